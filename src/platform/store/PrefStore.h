@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sr {
+
+/// The key-value preference store that holds everything the game remembers.
+///
+/// One SQLite table of (key, int value or text value) in WAL mode. Every set
+/// and delete is its own transaction and is committed before it returns, so a
+/// value the caller was told is stored survives a crash or a kill right after.
+/// A missing key gives the caller's default. A file that is not a database or
+/// fails its integrity check is moved aside (logged as an error) and a fresh
+/// store is started: the game never crashes on its save.
+class PrefStore {
+public:
+    /// Opens (or creates) the store at `file`; the parent folder is created.
+    explicit PrefStore(const std::filesystem::path& file);
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    /// The default store file inside a data folder.
+    static std::filesystem::path FileIn(const std::filesystem::path& dataDir);
+
+    bool HasKey(std::string_view key) const;
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+
+    const std::filesystem::path& Path() const { return path_; }
+    /// Where a damaged file was moved at open, empty when none was.
+    const std::filesystem::path& MovedAsidePath() const { return movedAside_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path movedAside_;
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace sr
