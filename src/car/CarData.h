@@ -7,6 +7,8 @@
 
 namespace sr {
 
+class Random;
+
 /// The player's state of one car model: ownership, installed upgrade stages and
 /// their research flags, research points, stance and brake settings, rims,
 /// paint and statistics. Stored as JSON under "carData-" + carId; the field
@@ -16,6 +18,10 @@ struct CarData {
     static constexpr int MaxStage = 4;
 
     CarData() = default;
+    /// A fresh record for an opponent's car: stock, "JSF" rims in chrome on
+    /// medium tyres, and a random body finish (never chrome) and colour (nine
+    /// times in ten a vivid hue, else a grey).
+    CarData(std::string id, Random& random);
 
     /// Overwrites every field, carId and isBought included, with the source's.
     void CopyData(const CarData& source) { *this = source; }

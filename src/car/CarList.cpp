@@ -1,6 +1,7 @@
 #include "car/CarList.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 #include <algorithm>
 
@@ -109,6 +110,13 @@ int CarList::FindNearestUniquePreset(int index, const std::vector<int>& used, in
         --t;
     }
     return ListContainsCarModel(used, t) ? index : t;
+}
+
+const CarPerformancePresetWrapper* CarList::GetPresetInRange(int minPR, int maxPR,
+                                                             const std::vector<int>& poolIndexes,
+                                                             Random& random) const {
+    return GetPresetInRange(minPR, maxPR, poolIndexes,
+                            [&random](int lower, int upper) { return random.Range(lower, upper); });
 }
 
 const CarPerformancePresetWrapper* CarList::GetPresetInRange(int minPR, int maxPR,

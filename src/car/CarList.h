@@ -12,6 +12,8 @@
 
 namespace sr {
 
+class Random;
+
 /// The car specification catalogue and the opponents' preset catalogue (every
 /// model at every uniform stage, sorted by rating).
 ///
@@ -55,6 +57,9 @@ public:
     /// (clamped to the catalogue), moved to the nearest preset of a model not
     /// already among `poolIndexes` where one lies in the range. Null (and an
     /// error line) when the range holds no preset.
+    const CarPerformancePresetWrapper* GetPresetInRange(int minPR, int maxPR, const std::vector<int>& poolIndexes,
+                                                        Random& random) const;
+    /// The same with the draw on the weight line supplied by the caller.
     const CarPerformancePresetWrapper* GetPresetInRange(int minPR, int maxPR, const std::vector<int>& poolIndexes,
                                                         const DrawInt& draw) const;
 
