@@ -40,11 +40,39 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     /// Where a damaged file was moved at open, empty when none was.
     const std::filesystem::path& MovedAsidePath() const { return movedAside_; }
+    /// False when the file could not be opened at all and the store runs from
+    /// memory for this session (logged as an error at open).
+    bool IsPersistent() const { return persistent_; }
 
 private:
+    enum class OpenOutcome { Opened, Damaged, Failed };
+    struct OpenResult {
+        OpenOutcome outcome;
+        std::string reason;  ///< what went wrong, for the log
+    };
+
+    OpenResult OpenFile();
+    OpenResult FailOpen(int resultCode);
+    /// Integrity and layout, read-only: a sound file of ours or an empty one.
+    OpenResult CheckFile();
+    OpenResult PrepareStatements();
+    void OpenInMemory();
+    void MoveDamagedFileAside(const std::string& reason);
+    void Close();
+
+    /// Runs one bound write statement to completion; its own transaction.
+    void RunWrite(sqlite3_stmt* statement, std::string_view action, std::string_view key);
+    /// Steps the lookup for `key`; true when a row is ready to read.
+    bool FindRow(std::string_view key) const;
+    void FinishLookup() const;
+
     std::filesystem::path path_;
     std::filesystem::path movedAside_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* selectStatement_ = nullptr;  ///< int_value, text_value of one key
+    sqlite3_stmt* upsertStatement_ = nullptr;  ///< insert or replace one key's value
+    sqlite3_stmt* deleteStatement_ = nullptr;
+    bool persistent_ = false;
 };
 
 }  // namespace sr
