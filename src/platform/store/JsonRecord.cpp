@@ -50,6 +50,9 @@ double ShortestDecimal(float value) {
     const auto written = std::to_chars(text, text + sizeof(text), value);
     double result = static_cast<double>(value);
     std::from_chars(text, written.ptr, result);
+    // Narrowing that double back can round the other way for a handful of
+    // floats (7.038531e-26 is one); those keep their exact, longer form.
+    if (static_cast<float>(result) != value) return static_cast<double>(value);
     return result;
 }
 

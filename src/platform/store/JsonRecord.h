@@ -154,8 +154,11 @@ bool ReadValue(const OrderedJson& json, T& out, const FieldPath& path) {
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!json.is_number()) return WarnMismatch(path, "a number", json), false;
         const double value = json.get<double>();
-        if (std::abs(value) > static_cast<double>(std::numeric_limits<T>::max())) {
-            return WarnOutOfRange(path, json, "a finite " + std::string(sizeof(T) == 4 ? "float" : "double")), false;
+        if constexpr (std::is_same_v<T, float>) {
+            // Halfway between the largest float and the next power of two: beyond
+            // it a double no longer rounds to a finite float (3.4028235e+38 still does).
+            constexpr double kFloatOverflow = 0x1.ffffffp+127;
+            if (std::abs(value) >= kFloatOverflow) return WarnOutOfRange(path, json, "a finite float"), false;
         }
         out = static_cast<T>(value);
         return true;

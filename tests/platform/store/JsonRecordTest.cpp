@@ -243,10 +243,13 @@ TEST_F(JsonRecordTest, TextThatIsNotUtf8IsStillWrittenAsValidJson) {
 // The shortest decimal of a float must read back as that float even though JSON
 // numbers are parsed as doubles and then narrowed.
 TEST_F(JsonRecordTest, EveryFloatSurvivesWriteAndReadExactly) {
+    // 0x15ae43fd (7.038531e-26) is a float whose shortest decimal, read as a
+    // double and narrowed, rounds to its neighbour.
+    const std::uint32_t knownHard[] = {0x15ae43fd, 0x95ae43fd, 0x00000001, 0x7f7fffff, 0x80000000};
     std::mt19937 random(12345);
     Colour colour;
     for (int i = 0; i < 200000; ++i) {
-        std::uint32_t bits = random();
+        std::uint32_t bits = i < 5 ? knownHard[i] : random();
         float value;
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;
