@@ -108,6 +108,22 @@ void BM_PrefStoreGetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefStoreGetInt)->Unit(benchmark::kMicrosecond);
 
+// Boot cost: opening runs the integrity check over the whole file.
+void BM_PrefStoreOpenWith500Records(benchmark::State& state) {
+    sr::Log::SetConsoleEnabled(false);
+    BenchFolder folder;
+    const fs::path file = sr::PrefStore::FileIn(folder.Path());
+    {
+        sr::PrefStore store(file);
+        for (int i = 0; i < 500; ++i) store.SetString("carData-" + std::to_string(i), std::string(900, 'a' + i % 26));
+    }
+    for (auto _ : state) {
+        sr::PrefStore store(file);
+        benchmark::DoNotOptimize(store.IsPersistent());
+    }
+}
+BENCHMARK(BM_PrefStoreOpenWith500Records)->Unit(benchmark::kMillisecond);
+
 // The same upsert with synchronous=NORMAL, the cheaper setting the store does
 // not use: the ratio to BM_PrefStoreSetIntDurable is the price of FULL.
 void BM_RawSqliteSetIntSynchronousNormal(benchmark::State& state) {
