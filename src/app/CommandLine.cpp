@@ -1,0 +1,118 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <string_view>
+
+#include "app/GameRunner.h"
+
+namespace sr {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: streetracer [options] [command]\n"
+    "\n"
+    "Starts Street Racer in a window; without a display (or with --headless) it runs headless.\n"
+    "\n"
+    "Options:\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n"
+    "  --data-dir DIR       keep the save and caches in DIR (default $XDG_DATA_HOME/streetracer)\n"
+    "  --seed N             seed the game's random source (a non-negative integer)\n"
+    "  --headless           run without a window\n"
+    "  --device NAME        device profile: desktop or phone\n"
+    "  --remote-config URL  address of the remote configuration document\n";
+
+struct Subcommand {
+    std::string_view name;
+    std::string_view summary;
+    std::function<int(const GlobalOptions&, const std::vector<std::string>&)> run;
+};
+
+const std::vector<Subcommand>& Subcommands() {
+    static const std::vector<Subcommand> commands = {};
+    return commands;
+}
+
+void PrintUsage() {
+    std::cout << kUsage;
+    if (!Subcommands().empty()) {
+        std::cout << "\nCommands:\n";
+        for (const Subcommand& c : Subcommands()) {
+            std::cout << "  " << c.name << std::string(c.name.size() < 20 ? 21 - c.name.size() : 1, ' ')
+                      << c.summary << "\n";
+        }
+    }
+}
+
+int UsageError(const std::string& message) {
+    std::cerr << "streetracer: " << message << "\nTry 'streetracer --help'.\n";
+    return kExitUsage;
+}
+
+bool ParseSeed(std::string_view text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return RunCommandLine(args);
+}
+
+int RunCommandLine(const std::vector<std::string>& args) {
+    GlobalOptions options;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            PrintUsage();
+            return kExitOk;
+        } else if (arg == "--version") {
+            std::cout << "streetracer " << SR_VERSION << "\n";
+            return kExitOk;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--data-dir") {
+            if (!value(text) || text.empty()) return UsageError("--data-dir needs a folder");
+            options.dataDir = text;
+        } else if (arg == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(text) || !ParseSeed(text, seed)) return UsageError("--seed needs a non-negative integer");
+            options.seed = seed;
+        } else if (arg == "--device") {
+            if (!value(text) || (text != "desktop" && text != "phone"))
+                return UsageError("--device needs 'desktop' or 'phone'");
+            options.device = text;
+        } else if (arg == "--remote-config") {
+            if (!value(text) || text.empty()) return UsageError("--remote-config needs an address");
+            options.remoteConfig = text;
+        } else {
+            rest.push_back(arg);
+        }
+    }
+
+    if (rest.empty()) return RunGame(options);
+
+    const std::string& word = rest.front();
+    for (const Subcommand& c : Subcommands()) {
+        if (c.name == word) return c.run(options, std::vector<std::string>(rest.begin() + 1, rest.end()));
+    }
+    if (word.rfind("-", 0) == 0) return UsageError("unknown option '" + word + "'");
+    return UsageError("unknown command '" + word + "'");
+}
+
+}  // namespace sr

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace sr {
+
+class Engine;
+
+/// The objects of one loaded scene (or of the kept-across-loads set). A scene
+/// owns its objects and calls their components' per-frame and per-step hooks.
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Engine& engine() const { return engine_; }
+
+    /// Creates an active object, as a root or under `parent` (which must be in this scene).
+    GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
+
+    /// First live object with that name, or null.
+    GameObject* Find(std::string_view name) const;
+    std::vector<GameObject*> RootObjects() const;
+    std::size_t objectCount() const { return objects_.size(); }
+
+    /// First active component of type T in the scene, or null.
+    template <typename T>
+    T* FindObjectOfType() const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const;
+
+    // --- driven by the engine loop ---
+    void RunPendingStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    /// Delivers OnDisable/OnDestroy to what was destroyed this frame and frees it.
+    void ProcessDestroyed();
+    /// Destroys every object now (scene unload or shutdown).
+    void DestroyAll();
+
+private:
+    friend class GameObject;
+
+    void Register(Component& component);
+    /// Delivers Start the first time; false when the component should not run.
+    static bool Runnable(Component& component);
+    void MoveObjectTo(GameObject& root, Scene& target);
+    void MarkPendingDestroy() { destroyPending_ = true; }
+
+    Engine& engine_;
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  ///< update order: the order they were added
+    bool destroyPending_ = false;
+};
+
+template <typename T>
+T* Scene::FindObjectOfType() const {
+    for (Component* c : components_) {
+        if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && c->isActiveAndEnabled()) return typed;
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Scene::FindObjectsOfType() const {
+    std::vector<T*> found;
+    for (Component* c : components_) {
+        if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && c->isActiveAndEnabled()) found.push_back(typed);
+    }
+    return found;
+}
+
+}  // namespace sr
