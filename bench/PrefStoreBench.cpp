@@ -30,7 +30,8 @@ public:
     BenchFolder() {
         const char* base = std::getenv("SR_BENCH_DIR");
         std::string pattern =
-            ((base != nullptr && base[0] != '\0') ? fs::path(base) : fs::temp_directory_path()) / "sr-bench-XXXXXX";
+            ((base != nullptr && base[0] != '\0') ? fs::path(base) : fs::temp_directory_path()) /
+            "sr-bench-XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~BenchFolder() {
@@ -78,7 +79,10 @@ void BM_PrefStoreSetIntDurable(benchmark::State& state) {
     }
     times.Report(state);
 }
-BENCHMARK(BM_PrefStoreSetIntDurable)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefStoreSetIntDurable)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PrefStoreSetStringCarRecord(benchmark::State& state) {
     sr::Log::SetConsoleEnabled(false);
@@ -96,7 +100,10 @@ void BM_PrefStoreSetStringCarRecord(benchmark::State& state) {
     }
     times.Report(state);
 }
-BENCHMARK(BM_PrefStoreSetStringCarRecord)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefStoreSetStringCarRecord)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PrefStoreGetInt(benchmark::State& state) {
     sr::Log::SetConsoleEnabled(false);
@@ -115,7 +122,8 @@ void BM_PrefStoreOpenWith500Records(benchmark::State& state) {
     const fs::path file = sr::PrefStore::FileIn(folder.Path());
     {
         sr::PrefStore store(file);
-        for (int i = 0; i < 500; ++i) store.SetString("carData-" + std::to_string(i), std::string(900, 'a' + i % 26));
+        for (int i = 0; i < 500; ++i)
+            store.SetString("carData-" + std::to_string(i), std::string(900, 'a' + i % 26));
     }
     for (auto _ : state) {
         sr::PrefStore store(file);
@@ -130,10 +138,11 @@ void BM_RawSqliteSetIntSynchronousNormal(benchmark::State& state) {
     BenchFolder folder;
     sqlite3* db = nullptr;
     sqlite3_open((folder.Path() / "raw.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT "
-                 "NULL, int_value INTEGER, text_value TEXT)",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT "
+        "NULL, int_value INTEGER, text_value TEXT)",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt* upsert = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO prefs(key, int_value, text_value) VALUES('playerCash', ?1, NULL) "
@@ -177,8 +186,8 @@ struct BenchCarRecord {
     bool suspensionStageResearched = false, brakesStageResearched = true, weightStageResearched = false,
          gearboxStageResearched = false, boostStageResearched = false, engineStageResearched = true,
          nosStageResearched = false;
-    int boostPressure = 100, frontCamber = -2, rearCamber = -1, frontOffset = 3, rearOffset = 4, frontHeight = -5,
-        rearHeight = -5, brakeBias = 65, brakePressure = 100;
+    int boostPressure = 100, frontCamber = -2, rearCamber = -1, frontOffset = 3, rearOffset = 4,
+        frontHeight = -5, rearHeight = -5, brakeBias = 65, brakePressure = 100;
     std::string boughtFrontRims = "JSF,BBS_LMR", boughtRearRims = "JSF", currentFrontRims = "JSF",
                 currentRearRims = "JSF";
     int frontRimSize = 1, rearRimSize = 1;
@@ -186,13 +195,13 @@ struct BenchCarRecord {
     BenchColour bodyColor{0.9f, 0.1f, 0.2f, 1.0f}, frontRimsColor{1, 1, 1, 1}, rearRimsColor{1, 1, 1, 1};
 };
 SR_JSON_RECORD(BenchCarRecord, carId, isBought, tuningPoints, tuningExperience, rpUsed, battlesCount,
-               battleWinsCount, freeDriveDistance, freeDriveTotalDamage, suspensionStage, brakesStage, weightStage,
-               gearboxStage, boostStage, engineStage, nosStage, suspensionStageResearched, brakesStageResearched,
-               weightStageResearched, gearboxStageResearched, boostStageResearched, engineStageResearched,
-               nosStageResearched, boostPressure, frontCamber, rearCamber, frontOffset, rearOffset, frontHeight,
-               rearHeight, brakeBias, brakePressure, boughtFrontRims, boughtRearRims, currentFrontRims,
-               currentRearRims, frontRimSize, rearRimSize, bodyPaintType, frontRimsPaintType, rearRimsPaintType,
-               bodyColor, frontRimsColor, rearRimsColor)
+               battleWinsCount, freeDriveDistance, freeDriveTotalDamage, suspensionStage, brakesStage,
+               weightStage, gearboxStage, boostStage, engineStage, nosStage, suspensionStageResearched,
+               brakesStageResearched, weightStageResearched, gearboxStageResearched, boostStageResearched,
+               engineStageResearched, nosStageResearched, boostPressure, frontCamber, rearCamber, frontOffset,
+               rearOffset, frontHeight, rearHeight, brakeBias, brakePressure, boughtFrontRims, boughtRearRims,
+               currentFrontRims, currentRearRims, frontRimSize, rearRimSize, bodyPaintType,
+               frontRimsPaintType, rearRimsPaintType, bodyColor, frontRimsColor, rearRimsColor)
 
 void BM_JsonRecordWriteCarRecord(benchmark::State& state) {
     const BenchCarRecord record;

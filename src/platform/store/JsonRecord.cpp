@@ -41,8 +41,8 @@ void WarnNotFinite(const FieldPath& path, double value) {
 }
 
 void ErrorRecordText(std::string_view context, std::string_view problem) {
-    Log::Errorf("JSON record \"{}\" not read: {}; keeping its values", context.empty() ? "(unnamed)" : context,
-                problem);
+    Log::Errorf("JSON record \"{}\" not read: {}; keeping its values",
+                context.empty() ? "(unnamed)" : context, problem);
 }
 
 double ShortestDecimal(float value) {
@@ -61,8 +61,9 @@ std::string Dump(const OrderedJson& json, std::string_view context) {
         return json.dump();
     } catch (const nlohmann::json::type_error&) {
         // The only failure of dump: a string field holding bytes that are not UTF-8.
-        Log::Warningf("JSON record \"{}\" holds text that is not valid UTF-8; the bad bytes are written as U+FFFD",
-                      context.empty() ? "(unnamed)" : context);
+        Log::Warningf(
+            "JSON record \"{}\" holds text that is not valid UTF-8; the bad bytes are written as U+FFFD",
+            context.empty() ? "(unnamed)" : context);
         return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
     }
 }

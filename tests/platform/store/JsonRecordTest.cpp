@@ -1,5 +1,3 @@
-#include "platform/store/JsonRecord.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <random>
 
 #include "platform/core/Log.h"
+#include "platform/store/JsonRecord.h"
 
 namespace sr::jsontest {
 
@@ -186,7 +185,8 @@ TEST_F(JsonRecordTest, BadValuesKeepTheFieldAndWarnNamingIt) {
 
 TEST_F(JsonRecordTest, AcceptsNumbersThatFitTheFieldExactly) {
     Sample sample;
-    ASSERT_TRUE(FromJson(R"({"a":2.0,"u":4294967295,"big":-9223372036854775808,"b":3,"ratio":-2})", sample, "s"));
+    ASSERT_TRUE(
+        FromJson(R"({"a":2.0,"u":4294967295,"big":-9223372036854775808,"b":3,"ratio":-2})", sample, "s"));
     EXPECT_EQ(sample.a, 2);
     EXPECT_EQ(sample.u, 4294967295u);
     EXPECT_EQ(sample.big, std::numeric_limits<std::int64_t>::min());
