@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/BootCommand.h"
 #include "app/GameRunner.h"
 
 namespace sr {
@@ -33,7 +34,9 @@ struct Subcommand {
 };
 
 const std::vector<Subcommand>& Subcommands() {
-    static const std::vector<Subcommand> commands = {};
+    static const std::vector<Subcommand> commands = {
+        {"boot", "run the start-up headless up to the garage and print the save mode it chose", RunBootCommand},
+    };
     return commands;
 }
 
