@@ -119,7 +119,9 @@ private:
     bool IsPlaceFree(int lane, float laneDistance, int ignoreIndex);
     void Place(Car& car, int lane, float laneDistance, Random& random);
     void UpdatePose(Car& car) const;
-    void Follow(Car& car, int index, float dt) const;
+    void Follow(Car& car, int leader, float dt) const;
+    /// Finds every placed car's leader from the cars' order along each lane.
+    void RebuildLeaders();
     void KeepMinimumGaps();
     void RecycleOutOfWindow(Random& random);
     void PlaceWaiting(Random& random);
@@ -131,6 +133,8 @@ private:
     Settings settings_;
     std::vector<Car> cars_;
     std::vector<Obstacle> obstacles_;
+    std::vector<int> order_;    ///< scratch: placed cars by lane and lane distance
+    std::vector<int> leaders_;  ///< per car, the car ahead in its lane at the start of the step (-1: none)
     ITrafficSpawnCheck* spawnCheck_ = nullptr;
     int targetCount_ = 0;
     float focus_ = 0.0f;
