@@ -307,6 +307,7 @@ void TrafficSimulation::Place(Car& car, int lane, float laneDistance, Random& ra
     car.speed = car.desiredSpeed;
     car.onLane = true;
     car.knocked = false;
+    ++car.placements;
     UpdatePose(car);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -57,6 +58,7 @@ public:
         float desiredSpeed = 0.0f;  ///< m/s
         Vector3 position{0.0f};     ///< on the road surface under the car's centre
         Vector3 forward{0.0f, 0.0f, 1.0f};
+        std::uint32_t placements = 0;  ///< counts the times the car was put in a new place (it jumped)
     };
 
     /// Something on the road that traffic must not drive into (the player, the
