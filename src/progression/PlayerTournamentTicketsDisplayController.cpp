@@ -1,0 +1,19 @@
+#include "progression/PlayerTournamentTicketsDisplayController.h"
+
+#include "progression/PlayerTournamentTicketsData.h"
+
+#include <spdlog/fmt/fmt.h>
+
+namespace sr {
+
+void PlayerTournamentTicketsDisplayController::Start() {
+    if (AutoUpdateOnStart) UpdateTickets(true, 0.0f);
+}
+
+void PlayerTournamentTicketsDisplayController::UpdateTickets(bool, float) {
+    if (playerTournamentTicketsData_ == nullptr) return;
+    currentTicketsAmount_ = playerTournamentTicketsData_->playerTournamentsTickets;
+    labelText_ = fmt::format("{0}/{1}", currentTicketsAmount_, playerTournamentTicketsData_->MaxPlayerTickets);
+}
+
+}  // namespace sr
