@@ -12,8 +12,8 @@ public:
     virtual ~CarsExplorationReporter() = default;
     virtual void CarBought(std::string_view carId, int playersCarAmount) = 0;
     virtual void RacesDone(std::string_view carId, int racesCount, int winsCount) = 0;
-    virtual void FreeDriveMilestone(std::string_view carId, float prevDistanceDriven, float currDistanceDriven,
-                                    int totalDamageSum) = 0;
+    virtual void FreeDriveMilestone(std::string_view carId, float prevDistanceDriven,
+                                    float currDistanceDriven, int totalDamageSum) = 0;
 };
 
 }  // namespace sr

@@ -1,13 +1,13 @@
 #include "car/PlayerCarList.h"
 
+#include <algorithm>
+
 #include "car/CarDataJson.h"
 #include "car/CarList.h"
 #include "car/CarsExplorationReporter.h"
 #include "platform/core/Log.h"
 #include "platform/resources/JsonShape.h"
 #include "platform/store/PrefStore.h"
-
-#include <algorithm>
 
 namespace sr {
 
@@ -57,7 +57,9 @@ constexpr RangedField kRangedFields[] = {
 PlayerCarList::PlayerCarList(PrefStore& store, const CarList& carsSpecsList)
     : store_(store), carsSpecsList_(carsSpecsList) {}
 
-std::string PlayerCarList::CarDataKey(std::string_view carId) { return std::string(carDataPrefix) + std::string(carId); }
+std::string PlayerCarList::CarDataKey(std::string_view carId) {
+    return std::string(carDataPrefix) + std::string(carId);
+}
 
 void PlayerCarList::SetCurrentCarID(std::string_view carId) {
     currentCarId_ = std::string(carId);
@@ -82,7 +84,8 @@ const CarSpecs* PlayerCarList::GetCarSpecsById(std::string_view carId) const {
 }
 
 bool PlayerCarList::IsCarBought(std::string_view carId) const {
-    return std::find(boughtCarNamesList_.begin(), boughtCarNamesList_.end(), carId) != boughtCarNamesList_.end();
+    return std::find(boughtCarNamesList_.begin(), boughtCarNamesList_.end(), carId) !=
+           boughtCarNamesList_.end();
 }
 
 void PlayerCarList::BuyCarById(std::string_view carId) {
@@ -131,7 +134,8 @@ void PlayerCarList::AddRaceResult(bool isWin) {
     record->battlesCount += 1;
     // Only a won battle counts as a win.
     if (isWin) record->battleWinsCount += 1;
-    if (reporter_ != nullptr) reporter_->RacesDone(record->carId, record->battlesCount, record->battleWinsCount);
+    if (reporter_ != nullptr)
+        reporter_->RacesDone(record->carId, record->battlesCount, record->battleWinsCount);
     SaveRecord(*record);
 }
 
@@ -151,9 +155,10 @@ void PlayerCarList::InitializeAllUserCars(const CarDatabase& defaultCars) {
     // comes back when a version that knows it runs; it gets no record now.
     for (const std::string& id : boughtCarNamesList_) {
         if (!defaultCars.Contains(id))
-            Log::Errorf("PlayerCarList: \"{}\" names the unknown car \"{}\"; it is kept in the bought list but "
-                        "cannot be used",
-                        BoughtCarsKey, id);
+            Log::Errorf(
+                "PlayerCarList: \"{}\" names the unknown car \"{}\"; it is kept in the bought list but "
+                "cannot be used",
+                BoughtCarsKey, id);
     }
 }
 

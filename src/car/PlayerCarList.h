@@ -1,12 +1,12 @@
 #pragma once
 
-#include "car/CarDatabase.h"
-#include "car/CarSetupState.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "car/CarDatabase.h"
+#include "car/CarSetupState.h"
 
 namespace sr {
 

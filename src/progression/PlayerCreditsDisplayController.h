@@ -8,8 +8,12 @@ namespace sr {
 /// The cash balance label.
 class PlayerCreditsDisplayController : public WalletDisplayController {
 public:
-    void SetWallet(PlayerCreditsData* playerCreditsData) { WalletDisplayController::SetWallet(playerCreditsData); }
-    void UpdateCredits(bool instantUpdate, float animationLength) { UpdateAmount(instantUpdate, animationLength); }
+    void SetWallet(PlayerCreditsData* playerCreditsData) {
+        WalletDisplayController::SetWallet(playerCreditsData);
+    }
+    void UpdateCredits(bool instantUpdate, float animationLength) {
+        UpdateAmount(instantUpdate, animationLength);
+    }
     int CurrentCashAmount() const { return ShownAmount(); }
 };
 

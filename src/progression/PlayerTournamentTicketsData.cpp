@@ -1,9 +1,9 @@
 #include "progression/PlayerTournamentTicketsData.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
-
-#include <algorithm>
 
 namespace sr {
 

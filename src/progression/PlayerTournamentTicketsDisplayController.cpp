@@ -1,8 +1,8 @@
 #include "progression/PlayerTournamentTicketsDisplayController.h"
 
-#include "progression/PlayerTournamentTicketsData.h"
-
 #include <spdlog/fmt/fmt.h>
+
+#include "progression/PlayerTournamentTicketsData.h"
 
 namespace sr {
 
@@ -13,7 +13,8 @@ void PlayerTournamentTicketsDisplayController::Start() {
 void PlayerTournamentTicketsDisplayController::UpdateTickets(bool, float) {
     if (playerTournamentTicketsData_ == nullptr) return;
     currentTicketsAmount_ = playerTournamentTicketsData_->playerTournamentsTickets;
-    labelText_ = fmt::format("{0}/{1}", currentTicketsAmount_, playerTournamentTicketsData_->MaxPlayerTickets);
+    labelText_ =
+        fmt::format("{0}/{1}", currentTicketsAmount_, playerTournamentTicketsData_->MaxPlayerTickets);
 }
 
 }  // namespace sr

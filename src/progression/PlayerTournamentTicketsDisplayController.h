@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/Component.h"
-
 #include <string>
+
+#include "platform/core/Component.h"
 
 namespace sr {
 

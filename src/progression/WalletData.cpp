@@ -1,11 +1,11 @@
 #include "progression/WalletData.h"
 
-#include "platform/store/PrefStore.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <utility>
+
+#include "platform/store/PrefStore.h"
 
 namespace sr {
 
@@ -20,8 +20,8 @@ void WalletData::Change(int delta) {
     // No game bounds, but a sum past the 32-bit range stops at its end rather
     // than wrapping round to the opposite sign.
     const std::int64_t sum = static_cast<std::int64_t>(currentAmount) + delta;
-    currentAmount = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                              std::numeric_limits<int>::max()));
+    currentAmount = static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     // Subscribers run before the save and already read the new balance.
     if (AmountChanged.count() > 0) AmountChanged.Invoke(delta);
     Save();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/core/Notification.h"
-
 #include <string>
 #include <string_view>
+
+#include "platform/core/Notification.h"
 
 namespace sr {
 

@@ -1,10 +1,10 @@
 #include "progression/WalletDisplayController.h"
 
-#include "platform/core/Engine.h"
-#include "progression/WalletData.h"
-
 #include <algorithm>
 #include <string>
+
+#include "platform/core/Engine.h"
+#include "progression/WalletData.h"
 
 namespace sr {
 
@@ -36,7 +36,8 @@ void WalletDisplayController::OnDisable() { Unsubscribe(); }
 
 void WalletDisplayController::Subscribe() {
     if (wallet_ == nullptr || subscription_ != 0) return;
-    subscription_ = wallet_->AmountChanged.Subscribe([this](int) { UpdateAmount(false, ChangeAnimationLength); });
+    subscription_ =
+        wallet_->AmountChanged.Subscribe([this](int) { UpdateAmount(false, ChangeAnimationLength); });
 }
 
 void WalletDisplayController::Unsubscribe() {

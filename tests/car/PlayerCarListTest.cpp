@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "car/CarDataJson.h"
 #include "car/CarList.h"
 #include "car/CarsExplorationReporter.h"
@@ -7,15 +11,13 @@
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 namespace sr {
 namespace {
 
 struct RecordingReporter : CarsExplorationReporter {
-    void CarBought(std::string_view carId, int amount) override { calls.push_back(fmt::format("bought {} {}", carId, amount)); }
+    void CarBought(std::string_view carId, int amount) override {
+        calls.push_back(fmt::format("bought {} {}", carId, amount));
+    }
     void RacesDone(std::string_view carId, int races, int wins) override {
         calls.push_back(fmt::format("races {} {} {}", carId, races, wins));
     }
@@ -30,7 +32,8 @@ protected:
     void SetUp() override {
         Log::SetConsoleEnabled(false);
         store = std::make_unique<PrefStore>(PrefStore::FileIn(folder.Path()));
-        auto curve = std::make_shared<CarEngineTorquePreset>("flat", std::vector<TorqueCurveKey>{{0, 1}, {1, 1}});
+        auto curve =
+            std::make_shared<CarEngineTorquePreset>("flat", std::vector<TorqueCurveKey>{{0, 1}, {1, 1}});
         for (const char* id : {"AE86", "E30", "RX7"}) {
             CarSpecs specs;
             specs.CarId = id;
@@ -137,8 +140,8 @@ TEST_F(Garage, ResultsCountOnlyForABoughtCurrentCar) {
     EXPECT_EQ(stored.battleWinsCount, 1);
     EXPECT_FLOAT_EQ(stored.freeDriveDistance, 12.0f);
     EXPECT_EQ(stored.freeDriveTotalDamage, 50);
-    EXPECT_EQ(reporter.calls, (std::vector<std::string>{"races E30 1 0", "races E30 2 1", "drive E30 0 4.5 30",
-                                                        "drive E30 4.5 7.5 50"}));
+    EXPECT_EQ(reporter.calls, (std::vector<std::string>{"races E30 1 0", "races E30 2 1",
+                                                        "drive E30 0 4.5 30", "drive E30 4.5 7.5 50"}));
 }
 
 TEST(CarDataJson, WritesTheFortyFourKeysInOrderAndReadsThemBack) {
@@ -150,16 +153,50 @@ TEST(CarDataJson, WritesTheFortyFourKeysInOrderAndReadsThemBack) {
     record.engineStage = 3;
     record.frontHeight = -4;
     const OrderedJson json = OrderedJson::parse(ToJson(record));
-    const std::vector<std::string> expectedKeys = {
-        "carId", "isBought", "tuningPoints", "tuningExperience", "rpUsed", "battlesCount", "battleWinsCount",
-        "freeDriveDistance", "freeDriveTotalDamage", "suspensionStage", "brakesStage", "weightStage",
-        "gearboxStage", "boostStage", "engineStage", "nosStage", "suspensionStageResearched",
-        "brakesStageResearched", "weightStageResearched", "gearboxStageResearched", "boostStageResearched",
-        "engineStageResearched", "nosStageResearched", "boostPressure", "frontCamber", "rearCamber",
-        "frontOffset", "rearOffset", "frontHeight", "rearHeight", "brakeBias", "brakePressure",
-        "boughtFrontRims", "boughtRearRims", "currentFrontRims", "currentRearRims", "frontRimSize",
-        "rearRimSize", "bodyPaintType", "frontRimsPaintType", "rearRimsPaintType", "bodyColor",
-        "frontRimsColor", "rearRimsColor"};
+    const std::vector<std::string> expectedKeys = {"carId",
+                                                   "isBought",
+                                                   "tuningPoints",
+                                                   "tuningExperience",
+                                                   "rpUsed",
+                                                   "battlesCount",
+                                                   "battleWinsCount",
+                                                   "freeDriveDistance",
+                                                   "freeDriveTotalDamage",
+                                                   "suspensionStage",
+                                                   "brakesStage",
+                                                   "weightStage",
+                                                   "gearboxStage",
+                                                   "boostStage",
+                                                   "engineStage",
+                                                   "nosStage",
+                                                   "suspensionStageResearched",
+                                                   "brakesStageResearched",
+                                                   "weightStageResearched",
+                                                   "gearboxStageResearched",
+                                                   "boostStageResearched",
+                                                   "engineStageResearched",
+                                                   "nosStageResearched",
+                                                   "boostPressure",
+                                                   "frontCamber",
+                                                   "rearCamber",
+                                                   "frontOffset",
+                                                   "rearOffset",
+                                                   "frontHeight",
+                                                   "rearHeight",
+                                                   "brakeBias",
+                                                   "brakePressure",
+                                                   "boughtFrontRims",
+                                                   "boughtRearRims",
+                                                   "currentFrontRims",
+                                                   "currentRearRims",
+                                                   "frontRimSize",
+                                                   "rearRimSize",
+                                                   "bodyPaintType",
+                                                   "frontRimsPaintType",
+                                                   "rearRimsPaintType",
+                                                   "bodyColor",
+                                                   "frontRimsColor",
+                                                   "rearRimsColor"};
     std::vector<std::string> keys;
     for (const auto& item : json.items()) keys.push_back(item.key());
     EXPECT_EQ(keys, expectedKeys);
@@ -184,8 +221,8 @@ TEST_F(Garage, UnusableStoredRecordsFallBackWithoutLosingTheCar) {
         {"[1,2,3]", "\"carData-E30\" is not a JSON object", 0, 0},
         {R"({"carId":"E30","isBought":true,"tuningPoints":"many","engineStage":2})",
          "\"carData-E30\": carData-E30.tuningPoints: expected an integer", 2, 0},
-        {R"({"carId":"E30","isBought":true,"tuningPoints":7,"engineStage":9})", "engineStage = 9 is outside 0..3",
-         0, 7},
+        {R"({"carId":"E30","isBought":true,"tuningPoints":7,"engineStage":9})",
+         "engineStage = 9 is outside 0..3", 0, 7},
         {R"({"carId":"E30","isBought":true,"tuningPoints":7,"engineStage":1,"bodyColor":{"r":"red"}})",
          "carData-E30.bodyColor.r: expected a number", 1, 7},
         {R"({"carId":"E30","isBought":true,"tuningPoints":7.5,"engineStage":1})",

@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
@@ -7,10 +11,6 @@
 #include "progression/PlayerDiamondsData.h"
 #include "progression/PlayerTournamentTicketsData.h"
 #include "progression/PlayerTournamentTicketsDisplayController.h"
-
-#include <gtest/gtest.h>
-
-#include <limits>
 
 namespace sr {
 namespace {
@@ -88,11 +88,11 @@ TEST_F(Wallets, TicketsAreCappedAndNeverNegative) {
 
 TEST(RollingNumber, EasesOutCubically) {
     EXPECT_EQ(WalletDisplayController::RollValue(100, 600, 0.0f), 100);
-    EXPECT_EQ(WalletDisplayController::RollValue(100, 600, 0.1f), 235);   // 1 - 0.9^3 = 0.271
-    EXPECT_EQ(WalletDisplayController::RollValue(100, 600, 0.5f), 537);   // 0.875
+    EXPECT_EQ(WalletDisplayController::RollValue(100, 600, 0.1f), 235);  // 1 - 0.9^3 = 0.271
+    EXPECT_EQ(WalletDisplayController::RollValue(100, 600, 0.5f), 537);  // 0.875
     EXPECT_EQ(WalletDisplayController::RollValue(100, 600, 1.0f), 600);
-    EXPECT_EQ(WalletDisplayController::RollValue(100, 600, 2.0f), 600);   // clamped
-    EXPECT_EQ(WalletDisplayController::RollValue(600, 100, 0.1f), 464);   // 464.5 truncated toward zero
+    EXPECT_EQ(WalletDisplayController::RollValue(100, 600, 2.0f), 600);  // clamped
+    EXPECT_EQ(WalletDisplayController::RollValue(600, 100, 0.1f), 464);  // 464.5 truncated toward zero
     EXPECT_EQ(WalletDisplayController::RollValue(0, -100, 0.5f), -87);   // -87.5 truncated toward zero
 }
 
@@ -166,7 +166,9 @@ TEST_F(CashDisplay, ASecondChangeRestartsFromTheShownNumber) {
 TEST_F(CashDisplay, TicketsShowCountOverMaximum) {
     PlayerTournamentTicketsData tickets(store);
     tickets.playerTournamentsTickets = 3;
-    auto& display = engine.scenes().activeScene().CreateGameObject("tickets")
+    auto& display = engine.scenes()
+                        .activeScene()
+                        .CreateGameObject("tickets")
                         .AddComponent<PlayerTournamentTicketsDisplayController>();
     display.SetTickets(&tickets);
     engine.RunFrames(1);

@@ -1,12 +1,12 @@
 #include "platform/resources/AssetJsonReader.h"
 
-#include "platform/resources/JsonShape.h"
-
 #include <spdlog/fmt/fmt.h>
 
 #include <cmath>
 #include <limits>
 #include <utility>
+
+#include "platform/resources/JsonShape.h"
 
 namespace sr {
 
@@ -80,8 +80,8 @@ const OrderedJson* AssetJsonReader::Array(const OrderedJson& object, std::string
     return value;
 }
 
-bool AssetJsonReader::Int(const OrderedJson& object, std::string_view key, std::string_view parentPath, int& out,
-                          int min, int max) {
+bool AssetJsonReader::Int(const OrderedJson& object, std::string_view key, std::string_view parentPath,
+                          int& out, int min, int max) {
     const OrderedJson* value = Member(object, key, parentPath);
     if (value == nullptr) return false;
     if (!IsWholeNumber(*value)) {
@@ -90,8 +90,8 @@ bool AssetJsonReader::Int(const OrderedJson& object, std::string_view key, std::
     }
     const double number = value->get<double>();
     if (number < min || number > max) {
-        Fail(Field(parentPath, key),
-             "out of range " + std::to_string(min) + ".." + std::to_string(max) + ": " + JsonShape::Describe(*value));
+        Fail(Field(parentPath, key), "out of range " + std::to_string(min) + ".." + std::to_string(max) +
+                                         ": " + JsonShape::Describe(*value));
         return false;
     }
     out = static_cast<int>(number);
@@ -108,7 +108,8 @@ bool AssetJsonReader::Float(const OrderedJson& object, std::string_view key, std
     }
     const double number = value->get<double>();
     if (!(number >= min && number <= max)) {
-        Fail(Field(parentPath, key), "out of range " + fmt::format("{}..{}", min, max) + ": " + JsonShape::Describe(*value));
+        Fail(Field(parentPath, key),
+             "out of range " + fmt::format("{}..{}", min, max) + ": " + JsonShape::Describe(*value));
         return false;
     }
     out = static_cast<float>(number);
@@ -137,7 +138,8 @@ void AssetJsonReader::OnlyKeys(const OrderedJson& object, std::string_view path,
     }
 }
 
-bool AssetJsonReader::MatchesShape(const OrderedJson& value, const OrderedJson& shape, std::string_view path) {
+bool AssetJsonReader::MatchesShape(const OrderedJson& value, const OrderedJson& shape,
+                                   std::string_view path) {
     const std::vector<JsonShapeMismatch> mismatches =
         JsonShape::Mismatches(value, shape, path, /*unknownKeysMismatch=*/true);
     if (mismatches.empty()) return true;

@@ -15,8 +15,8 @@ bool FitsInt(const OrderedJson& value) {
     }
     if (!value.is_number_float()) return false;
     const double number = value.get<double>();
-    return std::isfinite(number) && number == std::trunc(number) && number >= std::numeric_limits<int>::min() &&
-           number <= std::numeric_limits<int>::max();
+    return std::isfinite(number) && number == std::trunc(number) &&
+           number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
 }
 
 std::string Join(std::string_view path, std::string_view key) {
@@ -24,8 +24,8 @@ std::string Join(std::string_view path, std::string_view key) {
     return std::string(path) + "." + std::string(key);
 }
 
-void Collect(const OrderedJson& value, const OrderedJson& shape, const std::string& path, bool unknownKeysMismatch,
-             std::vector<JsonShapeMismatch>& out) {
+void Collect(const OrderedJson& value, const OrderedJson& shape, const std::string& path,
+             bool unknownKeysMismatch, std::vector<JsonShapeMismatch>& out) {
     const auto mismatch = [&](std::string_view wanted) {
         out.push_back({path, "expected " + std::string(wanted) + ", found " + JsonShape::Describe(value)});
     };

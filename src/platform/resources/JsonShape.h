@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/store/JsonRecord.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/store/JsonRecord.h"
 
 namespace sr {
 
