@@ -9,6 +9,7 @@
 
 #include "app/BootCommand.h"
 #include "app/GameRunner.h"
+#include "app/ScreenshotCommand.h"
 
 namespace sr {
 namespace {
@@ -36,6 +37,8 @@ struct Subcommand {
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> commands = {
         {"boot", "run the start-up headless up to the garage and print the save mode it chose", RunBootCommand},
+        {"screenshot", "render one frame offscreen to a PNG (--out FILE.png, --size WxH, --night)",
+         RunScreenshotCommand},
     };
     return commands;
 }

@@ -25,6 +25,31 @@ TrafficSimulation::TrafficSimulation(const TrafficSceneData& lanes, const Traffi
     obstacles_.reserve(kMaxObstacles);
 }
 
+void TrafficSimulation::RebuildLeaders() {
+    order_.clear();
+    for (std::size_t i = 0; i < cars_.size(); ++i) {
+        if (cars_[i].active && cars_[i].onLane) order_.push_back(static_cast<int>(i));
+    }
+    std::sort(order_.begin(), order_.end(), [this](int a, int b) {
+        const Car& ca = cars_[static_cast<std::size_t>(a)];
+        const Car& cb = cars_[static_cast<std::size_t>(b)];
+        if (ca.lane != cb.lane) return ca.lane < cb.lane;
+        if (ca.laneDistance != cb.laneDistance) return ca.laneDistance < cb.laneDistance;
+        return a > b;  // on the same spot the lower index is the one in front (as in LeaderOf)
+    });
+    std::fill(leaders_.begin(), leaders_.end(), -1);
+    // Within a lane each car's leader is the next one along; the last one's is the first (the ring).
+    for (std::size_t k = 0; k < order_.size();) {
+        std::size_t end = k;
+        const int lane = cars_[static_cast<std::size_t>(order_[k])].lane;
+        while (end < order_.size() && cars_[static_cast<std::size_t>(order_[end])].lane == lane) ++end;
+        if (end - k > 1) {
+            for (std::size_t m = k; m < end; ++m) leaders_[static_cast<std::size_t>(order_[m])] = order_[m + 1 < end ? m + 1 : k];
+        }
+        k = end;
+    }
+}
+
 int TrafficSimulation::activeCount() const {
     return static_cast<int>(std::count_if(cars_.begin(), cars_.end(), [](const Car& c) { return c.active; }));
 }
@@ -42,6 +67,8 @@ bool TrafficSimulation::AddObstacle(const Obstacle& obstacle) {
 void TrafficSimulation::Start(float focusDistance, float startDistance, int count, Random& random) {
     count = std::max(count, 0);
     cars_.assign(static_cast<std::size_t>(count), Car{});
+    order_.reserve(cars_.size());
+    leaders_.assign(cars_.size(), -1);
     targetCount_ = count;
     focus_ = road_.Wrap(focusDistance);
     if (lanes_.laneCount() == 0) return;
@@ -64,7 +91,11 @@ void TrafficSimulation::Start(float focusDistance, float startDistance, int coun
 void TrafficSimulation::SetTargetCount(int count, Random& random) {
     count = std::max(count, 0);
     targetCount_ = count;
-    if (static_cast<std::size_t>(count) > cars_.size()) cars_.resize(static_cast<std::size_t>(count));
+    if (static_cast<std::size_t>(count) > cars_.size()) {
+        cars_.resize(static_cast<std::size_t>(count));
+        order_.reserve(cars_.size());
+        leaders_.resize(cars_.size(), -1);
+    }
     int active = activeCount();
     // New cars wait for a free place out of sight (placed by the next steps).
     for (Car& car : cars_) {
@@ -95,9 +126,10 @@ void TrafficSimulation::SetTargetCount(int count, Random& random) {
 }
 
 void TrafficSimulation::Step(float dt, Random& random) {
+    RebuildLeaders();
     for (std::size_t i = 0; i < cars_.size(); ++i) {
         Car& car = cars_[i];
-        if (car.active && car.onLane) Follow(car, static_cast<int>(i), dt);
+        if (car.active && car.onLane) Follow(car, leaders_[i], dt);
     }
     KeepMinimumGaps();
     RecycleOutOfWindow(random);
@@ -146,12 +178,15 @@ int TrafficSimulation::LeaderOf(int index, float& distanceAhead) const {
     return leader;
 }
 
-void TrafficSimulation::Follow(Car& car, int index, float dt) const {
+void TrafficSimulation::Follow(Car& car, int leader, float dt) const {
     const TrafficLane& lane = lanes_.lane(car.lane);
-    float distanceAhead = 0.0f;
-    const int leader = LeaderOf(index, distanceAhead);
-    float gap = leader >= 0 ? distanceAhead - settings_.carLength : kNoLeader;
-    float leaderSpeed = leader >= 0 ? cars_[static_cast<std::size_t>(leader)].speed : car.desiredSpeed;
+    float gap = kNoLeader;
+    float leaderSpeed = car.desiredSpeed;
+    if (leader >= 0) {
+        const Car& front = cars_[static_cast<std::size_t>(leader)];
+        gap = lane.DistanceAhead(car.laneDistance, front.laneDistance) - settings_.carLength;
+        leaderSpeed = front.speed;
+    }
     for (const Obstacle& o : obstacles_) {
         const float ahead = road_.SignedDelta(car.pathDistance, o.pathDistance);
         if (ahead <= 0.0f || ahead > settings_.obstacleLookAhead) continue;
@@ -167,7 +202,8 @@ void TrafficSimulation::Follow(Car& car, int index, float dt) const {
     const float v = car.speed;
     const float a = settings_.maxAcceleration;
     const float b = settings_.comfortDeceleration;
-    const float freeRoad = 1.0f - std::pow(v / std::max(car.desiredSpeed, 0.1f), 4.0f);
+    const float relative = v / std::max(car.desiredSpeed, 0.1f);
+    const float freeRoad = 1.0f - relative * relative * relative * relative;
     float interaction = 0.0f;
     if (gap < kNoLeader) {
         const float desiredGap =
@@ -184,12 +220,11 @@ void TrafficSimulation::Follow(Car& car, int index, float dt) const {
 void TrafficSimulation::KeepMinimumGaps() {
     for (std::size_t i = 0; i < cars_.size(); ++i) {
         Car& car = cars_[i];
-        if (!car.active || !car.onLane) continue;
-        float distanceAhead = 0.0f;
-        const int leader = LeaderOf(static_cast<int>(i), distanceAhead);
-        if (leader < 0 || distanceAhead - settings_.carLength >= settings_.minGap) continue;
+        const int leader = leaders_[i];
+        if (!car.active || !car.onLane || leader < 0) continue;
         const Car& front = cars_[static_cast<std::size_t>(leader)];
         const TrafficLane& lane = lanes_.lane(car.lane);
+        if (lane.DistanceAhead(car.laneDistance, front.laneDistance) - settings_.carLength >= settings_.minGap) continue;
         car.laneDistance = lane.Wrap(front.laneDistance - settings_.carLength - settings_.minGap);
         car.speed = std::min(car.speed, front.speed);
         UpdatePose(car);
@@ -272,6 +307,7 @@ void TrafficSimulation::Place(Car& car, int lane, float laneDistance, Random& ra
     car.speed = car.desiredSpeed;
     car.onLane = true;
     car.knocked = false;
+    ++car.placements;
     UpdatePose(car);
 }
 

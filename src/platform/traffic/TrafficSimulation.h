@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -57,6 +58,7 @@ public:
         float desiredSpeed = 0.0f;  ///< m/s
         Vector3 position{0.0f};     ///< on the road surface under the car's centre
         Vector3 forward{0.0f, 0.0f, 1.0f};
+        std::uint32_t placements = 0;  ///< counts the times the car was put in a new place (it jumped)
     };
 
     /// Something on the road that traffic must not drive into (the player, the
@@ -119,7 +121,9 @@ private:
     bool IsPlaceFree(int lane, float laneDistance, int ignoreIndex);
     void Place(Car& car, int lane, float laneDistance, Random& random);
     void UpdatePose(Car& car) const;
-    void Follow(Car& car, int index, float dt) const;
+    void Follow(Car& car, int leader, float dt) const;
+    /// Finds every placed car's leader from the cars' order along each lane.
+    void RebuildLeaders();
     void KeepMinimumGaps();
     void RecycleOutOfWindow(Random& random);
     void PlaceWaiting(Random& random);
@@ -131,6 +135,8 @@ private:
     Settings settings_;
     std::vector<Car> cars_;
     std::vector<Obstacle> obstacles_;
+    std::vector<int> order_;    ///< scratch: placed cars by lane and lane distance
+    std::vector<int> leaders_;  ///< per car, the car ahead in its lane at the start of the step (-1: none)
     ITrafficSpawnCheck* spawnCheck_ = nullptr;
     int targetCount_ = 0;
     float focus_ = 0.0f;

@@ -86,9 +86,11 @@ TEST(TrafficSimulationTest, KeepsItsCountForFiveMinutesWithoutOverlaps) {
         smallestGap = std::min(smallestGap, SmallestGap(sim));
         for (std::size_t i = 0; i < sim.cars().size(); ++i) {
             const auto& car = sim.cars()[i];
-            if (glm::length(car.position - before[i].position) > 10.0f) {
+            if (car.placements != before[i].placements) {
                 ++jumps;
                 EXPECT_TRUE(OutOfSight(sim, road, car)) << "t=" << t;
+            } else {
+                EXPECT_LT(glm::length(car.position - before[i].position), 1.0f);  // no lane is 180 km/h fast
             }
             // Traffic must stop behind the stopped or slow player; the first seconds
             // after a sudden stop are left out (nothing could stop in time then).
