@@ -119,7 +119,7 @@ void BuildScenery(Scene& scene, bool night) {
             Light& light = lamp.AddComponent<Light>();
             light.type = LightType::Point;
             light.color = Vector3(1.0f, 0.78f, 0.5f);
-            light.intensity = 120.0f;
+            light.intensity = 70.0f;
             light.range = 22.0f;
         }
     }
