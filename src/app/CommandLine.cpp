@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/GameRunner.h"
+#include "app/ScreenshotCommand.h"
 
 namespace sr {
 namespace {
@@ -33,7 +34,10 @@ struct Subcommand {
 };
 
 const std::vector<Subcommand>& Subcommands() {
-    static const std::vector<Subcommand> commands = {};
+    static const std::vector<Subcommand> commands = {
+        {"screenshot", "render one frame offscreen to a PNG (--out FILE.png, --size WxH, --night)",
+         RunScreenshotCommand},
+    };
     return commands;
 }
 

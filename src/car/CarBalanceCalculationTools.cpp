@@ -13,8 +13,8 @@ constexpr float kPowerSpeedFactor = 41.0f;
 int CarBalanceCalculationTools::CalculatePerformanceRating(int peakPower, int speedLimit) {
     const float hp = static_cast<float>(peakPower);
     // A speed derived from power, capped by what the gearing allows.
-    float speed = kPowerSpeedFactor *
-                  static_cast<float>(std::pow(static_cast<double>(hp), static_cast<double>(kCubeRootExponent)));
+    float speed = kPowerSpeedFactor * static_cast<float>(std::pow(static_cast<double>(hp),
+                                                                  static_cast<double>(kCubeRootExponent)));
     const float limit = static_cast<float>(speedLimit);
     if (speed > limit) speed = limit;
     const float rating = speed / 200.0f * hp / 1.8f + 100.0f;
@@ -32,8 +32,8 @@ std::string_view CarBalanceCalculationTools::GetCarLevelFromPerformanceRating(in
     return PerformanceLevelNames[static_cast<std::size_t>(CalculatePerformanceIndex(performanceRating))];
 }
 
-PerformanceRange CarBalanceCalculationTools::GetOpponentMeetupRangeFromPR(int performanceRating, float minMult,
-                                                                          float maxMult) {
+PerformanceRange CarBalanceCalculationTools::GetOpponentMeetupRangeFromPR(int performanceRating,
+                                                                          float minMult, float maxMult) {
     const float rating = static_cast<float>(performanceRating);
     return {static_cast<int>(rating * minMult), static_cast<int>(rating * maxMult)};
 }

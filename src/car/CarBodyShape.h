@@ -13,9 +13,9 @@ struct CarBodyShape {
     float WheelRadius = 0.32f;    ///< tyre outer radius
     float FrontOverhang = 0.85f;  ///< front bumper to front axle
     float CabinLength = 0.45f;    ///< greenhouse length as a share of the body length (0..1)
-    float CabinOffset = 0.0f;     ///< cabin centre shift towards the rear as a share of the length (-0.5..0.5)
-    float CabinHeight = 0.38f;    ///< greenhouse height as a share of the total height (0..1)
-    float RoofWidth = 0.78f;      ///< roof width as a share of the body width (0..1)
+    float CabinOffset = 0.0f;   ///< cabin centre shift towards the rear as a share of the length (-0.5..0.5)
+    float CabinHeight = 0.38f;  ///< greenhouse height as a share of the total height (0..1)
+    float RoofWidth = 0.78f;    ///< roof width as a share of the body width (0..1)
 };
 
 }  // namespace sr

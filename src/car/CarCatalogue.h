@@ -1,13 +1,13 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <string>
+
 #include "car/CarDatabase.h"
 #include "car/CarList.h"
 #include "car/CarShopList.h"
 #include "car/PerformanceRatingColorList.h"
-
-#include <map>
-#include <memory>
-#include <string>
 
 namespace sr {
 

@@ -1,11 +1,11 @@
 #include "car/CarCatalogueLoader.h"
 
+#include <optional>
+#include <set>
+
 #include "car/CarDataJson.h"
 #include "platform/resources/AssetJsonReader.h"
 #include "platform/resources/ResourceLoader.h"
-
-#include <optional>
-#include <set>
 
 namespace sr {
 
@@ -51,7 +51,8 @@ void ReadTorqueCurves(Reader& reader, CarCatalogue& out) {
             reader.Float((*keys)[k], "y", keyPath, key.y, 0.0f, 2.0f);
             curve.push_back(key);
         }
-        if (out.torquePresets.count(name) != 0) reader.Fail(Reader::Field(path, "name"), "duplicate name " + name);
+        if (out.torquePresets.count(name) != 0)
+            reader.Fail(Reader::Field(path, "name"), "duplicate name " + name);
         if (!reader.ok()) return;
         auto shared = std::make_shared<CarEngineTorquePreset>(name, std::move(curve));
         shared->CalculateEngineTorqueArea();
@@ -89,7 +90,8 @@ void CheckUpgrade(Reader& reader, const std::string& carPath, const char* maxFie
                   bool higherIsBetter) {
     if (!reader.ok()) return;
     if (higherIsBetter ? max < base : max > base)
-        reader.Fail(Reader::Field(carPath, maxField), higherIsBetter ? "below its Base value" : "above its Base value");
+        reader.Fail(Reader::Field(carPath, maxField),
+                    higherIsBetter ? "below its Base value" : "above its Base value");
 }
 
 void ReadCarSpecs(Reader& reader, CarCatalogue& out) {
@@ -100,11 +102,30 @@ void ReadCarSpecs(Reader& reader, CarCatalogue& out) {
         const OrderedJson& car = (*cars)[i];
         const std::string path = Reader::Element("cars", i);
         reader.OnlyKeys(car, path,
-                        {"CarId", "DisplayName", "CarType", "EnginePreset", "GearCount", "CameraDistance",
-                         "ComPosition", "BrakeBalance", "BaseWeight", "MaxWeight", "BaseEngineTorque",
-                         "MaxEngineTorque", "BaseTurboTorqueMult", "MaxTurboTorqueMult", "BaseSpeedLimit",
-                         "MaxSpeedLimit", "BaseIdleRPM", "BaseEngineRPM", "MaxEngineRPM", "BaseBrakeTorque",
-                         "MaxBrakeToqrue", "BaseGearShiftingDelay", "MaxGearShiftingDelay", "BodyShape"});
+                        {"CarId",
+                         "DisplayName",
+                         "CarType",
+                         "EnginePreset",
+                         "GearCount",
+                         "CameraDistance",
+                         "ComPosition",
+                         "BrakeBalance",
+                         "BaseWeight",
+                         "MaxWeight",
+                         "BaseEngineTorque",
+                         "MaxEngineTorque",
+                         "BaseTurboTorqueMult",
+                         "MaxTurboTorqueMult",
+                         "BaseSpeedLimit",
+                         "MaxSpeedLimit",
+                         "BaseIdleRPM",
+                         "BaseEngineRPM",
+                         "MaxEngineRPM",
+                         "BaseBrakeTorque",
+                         "MaxBrakeToqrue",
+                         "BaseGearShiftingDelay",
+                         "MaxGearShiftingDelay",
+                         "BodyShape"});
         CarSpecs specs;
         reader.String(car, "CarId", path, specs.CarId);
         reader.String(car, "DisplayName", path, specs.DisplayName);
@@ -119,7 +140,8 @@ void ReadCarSpecs(Reader& reader, CarCatalogue& out) {
         }
         reader.Int(car, "GearCount", path, specs.GearCount, 1, 10);
         // Carried for the cameras and the editor; optional in the files.
-        if (car.contains("CameraDistance")) reader.Float(car, "CameraDistance", path, specs.CameraDistance, 0, 50);
+        if (car.contains("CameraDistance"))
+            reader.Float(car, "CameraDistance", path, specs.CameraDistance, 0, 50);
         if (car.contains("ComPosition")) reader.Int(car, "ComPosition", path, specs.ComPosition, -1000, 1000);
         if (car.contains("BrakeBalance")) reader.Int(car, "BrakeBalance", path, specs.BrakeBalance, 0, 100);
         reader.Int(car, "BaseWeight", path, specs.BaseWeight, 300, 4000);
@@ -140,12 +162,13 @@ void ReadCarSpecs(Reader& reader, CarCatalogue& out) {
         ReadBodyShape(reader, car, path, specs.BodyShape);
         CheckUpgrade(reader, path, "MaxWeight", specs.BaseWeight, specs.MaxWeight, false);
         CheckUpgrade(reader, path, "MaxEngineTorque", specs.BaseEngineTorque, specs.MaxEngineTorque, true);
-        CheckUpgrade(reader, path, "MaxTurboTorqueMult", specs.BaseTurboTorqueMult, specs.MaxTurboTorqueMult, true);
+        CheckUpgrade(reader, path, "MaxTurboTorqueMult", specs.BaseTurboTorqueMult, specs.MaxTurboTorqueMult,
+                     true);
         CheckUpgrade(reader, path, "MaxSpeedLimit", specs.BaseSpeedLimit, specs.MaxSpeedLimit, true);
         CheckUpgrade(reader, path, "MaxEngineRPM", specs.BaseEngineRPM, specs.MaxEngineRPM, true);
         CheckUpgrade(reader, path, "MaxBrakeToqrue", specs.BaseBrakeTorque, specs.MaxBrakeToqrue, true);
-        CheckUpgrade(reader, path, "MaxGearShiftingDelay", specs.BaseGearShiftingDelay, specs.MaxGearShiftingDelay,
-                     false);
+        CheckUpgrade(reader, path, "MaxGearShiftingDelay", specs.BaseGearShiftingDelay,
+                     specs.MaxGearShiftingDelay, false);
         if (reader.ok() && specs.BaseIdleRPM >= specs.BaseEngineRPM)
             reader.Fail(Reader::Field(path, "BaseIdleRPM"), "not below the rev limit");
         if (reader.ok() && out.carList.Contains(specs.CarId))
@@ -156,17 +179,21 @@ void ReadCarSpecs(Reader& reader, CarCatalogue& out) {
 
 /// Stage fields of a record, each 0..3.
 void CheckStages(Reader& reader, const CarData& record, const std::string& path) {
-    const std::pair<const char*, int> stages[] = {
-        {"suspensionStage", record.suspensionStage}, {"brakesStage", record.brakesStage},
-        {"weightStage", record.weightStage},         {"gearboxStage", record.gearboxStage},
-        {"boostStage", record.boostStage},           {"engineStage", record.engineStage},
-        {"nosStage", record.nosStage}};
+    const std::pair<const char*, int> stages[] = {{"suspensionStage", record.suspensionStage},
+                                                  {"brakesStage", record.brakesStage},
+                                                  {"weightStage", record.weightStage},
+                                                  {"gearboxStage", record.gearboxStage},
+                                                  {"boostStage", record.boostStage},
+                                                  {"engineStage", record.engineStage},
+                                                  {"nosStage", record.nosStage}};
     for (const auto& [field, stage] : stages) {
         if (reader.ok() && (stage < 0 || stage >= CarData::MaxStage))
             reader.Fail(Reader::Field(path, field), "stage out of range 0..3");
     }
-    for (const auto& [field, size] : {std::pair{"frontRimSize", record.frontRimSize}, {"rearRimSize", record.rearRimSize}}) {
-        if (reader.ok() && (size < 0 || size > 2)) reader.Fail(Reader::Field(path, field), "tyre size out of range 0..2");
+    for (const auto& [field, size] :
+         {std::pair{"frontRimSize", record.frontRimSize}, {"rearRimSize", record.rearRimSize}}) {
+        if (reader.ok() && (size < 0 || size > 2))
+            reader.Fail(Reader::Field(path, field), "tyre size out of range 0..2");
     }
 }
 
@@ -239,7 +266,8 @@ void ReadShop(Reader& reader, CarCatalogue& out) {
     }
     // Every car the player can own must be on sale.
     for (const CarSpecs& specs : out.carList.AllCarsSpecs()) {
-        if (reader.ok() && seen.count(specs.CarId) == 0) reader.Fail("carNames", "missing car " + specs.CarId);
+        if (reader.ok() && seen.count(specs.CarId) == 0)
+            reader.Fail("carNames", "missing car " + specs.CarId);
     }
 }
 

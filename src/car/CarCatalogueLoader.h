@@ -1,8 +1,8 @@
 #pragma once
 
-#include "car/CarCatalogue.h"
-
 #include <string>
+
+#include "car/CarCatalogue.h"
 
 namespace sr {
 

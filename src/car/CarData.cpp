@@ -1,17 +1,18 @@
 #include "car/CarData.h"
 
-#include "platform/core/Random.h"
-
 #include <array>
 #include <string_view>
 #include <utility>
+
+#include "platform/core/Random.h"
 
 namespace sr {
 
 namespace {
 /// Body finishes of new cars, drawn uniformly: 4/11 gloss, 3/11 matte, 4/11 metallic.
 constexpr std::array<std::string_view, 11> kNewCarBodyFinishes = {
-    "GLOSS", "GLOSS", "GLOSS", "GLOSS", "MATTE", "MATTE", "MATTE", "METALLIC", "METALLIC", "METALLIC", "METALLIC"};
+    "GLOSS", "GLOSS",    "GLOSS",    "GLOSS",    "MATTE",   "MATTE",
+    "MATTE", "METALLIC", "METALLIC", "METALLIC", "METALLIC"};
 constexpr const char* kDefaultRim = "JSF";
 constexpr const char* kRimFinish = "CHROME";
 constexpr int kMediumTyre = 1;

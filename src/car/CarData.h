@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/core/Color.h"
-
 #include <cstdint>
 #include <string>
+
+#include "platform/core/Color.h"
 
 namespace sr {
 
@@ -41,7 +41,7 @@ struct CarData {
     int32_t gearboxStage = 0;
     int32_t boostStage = 0;
     int32_t engineStage = 0;
-    int32_t nosStage = 0;  ///< carried and stored only
+    int32_t nosStage = 0;                    ///< carried and stored only
     bool suspensionStageResearched = false;  ///< the stage after the installed one is researched
     bool brakesStageResearched = false;
     bool weightStageResearched = false;
@@ -49,17 +49,17 @@ struct CarData {
     bool boostStageResearched = false;
     bool engineStageResearched = false;
     bool nosStageResearched = false;  ///< carried and stored only
-    int32_t boostPressure = 100;  ///< percent
-    int32_t frontCamber = 0;      ///< degrees
-    int32_t rearCamber = 0;       ///< degrees
-    int32_t frontOffset = 0;      ///< centimetres
-    int32_t rearOffset = 0;       ///< centimetres
-    int32_t frontHeight = 0;      ///< centimetres; negative lowers the car
-    int32_t rearHeight = 0;       ///< centimetres
-    int32_t brakeBias = 65;       ///< front share of braking, percent
-    int32_t brakePressure = 100;  ///< percent; stored and shown only
-    std::string boughtFrontRims;  ///< rim ids joined by ","
-    std::string boughtRearRims;   ///< rim ids joined by ","
+    int32_t boostPressure = 100;      ///< percent
+    int32_t frontCamber = 0;          ///< degrees
+    int32_t rearCamber = 0;           ///< degrees
+    int32_t frontOffset = 0;          ///< centimetres
+    int32_t rearOffset = 0;           ///< centimetres
+    int32_t frontHeight = 0;          ///< centimetres; negative lowers the car
+    int32_t rearHeight = 0;           ///< centimetres
+    int32_t brakeBias = 65;           ///< front share of braking, percent
+    int32_t brakePressure = 100;      ///< percent; stored and shown only
+    std::string boughtFrontRims;      ///< rim ids joined by ","
+    std::string boughtRearRims;       ///< rim ids joined by ","
     std::string currentFrontRims;
     std::string currentRearRims;
     int32_t frontRimSize = 0;  ///< 0 "TYRE_S", 1 "TYRE_M", 2 "TYRE_L"

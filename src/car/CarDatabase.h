@@ -1,11 +1,11 @@
 #pragma once
 
-#include "car/CarData.h"
-
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "car/CarData.h"
 
 namespace sr {
 

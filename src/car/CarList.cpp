@@ -1,9 +1,9 @@
 #include "car/CarList.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-
-#include <algorithm>
 
 namespace sr {
 
@@ -86,7 +86,8 @@ bool CarList::ListContainsCarModel(const std::vector<int>& used, int index) cons
     const CarSpecs* model = presets_[static_cast<std::size_t>(index)].CarSpecs;
     const int count = static_cast<int>(presets_.size());
     return std::any_of(used.begin(), used.end(), [&](int position) {
-        return position >= 0 && position < count && presets_[static_cast<std::size_t>(position)].CarSpecs == model;
+        return position >= 0 && position < count &&
+               presets_[static_cast<std::size_t>(position)].CarSpecs == model;
     });
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "car/CarPerformancePresetWrapper.h"
-#include "car/CarSpecs.h"
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "car/CarPerformancePresetWrapper.h"
+#include "car/CarSpecs.h"
 
 namespace sr {
 
@@ -57,10 +57,12 @@ public:
     /// (clamped to the catalogue), moved to the nearest preset of a model not
     /// already among `poolIndexes` where one lies in the range. Null (and an
     /// error line) when the range holds no preset.
-    const CarPerformancePresetWrapper* GetPresetInRange(int minPR, int maxPR, const std::vector<int>& poolIndexes,
+    const CarPerformancePresetWrapper* GetPresetInRange(int minPR, int maxPR,
+                                                        const std::vector<int>& poolIndexes,
                                                         Random& random) const;
     /// The same with the draw on the weight line supplied by the caller.
-    const CarPerformancePresetWrapper* GetPresetInRange(int minPR, int maxPR, const std::vector<int>& poolIndexes,
+    const CarPerformancePresetWrapper* GetPresetInRange(int minPR, int maxPR,
+                                                        const std::vector<int>& poolIndexes,
                                                         const DrawInt& draw) const;
 
     /// The weight-line bounds of a rating range; none when the range is empty or inverted.

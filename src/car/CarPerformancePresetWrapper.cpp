@@ -1,8 +1,8 @@
 #include "car/CarPerformancePresetWrapper.h"
 
-#include "car/CarSpecs.h"
-
 #include <algorithm>
+
+#include "car/CarSpecs.h"
 
 namespace sr {
 
@@ -13,14 +13,17 @@ CarPerformancePresetWrapper::CarPerformancePresetWrapper(const struct CarSpecs& 
       StageCoordinateWeight(StageIndexRarityWeight[static_cast<std::size_t>(
           std::clamp(stageIndex, 0, static_cast<int>(StageIndexRarityWeight.size()) - 1))]) {}
 
-CarSetupState CarPerformancePresetWrapper::GetSetupState() const { return CarSetupState(*CarSpecs, StageIndex); }
+CarSetupState CarPerformancePresetWrapper::GetSetupState() const {
+    return CarSetupState(*CarSpecs, StageIndex);
+}
 
 int CarPerformancePresetWrapper::SetWeightCoordinate(int start) {
     WeightCoordinateEnd = start + StageCoordinateWeight;
     return WeightCoordinateEnd;
 }
 
-int CarPerformancePresetWrapper::Compare(const CarPerformancePresetWrapper* a, const CarPerformancePresetWrapper* b) {
+int CarPerformancePresetWrapper::Compare(const CarPerformancePresetWrapper* a,
+                                         const CarPerformancePresetWrapper* b) {
     if (a == nullptr || b == nullptr) return (a != nullptr) - (b != nullptr);
     return (a->PerformanceRating > b->PerformanceRating) - (a->PerformanceRating < b->PerformanceRating);
 }

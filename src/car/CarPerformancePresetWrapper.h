@@ -1,8 +1,8 @@
 #pragma once
 
-#include "car/CarSetupState.h"
-
 #include <array>
+
+#include "car/CarSetupState.h"
 
 namespace sr {
 

@@ -16,7 +16,8 @@ CarSetupState::CarSetupState(const CarSpecs& specs, int stage) : carSpecs(&specs
 void CarSetupState::Initialize(const CarSpecs& specs, CarData& data) {
     carSpecs = &specs;
     carData = &data;
-    Compute(specs, Stages{data.engineStage, data.boostStage, data.gearboxStage, data.weightStage, data.brakesStage});
+    Compute(specs,
+            Stages{data.engineStage, data.boostStage, data.gearboxStage, data.weightStage, data.brakesStage});
 }
 
 void CarSetupState::UpdateState() {

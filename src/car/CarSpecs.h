@@ -1,10 +1,10 @@
 #pragma once
 
-#include "car/CarBodyShape.h"
-#include "car/CarEngineTorquePreset.h"
-
 #include <memory>
 #include <string>
+
+#include "car/CarBodyShape.h"
+#include "car/CarEngineTorquePreset.h"
 
 namespace sr {
 

@@ -1,8 +1,8 @@
 #include "car/CarSpecsCalculationTools.h"
 
-#include "car/CarEngineTorquePreset.h"
-
 #include <algorithm>
+
+#include "car/CarEngineTorquePreset.h"
 
 namespace sr {
 
@@ -22,9 +22,9 @@ int CarSpecsCalculationTools::StagedValue(int stage, int baseValue, int maxValue
     return static_cast<int>(StageFactor(stage) * (max - base) + base);
 }
 
-int CarSpecsCalculationTools::CalculateEngineTorque(int engineStage, int baseEngineTorque, int maxEngineTorque,
-                                                    int turboStage, int baseTurboTorqueMult,
-                                                    int maxTurboTorqueMult) {
+int CarSpecsCalculationTools::CalculateEngineTorque(int engineStage, int baseEngineTorque,
+                                                    int maxEngineTorque, int turboStage,
+                                                    int baseTurboTorqueMult, int maxTurboTorqueMult) {
     // The engine torque is truncated before the boost multiplies it.
     const int engineTorque = StagedValue(engineStage, baseEngineTorque, maxEngineTorque);
     const float baseMult = static_cast<float>(baseTurboTorqueMult) / 100.0f;
@@ -41,7 +41,8 @@ int CarSpecsCalculationTools::CalculateWeight(int weightStage, int baseWeight, i
     return StagedValue(weightStage, baseWeight, maxWeight);
 }
 
-int CarSpecsCalculationTools::CalculateSpeedLimit(int transmissionStage, int baseSpeedLimit, int maxSpeedLimit) {
+int CarSpecsCalculationTools::CalculateSpeedLimit(int transmissionStage, int baseSpeedLimit,
+                                                  int maxSpeedLimit) {
     return StagedValue(transmissionStage, baseSpeedLimit, maxSpeedLimit);
 }
 

@@ -23,8 +23,8 @@ public:
     /// trunc(f(stage) · (max − base) + base): base at stage 0, max at stage 3.
     static int StagedValue(int stage, int baseValue, int maxValue);
 
-    static int CalculateEngineTorque(int engineStage, int baseEngineTorque, int maxEngineTorque, int turboStage,
-                                     int baseTurboTorqueMult, int maxTurboTorqueMult);
+    static int CalculateEngineTorque(int engineStage, int baseEngineTorque, int maxEngineTorque,
+                                     int turboStage, int baseTurboTorqueMult, int maxTurboTorqueMult);
     static int CalculateEngineRPM(int engineStage, int baseEngineRPM, int maxEngineRPM);
     static int CalculateWeight(int weightStage, int baseWeight, int maxWeight);
     static int CalculateSpeedLimit(int transmissionStage, int baseSpeedLimit, int maxSpeedLimit);
@@ -38,9 +38,10 @@ public:
     /// rev limit, sampled at 100 points; all zero without a preset.
     static PowerScanResult ScanPower(const CarEngineTorquePreset* enginePreset, int currentEngineTorque,
                                      int maxEngineRPM);
-    static int CalculateHP(const CarEngineTorquePreset* enginePreset, int currentEngineTorque, int maxEngineRPM);
-    static void CalculateHP(const CarEngineTorquePreset* enginePreset, int currentEngineTorque, int maxEngineRPM,
-                            int& maxHp, int& maxHpRpm, int& maxTorqueRpm);
+    static int CalculateHP(const CarEngineTorquePreset* enginePreset, int currentEngineTorque,
+                           int maxEngineRPM);
+    static void CalculateHP(const CarEngineTorquePreset* enginePreset, int currentEngineTorque,
+                            int maxEngineRPM, int& maxHp, int& maxHpRpm, int& maxTorqueRpm);
 };
 
 }  // namespace sr

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/Color.h"
-
 #include <array>
+
+#include "platform/core/Color.h"
 
 namespace sr {
 

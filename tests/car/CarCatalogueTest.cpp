@@ -1,16 +1,16 @@
-#include "car/CarBalanceCalculationTools.h"
-#include "car/CarCatalogueLoader.h"
-#include "car/PlayerDataManager.h"
-#include "platform/resources/ResourceLoader.h"
-#include "platform/store/JsonRecord.h"
-#include "platform/store/TempFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
+
+#include "car/CarBalanceCalculationTools.h"
+#include "car/CarCatalogueLoader.h"
+#include "car/PlayerDataManager.h"
+#include "platform/resources/ResourceLoader.h"
+#include "platform/store/JsonRecord.h"
+#include "platform/store/TempFolder.h"
 
 namespace sr {
 namespace {
@@ -19,7 +19,8 @@ class ShippedCatalogue : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(CarCatalogueLoader::Load(ResourceLoader(ResourceLoader::DefaultRoot(nullptr)), catalogue, error))
+        ASSERT_TRUE(
+            CarCatalogueLoader::Load(ResourceLoader(ResourceLoader::DefaultRoot(nullptr)), catalogue, error))
             << error;
         catalogue.carList.UpdateAllCarStages();
     }
@@ -33,7 +34,8 @@ TEST_F(ShippedCatalogue, HoldsEveryReferenceCarAndTheStarterCar) {
     for (const CarSpecs& specs : catalogue.carList.AllCarsSpecs()) loaded.insert(specs.CarId);
     EXPECT_EQ(loaded, expected);
     EXPECT_EQ(catalogue.defaultCars.size(), expected.size());
-    EXPECT_EQ(std::set<std::string>(catalogue.shop.carNames.begin(), catalogue.shop.carNames.end()), expected);
+    EXPECT_EQ(std::set<std::string>(catalogue.shop.carNames.begin(), catalogue.shop.carNames.end()),
+              expected);
     for (const char* curve : {"NaturallyAspirated", "Turbo", "LargeV8", "Rotary", "ElectricFlat"})
         EXPECT_EQ(catalogue.torquePresets.count(curve), 1u) << curve;
 }
@@ -142,7 +144,8 @@ TEST_F(BrokenAssets, ErrorsNameTheFileAndTheField) {
     for (const Case& c : cases) {
         CopyShippedAssets();
         Edit(c.file, c.change);
-        EXPECT_EQ(LoadError().rfind(c.expected, 0), 0u) << "got: " << LoadError() << "\nwanted: " << c.expected;
+        EXPECT_EQ(LoadError().rfind(c.expected, 0), 0u)
+            << "got: " << LoadError() << "\nwanted: " << c.expected;
     }
 }
 

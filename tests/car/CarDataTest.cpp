@@ -1,10 +1,10 @@
-#include "car/CarData.h"
-#include "platform/core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+
+#include "car/CarData.h"
+#include "platform/core/Random.h"
 
 namespace sr {
 namespace {

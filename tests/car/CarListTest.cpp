@@ -1,17 +1,17 @@
-#include "car/CarList.h"
-#include "platform/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 
+#include "car/CarList.h"
+#include "platform/core/Log.h"
+
 namespace sr {
 namespace {
 
 std::shared_ptr<const CarEngineTorquePreset> Flat() {
-    static const auto curve =
-        std::make_shared<CarEngineTorquePreset>("flat", std::vector<TorqueCurveKey>{{0.0f, 1.0f}, {1.0f, 1.0f}});
+    static const auto curve = std::make_shared<CarEngineTorquePreset>(
+        "flat", std::vector<TorqueCurveKey>{{0.0f, 1.0f}, {1.0f, 1.0f}});
     return curve;
 }
 
@@ -63,7 +63,8 @@ TEST(CarListPresets, SortedByRatingAndLaidOnTheWeightLine) {
         EXPECT_EQ(presets[i].GetWeightCoordinateStart(), end);
         EXPECT_EQ(presets[i].StageCoordinateWeight,
                   CarPerformancePresetWrapper::StageIndexRarityWeight[presets[i].StageIndex]);
-        EXPECT_EQ(presets[i].PerformanceRating, presets[i].CarSpecs->GetStagePerformanceRating(presets[i].StageIndex));
+        EXPECT_EQ(presets[i].PerformanceRating,
+                  presets[i].CarSpecs->GetStagePerformanceRating(presets[i].StageIndex));
         end = presets[i].WeightCoordinateEnd;
     }
     EXPECT_EQ(end, 2 * (25 + 35 + 25 + 15));

@@ -1,18 +1,19 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "car/CarBalanceCalculationTools.h"
 #include "car/CarEngineTorquePreset.h"
 #include "car/CarSetupState.h"
 #include "car/CarSpecs.h"
 #include "car/CarSpecsCalculationTools.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 namespace sr {
 namespace {
 
 std::shared_ptr<const CarEngineTorquePreset> FlatCurve() {
-    return std::make_shared<CarEngineTorquePreset>("flat", std::vector<TorqueCurveKey>{{0.0f, 1.0f}, {1.0f, 1.0f}});
+    return std::make_shared<CarEngineTorquePreset>("flat",
+                                                   std::vector<TorqueCurveKey>{{0.0f, 1.0f}, {1.0f, 1.0f}});
 }
 
 CarSpecs FlatCurveCar() {
@@ -34,7 +35,8 @@ TEST(PerformanceRating, WorkedExamples) {
     struct Case {
         int hp, speedLimit, rating;
     };
-    for (const Case& c : {Case{150, 180, 175}, Case{400, 300, 433}, Case{1000, 350, 1072}, Case{0, 300, 100}}) {
+    for (const Case& c :
+         {Case{150, 180, 175}, Case{400, 300, 433}, Case{1000, 350, 1072}, Case{0, 300, 100}}) {
         EXPECT_EQ(CarBalanceCalculationTools::CalculatePerformanceRating(c.hp, c.speedLimit), c.rating)
             << c.hp << " hp, " << c.speedLimit << " km/h";
     }
@@ -46,11 +48,12 @@ TEST(PerformanceRating, ClassLetterBoundaries) {
         int index;
         const char* letter;
     };
-    for (const Case& c : {Case{100, 0, "F"}, Case{199, 0, "F"}, Case{200, 1, "E"}, Case{450, 3, "C"},
-                          Case{699, 5, "A"}, Case{700, 6, "S"}, Case{899, 7, "R"}, Case{900, 8, "X"},
-                          Case{1500, 8, "X"}}) {
+    for (const Case& c :
+         {Case{100, 0, "F"}, Case{199, 0, "F"}, Case{200, 1, "E"}, Case{450, 3, "C"}, Case{699, 5, "A"},
+          Case{700, 6, "S"}, Case{899, 7, "R"}, Case{900, 8, "X"}, Case{1500, 8, "X"}}) {
         EXPECT_EQ(CarBalanceCalculationTools::CalculatePerformanceIndex(c.rating), c.index) << c.rating;
-        EXPECT_EQ(CarBalanceCalculationTools::GetCarLevelFromPerformanceRating(c.rating), c.letter) << c.rating;
+        EXPECT_EQ(CarBalanceCalculationTools::GetCarLevelFromPerformanceRating(c.rating), c.letter)
+            << c.rating;
     }
 }
 
@@ -82,7 +85,8 @@ TEST(StagedValues, EngineTorqueIsTruncatedBeforeBoost) {
 
 TEST(StagedValues, BrakeTorquePercents) {
     EXPECT_EQ(CarSpecsCalculationTools::CalculateBrakeTorquePercents(0, 2000, 3000), 100);
-    EXPECT_EQ(CarSpecsCalculationTools::CalculateBrakeTorquePercents(1, 2000, 3000), 116);  // 2333 · 100 / 2000
+    EXPECT_EQ(CarSpecsCalculationTools::CalculateBrakeTorquePercents(1, 2000, 3000),
+              116);  // 2333 · 100 / 2000
     EXPECT_EQ(CarSpecsCalculationTools::CalculateBrakeTorquePercents(3, 2000, 3000), 150);
     for (int stage = 0; stage <= 3; ++stage)
         EXPECT_EQ(CarSpecsCalculationTools::CalculateBrakeTorquePercents(stage, 0, 3000), 0) << stage;

@@ -6,15 +6,11 @@
 #include <limits>
 #include <utility>
 
+#include "platform/resources/JsonShape.h"
+
 namespace sr {
 
 namespace {
-std::string Describe(const OrderedJson& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return std::string(value.type_name()) + " " + text;
-}
-
 bool IsWholeNumber(const OrderedJson& value) {
     if (value.is_number_integer()) return true;
     if (!value.is_number_float()) return false;
@@ -51,7 +47,7 @@ const OrderedJson* AssetJsonReader::Member(const OrderedJson& object, std::strin
                                            std::string_view parentPath) {
     if (!ok()) return nullptr;
     if (!object.is_object()) {
-        Fail(parentPath, "expected an object, found " + Describe(object));
+        Fail(parentPath, "expected an object, found " + JsonShape::Describe(object));
         return nullptr;
     }
     const auto found = object.find(key);
@@ -67,7 +63,7 @@ const OrderedJson* AssetJsonReader::Object(const OrderedJson& object, std::strin
     const OrderedJson* value = Member(object, key, parentPath);
     if (value == nullptr) return nullptr;
     if (!value->is_object()) {
-        Fail(Field(parentPath, key), "expected an object, found " + Describe(*value));
+        Fail(Field(parentPath, key), "expected an object, found " + JsonShape::Describe(*value));
         return nullptr;
     }
     return value;
@@ -78,24 +74,24 @@ const OrderedJson* AssetJsonReader::Array(const OrderedJson& object, std::string
     const OrderedJson* value = Member(object, key, parentPath);
     if (value == nullptr) return nullptr;
     if (!value->is_array()) {
-        Fail(Field(parentPath, key), "expected an array, found " + Describe(*value));
+        Fail(Field(parentPath, key), "expected an array, found " + JsonShape::Describe(*value));
         return nullptr;
     }
     return value;
 }
 
-bool AssetJsonReader::Int(const OrderedJson& object, std::string_view key, std::string_view parentPath, int& out,
-                          int min, int max) {
+bool AssetJsonReader::Int(const OrderedJson& object, std::string_view key, std::string_view parentPath,
+                          int& out, int min, int max) {
     const OrderedJson* value = Member(object, key, parentPath);
     if (value == nullptr) return false;
     if (!IsWholeNumber(*value)) {
-        Fail(Field(parentPath, key), "expected an integer, found " + Describe(*value));
+        Fail(Field(parentPath, key), "expected an integer, found " + JsonShape::Describe(*value));
         return false;
     }
     const double number = value->get<double>();
     if (number < min || number > max) {
-        Fail(Field(parentPath, key),
-             "out of range " + std::to_string(min) + ".." + std::to_string(max) + ": " + Describe(*value));
+        Fail(Field(parentPath, key), "out of range " + std::to_string(min) + ".." + std::to_string(max) +
+                                         ": " + JsonShape::Describe(*value));
         return false;
     }
     out = static_cast<int>(number);
@@ -107,12 +103,13 @@ bool AssetJsonReader::Float(const OrderedJson& object, std::string_view key, std
     const OrderedJson* value = Member(object, key, parentPath);
     if (value == nullptr) return false;
     if (!value->is_number()) {
-        Fail(Field(parentPath, key), "expected a number, found " + Describe(*value));
+        Fail(Field(parentPath, key), "expected a number, found " + JsonShape::Describe(*value));
         return false;
     }
     const double number = value->get<double>();
     if (!(number >= min && number <= max)) {
-        Fail(Field(parentPath, key), "out of range " + fmt::format("{}..{}", min, max) + ": " + Describe(*value));
+        Fail(Field(parentPath, key),
+             "out of range " + fmt::format("{}..{}", min, max) + ": " + JsonShape::Describe(*value));
         return false;
     }
     out = static_cast<float>(number);
@@ -124,7 +121,7 @@ bool AssetJsonReader::String(const OrderedJson& object, std::string_view key, st
     const OrderedJson* value = Member(object, key, parentPath);
     if (value == nullptr) return false;
     if (!value->is_string() || value->get_ref<const std::string&>().empty()) {
-        Fail(Field(parentPath, key), "expected a non-empty string, found " + Describe(*value));
+        Fail(Field(parentPath, key), "expected a non-empty string, found " + JsonShape::Describe(*value));
         return false;
     }
     out = value->get<std::string>();
@@ -141,44 +138,13 @@ void AssetJsonReader::OnlyKeys(const OrderedJson& object, std::string_view path,
     }
 }
 
-bool AssetJsonReader::MatchesShape(const OrderedJson& value, const OrderedJson& shape, std::string_view path) {
-    if (shape.is_object()) {
-        if (!value.is_object()) {
-            Fail(path, "expected an object, found " + Describe(value));
-            return false;
-        }
-        for (const auto& item : value.items()) {
-            const std::string field = Field(path, item.key());
-            const auto expected = shape.find(item.key());
-            if (expected == shape.end()) {
-                Fail(field, "unknown field");
-                return false;
-            }
-            if (!MatchesShape(item.value(), *expected, field)) return false;
-        }
-        return true;
-    }
-    bool matches = false;
-    std::string_view wanted;
-    if (shape.is_boolean()) {
-        matches = value.is_boolean();
-        wanted = "true or false";
-    } else if (shape.is_number_integer()) {
-        matches = IsWholeNumber(value) && value.get<double>() >= std::numeric_limits<int>::min() &&
-                  value.get<double>() <= std::numeric_limits<int>::max();
-        wanted = "an integer";
-    } else if (shape.is_number()) {
-        matches = value.is_number();
-        wanted = "a number";
-    } else if (shape.is_string()) {
-        matches = value.is_string();
-        wanted = "a string";
-    } else if (shape.is_array()) {
-        matches = value.is_array();
-        wanted = "an array";
-    }
-    if (!matches) Fail(path, "expected " + std::string(wanted) + ", found " + Describe(value));
-    return matches;
+bool AssetJsonReader::MatchesShape(const OrderedJson& value, const OrderedJson& shape,
+                                   std::string_view path) {
+    const std::vector<JsonShapeMismatch> mismatches =
+        JsonShape::Mismatches(value, shape, path, /*unknownKeysMismatch=*/true);
+    if (mismatches.empty()) return true;
+    Fail(mismatches.front().field, mismatches.front().problem);
+    return false;
 }
 
 }  // namespace sr

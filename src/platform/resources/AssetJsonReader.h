@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/store/JsonRecord.h"
-
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "platform/store/JsonRecord.h"
 
 namespace sr {
 
@@ -38,12 +38,14 @@ public:
     /// missing, of another type or out of range; `out` is then unchanged.
     bool Int(const OrderedJson& object, std::string_view key, std::string_view parentPath, int& out, int min,
              int max);
-    bool Float(const OrderedJson& object, std::string_view key, std::string_view parentPath, float& out, float min,
-               float max);
-    bool String(const OrderedJson& object, std::string_view key, std::string_view parentPath, std::string& out);
+    bool Float(const OrderedJson& object, std::string_view key, std::string_view parentPath, float& out,
+               float min, float max);
+    bool String(const OrderedJson& object, std::string_view key, std::string_view parentPath,
+                std::string& out);
 
     /// A problem for every key of `object` not in `allowed` (catches misspelt fields).
-    void OnlyKeys(const OrderedJson& object, std::string_view path, std::initializer_list<std::string_view> allowed);
+    void OnlyKeys(const OrderedJson& object, std::string_view path,
+                  std::initializer_list<std::string_view> allowed);
 
     /// Reads `value` as a plain record over `out`'s current values: the keys it
     /// has must be fields of the record, with values of the field's own type.
