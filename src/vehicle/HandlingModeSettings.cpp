@@ -1,9 +1,9 @@
 #include "vehicle/HandlingModeSettings.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/resources/ResourceLoader.h"
 
 namespace sr {
 
@@ -15,15 +15,14 @@ TireFrictionModel HandlingModeSettings::DefaultForwardFriction() {
     return TireFrictionModel::PeakedCurve(1.0f, 0.3f, 1.0f, 1.5f, 0.8f);
 }
 
-bool HandlingModeSettings::LoadFromFile(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        Log::Errorf("Handling asset '{}' cannot be read", path);
+bool HandlingModeSettings::Load(const ResourceLoader& resources, std::string_view relativePath) {
+    std::string error;
+    const std::optional<std::string> text = resources.LoadText(relativePath, error);
+    if (!text) {
+        Log::Errorf("Handling asset {}: {}", relativePath, error);
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    return FromJson(text.str(), *this, path);
+    return FromJson(*text, *this, relativePath);
 }
 
 }  // namespace sr

@@ -8,6 +8,8 @@
 
 namespace sr {
 
+class ResourceLoader;
+
 /// Gearbox, traction, drag and steering-assist parameters of a driver. The
 /// player's asset is the global vehicle settings' active one; bots carry their
 /// own. A long-lived data asset, loaded from assets/handling and retuned at run
@@ -59,9 +61,13 @@ struct HandlingModeSettings {
     static TireFrictionModel DefaultSidewaysFriction();
     static TireFrictionModel DefaultForwardFriction();
 
-    /// Reads an authored handling asset; missing keys keep their defaults. On a
-    /// file that cannot be read, the error is logged and the asset keeps its values.
-    bool LoadFromFile(const std::string& path);
+    /// The player's and the bots' authored assets in the assets folder.
+    static constexpr const char* PlayerAssetFile = "handling/player_handling.json";
+    static constexpr const char* BotAssetFile = "handling/bot_handling.json";
+
+    /// Reads an authored handling asset; missing keys keep their defaults. A
+    /// file that cannot be read is logged as an error and the asset keeps its values.
+    bool Load(const ResourceLoader& resources, std::string_view relativePath);
 };
 
 SR_JSON_RECORD(HandlingModeSettings, RotationInertiaCompensation, ABS, SteeringHelper, TractionHelper,
