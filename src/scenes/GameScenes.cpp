@@ -5,6 +5,7 @@
 #include "boot/PreLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AttributionStarter.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "scenes/GameAssets.h"
 
 namespace sr {
@@ -44,7 +45,9 @@ void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {
     refs.opponentsList = &assets.cars.carList;
     refs.saveHooks = assets.bootSaveHooks;
     refs.applySettings = [&assets](const StoredPlayerSettings& settings) {
+        // Volume and quality wait for the mixer and the renderer to take them.
         assets.appliedSettings = settings;
+        settings.ApplyTo(VehicleSettings::Instance());
     };
     preLoader.Configure(std::move(refs));
     preLoader.SaveInitialized.Subscribe([&assets](InitializationMode mode) {
