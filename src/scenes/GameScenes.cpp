@@ -45,8 +45,9 @@ void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {
     refs.opponentsList = &assets.cars.carList;
     refs.saveHooks = assets.bootSaveHooks;
     refs.applySettings = [&assets](const StoredPlayerSettings& settings) {
-        // Volume and quality wait for the mixer and the renderer to take them.
+        // The master volume waits in the assets for the audio mixer.
         assets.appliedSettings = settings;
+        assets.qualitySettings.SetLevel(settings.qualityLevel, /*applyExpensiveChanges=*/true);
         settings.ApplyTo(VehicleSettings::Instance());
     };
     preLoader.Configure(std::move(refs));

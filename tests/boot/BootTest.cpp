@@ -241,6 +241,7 @@ TEST_F(Boot, StoredSensitivitiesAreClampedForUseButNotRewritten) {
         store.SetInt("controls", 2);
         store.SetInt("gearbox", 1);
         store.SetInt("Volume", 40);
+        store.SetInt("Graphics", 2);
     });
     Launch launch(folder.Path());
     ASSERT_TRUE(launch.Boot());
@@ -253,6 +254,7 @@ TEST_F(Boot, StoredSensitivitiesAreClampedForUseButNotRewritten) {
     EXPECT_TRUE(s.steerByOnScreenWheel);
     EXPECT_FALSE(s.automaticGear);
     EXPECT_FLOAT_EQ(s.masterVolume, 0.4f);
+    EXPECT_EQ(launch.assets->qualitySettings.level(), 2);
     // The vehicle package drives with them.
     const VehicleSettings& vehicle = VehicleSettings::Instance();
     EXPECT_FLOAT_EQ(vehicle.steeringSensitivity, 0.5f);
