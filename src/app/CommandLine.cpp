@@ -7,7 +7,9 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/BootCommand.h"
 #include "app/GameRunner.h"
+#include "app/ScreenshotCommand.h"
 
 namespace sr {
 namespace {
@@ -33,7 +35,11 @@ struct Subcommand {
 };
 
 const std::vector<Subcommand>& Subcommands() {
-    static const std::vector<Subcommand> commands = {};
+    static const std::vector<Subcommand> commands = {
+        {"boot", "run the start-up headless up to the garage and print the save mode it chose", RunBootCommand},
+        {"screenshot", "render one frame offscreen to a PNG (--out FILE.png, --size WxH, --night)",
+         RunScreenshotCommand},
+    };
     return commands;
 }
 

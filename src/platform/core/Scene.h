@@ -36,6 +36,11 @@ public:
     T* FindObjectOfType() const;
     template <typename T>
     std::vector<T*> FindObjectsOfType() const;
+    /// Calls `visit(T&)` for every active component of type T in the order they
+    /// were added, without allocating (per-frame systems such as drawing and the
+    /// mixer walk the scene with it). Components added during the walk wait for the next one.
+    template <typename T, typename Visitor>
+    void ForEachObjectOfType(Visitor&& visit) const;
 
     // --- driven by the engine loop ---
     void RunPendingStarts();
@@ -78,6 +83,15 @@ std::vector<T*> Scene::FindObjectsOfType() const {
         if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && c->isActiveAndEnabled()) found.push_back(typed);
     }
     return found;
+}
+
+template <typename T, typename Visitor>
+void Scene::ForEachObjectOfType(Visitor&& visit) const {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && c->isActiveAndEnabled()) visit(*typed);
+    }
 }
 
 }  // namespace sr

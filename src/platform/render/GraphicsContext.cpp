@@ -1,0 +1,113 @@
+#include "platform/render/GraphicsContext.h"
+
+#include <SDL.h>
+#include <GL/glcorearb.h>
+
+#include <cstring>
+
+#include "platform/core/Log.h"
+
+namespace sr {
+namespace {
+
+constexpr const char* kOffscreenDriver = "offscreen";
+
+std::string GlString(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text != nullptr ? text : "";
+}
+
+/// The offscreen driver must be chosen before the video subsystem starts; once
+/// it runs on another driver, an offscreen context cannot be had.
+bool StartVideo(bool offscreen, std::string& error) {
+    if (offscreen) {
+        if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+            const char* current = SDL_GetCurrentVideoDriver();
+            if (current == nullptr || std::strcmp(current, kOffscreenDriver) != 0) {
+                error = std::string("the video subsystem already runs on driver '") + (current ? current : "?") +
+                        "', not offscreen";
+                return false;
+            }
+        } else {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, kOffscreenDriver);
+        }
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<GraphicsContext> GraphicsContext::Create(const WindowOptions& options, std::string& error) {
+    std::unique_ptr<GraphicsContext> context(new GraphicsContext());
+    context->options_ = options;
+    if (!StartVideo(options.offscreen, error)) return nullptr;
+    context->videoInitialized_ = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    context->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
+    if (context->window_ == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    context->glContext_ = SDL_GL_CreateContext(context->window_);
+    if (context->glContext_ == nullptr) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(context->window_, static_cast<SDL_GLContext>(context->glContext_));
+    if (!options.offscreen && SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
+        Log::Warningf("No vsync on this display: {}", SDL_GetError());
+    }
+    context->rendererName_ = GlString(GL_RENDERER);
+    context->versionText_ = GlString(GL_VERSION);
+    Log::Infof("OpenGL {} on {} ({}x{}{})", context->versionText_, context->rendererName_, context->drawableWidth(),
+               context->drawableHeight(), options.offscreen ? ", offscreen" : "");
+    return context;
+}
+
+GraphicsContext::~GraphicsContext() {
+    if (glContext_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (videoInitialized_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int GraphicsContext::drawableWidth() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int GraphicsContext::drawableHeight() const {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+void GraphicsContext::Present() {
+    if (options_.offscreen) {
+        glFlush();
+    } else {
+        SDL_GL_SwapWindow(window_);
+    }
+}
+
+void GraphicsContext::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_)); }
+
+}  // namespace sr

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/render/PixelImage.h"
+
+namespace sr {
+
+/// An offscreen framebuffer (colour RGBA8 and depth) to draw into and read
+/// back: screenshots, render tests, the car picture pass. With `samples` > 1
+/// it draws multisampled and resolves when read.
+class RenderTarget {
+public:
+    RenderTarget() = default;
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    /// (Re)creates the buffers; needs a current GL context. False with the reason in `error`.
+    bool Create(int width, int height, int samples, std::string& error);
+    void Release();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int samples() const { return samples_; }
+    /// Framebuffer to draw into.
+    std::uint32_t framebuffer() const { return drawFramebuffer_; }
+
+    /// Copies the picture into `image` (resized to fit), top row first.
+    void ReadPixels(PixelImage& image);
+    /// The same from any framebuffer (0 is the window's) of that size.
+    static void ReadFramebuffer(std::uint32_t framebuffer, int width, int height, PixelImage& image);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    int samples_ = 1;
+    std::uint32_t drawFramebuffer_ = 0;
+    std::uint32_t colorBuffer_ = 0;
+    std::uint32_t depthBuffer_ = 0;
+    std::uint32_t resolveFramebuffer_ = 0;  ///< single-sampled copy when multisampled
+    std::uint32_t resolveColor_ = 0;
+};
+
+}  // namespace sr

@@ -1,0 +1,707 @@
+#include "platform/render/Renderer.h"
+
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/MathUtil.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlConventions.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderEnvironment.h"
+
+namespace sr {
+namespace {
+
+// Shared by every program: the sky gradient (also what shiny surfaces
+// reflect) and the mapping of linear light to display values.
+constexpr const char* kCommonGlsl = R"(
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uGroundColor;
+uniform float uExposure;
+
+vec3 SkyColor(vec3 dir) {
+    float h = dir.y;
+    if (h >= 0.0) return mix(uSkyHorizon, uSkyZenith, pow(clamp(h, 0.0, 1.0), 0.55));
+    return mix(uSkyHorizon, uGroundColor, clamp(-h * 8.0, 0.0, 1.0));
+}
+
+vec3 ToDisplay(vec3 c) {
+    c *= uExposure;
+    // Filmic curve (a fit of the ACES response), then the display's gamma.
+    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+    return pow(c, vec3(1.0 / 2.2));
+}
+)";
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragmentBody = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform float uDiffuse;
+uniform float uSpecular;
+uniform float uShininess;
+uniform float uMetallic;
+uniform float uReflectivity;
+uniform float uClearCoat;
+uniform float uSparkle;
+
+uniform vec3 uCameraPos;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+
+const int kMaxLights = 8;
+uniform int uLightCount;
+uniform vec4 uLightPosition[kMaxLights];  // xyz position, w range
+uniform vec4 uLightColor[kMaxLights];     // rgb colour times intensity, w: 0 point, 1 spot
+uniform vec4 uLightSpot[kMaxLights];      // xyz direction, w cosine of the outer half angle
+uniform float uLightSpotInner[kMaxLights];
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+void main() {
+    vec3 base = uColor.rgb * vColor.rgb;
+    float alpha = uColor.a * vColor.a;
+    vec3 V = uCameraPos - vWorldPos;
+    float dist = length(V);
+    V /= max(dist, 1e-4);
+    vec3 color;
+    if (uUnlit == 1) {
+        color = base + uEmission;
+    } else {
+        vec3 N = normalize(vNormal);
+        if (!gl_FrontFacing) N = -N;
+        vec3 specTint = mix(vec3(1.0), base, uMetallic);
+        float flakes = uSparkle > 0.0 ? step(0.93, Hash(floor(vUv * 260.0))) * uSparkle : 0.0;
+
+        vec3 diffuseLight = mix(uAmbientGround, uAmbientSky, N.y * 0.5 + 0.5);
+        vec3 specularLight = vec3(0.0);
+        vec3 L = -uSunDirection;
+        float ndl = max(dot(N, L), 0.0);
+        vec3 H = normalize(L + V);
+        float ndh = max(dot(N, H), 0.0);
+        diffuseLight += uSunColor * ndl;
+        float sunSpec = ndl > 0.0 ? pow(ndh, uShininess) * uSpecular + pow(ndh, 600.0) * uClearCoat * 2.0
+                                    + pow(ndh, 40.0) * flakes : 0.0;
+        specularLight += uSunColor * sunSpec;
+
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 toLight = uLightPosition[i].xyz - vWorldPos;
+            float d = length(toLight);
+            float range = uLightPosition[i].w;
+            if (d >= range) continue;
+            vec3 Li = toLight / max(d, 1e-4);
+            float fade = clamp(1.0 - pow(d / range, 4.0), 0.0, 1.0);
+            float falloff = fade * fade / (1.0 + d * d);
+            if (uLightColor[i].w > 0.5) {
+                float c = dot(-Li, uLightSpot[i].xyz);
+                falloff *= smoothstep(uLightSpot[i].w, uLightSpotInner[i], c);
+            }
+            if (falloff <= 0.0) continue;
+            vec3 radiance = uLightColor[i].rgb * falloff;
+            float ndli = max(dot(N, Li), 0.0);
+            vec3 Hi = normalize(Li + V);
+            float ndhi = max(dot(N, Hi), 0.0);
+            diffuseLight += radiance * ndli;
+            if (ndli > 0.0) specularLight += radiance * (pow(ndhi, uShininess) * uSpecular + pow(ndhi, 600.0) * uClearCoat);
+        }
+
+        vec3 R = reflect(-V, N);
+        float fresnel = pow(1.0 - max(dot(N, V), 0.0), 5.0);
+        float reflection = uReflectivity + (1.0 - uReflectivity) * fresnel * max(uClearCoat * 0.8, uReflectivity);
+        color = base * uDiffuse * diffuseLight + specTint * specularLight + SkyColor(R) * specTint * reflection
+              + uEmission;
+        alpha = clamp(alpha + reflection * 0.5, 0.0, 1.0);
+    }
+    if (uFogDensity > 0.0) {
+        float f = 1.0 - exp(-(uFogDensity * dist) * (uFogDensity * dist));
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(ToDisplay(color), alpha);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragmentBody = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform float uSunDisc;
+uniform float uStars;
+
+float Hash3(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
+
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 color = SkyColor(dir);
+    float c = dot(dir, -uSunDirection);
+    color += uSunColor * (smoothstep(uSunDisc, mix(uSunDisc, 1.0, 0.4), c) * 6.0 + pow(max(c, 0.0), 80.0) * 0.35);
+    if (uStars > 0.0 && dir.y > 0.02) {
+        vec3 cell = floor(dir * 220.0);
+        float h = Hash3(cell);
+        float star = step(0.996, h) * (h - 0.996) / 0.004;
+        color += vec3(star * uStars * smoothstep(0.02, 0.25, dir.y));
+    }
+    fragColor = vec4(ToDisplay(color), 1.0);
+}
+)";
+
+constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 vColor;
+out vec2 vUv;
+out float vFog;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    float d = length(aPosition - uCameraPos) * uFogDensity;
+    vFog = exp(-d * d);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragmentBody = R"(
+in vec4 vColor;
+in vec2 vUv;
+in float vFog;
+out vec4 fragColor;
+void main() {
+    float edge = clamp(1.0 - vUv.x * vUv.x, 0.0, 1.0);
+    float a = vColor.a * edge * vFog;
+    fragColor = vec4(ToDisplay(vColor.rgb) * a, a);
+}
+)";
+
+std::string Fragment(const char* body) { return std::string("#version 330 core\n") + kCommonGlsl + body; }
+
+void SetMatrix(GLint location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
+void SetVector(GLint location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
+
+/// Frustum planes (a, b, c, d with the normal pointing inside) of a view-projection matrix.
+void FrustumPlanes(const Matrix4x4& m, Vector4 planes[6]) {
+    const Vector4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const Vector4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vector4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const Vector4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = row3 + row0;
+    planes[1] = row3 - row0;
+    planes[2] = row3 + row1;
+    planes[3] = row3 - row1;
+    planes[4] = row3 + row2;
+    planes[5] = row3 - row2;
+    for (int i = 0; i < 6; ++i) planes[i] /= glm::length(Vector3(planes[i]));
+}
+
+bool SphereVisible(const Vector4 planes[6], const Vector3& centre, float radius) {
+    for (int i = 0; i < 6; ++i) {
+        if (glm::dot(Vector3(planes[i]), centre) + planes[i].w < -radius) return false;
+    }
+    return true;
+}
+
+const EnvironmentSettings& DefaultEnvironment() {
+    static const EnvironmentSettings day = EnvironmentSettings::Day();
+    return day;
+}
+
+}  // namespace
+
+struct Renderer::Locations {
+    // lit program
+    GLint model, normalMatrix, viewProjection;
+    GLint color, emission, unlit, diffuse, specular, shininess, metallic, reflectivity, clearCoat, sparkle;
+    GLint cameraPos, sunDirection, sunColor, ambientSky, ambientGround, fogColor, fogDensity;
+    GLint skyZenith, skyHorizon, groundColor, exposure;
+    GLint lightCount, lightPosition, lightColor, lightSpot, lightSpotInner;
+    // sky program
+    GLint skyInverseViewProjection, skyCameraPos, skySunDirection, skySunColor, skySunDisc, skyStars;
+    GLint skyZenith2, skyHorizon2, skyGround2, skyExposure;
+    // particle program
+    GLint particleViewProjection, particleCameraPos, particleFogColor, particleFogDensity, particleExposure;
+};
+
+Renderer::Renderer() : loc_(std::make_unique<Locations>()) {}
+
+Renderer::~Renderer() { Shutdown(); }
+
+void Renderer::SetMaxLights(int count) { maxLights_ = std::clamp(count, 0, kLightLimit); }
+
+bool Renderer::Initialize(std::string& error) {
+    if (initialized_) return true;
+    if (!litProgram_.Build("lit", kLitVertex, Fragment(kLitFragmentBody).c_str(), error)) return false;
+    if (!skyProgram_.Build("sky", kSkyVertex, Fragment(kSkyFragmentBody).c_str(), error)) return false;
+    if (!particleProgram_.Build("particles", kParticleVertex, Fragment(kParticleFragmentBody).c_str(), error)) {
+        return false;
+    }
+    Locations& l = *loc_;
+    const ShaderProgram& p = litProgram_;
+    l.model = p.Uniform("uModel");
+    l.normalMatrix = p.Uniform("uNormalMatrix");
+    l.viewProjection = p.Uniform("uViewProjection");
+    l.color = p.Uniform("uColor");
+    l.emission = p.Uniform("uEmission");
+    l.unlit = p.Uniform("uUnlit");
+    l.diffuse = p.Uniform("uDiffuse");
+    l.specular = p.Uniform("uSpecular");
+    l.shininess = p.Uniform("uShininess");
+    l.metallic = p.Uniform("uMetallic");
+    l.reflectivity = p.Uniform("uReflectivity");
+    l.clearCoat = p.Uniform("uClearCoat");
+    l.sparkle = p.Uniform("uSparkle");
+    l.cameraPos = p.Uniform("uCameraPos");
+    l.sunDirection = p.Uniform("uSunDirection");
+    l.sunColor = p.Uniform("uSunColor");
+    l.ambientSky = p.Uniform("uAmbientSky");
+    l.ambientGround = p.Uniform("uAmbientGround");
+    l.fogColor = p.Uniform("uFogColor");
+    l.fogDensity = p.Uniform("uFogDensity");
+    l.skyZenith = p.Uniform("uSkyZenith");
+    l.skyHorizon = p.Uniform("uSkyHorizon");
+    l.groundColor = p.Uniform("uGroundColor");
+    l.exposure = p.Uniform("uExposure");
+    l.lightCount = p.Uniform("uLightCount");
+    l.lightPosition = p.Uniform("uLightPosition");
+    l.lightColor = p.Uniform("uLightColor");
+    l.lightSpot = p.Uniform("uLightSpot");
+    l.lightSpotInner = p.Uniform("uLightSpotInner");
+    const ShaderProgram& s = skyProgram_;
+    l.skyInverseViewProjection = s.Uniform("uInverseViewProjection");
+    l.skyCameraPos = s.Uniform("uCameraPos");
+    l.skySunDirection = s.Uniform("uSunDirection");
+    l.skySunColor = s.Uniform("uSunColor");
+    l.skySunDisc = s.Uniform("uSunDisc");
+    l.skyStars = s.Uniform("uStars");
+    l.skyZenith2 = s.Uniform("uSkyZenith");
+    l.skyHorizon2 = s.Uniform("uSkyHorizon");
+    l.skyGround2 = s.Uniform("uGroundColor");
+    l.skyExposure = s.Uniform("uExposure");
+    const ShaderProgram& q = particleProgram_;
+    l.particleViewProjection = q.Uniform("uViewProjection");
+    l.particleCameraPos = q.Uniform("uCameraPos");
+    l.particleFogColor = q.Uniform("uFogColor");
+    l.particleFogDensity = q.Uniform("uFogDensity");
+    l.particleExposure = q.Uniform("uExposure");
+
+    glGenVertexArrays(1, &skyVertexArray_);
+    glGenVertexArrays(1, &particleVertexArray_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+    glBindVertexArray(0);
+    initialized_ = true;
+    return true;
+}
+
+void Renderer::Shutdown() {
+    if (!initialized_) return;
+    litProgram_.Release();
+    skyProgram_.Release();
+    particleProgram_.Release();
+    glDeleteVertexArrays(1, &skyVertexArray_);
+    glDeleteVertexArrays(1, &particleVertexArray_);
+    glDeleteBuffers(1, &particleBuffer_);
+    skyVertexArray_ = particleVertexArray_ = particleBuffer_ = 0;
+    particleBufferBytes_ = 0;
+    initialized_ = false;
+}
+
+Camera* Renderer::FindMainCamera(const Scene& scene, const Scene* extra) {
+    Camera* best = nullptr;
+    auto consider = [&best](Camera& c) {
+        if (best == nullptr || c.depth > best->depth) best = &c;
+    };
+    scene.ForEachObjectOfType<Camera>(consider);
+    if (extra != nullptr) extra->ForEachObjectOfType<Camera>(consider);
+    return best;
+}
+
+void Renderer::RenderScenes(SceneManager& scenes, const RenderViewport& viewport) {
+    const Scene& active = scenes.activeScene();
+    const Scene& kept = scenes.persistentScene();
+    if (Camera* camera = FindMainCamera(active, &kept)) {
+        Render(active, &kept, *camera, viewport);
+        return;
+    }
+    stats_ = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, viewport.framebuffer);
+    glViewport(0, 0, viewport.width, viewport.height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::Collect(const Scene& scene, const Camera& camera, const Vector4 planes[6], const Vector3& eye) {
+    scene.ForEachObjectOfType<MeshRenderer>([&](MeshRenderer& r) {
+        if (!r.visible || !r.mesh || r.materials.empty() || r.mesh->indices().empty()) return;
+        if (!camera.SeesLayer(r.gameObject().layer())) {
+            ++stats_.objectsCulled;
+            return;
+        }
+        const Matrix4x4 model = r.transform().localToWorldMatrix();
+        const Bounds& b = r.mesh->bounds();
+        const Vector3 centre = Vector3(model * Vector4(b.center(), 1.0f));
+        const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                                      glm::length(Vector3(model[2]))});
+        const float radius = glm::length(b.size()) * 0.5f * scale;
+        if (!SphereVisible(planes, centre, radius)) {
+            ++stats_.objectsCulled;
+            return;
+        }
+        ++stats_.objectsDrawn;
+        const Vector3 offset = centre - eye;
+        const float distanceSq = glm::dot(offset, offset);
+        const bool mirrored = glm::determinant(Matrix4x4(model)) < 0.0f;
+        const int slots = r.mesh->subMeshCount();
+        for (int slot = 0; slot < slots; ++slot) {
+            const Material* material = r.material(slot);
+            if (material == nullptr || r.mesh->subMesh(slot).indexCount == 0) continue;
+            DrawItem item{r.mesh.get(), material, slot, model, distanceSq, mirrored};
+            (material->blend == BlendMode::Opaque ? opaque_ : transparent_).push_back(item);
+        }
+    });
+}
+
+void Renderer::CollectLights(const Scene& scene) {
+    scene.ForEachObjectOfType<Light>([&](Light& light) { lights_.push_back(&light); });
+}
+
+void Renderer::SetFrameUniforms(const ShaderProgram& program, const Camera& camera, const Matrix4x4& view,
+                                const Matrix4x4& projection, const EnvironmentSettings& env,
+                                const Vector3& sunDirection, const Vector3& sunColor) {
+    const Locations& l = *loc_;
+    program.Use();
+    SetMatrix(l.viewProjection, projection * view);
+    SetVector(l.cameraPos, camera.transform().position());
+    SetVector(l.sunDirection, sunDirection);
+    SetVector(l.sunColor, sunColor);
+    SetVector(l.ambientSky, env.ambientSky);
+    SetVector(l.ambientGround, env.ambientGround);
+    SetVector(l.fogColor, env.fogColor);
+    glUniform1f(l.fogDensity, env.fogDensity);
+    SetVector(l.skyZenith, env.skyZenith);
+    SetVector(l.skyHorizon, env.skyHorizon);
+    SetVector(l.groundColor, env.groundColor);
+    glUniform1f(l.exposure, env.exposure);
+
+    // The nearest point and spot lights to the camera light the frame.
+    const Vector3 eye = camera.transform().position();
+    std::erase_if(lights_, [](const Light* light) { return light->type == LightType::Directional; });
+    const auto count = std::min<std::size_t>(lights_.size(), static_cast<std::size_t>(maxLights_));
+    std::partial_sort(lights_.begin(), lights_.begin() + static_cast<std::ptrdiff_t>(count), lights_.end(),
+                      [&eye](const Light* a, const Light* b) {
+                          const Vector3 da = a->transform().position() - eye;
+                          const Vector3 db = b->transform().position() - eye;
+                          return glm::dot(da, da) < glm::dot(db, db);
+                      });
+    Vector4 positions[kLightLimit];
+    Vector4 colors[kLightLimit];
+    Vector4 spots[kLightLimit];
+    float inner[kLightLimit];
+    for (std::size_t i = 0; i < count; ++i) {
+        const Light& light = *lights_[i];
+        const bool spot = light.type == LightType::Spot;
+        const float outerCos = std::cos(0.5f * light.spotAngle * math::kDeg2Rad);
+        const float innerCos = std::cos(0.5f * std::min(light.innerSpotAngle, light.spotAngle) * math::kDeg2Rad);
+        positions[i] = Vector4(light.transform().position(), std::max(light.range, 0.01f));
+        colors[i] = Vector4(light.color * light.intensity, spot ? 1.0f : 0.0f);
+        spots[i] = Vector4(light.direction(), outerCos);
+        inner[i] = std::max(innerCos, outerCos + 1e-4f);
+    }
+    stats_.lightsUsed = static_cast<int>(count);
+    glUniform1i(l.lightCount, static_cast<GLint>(count));
+    if (count > 0) {
+        const auto n = static_cast<GLsizei>(count);
+        glUniform4fv(l.lightPosition, n, glm::value_ptr(positions[0]));
+        glUniform4fv(l.lightColor, n, glm::value_ptr(colors[0]));
+        glUniform4fv(l.lightSpot, n, glm::value_ptr(spots[0]));
+        glUniform1fv(l.lightSpotInner, n, inner);
+    }
+}
+
+void Renderer::DrawSky(const Matrix4x4& view, const Matrix4x4& projection, const Vector3& eye,
+                       const EnvironmentSettings& env, const Vector3& sunDirection, const Vector3& sunColor) {
+    const Locations& l = *loc_;
+    skyProgram_.Use();
+    SetMatrix(l.skyInverseViewProjection, glm::inverse(projection * view));
+    SetVector(l.skyCameraPos, eye);
+    SetVector(l.skySunDirection, sunDirection);
+    SetVector(l.skySunColor, sunColor);
+    glUniform1f(l.skySunDisc, env.sunDiscSize);
+    glUniform1f(l.skyStars, env.starBrightness);
+    SetVector(l.skyZenith2, env.skyZenith);
+    SetVector(l.skyHorizon2, env.skyHorizon);
+    SetVector(l.skyGround2, env.groundColor);
+    glUniform1f(l.skyExposure, env.exposure);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);  // the screen triangle's winding is not the meshes' convention
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    ++stats_.drawCalls;
+    stats_.triangles += 1;
+}
+
+void Renderer::DrawItems(const std::vector<DrawItem>& items) {
+    const Locations& l = *loc_;
+    const Mesh* boundMesh = nullptr;
+    const Material* currentMaterial = nullptr;
+    GLenum frontFace = GlConventions::kFrontFace;
+    glFrontFace(frontFace);
+    bool culling = true;
+    glEnable(GL_CULL_FACE);
+    for (const DrawItem& item : items) {
+        if (item.mesh != boundMesh) {
+            item.mesh->BindForDrawing();
+            boundMesh = item.mesh;
+        }
+        const Material& m = *item.material;
+        if (&m != currentMaterial) {
+            currentMaterial = &m;
+            glUniform4f(l.color, m.color.x, m.color.y, m.color.z, m.color.w);
+            SetVector(l.emission, m.emission);
+            glUniform1i(l.unlit, m.shading == ShadingModel::Unlit ? 1 : 0);
+            glUniform1f(l.diffuse, m.diffuse);
+            glUniform1f(l.specular, m.specular);
+            glUniform1f(l.shininess, std::max(m.shininess, 1.0f));
+            glUniform1f(l.metallic, m.metallic);
+            glUniform1f(l.reflectivity, m.reflectivity);
+            glUniform1f(l.clearCoat, m.clearCoat);
+            glUniform1f(l.sparkle, m.sparkle);
+            if (m.blend == BlendMode::Additive) {
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            } else {
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            if (m.doubleSided == culling) {
+                culling = !m.doubleSided;
+                culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+            }
+        }
+        const GLenum wantedFace = item.mirrored ? GlConventions::kMirroredFrontFace : GlConventions::kFrontFace;
+        if (wantedFace != frontFace) {
+            frontFace = wantedFace;
+            glFrontFace(frontFace);
+        }
+        SetMatrix(l.model, item.model);
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(l.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        const SubMesh range = item.mesh->subMesh(item.slot);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        stats_.triangles += range.indexCount / 3;
+    }
+    glFrontFace(GlConventions::kFrontFace);
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::BuildParticleQuads(const ParticleSystem& system, const Vector3& eye, const Vector3& cameraUp) {
+    for (int i = 0; i < system.aliveCount(); ++i) {
+        const Particle& p = system.particle(i);
+        const Vector4 color = system.ColorOf(p);
+        const Vector3 toEye = math::Normalized(eye - p.position);
+        const float speed = glm::length(p.velocity);
+        Vector3 along;
+        Vector3 side;
+        float length = p.size;
+        if (system.stretch > 0.0f && speed > 1e-3f) {
+            along = p.velocity / speed;
+            length = std::max(p.size, speed * system.stretch);
+            side = math::Normalized(glm::cross(along, toEye));
+        } else {
+            side = math::Normalized(glm::cross(cameraUp, toEye));
+            along = glm::cross(toEye, side);
+        }
+        if (glm::length(side) < 0.5f) continue;  // a streak pointing at the eye has no width on screen
+        side *= p.size * 0.5f;
+        const Vector3 head = p.position;
+        const Vector3 tail = p.position - along * length;
+        const ParticleVertex quad[6] = {{tail - side, color, {-1.0f, 0.0f}}, {tail + side, color, {1.0f, 0.0f}},
+                                        {head + side, color, {1.0f, 1.0f}},  {tail - side, color, {-1.0f, 0.0f}},
+                                        {head + side, color, {1.0f, 1.0f}},  {head - side, color, {-1.0f, 1.0f}}};
+        particleVertices_.insert(particleVertices_.end(), std::begin(quad), std::end(quad));
+        ++stats_.particles;
+    }
+}
+
+void Renderer::DrawParticles(const Scene& scene, const Scene* extra, const Camera& camera, const Matrix4x4& view,
+                             const Matrix4x4& projection, const EnvironmentSettings& env, const Vector3& eye) {
+    particleVertices_.clear();
+    const Vector3 cameraUp = camera.transform().up();
+    auto build = [&](ParticleSystem& system) {
+        if (camera.SeesLayer(system.gameObject().layer())) BuildParticleQuads(system, eye, cameraUp);
+    };
+    scene.ForEachObjectOfType<ParticleSystem>(build);
+    if (extra != nullptr) extra->ForEachObjectOfType<ParticleSystem>(build);
+    if (particleVertices_.empty()) return;
+
+    const Locations& l = *loc_;
+    particleProgram_.Use();
+    SetMatrix(l.particleViewProjection, projection * view);
+    SetVector(l.particleCameraPos, eye);
+    SetVector(l.particleFogColor, env.fogColor);
+    glUniform1f(l.particleFogDensity, env.fogDensity);
+    glUniform1f(l.particleExposure, env.exposure);
+    glBindVertexArray(particleVertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    const std::size_t bytes = particleVertices_.size() * sizeof(ParticleVertex);
+    if (bytes > particleBufferBytes_) {
+        particleBufferBytes_ = std::max(bytes, particleBufferBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleBufferBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleVertices_.data());
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size()));
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<std::int64_t>(particleVertices_.size() / 3);
+}
+
+void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& camera, const RenderViewport& viewport) {
+    const auto started = std::chrono::steady_clock::now();
+    stats_ = {};
+    if (!initialized_ || viewport.width <= 0 || viewport.height <= 0) return;
+
+    const EnvironmentSettings* env = nullptr;
+    auto findEnvironment = [&env](RenderEnvironment& e) {
+        if (env == nullptr) env = &e.settings;
+    };
+    scene.ForEachObjectOfType<RenderEnvironment>(findEnvironment);
+    if (extra != nullptr) extra->ForEachObjectOfType<RenderEnvironment>(findEnvironment);
+    if (env == nullptr) env = &DefaultEnvironment();
+
+    lights_.clear();
+    CollectLights(scene);
+    if (extra != nullptr) CollectLights(*extra);
+    Vector3 sunDirection = math::Normalized(env->sunDirection);
+    Vector3 sunColor = env->sunColor * env->sunIntensity;
+    for (const Light* light : lights_) {
+        if (light->type == LightType::Directional) {
+            sunDirection = light->direction();
+            sunColor = light->color * light->intensity;
+            break;
+        }
+    }
+
+    const float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);
+    const Matrix4x4 view = camera.ViewMatrix();
+    const Matrix4x4 projection = camera.ProjectionMatrix(aspect);
+    const Vector3 eye = camera.transform().position();
+    Vector4 planes[6];
+    FrustumPlanes(projection * view, planes);
+
+    opaque_.clear();
+    transparent_.clear();
+    Collect(scene, camera, planes, eye);
+    if (extra != nullptr) Collect(*extra, camera, planes, eye);
+    // Opaque: grouped by mesh and material to save state changes; blended: far to near.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+    });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distanceSq > b.distanceSq; });
+
+    glBindFramebuffer(GL_FRAMEBUFFER, viewport.framebuffer);
+    glViewport(0, 0, viewport.width, viewport.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    const Vector4 clear = camera.backgroundColor;
+    glClearColor(clear.x, clear.y, clear.z, clear.w);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera.clearToSky) DrawSky(view, projection, eye, *env, sunDirection, sunColor);
+
+    SetFrameUniforms(litProgram_, camera, view, projection, *env, sunDirection, sunColor);
+    DrawItems(opaque_);
+    if (!transparent_.empty()) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        DrawItems(transparent_);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    DrawParticles(scene, extra, camera, view, projection, *env, eye);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    stats_.cpuMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+}  // namespace sr

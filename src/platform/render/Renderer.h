@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "platform/render/EnvironmentSettings.h"
+#include "platform/render/RenderStats.h"
+#include "platform/render/ShaderProgram.h"
+
+namespace sr {
+
+class Camera;
+class Light;
+class Material;
+class Mesh;
+class MeshRenderer;
+class ParticleSystem;
+class Scene;
+class SceneManager;
+
+/// Where a frame is drawn: a framebuffer (0 is the window's) and its size in pixels.
+struct RenderViewport {
+    std::uint32_t framebuffer = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// Forward renderer on OpenGL 3.3 core. Each frame: sky, then the opaque mesh
+/// renderers of the scenes (culled by the camera's frustum and layer mask),
+/// then transparent ones far to near, then particles. One sun, hemisphere
+/// ambient, up to `maxLights` point and spot lights, sky reflections and fog.
+/// Its working lists are kept between frames, so a steady scene allocates nothing.
+class Renderer {
+public:
+    static constexpr int kLightLimit = 8;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Builds the shaders and buffers; needs a current GL context.
+    bool Initialize(std::string& error);
+    bool initialized() const { return initialized_; }
+    /// Frees the GL objects (while the context is still current).
+    void Shutdown();
+
+    /// Draws `scene` (and `extra`, the objects kept across loads, when given) through `camera`.
+    void Render(const Scene& scene, const Scene* extra, const Camera& camera, const RenderViewport& viewport);
+    /// Draws the active and kept scenes through their main camera; with no
+    /// camera, clears to black and draws nothing else.
+    void RenderScenes(SceneManager& scenes, const RenderViewport& viewport);
+    /// Enabled camera with the highest depth in the two scenes, or null.
+    static Camera* FindMainCamera(const Scene& scene, const Scene* extra);
+
+    const RenderStats& stats() const { return stats_; }
+    /// Point and spot lights per frame, at most kLightLimit.
+    void SetMaxLights(int count);
+    int maxLights() const { return maxLights_; }
+
+private:
+    struct DrawItem {
+        Mesh* mesh;
+        const Material* material;
+        int slot;
+        Matrix4x4 model;
+        float distanceSq;
+        bool mirrored;
+    };
+    struct FrameLights;
+
+    void Collect(const Scene& scene, const Camera& camera, const Vector4 planes[6], const Vector3& eye);
+    void CollectLights(const Scene& scene);
+    void SetFrameUniforms(const ShaderProgram& program, const Camera& camera, const Matrix4x4& view,
+                          const Matrix4x4& projection, const EnvironmentSettings& env, const Vector3& sunDirection,
+                          const Vector3& sunColor);
+    void DrawSky(const Matrix4x4& view, const Matrix4x4& projection, const Vector3& eye,
+                 const EnvironmentSettings& env, const Vector3& sunDirection, const Vector3& sunColor);
+    void DrawItems(const std::vector<DrawItem>& items);
+    void DrawParticles(const Scene& scene, const Scene* extra, const Camera& camera, const Matrix4x4& view,
+                       const Matrix4x4& projection, const EnvironmentSettings& env, const Vector3& eye);
+    void BuildParticleQuads(const ParticleSystem& system, const Vector3& eye, const Vector3& cameraUp);
+
+    bool initialized_ = false;
+    ShaderProgram litProgram_;
+    ShaderProgram skyProgram_;
+    ShaderProgram particleProgram_;
+    std::uint32_t skyVertexArray_ = 0;
+    std::uint32_t particleVertexArray_ = 0;
+    std::uint32_t particleBuffer_ = 0;
+    std::size_t particleBufferBytes_ = 0;
+
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> transparent_;
+    std::vector<Light*> lights_;
+    struct ParticleVertex {
+        Vector3 position;
+        Vector4 color;
+        Vector2 uv;
+    };
+    std::vector<ParticleVertex> particleVertices_;
+    int maxLights_ = kLightLimit;
+    RenderStats stats_;
+    struct Locations;
+    std::unique_ptr<Locations> loc_;
+};
+
+}  // namespace sr
