@@ -54,6 +54,18 @@ void Teleport(btRigidBody& rigid, const btTransform& pose) {
     rigid.activate(true);
 }
 
+/// Fast bodies (a car at 300 km/h moves 1.7 m a step) are swept against what
+/// they could pass through, such as a barrier's single sheet of triangles.
+void EnableSweptMotion(btRigidBody& rigid, const btCollisionShape& shape) {
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = 0.5f * (hi - lo);
+    const float thinnest = std::min({half.x(), half.y(), half.z()});
+    if (thinnest <= 0.0f) return;
+    rigid.setCcdMotionThreshold(0.5f * thinnest);
+    rigid.setCcdSweptSphereRadius(0.5f * thinnest);
+}
+
 int ValidLayerOr0(int layer) { return layer >= 0 && layer < PhysicsLayers::kCount ? layer : 0; }
 
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -445,6 +457,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& body) {
         }
     }
     rigid->setCollisionShape(shape);
+    EnableSweptMotion(*rigid, *shape);
     if (count > posed) {
         Log::Errorf("Rigidbody '{}' has {} colliders; only the first {} are used", body.gameObject().name(), count,
                     posed);
