@@ -25,6 +25,8 @@ constexpr std::string_view kUsage =
     "  --data-dir DIR       keep the save and caches in DIR (default $XDG_DATA_HOME/streetracer)\n"
     "  --seed N             seed the game's random source (a non-negative integer)\n"
     "  --headless           run without a window\n"
+    "  --windowed WxH       open a window of that size (default 1280x720)\n"
+    "  --fullscreen         fill the screen\n"
     "  --device NAME        device profile: desktop or phone\n"
     "  --remote-config URL  address of the remote configuration document\n";
 
@@ -92,6 +94,13 @@ int RunCommandLine(const std::vector<std::string>& args) {
             return kExitOk;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--windowed") {
+            if (!value(text) || !WindowOptions::ParseSize(text, options.window.width, options.window.height)) {
+                return UsageError("--windowed needs WIDTHxHEIGHT, each 16 to 16384 (for example 1280x720)");
+            }
+            options.window.fullscreen = false;
+        } else if (arg == "--fullscreen") {
+            options.window.fullscreen = true;
         } else if (arg == "--data-dir") {
             if (!value(text) || text.empty()) return UsageError("--data-dir needs a folder");
             options.dataDir = text;

@@ -70,8 +70,10 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const WindowOptions& op
         return nullptr;
     }
     SDL_GL_MakeCurrent(context->window_, static_cast<SDL_GLContext>(context->glContext_));
-    if (!options.offscreen && SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
-        Log::Warningf("No vsync on this display: {}", SDL_GetError());
+    if (!options.offscreen) {
+        const bool set = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0;
+        context->vsyncActive_ = options.vsync && set && SDL_GL_GetSwapInterval() != 0;
+        if (options.vsync && !context->vsyncActive_) Log::Warningf("No vsync on this display: {}", SDL_GetError());
     }
     context->rendererName_ = GlString(GL_RENDERER);
     context->versionText_ = GlString(GL_VERSION);
