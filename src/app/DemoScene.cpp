@@ -225,16 +225,19 @@ void BuildCars(Scene& scene, bool night) {
         car.root->transform().SetLocalRotation(math::Euler(0.0f, demo.yaw, 0.0f));
         car.SetLightsOn(night);
     }
-    // Sparks where the matte car scrapes the barrier.
+    // Sparks where the red coupe's sill scrapes the tarmac.
     GameObject& sparks = scene.CreateGameObject("Sparks");
-    sparks.transform().SetLocalPosition(Vector3(kLaneWidth * kLanes * 0.5f + 2.2f, 0.6f, 21.0f));
-    sparks.transform().SetLocalRotation(math::Euler(-20.0f, -120.0f, 0.0f));
+    sparks.transform().SetLocalPosition(Vector3(0.85f, 0.12f, 6.2f));
+    sparks.transform().SetLocalRotation(math::LookRotation(Vector3(1.0f, 0.45f, -0.35f)));
     ParticleSystem& system = sparks.AddComponent<ParticleSystem>();
     system.looping = true;
-    system.emissionRate = 160.0f;
-    system.maxParticles = 128;
+    system.emissionRate = 220.0f;
+    system.maxParticles = 160;
+    system.spreadAngle = 35.0f;
+    system.startSize = 0.04f;
+    system.startColor = Vector4(2.0f, 1.1f, 0.35f, 1.0f);
     system.Play();
-    system.Simulate(0.4f);  // already flying in the first frame
+    for (int i = 0; i < 30; ++i) system.Simulate(0.02f);  // already flying in the first frame
 }
 
 GameObject& AddUiElement(Scene& scene, const char* name, GameObject& parent, const Vector2& anchor,
