@@ -43,6 +43,14 @@ public:
 
     void AddSystem(IEngineSystem& system);
     void RemoveSystem(IEngineSystem& system);
+    /// First added system of type T, or null (components find the physics world this way).
+    template <typename T>
+    T* FindSystem() const {
+        for (IEngineSystem* system : systems_) {
+            if (auto* typed = dynamic_cast<T*>(system)) return typed;
+        }
+        return nullptr;
+    }
 
     /// Runs one frame that took `realDeltaMicros` of real time.
     void RunFrame(std::int64_t realDeltaMicros);

@@ -41,8 +41,8 @@ void WarnNotFinite(const FieldPath& path, double value) {
 }
 
 void ErrorRecordText(std::string_view context, std::string_view problem) {
-    Log::Errorf("JSON record \"{}\" not read: {}; keeping its values", context.empty() ? "(unnamed)" : context,
-                problem);
+    Log::Errorf("JSON record \"{}\" not read: {}; keeping its values",
+                context.empty() ? "(unnamed)" : context, problem);
 }
 
 double ShortestDecimal(float value) {
@@ -50,6 +50,9 @@ double ShortestDecimal(float value) {
     const auto written = std::to_chars(text, text + sizeof(text), value);
     double result = static_cast<double>(value);
     std::from_chars(text, written.ptr, result);
+    // Narrowing that double back can round the other way for a handful of
+    // floats (7.038531e-26 is one); those keep their exact, longer form.
+    if (static_cast<float>(result) != value) return static_cast<double>(value);
     return result;
 }
 
@@ -58,8 +61,9 @@ std::string Dump(const OrderedJson& json, std::string_view context) {
         return json.dump();
     } catch (const nlohmann::json::type_error&) {
         // The only failure of dump: a string field holding bytes that are not UTF-8.
-        Log::Warningf("JSON record \"{}\" holds text that is not valid UTF-8; the bad bytes are written as U+FFFD",
-                      context.empty() ? "(unnamed)" : context);
+        Log::Warningf(
+            "JSON record \"{}\" holds text that is not valid UTF-8; the bad bytes are written as U+FFFD",
+            context.empty() ? "(unnamed)" : context);
         return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
     }
 }

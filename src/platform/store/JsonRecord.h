@@ -1,13 +1,12 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -57,8 +56,8 @@ namespace json_detail {
 /// A chain on the stack: nothing is built unless a warning is written.
 struct FieldPath {
     const FieldPath* parent = nullptr;
-    std::string_view name;   ///< field or map key; the context at the root
-    std::size_t index = 0;   ///< element index when isIndex
+    std::string_view name;  ///< field or map key; the context at the root
+    std::size_t index = 0;  ///< element index when isIndex
     bool isIndex = false;
 
     FieldPath Field(std::string_view field) const { return {this, field, 0, false}; }
@@ -154,8 +153,11 @@ bool ReadValue(const OrderedJson& json, T& out, const FieldPath& path) {
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!json.is_number()) return WarnMismatch(path, "a number", json), false;
         const double value = json.get<double>();
-        if (std::abs(value) > static_cast<double>(std::numeric_limits<T>::max())) {
-            return WarnOutOfRange(path, json, "a finite " + std::string(sizeof(T) == 4 ? "float" : "double")), false;
+        if constexpr (std::is_same_v<T, float>) {
+            // Halfway between the largest float and the next power of two: beyond
+            // it a double no longer rounds to a finite float (3.4028235e+38 still does).
+            constexpr double kFloatOverflow = 0x1.ffffffp+127;
+            if (std::abs(value) >= kFloatOverflow) return WarnOutOfRange(path, json, "a finite float"), false;
         }
         out = static_cast<T>(value);
         return true;
@@ -283,7 +285,8 @@ std::string ToJson(const T& value, std::string_view context = {}) {
 template <json_detail::Record T>
 bool FromJsonValue(const OrderedJson& json, T& record, std::string_view context = {}) {
     if (!json.is_object()) {
-        json_detail::ErrorRecordText(context, std::string("expected a JSON object, found ") + json.type_name());
+        json_detail::ErrorRecordText(context,
+                                     std::string("expected a JSON object, found ") + json.type_name());
         return false;
     }
     SrJsonReadFields(json, record, json_detail::FieldPath{nullptr, context});
@@ -305,6 +308,7 @@ bool FromJson(std::string_view text, T& record, std::string_view context = {}) {
 
 }  // namespace sr
 
+// clang-format off
 // Calls macro(x) for every further argument (up to 256 of them).
 #define SR_JSON_PARENS ()
 #define SR_JSON_EXPAND(...) SR_JSON_EXPAND4(SR_JSON_EXPAND4(SR_JSON_EXPAND4(SR_JSON_EXPAND4(__VA_ARGS__))))
@@ -338,3 +342,4 @@ bool FromJson(std::string_view text, T& record, std::string_view context = {}) {
 
 /// The same for a class template: SR_JSON_RECORD_TEMPLATE(template <typename T>, Wrapper<T>, array)
 #define SR_JSON_RECORD_TEMPLATE(TemplateHead, Type, ...) SR_JSON_RECORD_FUNCTIONS(TemplateHead, Type, __VA_ARGS__)
+// clang-format on

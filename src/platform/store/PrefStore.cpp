@@ -93,8 +93,9 @@ PrefStore::PrefStore(const std::filesystem::path& file) : path_(file) {
         result = movedAside_.empty() ? OpenResult{OpenOutcome::Failed, result.reason} : OpenFile();
     }
     if (result.outcome != OpenOutcome::Opened) {
-        Log::Errorf("Preference store \"{}\" cannot be opened ({}); this session keeps preferences in memory only",
-                    path_.string(), result.reason);
+        Log::Errorf(
+            "Preference store \"{}\" cannot be opened ({}); this session keeps preferences in memory only",
+            path_.string(), result.reason);
         OpenInMemory();
     }
 }
@@ -127,8 +128,9 @@ PrefStore::OpenResult PrefStore::OpenFile() {
     std::string journalMode;
     int setup = RunPragma(db_, "PRAGMA journal_mode=WAL", &journalMode);
     if (setup == SQLITE_OK && journalMode != "wal") {
-        Log::Warningf("Preference store \"{}\" could not switch to WAL (journal mode {}); writes stay durable",
-                      path_.string(), journalMode);
+        Log::Warningf(
+            "Preference store \"{}\" could not switch to WAL (journal mode {}); writes stay durable",
+            path_.string(), journalMode);
     }
     // FULL: a commit is on disk before the write returns, so even a power cut
     // right after cannot take back a value the game was told is stored.
@@ -148,7 +150,8 @@ PrefStore::OpenResult PrefStore::OpenFile() {
 }
 
 PrefStore::OpenResult PrefStore::FailOpen(int resultCode) {
-    OpenResult failure{IsDamage(resultCode) ? OpenOutcome::Damaged : OpenOutcome::Failed, ErrorText(db_, resultCode)};
+    OpenResult failure{IsDamage(resultCode) ? OpenOutcome::Damaged : OpenOutcome::Failed,
+                       ErrorText(db_, resultCode)};
     Close();
     return failure;
 }
@@ -157,21 +160,25 @@ PrefStore::OpenResult PrefStore::CheckFile() {
     // The first statement is the first real read: a file that is not a database fails here.
     std::string integrity;
     int rc = RunPragma(db_, "PRAGMA integrity_check", &integrity);
-    if (rc != SQLITE_OK) return {IsDamage(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed, ErrorText(db_, rc)};
+    if (rc != SQLITE_OK)
+        return {IsDamage(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed, ErrorText(db_, rc)};
     if (integrity != "ok") return {OpenOutcome::Damaged, "integrity check failed: " + integrity};
 
     std::string prefsTables;
     std::string otherTables;
-    rc = RunPragma(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &prefsTables);
+    rc = RunPragma(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                   &prefsTables);
     if (rc == SQLITE_OK) {
         rc = RunPragma(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name <> 'prefs'",
                        &otherTables);
     }
-    if (rc != SQLITE_OK) return {IsDamage(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed, ErrorText(db_, rc)};
+    if (rc != SQLITE_OK)
+        return {IsDamage(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed, ErrorText(db_, rc)};
     // Someone else's database at our path is not our store: it is set aside like a damaged one.
     if (prefsTables == "0") {
-        return otherTables == "0" ? OpenResult{OpenOutcome::Opened, {}}
-                                  : OpenResult{OpenOutcome::Damaged, "it holds other tables and no prefs table"};
+        return otherTables == "0"
+                   ? OpenResult{OpenOutcome::Opened, {}}
+                   : OpenResult{OpenOutcome::Damaged, "it holds other tables and no prefs table"};
     }
     return PrepareStatements();
 }
@@ -179,8 +186,10 @@ PrefStore::OpenResult PrefStore::CheckFile() {
 PrefStore::OpenResult PrefStore::PrepareStatements() {
     if (selectStatement_ != nullptr) return {OpenOutcome::Opened, {}};
     int rc = sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &selectStatement_, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsertStatement_, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &deleteStatement_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsertStatement_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &deleteStatement_, nullptr);
     if (rc == SQLITE_OK) return {OpenOutcome::Opened, {}};
     // A plain SQL error on our own fixed statements means a prefs table of
     // another layout: not our store either.
@@ -206,12 +215,14 @@ void PrefStore::MoveDamagedFileAside(const std::string& reason) {
     std::error_code error;
     for (int n = 1;; ++n) {
         aside = WithSuffix(path_, ".corrupt-" + std::to_string(n));
-        if (!std::filesystem::exists(aside, error) && !std::filesystem::exists(WithSuffix(aside, "-wal"), error)) break;
+        if (!std::filesystem::exists(aside, error) &&
+            !std::filesystem::exists(WithSuffix(aside, "-wal"), error))
+            break;
     }
     std::filesystem::rename(path_, aside, error);
     if (error) {
-        Log::Errorf("Preference store \"{}\" is damaged ({}) and could not be moved to \"{}\": {}", path_.string(),
-                    reason, aside.string(), error.message());
+        Log::Errorf("Preference store \"{}\" is damaged ({}) and could not be moved to \"{}\": {}",
+                    path_.string(), reason, aside.string(), error.message());
         return;
     }
     // The journal files belong to the damaged file; left behind they would be
@@ -247,7 +258,8 @@ bool PrefStore::FindRow(std::string_view key) const {
     const int rc = sqlite3_step(selectStatement_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) {
-        Log::Errorf("Preference store \"{}\": reading \"{}\" failed ({})", path_.string(), key, ErrorText(db_, rc));
+        Log::Errorf("Preference store \"{}\": reading \"{}\" failed ({})", path_.string(), key,
+                    ErrorText(db_, rc));
     }
     return false;
 }
@@ -272,17 +284,17 @@ int PrefStore::GetInt(std::string_view key, int defaultValue) const {
             if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max()) {
                 result = static_cast<int>(stored);
             } else {
-                Log::Errorf("Preference store: \"{}\" holds {}, outside the int range; using the default {}", key,
-                            stored, defaultValue);
+                Log::Errorf("Preference store: \"{}\" holds {}, outside the int range; using the default {}",
+                            key, stored, defaultValue);
             }
         } else if (sqlite3_column_type(selectStatement_, 1) == SQLITE_TEXT) {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(selectStatement_, 1));
             const int length = sqlite3_column_bytes(selectStatement_, 1);
             if (!ParseCleanInt(text, length, &result)) {
                 result = defaultValue;
-                Log::Errorf("Preference store: \"{}\" holds the text \"{}\", not an int; using the default {}", key,
-                            Preview(text, length),
-                            defaultValue);
+                Log::Errorf(
+                    "Preference store: \"{}\" holds the text \"{}\", not an int; using the default {}", key,
+                    Preview(text, length), defaultValue);
             }
         } else {
             Log::Errorf("Preference store: \"{}\" holds no int or text value; using the default {}", key,

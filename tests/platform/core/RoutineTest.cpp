@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(Scales, RoutineTimingTest,
                                            TimingCase{0.0001f, 0.001f, false, 500},  // 2 us a frame
                                            TimingCase{0.0001f, 0.5f, true, 25},    // real time ignores the scale
                                            TimingCase{0.0f, 0.2f, true, 10},       // and runs while paused
-                                           TimingCase{1.0f, 0.0f, false, 1}));     // a zero wait is one frame
+                                           TimingCase{1.0f, 0.0f, false, 1}),      // a zero wait is one frame
+                         [](const ::testing::TestParamInfo<TimingCase>& info) {
+                             return "case" + std::to_string(info.index) + (info.param.realTime ? "_real" : "_game");
+                         });
 
 TEST_F(RoutineTest, PausedGameTimeNeverResumes) {
     engine.time().SetTimeScale(0.0f);

@@ -1,7 +1,6 @@
-#include "platform/store/DataDirectory.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/store/DataDirectory.h"
 #include "platform/store/TempFolder.h"
 
 namespace sr {
@@ -26,7 +25,8 @@ TEST(DataDirectoryTest, ChoosesOverrideThenXdgDataHomeThenHome) {
         EXPECT_EQ(DataDirectory::Choose(c.override, c.xdgDataHome, c.home), c.expected)
             << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
     }
-    EXPECT_EQ(DataDirectory::Choose("rel/dir", nullptr, "/home/p"), std::filesystem::current_path() / "rel/dir")
+    EXPECT_EQ(DataDirectory::Choose("rel/dir", nullptr, "/home/p"),
+              std::filesystem::current_path() / "rel/dir")
         << "a relative override is taken from the working folder";
     EXPECT_TRUE(DataDirectory::Choose(std::nullopt, nullptr, nullptr).is_absolute());
 }

@@ -1,5 +1,3 @@
-#include "platform/store/JsonRecord.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <random>
 
 #include "platform/core/Log.h"
+#include "platform/store/JsonRecord.h"
 
 namespace sr::jsontest {
 
@@ -186,7 +185,8 @@ TEST_F(JsonRecordTest, BadValuesKeepTheFieldAndWarnNamingIt) {
 
 TEST_F(JsonRecordTest, AcceptsNumbersThatFitTheFieldExactly) {
     Sample sample;
-    ASSERT_TRUE(FromJson(R"({"a":2.0,"u":4294967295,"big":-9223372036854775808,"b":3,"ratio":-2})", sample, "s"));
+    ASSERT_TRUE(
+        FromJson(R"({"a":2.0,"u":4294967295,"big":-9223372036854775808,"b":3,"ratio":-2})", sample, "s"));
     EXPECT_EQ(sample.a, 2);
     EXPECT_EQ(sample.u, 4294967295u);
     EXPECT_EQ(sample.big, std::numeric_limits<std::int64_t>::min());
@@ -243,10 +243,13 @@ TEST_F(JsonRecordTest, TextThatIsNotUtf8IsStillWrittenAsValidJson) {
 // The shortest decimal of a float must read back as that float even though JSON
 // numbers are parsed as doubles and then narrowed.
 TEST_F(JsonRecordTest, EveryFloatSurvivesWriteAndReadExactly) {
+    // 0x15ae43fd (7.038531e-26) is a float whose shortest decimal, read as a
+    // double and narrowed, rounds to its neighbour.
+    const std::uint32_t knownHard[] = {0x15ae43fd, 0x95ae43fd, 0x00000001, 0x7f7fffff, 0x80000000};
     std::mt19937 random(12345);
     Colour colour;
     for (int i = 0; i < 200000; ++i) {
-        std::uint32_t bits = random();
+        std::uint32_t bits = i < 5 ? knownHard[i] : random();
         float value;
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value)) continue;

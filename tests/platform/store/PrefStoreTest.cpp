@@ -1,5 +1,3 @@
-#include "platform/store/PrefStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
 
 namespace sr {
@@ -34,7 +33,8 @@ void WriteWholeFile(const fs::path& file, const std::string& bytes) {
 std::string QueryRaw(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
     std::string cell = "(failed)";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW) {
@@ -80,7 +80,9 @@ TEST_F(PrefStoreTest, StoresIntsAndStringsAndGivesDefaultsForMissingKeys) {
         {"empty", ""},
         {"it's'; DROP TABLE prefs; --", "Robert'); DELETE FROM prefs; --"},
         {"carData-ND5", R"({"carId":"ND5","isBought":true})"},
-        {"unicode", "Stra\xc3\x9f" "e \xe2\x9c\x93"},
+        {"unicode",
+         "Stra\xc3\x9f"
+         "e \xe2\x9c\x93"},
         {"nul inside", std::string("a\0b", 3)},
     };
     for (const auto& [key, value] : strings) store.SetString(key, value);
@@ -111,10 +113,10 @@ TEST_F(PrefStoreTest, GetIntConvertsCleanIntegerTextAndRejectsTheRestWithAnError
         int expected;
     };
     const std::vector<Case> cases = {
-        {"42", true, 42},         {"-7", true, -7},       {"2147483647", true, INT_MAX},
-        {"abc", false, 0},        {"12abc", false, 0},    {" 12", false, 0},
-        {"12 ", false, 0},        {"", false, 0},         {"2147483648", false, 0},
-        {"1.5", false, 0},        {"+3", false, 0},       {"0x10", false, 0},
+        {"42", true, 42},  {"-7", true, -7},    {"2147483647", true, INT_MAX},
+        {"abc", false, 0}, {"12abc", false, 0}, {" 12", false, 0},
+        {"12 ", false, 0}, {"", false, 0},      {"2147483648", false, 0},
+        {"1.5", false, 0}, {"+3", false, 0},    {"0x10", false, 0},
     };
     PrefStore store(StoreFile());
     for (const Case& c : cases) {

@@ -1,0 +1,378 @@
+#include "ai/AStarPathController.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ai/PathControllerAiSettings.h"
+#include "ai/PhysicsObstacleProbe.h"
+#include "ai/SceneNavigationPointsController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MathUtil.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleSettings.h"
+#include "vehicle/VDK_CarControllerV3.h"
+
+namespace sr {
+
+namespace {
+constexpr float kGravity = 9.807f;           ///< m/s², for the braking distance
+constexpr float kKmhPerMs = 3.6f;
+constexpr float kCandidateHalfAngle = 50.0f; ///< degrees either side of the nose
+constexpr float kNoObstacleSpeed = 1000.0f;  ///< km/h planned toward when nothing is in the way
+constexpr float kNoObstacleDistance = 10000.0f;
+constexpr float kStandstillSpeed = 5.0f;     ///< km/h below which a firm brake is released
+constexpr float kFirmBrake = 0.5f;
+constexpr float kTurnProbeLength = 40.0f;    ///< m, obstacle probes of the turn-rate factor
+constexpr float kHysteresisProbeReach = 10.0f;  ///< m beyond a point its corridor check looks
+constexpr float kAlwaysSwitchGain = 30.0f;   ///< m of progress that always replaces the previous target
+constexpr float kSameDirectionGain = 10.0f;  ///< m of progress that replaces it when in the same direction
+constexpr float kSameDirectionAngle = 1.0f;  ///< degrees
+constexpr float kMinimumKeptProgress = 20.0f;///< m; a nearer previous target is always replaced
+
+/// Unit vector, or zero for vectors of length 0.00001 or less.
+Vector3 UnitOrZero(const Vector3& v) {
+    const float length = glm::length(v);
+    return length > 0.00001f ? v / length : Vector3(0.0f);
+}
+
+const PathControllerAiSettings& DefaultSettings() {
+    static const PathControllerAiSettings settings;
+    return settings;
+}
+}  // namespace
+
+AStarPathController::AStarPathController() = default;
+AStarPathController::~AStarPathController() = default;
+
+void AStarPathController::Start() {
+    if (carController == nullptr) carController = GetComponent<VDK_CarControllerV3>();
+    const int points = sceneNavigationPointsController != nullptr ? sceneNavigationPointsController->blockPointCount : 0;
+    Measure(ReadFrame(), points);
+    if (carController != nullptr) {
+        carController->SelfDrive = true;
+        carController->handlingModeSettings = handlingModeSettings;
+    }
+}
+
+void AStarPathController::SetAiActive(bool setActive) {
+    if (carController == nullptr) carController = GetComponent<VDK_CarControllerV3>();
+    if (carController != nullptr) {
+        carController->SelfDrive = setActive;
+        carController->handlingModeSettings =
+            setActive ? handlingModeSettings : VehicleSettings::Instance().activeHandlingModeSettings;
+    }
+    SetEnabled(setActive);
+}
+
+AStarPathController::CarFrame AStarPathController::ReadFrame() const {
+    CarFrame f;
+    const Transform& own = transform();
+    f.position = own.position();
+    f.rotation = own.rotation();
+    f.start = RaycastStartPosition != nullptr ? RaycastStartPosition->position() : f.position;
+    f.frontLeft = FLRay != nullptr ? FLRay->position() : f.start;
+    f.frontRight = FRRay != nullptr ? FRRay->position() : f.start;
+    f.rearLeft = RLRay != nullptr ? RLRay->position() : f.start;
+    f.rearRight = RRRay != nullptr ? RRRay->position() : f.start;
+    const Rigidbody* body = carController != nullptr ? carController->rigid : nullptr;
+    if (body != nullptr) {
+        f.velocity = body->velocity();
+        f.angularVelocity = body->angularVelocity();
+        f.inertiaTensor = body->inertiaTensor();
+        f.inertiaTensorRotation = body->inertiaTensorRotation();
+    }
+    f.speed = carController != nullptr ? carController->speed : glm::length(f.velocity) * kKmhPerMs;
+    return f;
+}
+
+void AStarPathController::FixedUpdate() {
+    const SceneNavigationPointsController* nav = sceneNavigationPointsController;
+    if (nav == nullptr || nav->blockCount() == 0 || carController == nullptr || carController->rigid == nullptr) return;
+    if (!probe_) {
+        PhysicsWorld* world = PhysicsWorld::Find(engine());
+        if (world == nullptr) return;
+        probe_ = std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid);
+    }
+    const CarFrame frame = ReadFrame();
+    const int i = std::max(nav->FindCurrentPointBlockIndex(frame.start), 0);
+    const int j = (i + 1) % nav->blockCount();
+    const auto& points = nav->allWaypointsPositions;
+    BlockPair blocks{nav->allPathBlockStarts[static_cast<std::size_t>(i)],
+                     nav->allPathBlockStarts[static_cast<std::size_t>(j)],
+                     points[static_cast<std::size_t>(i)].data(), points[static_cast<std::size_t>(j)].data(),
+                     nav->blockPointCount};
+    PlanStep(frame, blocks, *probe_);
+
+    CarSignals signals;
+    signals.changingGear = carController->changingGear;
+    signals.cutGas = carController->cutGas;
+    signals.direction = carController->direction;
+    signals.steeringDragMult = carController->SteeringDragMult;
+    signals.steeringDragMax = carController->SteeringDragMax;
+    lastFeed = ComputeFeed(frame, signals, *probe_, engine().time().fixedDeltaTime());
+    ApplyFeed(lastFeed);
+}
+
+void AStarPathController::ApplyFeed(const CarFeed& feed) {
+    carController->gasInput = feed.gasInput;
+    carController->brakeInput = feed.brakeInput;
+    carController->AiTargetSteerAngle = feed.aiTargetSteerAngle;
+    carController->SteeringDrag = feed.steeringDrag;
+    Rigidbody& body = *carController->rigid;
+    if (feed.steeringDrag > 0.0f) body.AddForce(feed.dragAcceleration, ForceMode::Acceleration);
+    body.AddTorque(feed.torque, ForceMode::Force);
+}
+
+void AStarPathController::Measure(const CarFrame& frame, int blockPointCount) {
+    carLength = glm::length(frame.frontLeft - frame.rearLeft);
+    carWidth = glm::length(frame.frontLeft - frame.frontRight);
+    isInFrontAndInRadius.assign(static_cast<std::size_t>(std::max(blockPointCount, 0) * 2), 0);
+}
+
+std::uint32_t AStarPathController::CorridorMask() const {
+    const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
+    return isOnAiLayer ? s.allAiObstacles : s.allPlayersObstacles;
+}
+
+std::uint32_t AStarPathController::TrafficMask() const {
+    const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
+    return isOnAiLayer ? s.aiTrafficObstacles : s.playersTrafficObstacles;
+}
+
+float AStarPathController::BrakeHelperShare(float speed) const {
+    const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
+    if (s.brakeHelperSpeedMax == s.brakeHelperSpeedMin) return 0.0f;
+    return math::Clamp01((speed - s.brakeHelperSpeedMin) / (s.brakeHelperSpeedMax - s.brakeHelperSpeedMin));
+}
+
+float AStarPathController::RoadProgress(const Vector3& point, const CarFrame& frame) const {
+    const float roadLength = glm::length(currentRoadDirection);
+    if (roadLength <= 0.0f) return 0.0f;
+    return std::fabs(glm::dot(point - frame.start, currentRoadDirection)) / roadLength;
+}
+
+float AStarPathController::AngleToPoint(const Vector3& point, const CarFrame& frame) {
+    const Vector3 onPlane = math::ProjectOnPlane(UnitOrZero(point - frame.start), frame.up());
+    return math::Angle(onPlane, frame.forward());
+}
+
+bool AStarPathController::NearbyObstacles(int currentDir, const Vector3& direction, float raycastDistance,
+                                          Vector3& hitPoint, const CarFrame& frame,
+                                          const IObstacleProbe& probe) const {
+    hitPoint = Vector3(0.0f);
+    const std::uint32_t mask = CorridorMask();
+    bool found = false;
+    float best = 0.0f;
+    IObstacleProbe::Hit hit;
+    auto cast = [&](const Vector3& origin) {
+        if (!probe.Raycast(origin, direction, raycastDistance, mask, hit)) return;
+        if (!found || hit.distance < best) {
+            hitPoint = hit.point;
+            best = hit.distance;
+        }
+        found = true;
+    };
+    cast(frame.start);
+    // The two corner rays cover the side the car sweeps toward the point.
+    if (currentDir == 1) {
+        cast(frame.frontLeft);
+        cast(frame.rearRight);
+    } else {
+        cast(frame.frontRight);
+        cast(frame.rearLeft);
+    }
+    return found;
+}
+
+void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& blocks, const IObstacleProbe& probe) {
+    const int count = blocks.pointCount;
+    if (static_cast<int>(isInFrontAndInRadius.size()) != 2 * count) {
+        isInFrontAndInRadius.assign(static_cast<std::size_t>(2 * count), 0);  // once, if measured before the road
+    }
+    const Vector3 forward = frame.forward();
+    for (int n = 0; n < 2 * count; ++n) {
+        const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
+        const Vector3 offset = p - frame.position;
+        isInFrontAndInRadius[static_cast<std::size_t>(n)] =
+            glm::dot(offset, forward) > 0.0f && glm::length(offset) < forwardFilterDistance ? 1 : 0;
+    }
+
+    float best = 0.0f;
+    Vector3 hitPoint;
+    for (int n = 0; n < 2 * count; ++n) {
+        if (isInFrontAndInRadius[static_cast<std::size_t>(n)] == 0) continue;
+        const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
+        const float angle = AngleToPoint(p, frame);
+        if (std::fabs(angle) >= kCandidateHalfAngle) continue;
+        const int side = angle > 0.0f ? 1 : -1;
+        const Vector3 v = p - frame.start;
+        // A blocked corridor still counts up to where it is blocked.
+        const bool blocked = NearbyObstacles(side, UnitOrZero(v), glm::length(v), hitPoint, frame, probe);
+        const Vector3& reached = blocked ? hitPoint : p;
+        const float progress = RoadProgress(reached, frame);
+        if (progress > best) {
+            targetPositionVector = reached;
+            best = progress;
+        }
+    }
+}
+
+bool AStarPathController::StayOnPreviousPoint(const Vector3& previous, const Vector3& current, const CarFrame& frame,
+                                              const IObstacleProbe& probe) const {
+    auto reachable = [&](const Vector3& point, float& angle) {
+        angle = AngleToPoint(point, frame);
+        const Vector3 v = point - frame.start;
+        Vector3 hitPoint;
+        const int side = angle > 0.0f ? 1 : -1;
+        if (NearbyObstacles(side, UnitOrZero(v), glm::length(v) + kHysteresisProbeReach, hitPoint, frame, probe)) {
+            return RoadProgress(hitPoint, frame);
+        }
+        return RoadProgress(point, frame);
+    };
+    float previousAngle = 0.0f, currentAngle = 0.0f;
+    const float p = reachable(previous, previousAngle);
+    const float c = reachable(current, currentAngle);
+    const bool keep = p >= c - kAlwaysSwitchGain && p >= kMinimumKeptProgress;
+    const bool sameDirectionGain =
+        p < c - kSameDirectionGain && std::fabs(previousAngle - currentAngle) < kSameDirectionAngle;
+    return keep && !sameDirectionGain;
+}
+
+void AStarPathController::ProbeBrake(const CarFrame& frame, const IObstacleProbe& probe) {
+    const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
+    targetSpeed = kNoObstacleSpeed;
+    targetDistance = kNoObstacleDistance;
+    if (ignoreTraffic) return;
+    const float w = BrakeHelperShare(frame.speed);
+    const float length = s.brakeRayLengthMin + w * (s.brakeRayLengthMax - s.brakeRayLengthMin);
+    const float radius = brakeRayWidth / s.brakeRayWidthMult;
+    IObstacleProbe::Hit hit;
+    const Vector3 toward = UnitOrZero(targetPositionVector - frame.start);
+    if (probe.SphereCast(frame.start, radius, toward, length, TrafficMask(), hit)) {
+        targetSpeed = hit.hasBody ? glm::length(hit.bodyVelocity) * kKmhPerMs : 0.0f;
+        targetDistance = hit.distance;
+    }
+}
+
+float AStarPathController::BrakingSpeed(float obstacleSpeed, float distance, float traction) {
+    const float v = obstacleSpeed / kKmhPerMs;
+    return kKmhPerMs * std::sqrt(v * v + 2.0f * kGravity * traction * std::max(distance, 0.0f));
+}
+
+void AStarPathController::Pedals(float ratio, float speed, float accelerationGain, float brakingGain,
+                                 float& throttle, float& brake) {
+    throttle = math::Clamp01((ratio - 1.0f) * accelerationGain);
+    const float b = math::Clamp01((1.0f - ratio) * brakingGain);
+    // Near a standstill a firm brake would hold the car in place: let it roll.
+    brake = b >= kFirmBrake && speed < kStandstillSpeed ? 0.0f : b;
+}
+
+void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& blocks, const IObstacleProbe& probe) {
+    const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
+    currentRoadDirection = blocks.nextStart - blocks.currentStart;
+
+    ChooseTarget(frame, blocks, probe);
+
+    if (!hasPreviousPoint) {
+        previousTargetPoint = targetPositionVector;
+        hasPreviousPoint = true;
+    } else if (StayOnPreviousPoint(previousTargetPoint, targetPositionVector, frame, probe)) {
+        targetPositionVector = previousTargetPoint;
+    } else {
+        previousTargetPoint = targetPositionVector;
+    }
+
+    // The probe is as wide as the car's footprint across its direction of travel.
+    const float slip = math::Angle(frame.forward(), UnitOrZero(frame.velocity)) * math::kDeg2Rad;
+    brakeRayWidth = carWidth * std::cos(slip) + carLength * std::sin(std::fabs(slip));
+    ProbeBrake(frame, probe);
+
+    const float w = BrakeHelperShare(frame.speed);
+    const float d = std::min(targetDistance, glm::length(targetPositionVector - frame.position));
+    const float traction = s.tractionLimitMin + w * (s.tractionLimitMax - s.tractionLimitMin);
+    maximumSpeed = BrakingSpeed(targetSpeed, d, traction);
+    if (performanceMult > 0.0f) maximumSpeed = std::min(maximumSpeed, performanceMult * externalSpeedLimit);
+
+    // At a standstill any planned speed means full throttle; nothing planned means no pedals.
+    if (frame.speed > 0.0f) {
+        targetSpeedMult = maximumSpeed / frame.speed;
+    } else {
+        targetSpeedMult = maximumSpeed > 0.0f ? 1e6f : 1.0f;
+    }
+    Pedals(targetSpeedMult, frame.speed, accelerationMult, brakingMult, throttleInput, brakeInput);
+
+    dir = UnitOrZero(targetPositionVector - frame.position);
+    targetAngle = math::Angle(frame.forward(), math::ProjectOnPlane(dir, frame.up()));
+}
+
+AStarPathController::CarFeed AStarPathController::ComputeFeed(const CarFrame& frame, const CarSignals& signals,
+                                                              const IObstacleProbe& probe, float dt) const {
+    const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
+    CarFeed feed;
+    if (!signals.changingGear && !signals.cutGas) {
+        const float gas = math::Clamp01(throttleInput);
+        const float brake = math::Clamp01(brakeInput);
+        // In reverse the pedals swap: braking is driving backwards.
+        feed.gasInput = signals.direction == 1 ? gas : brake;
+        feed.brakeInput = signals.direction == 1 ? brake : gas;
+    }
+
+    const Quaternion toLocal = glm::inverse(frame.rotation);
+    feed.aiTargetSteerAngle = (toLocal * dir).x >= 0.0f ? targetAngle : -targetAngle;
+
+    feed.steeringDrag = std::clamp(targetAngle * signals.steeringDragMult, 0.0f, std::max(signals.steeringDragMax, 0.0f));
+    feed.dragAcceleration = -frame.forward() * feed.steeringDrag;
+
+    // Obstacles near the car's path, like a near target, make it turn faster.
+    float reach = glm::length(frame.start - targetPositionVector);
+    const Vector3 forward = frame.forward();
+    const Vector3 planarVelocity = UnitOrZero(math::ProjectOnPlane(frame.velocity, frame.up()));
+    const int side = math::Angle(forward, planarVelocity) > 0.0f ? 1 : -1;
+    Vector3 hitPoint;
+    if (NearbyObstacles(side, planarVelocity, kTurnProbeLength, hitPoint, frame, probe)) {
+        reach = std::min(reach, glm::length(hitPoint - frame.start));
+    }
+    if (NearbyObstacles(side, forward, kTurnProbeLength, hitPoint, frame, probe)) {
+        reach = std::min(reach, glm::length(hitPoint - frame.start));
+    }
+    const float ratio = reach > 0.0f ? s.distanceToTargetRotationLimit / reach : s.distanceToTargetMultMax;
+    feed.turnRateFactor = math::Clamp(ratio, s.distanceToTargetMultMin, s.distanceToTargetMultMax);
+
+    const Quaternion look = math::LookRotation(dir, frame.up());
+    feed.desiredRotation =
+        RotateTowards(frame.rotation, look, s.steeringHelperMaxDegreesDelta * dt * feed.turnRateFactor);
+    feed.torque = HeadingTorque(feed.desiredRotation, frame.rotation, frame.angularVelocity, frame.inertiaTensor,
+                                frame.inertiaTensorRotation, s.steeringHelperFrequency, s.steeringHelperDamping);
+    return feed;
+}
+
+Quaternion AStarPathController::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
+    const float dot = std::fabs(glm::dot(from, to));
+    if (dot > 0.999999f) return to;  // equal within the tolerance
+    const float angle = 2.0f * std::acos(std::min(dot, 1.0f)) * math::kRad2Deg;
+    const float t = std::min(1.0f, maxDegrees / angle);
+    // Shortest arc: glm::slerp takes it when the dot product is negative.
+    return glm::normalize(glm::slerp(from, to, t));
+}
+
+Vector3 AStarPathController::HeadingTorque(const Quaternion& target, const Quaternion& bodyRotation,
+                                           const Vector3& angularVelocity, const Vector3& inertiaTensor,
+                                           const Quaternion& inertiaTensorRotation, float f, float zeta) {
+    const float kp = (6.0f * f) * (6.0f * f) * 0.25f;
+    const float kd = 4.5f * f * zeta;
+    Quaternion error = target * glm::inverse(bodyRotation);
+    if (error.w < 0.0f) error = -error;  // the shortest way round
+    const float w = std::min(error.w, 1.0f);
+    const float angle = 2.0f * std::acos(w);
+    const float sinHalf = std::sqrt(std::max(1.0f - w * w, 0.0f));
+    const Vector3 axis = sinHalf > 1e-6f ? Vector3(error.x, error.y, error.z) / sinHalf : Vector3(0.0f);
+    const Vector3 torque = kp * axis * angle - kd * angularVelocity;
+    // Scale by the inertia in its principal frame so every car turns alike.
+    const Quaternion r = inertiaTensorRotation * bodyRotation;
+    return r * (inertiaTensor * (glm::inverse(r) * torque));
+}
+
+}  // namespace sr

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ai/IObstacleProbe.h"
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+
+namespace sr {
+
+class SceneNavigationPointsController;
+class VDK_CarControllerV3;
+struct HandlingModeSettings;
+struct PathControllerAiSettings;
+
+/// Drives a car by itself through traffic: once per physics step it picks the
+/// lane waypoint (of the current and the next road block) that lies farthest
+/// along the road and can be reached without hitting anything, keeps its
+/// previous target unless the new one is clearly better, plans the speed from
+/// which it can still brake to the speed of whatever is in the way, and turns
+/// the body toward the target with a damped torque. Every self-driving car
+/// carries one: the bot, and the player's car during the start of a race.
+///
+/// Planning is split from the car: `PlanStep` and `ComputeFeed` read a
+/// snapshot of the car (`CarFrame`) and the physics world through an
+/// `IObstacleProbe`, and return what the car controller and the rigid body get.
+class AStarPathController : public Component {
+public:
+    /// The car as the controller sees it in one physics step. Positions are world space.
+    struct CarFrame {
+        Vector3 position{0.0f};  ///< the car object's own position
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< the body's rotation
+        Vector3 start{0.0f};     ///< `RaycastStartPosition`: centre point for probes and distances
+        Vector3 frontLeft{0.0f}, frontRight{0.0f}, rearLeft{0.0f}, rearRight{0.0f};  ///< corner points
+        Vector3 velocity{0.0f};         ///< m/s
+        Vector3 angularVelocity{0.0f};  ///< rad/s
+        Vector3 inertiaTensor{1.0f};    ///< kg·m², principal moments
+        Quaternion inertiaTensorRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float speed = 0.0f;             ///< km/h, the car controller's speed
+
+        Vector3 forward() const { return rotation * Vector3(0.0f, 0.0f, 1.0f); }
+        Vector3 up() const { return rotation * Vector3(0.0f, 1.0f, 0.0f); }
+        Vector3 right() const { return rotation * Vector3(1.0f, 0.0f, 0.0f); }
+    };
+
+    /// The two road blocks the controller plans in: the one the car is in and the next.
+    struct BlockPair {
+        Vector3 currentStart{0.0f};
+        Vector3 nextStart{0.0f};
+        const Vector3* currentPoints = nullptr;  ///< `pointCount` lane waypoints of the current block
+        const Vector3* nextPoints = nullptr;     ///< `pointCount` lane waypoints of the next block
+        int pointCount = 0;
+    };
+
+    /// What the car controller tells the controller about its drivetrain.
+    struct CarSignals {
+        bool changingGear = false;
+        bool cutGas = false;
+        int direction = 1;              ///< 1 forward, -1 reverse
+        float steeringDragMult = 0.0f;  ///< m/s² per degree (the balancing's)
+        float steeringDragMax = 0.0f;   ///< m/s²
+    };
+
+    /// What the controller writes into the car in one physics step.
+    struct CarFeed {
+        float gasInput = 0.0f;
+        float brakeInput = 0.0f;
+        float aiTargetSteerAngle = 0.0f;  ///< degrees, positive to the right
+        float steeringDrag = 0.0f;        ///< m/s² of backward acceleration
+        Vector3 dragAcceleration{0.0f};   ///< the same as a world vector (acceleration mode)
+        float turnRateFactor = 1.0f;
+        Quaternion desiredRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vector3 torque{0.0f};             ///< N·m, world space, force mode
+    };
+
+    AStarPathController();
+    ~AStarPathController() override;
+
+    /// Hands the car to the path controller (true) or back to its driver (false):
+    /// self-drive mode, this component, and the handling asset (its own while
+    /// active, the player's choice otherwise) follow.
+    void SetAiActive(bool setActive);
+
+    void Start() override;
+    /// Plans and feeds the car once per physics step.
+    void FixedUpdate() override;
+
+    /// The car as it stands now, read from the car's objects and body.
+    CarFrame ReadFrame() const;
+
+    /// Measures the car from its corner points and sizes the candidate flags.
+    void Measure(const CarFrame& frame, int blockPointCount);
+
+    /// Steps 2 to 9 of a physics step: candidate filter, target choice,
+    /// hysteresis, brake probe, speed plan and pedals, heading to the target.
+    void PlanStep(const CarFrame& frame, const BlockPair& blocks, const IObstacleProbe& probe);
+    /// What the car gets from the plan: pedals, steering angle, steering drag,
+    /// and the heading torque for a step of `dt` seconds.
+    CarFeed ComputeFeed(const CarFrame& frame, const CarSignals& signals, const IObstacleProbe& probe,
+                        float dt) const;
+
+    /// Corridor check from the car along `direction` (unit) over `raycastDistance`:
+    /// a centre ray and two corner rays (front-left and rear-right for
+    /// `currentDir` +1, else front-right and rear-left). `hitPoint` is the nearest hit.
+    bool NearbyObstacles(int currentDir, const Vector3& direction, float raycastDistance, Vector3& hitPoint,
+                         const CarFrame& frame, const IObstacleProbe& probe) const;
+    /// Whether to keep `previous` rather than switch to `current` (hysteresis).
+    bool StayOnPreviousPoint(const Vector3& previous, const Vector3& current, const CarFrame& frame,
+                             const IObstacleProbe& probe) const;
+    /// Road progress of a point: length of the projection of (point − start) on the road direction.
+    float RoadProgress(const Vector3& point, const CarFrame& frame) const;
+    /// Unsigned angle in degrees between the car's forward and the direction
+    /// from the start point to `point`, on the car's plane.
+    static float AngleToPoint(const Vector3& point, const CarFrame& frame);
+
+    /// Speed in km/h from which a car can still brake to `targetSpeed` km/h
+    /// within `distance` m at `traction` g.
+    static float BrakingSpeed(float targetSpeed, float distance, float traction);
+    /// Throttle and brake for a planned speed ratio r = maximumSpeed / speed.
+    static void Pedals(float ratio, float speed, float accelerationGain, float brakingGain, float& throttle,
+                       float& brake);
+    /// Damped torque turning a body toward `target` (frequency `f`, damping ratio `zeta`),
+    /// scaled by the body's inertia.
+    static Vector3 HeadingTorque(const Quaternion& target, const Quaternion& bodyRotation,
+                                 const Vector3& angularVelocity, const Vector3& inertiaTensor,
+                                 const Quaternion& inertiaTensorRotation, float f, float zeta);
+    /// Rotation from `from` toward `to` by at most `maxDegrees`.
+    static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
+
+    const PathControllerAiSettings* aiSettings = nullptr;
+    HandlingModeSettings* handlingModeSettings = nullptr;  ///< handling used while the car drives itself
+    const SceneNavigationPointsController* sceneNavigationPointsController = nullptr;
+    Transform* RaycastStartPosition = nullptr;  ///< car centre point for probes and distances
+    Transform* FLRay = nullptr;                 ///< corner points
+    Transform* FRRay = nullptr;
+    Transform* RLRay = nullptr;
+    Transform* RRRay = nullptr;
+    VDK_CarControllerV3* carController = nullptr;
+    Vector3 targetPositionVector{0.0f};
+    float targetSpeed = 0.0f;        ///< km/h of the obstacle in the way (1000 when none)
+    float targetDistance = 0.0f;     ///< m to that obstacle (10000 when none)
+    float maximumSpeed = 100.0f;     ///< km/h allowed now
+    float throttleInput = 0.0f;
+    float brakeInput = 0.0f;
+    float targetSpeedMult = 1.0f;    ///< maximumSpeed / current speed
+    float accelerationMult = 5.0f;
+    float brakingMult = 5.0f;
+    bool ignoreTraffic = false;      ///< skip the brake probe
+    Vector3 dir{0.0f};               ///< unit vector from the car to the target
+    float targetAngle = 0.0f;        ///< degrees between the car's forward and `dir`
+    std::vector<int> isInFrontAndInRadius;  ///< candidate flags: the current block's waypoints, then the next's
+    float carWidth = 2.1f;           ///< m
+    float carLength = 4.9f;          ///< m
+    float performanceMult = -1.0f;   ///< speed-cap factor; the cap applies only above 0
+    float externalSpeedLimit = 0.0f; ///< km/h, base of the speed cap
+    Vector3 currentRoadDirection{0.0f};  ///< this block's start to the next block's start (not normalized)
+    Vector3 previousTargetPoint{0.0f};
+    bool hasPreviousPoint = false;
+    bool isOnAiLayer = false;        ///< the bot's masks rather than the player's
+    float forwardFilterDistance = 150.0f;  ///< m, candidate radius
+    float brakeRayWidth = 0.0f;      ///< m
+
+    /// The last step's feed (read by tests and readouts).
+    CarFeed lastFeed;
+
+private:
+    void ApplyFeed(const CarFeed& feed);
+    std::uint32_t CorridorMask() const;
+    std::uint32_t TrafficMask() const;
+    /// Share 0..1 of the brake-helper speed range reached.
+    float BrakeHelperShare(float speed) const;
+    void ChooseTarget(const CarFrame& frame, const BlockPair& blocks, const IObstacleProbe& probe);
+    void ProbeBrake(const CarFrame& frame, const IObstacleProbe& probe);
+
+    std::unique_ptr<IObstacleProbe> probe_;  ///< the physics world's answers, made at start
+};
+
+}  // namespace sr

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/MathTypes.h"
+
+namespace sr {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class WheelCollider;
+
+/// The world's record of one Bullet collision object: a rigid body (with the
+/// compound of its colliders) or a collider standing on its own (static, or a
+/// trigger). Internal to the physics layer.
+struct PhysicsObject {
+    enum class Kind { Body, StaticCollider, Trigger };
+
+    Kind kind = Kind::StaticCollider;
+    int id = 0;  ///< creation order; orders pairs and events deterministically
+    GameObject* gameObject = nullptr;  ///< the object whose transform the Bullet object follows
+    Rigidbody* body = nullptr;         ///< Body: the body; Trigger: the body it rides on, if any
+    Collider* collider = nullptr;      ///< StaticCollider and Trigger: the collider
+
+    std::unique_ptr<btCollisionObject> object;  ///< a btRigidBody for a Body
+    std::unique_ptr<btCompoundShape> compound;  ///< Body: children in `members` order
+    /// Body with a single collider: that collider's shape moved into the body frame
+    /// (used instead of the compound).
+    std::unique_ptr<btCollisionShape> singleShape;
+    std::vector<Collider*> members;             ///< Body: compound children
+    std::vector<WheelCollider*> wheels;         ///< Body: its wheel colliders
+
+    /// Body: body frame (centre of mass, principal axes) in the object's frame.
+    /// Colliders: the shape's pose in the collider object's frame (its centre).
+    btTransform localFrame = btTransform::getIdentity();
+
+    int layer = 0;          ///< layer the broadphase entry was made with
+    bool inWorld = false;
+    bool dynamic = false;   ///< Body and not kinematic
+    Vector3 syncedPosition{0.0f};  ///< transform pose when last pushed or written
+    Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 stepStartVelocity{0.0f};  ///< for collision callbacks
+    bool removed = false;
+    bool rebuild = false;  ///< Body: compound and mass properties to be rebuilt
+
+    btRigidBody* rigidBody() const { return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+};
+
+}  // namespace sr

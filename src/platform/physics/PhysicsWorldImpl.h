@@ -1,0 +1,123 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsObject.h"
+
+namespace sr {
+
+class Collider;
+class PhysicsWorld;
+class Rigidbody;
+class WheelCollider;
+
+/// Decides which broadphase pairs become contact pairs: the collision matrix,
+/// no pairs inside one body, and only pairs where something can react.
+class LayerPairFilter : public btOverlapFilterCallback {
+public:
+    explicit LayerPairFilter(const std::array<LayerMask, PhysicsLayers::kCount>& matrix) : matrix_(matrix) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+
+private:
+    const std::array<LayerMask, PhysicsLayers::kCount>& matrix_;
+};
+
+/// Bullet side of the `PhysicsWorld`. Internal to the physics layer.
+struct PhysicsWorldImpl {
+    explicit PhysicsWorldImpl(PhysicsWorld& owner);
+    ~PhysicsWorldImpl();
+
+    PhysicsWorld& owner;
+    std::array<LayerMask, PhysicsLayers::kCount> matrix{};
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    LayerPairFilter pairFilter;
+
+    std::vector<Collider*> colliders;   ///< registered, in registration order
+    std::vector<Rigidbody*> bodies;
+    std::vector<WheelCollider*> wheels;
+    std::vector<std::unique_ptr<PhysicsObject>> objects;  ///< in creation order
+    /// Removed records wait here until the end of the step, so callbacks in
+    /// flight never see freed memory.
+    std::vector<std::unique_ptr<PhysicsObject>> graveyard;
+    int nextObjectId = 1;
+
+    // --- contact tracking (buffers reused every step) ---
+    struct ManifoldRef {
+        std::uint64_t key;
+        int manifold;
+    };
+    struct Pair {
+        std::uint64_t key = 0;
+        PhysicsObject* a = nullptr;  ///< lower id
+        PhysicsObject* b = nullptr;
+        bool trigger = false;
+        int firstContact = 0;  ///< in `contacts`, seen from a
+        int contactCount = 0;
+        Vector3 impulseOnA{0.0f};
+        Collider* colliderA = nullptr;  ///< collider of a in the first contact
+        Collider* colliderB = nullptr;
+        bool announced = false;  ///< both sides were told they touch (enter or stay delivered)
+    };
+    std::vector<ManifoldRef> manifoldRefs;
+    std::vector<Pair> pairs;          ///< touching this step, sorted by key
+    std::vector<Pair> previousPairs;  ///< touching last step
+    std::vector<ContactPoint> contacts;      ///< seen from each pair's a
+    std::vector<ContactPoint> flipped;       ///< scratch: one pair seen from b
+    bool delivering = false;
+
+    // --- structure ---
+    void SyncStructure();
+    PhysicsObject& CreateObject(PhysicsObject::Kind kind);
+    void DestroyObject(PhysicsObject* object);
+    void AddToWorld(PhysicsObject& object);
+    void RemoveFromWorld(PhysicsObject& object);
+    Rigidbody* FindBodyFor(const GameObject& gameObject) const;
+    void EnsureBodyObject(Rigidbody& body);
+    void RebuildBody(Rigidbody& body);
+    void ApplyBodySettings(Rigidbody& body);
+    void ApplyActivation(Rigidbody& body);
+    void PlaceCollider(Collider& collider);
+    void DetachCollider(Collider& collider);
+    bool NeedsShape(const Collider& collider) const;
+    void BuildShape(Collider& collider);
+    int LayerOf(const PhysicsObject& object) const;
+
+    // --- step ---
+    void PushTransforms(float dt);
+    void UpdateWheels(float dt);
+    void UpdateWheel(WheelCollider& wheel, PhysicsObject& bodyObject, float dt, const Vector3& bodyVelocity);
+    void ComputeSprungMasses(PhysicsObject& bodyObject);
+    void PullTransforms();
+    void CollectContacts();
+    void DeliverEvents();
+    void DropPairsWith(PhysicsObject* object);
+    void Deliver(GameObject* target, Collider* specific, bool trigger, int phase, const Collision* collision,
+                 Collider* otherCollider);
+
+    // --- helpers ---
+    Collider* ColliderOfPart(const PhysicsObject& object, int childIndex) const;
+    Collider* PrimaryCollider(const PhysicsObject& object) const;
+    Rigidbody* RigidbodyOf(const PhysicsObject& object) const;
+    Vector3 VelocityOf(const PhysicsObject& object) const;
+    Vector3 PointVelocityOf(const PhysicsObject& object, const Vector3& worldPoint) const;
+    static PhysicsObject* ObjectOf(const btCollisionObject* object);
+};
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+}  // namespace sr

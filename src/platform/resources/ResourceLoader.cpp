@@ -1,0 +1,53 @@
+#include "platform/resources/ResourceLoader.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace sr {
+
+namespace {
+/// Only plain relative paths inside the assets folder are loaded.
+bool IsInsideRoot(const std::filesystem::path& relative) {
+    if (relative.empty() || relative.is_absolute() || relative.has_root_name()) return false;
+    for (const auto& part : relative) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+}  // namespace
+
+ResourceLoader::ResourceLoader(std::filesystem::path root) : root_(std::move(root)) {}
+
+ResourceLoader::ResourceLoader() : root_(DefaultRoot()) {}
+
+std::filesystem::path ResourceLoader::DefaultRoot(const char* assetsDirEnv) {
+    if (assetsDirEnv != nullptr && *assetsDirEnv != '\0') return std::filesystem::path(assetsDirEnv);
+    return std::filesystem::path(SR_SOURCE_DIR) / "assets";
+}
+
+std::filesystem::path ResourceLoader::DefaultRoot() { return DefaultRoot(std::getenv("SR_ASSETS_DIR")); }
+
+std::optional<std::string> ResourceLoader::LoadText(std::string_view relativePath, std::string& error) const {
+    const std::filesystem::path relative(relativePath);
+    if (!IsInsideRoot(relative)) {
+        error = "refused: not a relative path inside the assets folder";
+        return std::nullopt;
+    }
+    const std::filesystem::path file = root_ / relative;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot be read from " + file.string();
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = "read failed at " + file.string();
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+}  // namespace sr

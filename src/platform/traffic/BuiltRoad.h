@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/MathTypes.h"
+#include "platform/traffic/RoadMesh.h"
+#include "platform/traffic/TrackDefinition.h"
+#include "platform/traffic/TrafficRoadPath.h"
+#include "platform/traffic/TrafficSceneData.h"
+
+namespace sr {
+
+/// Everything a race scene needs from a track's road, made by `RoadBuilder`:
+/// the centre path (navigation), the lanes (traffic), collision meshes and the
+/// start positions of the two cars.
+struct BuiltRoad {
+    /// A start position on the road surface at a lane's centre, facing along the lane.
+    struct SpawnPoint {
+        Vector3 position{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        int lane = 0;
+        float pathDistance = 0.0f;  ///< m along the centre line
+    };
+
+    TrackDefinition definition;
+    TrafficRoadPath roadPath;
+    TrafficSceneData sceneData;
+    RoadMesh surface;    ///< the lanes
+    RoadMesh shoulders;  ///< the paved strips outside the lanes, both sides
+    RoadMesh barriers;   ///< both barrier walls
+    SpawnPoint playerSpawn;
+    SpawnPoint botSpawn;
+};
+
+}  // namespace sr
