@@ -299,8 +299,12 @@ void UiRenderer::Draw(const Scene& scene, const Scene* extra, const RenderViewpo
     };
     scene.ForEachObjectOfType<Canvas>(add);
     if (extra != nullptr) extra->ForEachObjectOfType<Canvas>(add);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable like the scene order, and unlike std::stable_sort it needs no buffer.
+    for (std::size_t i = 1; i < canvases_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j) {
+            std::swap(canvases_[j - 1], canvases_[j]);
+        }
+    }
     const Vector2 screenSize(static_cast<float>(viewport.width), static_cast<float>(viewport.height));
     for (Canvas* canvas : canvases_) DrawCanvas(*canvas, screenSize);
     if (debugWindows) debugWindows();
