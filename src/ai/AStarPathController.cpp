@@ -6,7 +6,14 @@
 #include <cmath>
 
 #include "ai/PathControllerAiSettings.h"
+#include "ai/PhysicsObstacleProbe.h"
+#include "ai/SceneNavigationPointsController.h"
+#include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleSettings.h"
+#include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
 
@@ -36,6 +43,88 @@ const PathControllerAiSettings& DefaultSettings() {
     return settings;
 }
 }  // namespace
+
+AStarPathController::AStarPathController() = default;
+AStarPathController::~AStarPathController() = default;
+
+void AStarPathController::Start() {
+    if (carController == nullptr) carController = GetComponent<VDK_CarControllerV3>();
+    const int points = sceneNavigationPointsController != nullptr ? sceneNavigationPointsController->blockPointCount : 0;
+    Measure(ReadFrame(), points);
+    if (carController != nullptr) {
+        carController->SelfDrive = true;
+        carController->handlingModeSettings = handlingModeSettings;
+    }
+}
+
+void AStarPathController::SetAiActive(bool setActive) {
+    if (carController == nullptr) carController = GetComponent<VDK_CarControllerV3>();
+    if (carController != nullptr) {
+        carController->SelfDrive = setActive;
+        carController->handlingModeSettings =
+            setActive ? handlingModeSettings : VehicleSettings::Instance().activeHandlingModeSettings;
+    }
+    SetEnabled(setActive);
+}
+
+AStarPathController::CarFrame AStarPathController::ReadFrame() const {
+    CarFrame f;
+    const Transform& own = transform();
+    f.position = own.position();
+    f.rotation = own.rotation();
+    f.start = RaycastStartPosition != nullptr ? RaycastStartPosition->position() : f.position;
+    f.frontLeft = FLRay != nullptr ? FLRay->position() : f.start;
+    f.frontRight = FRRay != nullptr ? FRRay->position() : f.start;
+    f.rearLeft = RLRay != nullptr ? RLRay->position() : f.start;
+    f.rearRight = RRRay != nullptr ? RRRay->position() : f.start;
+    const Rigidbody* body = carController != nullptr ? carController->rigid : nullptr;
+    if (body != nullptr) {
+        f.velocity = body->velocity();
+        f.angularVelocity = body->angularVelocity();
+        f.inertiaTensor = body->inertiaTensor();
+        f.inertiaTensorRotation = body->inertiaTensorRotation();
+    }
+    f.speed = carController != nullptr ? carController->speed : glm::length(f.velocity) * kKmhPerMs;
+    return f;
+}
+
+void AStarPathController::FixedUpdate() {
+    const SceneNavigationPointsController* nav = sceneNavigationPointsController;
+    if (nav == nullptr || nav->blockCount() == 0 || carController == nullptr || carController->rigid == nullptr) return;
+    if (!probe_) {
+        PhysicsWorld* world = PhysicsWorld::Find(engine());
+        if (world == nullptr) return;
+        probe_ = std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid);
+    }
+    const CarFrame frame = ReadFrame();
+    const int i = std::max(nav->FindCurrentPointBlockIndex(frame.start), 0);
+    const int j = (i + 1) % nav->blockCount();
+    const auto& points = nav->allWaypointsPositions;
+    BlockPair blocks{nav->allPathBlockStarts[static_cast<std::size_t>(i)],
+                     nav->allPathBlockStarts[static_cast<std::size_t>(j)],
+                     points[static_cast<std::size_t>(i)].data(), points[static_cast<std::size_t>(j)].data(),
+                     nav->blockPointCount};
+    PlanStep(frame, blocks, *probe_);
+
+    CarSignals signals;
+    signals.changingGear = carController->changingGear;
+    signals.cutGas = carController->cutGas;
+    signals.direction = carController->direction;
+    signals.steeringDragMult = carController->SteeringDragMult;
+    signals.steeringDragMax = carController->SteeringDragMax;
+    lastFeed = ComputeFeed(frame, signals, *probe_, engine().time().fixedDeltaTime());
+    ApplyFeed(lastFeed);
+}
+
+void AStarPathController::ApplyFeed(const CarFeed& feed) {
+    carController->gasInput = feed.gasInput;
+    carController->brakeInput = feed.brakeInput;
+    carController->AiTargetSteerAngle = feed.aiTargetSteerAngle;
+    carController->SteeringDrag = feed.steeringDrag;
+    Rigidbody& body = *carController->rigid;
+    if (feed.steeringDrag > 0.0f) body.AddForce(feed.dragAcceleration, ForceMode::Acceleration);
+    body.AddTorque(feed.torque, ForceMode::Force);
+}
 
 void AStarPathController::Measure(const CarFrame& frame, int blockPointCount) {
     carLength = glm::length(frame.frontLeft - frame.rearLeft);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ai/IObstacleProbe.h"
@@ -9,6 +10,9 @@
 
 namespace sr {
 
+class SceneNavigationPointsController;
+class VDK_CarControllerV3;
+struct HandlingModeSettings;
 struct PathControllerAiSettings;
 
 /// Drives a car by itself through traffic: once per physics step it picks the
@@ -71,6 +75,21 @@ public:
         Vector3 torque{0.0f};             ///< N·m, world space, force mode
     };
 
+    AStarPathController();
+    ~AStarPathController() override;
+
+    /// Hands the car to the path controller (true) or back to its driver (false):
+    /// self-drive mode, this component, and the handling asset (its own while
+    /// active, the player's choice otherwise) follow.
+    void SetAiActive(bool setActive);
+
+    void Start() override;
+    /// Plans and feeds the car once per physics step.
+    void FixedUpdate() override;
+
+    /// The car as it stands now, read from the car's objects and body.
+    CarFrame ReadFrame() const;
+
     /// Measures the car from its corner points and sizes the candidate flags.
     void Measure(const CarFrame& frame, int blockPointCount);
 
@@ -111,6 +130,14 @@ public:
     static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 
     const PathControllerAiSettings* aiSettings = nullptr;
+    HandlingModeSettings* handlingModeSettings = nullptr;  ///< handling used while the car drives itself
+    const SceneNavigationPointsController* sceneNavigationPointsController = nullptr;
+    Transform* RaycastStartPosition = nullptr;  ///< car centre point for probes and distances
+    Transform* FLRay = nullptr;                 ///< corner points
+    Transform* FRRay = nullptr;
+    Transform* RLRay = nullptr;
+    Transform* RRRay = nullptr;
+    VDK_CarControllerV3* carController = nullptr;
     Vector3 targetPositionVector{0.0f};
     float targetSpeed = 0.0f;        ///< km/h of the obstacle in the way (1000 when none)
     float targetDistance = 0.0f;     ///< m to that obstacle (10000 when none)
@@ -135,13 +162,19 @@ public:
     float forwardFilterDistance = 150.0f;  ///< m, candidate radius
     float brakeRayWidth = 0.0f;      ///< m
 
+    /// The last step's feed (read by tests and readouts).
+    CarFeed lastFeed;
+
 private:
+    void ApplyFeed(const CarFeed& feed);
     std::uint32_t CorridorMask() const;
     std::uint32_t TrafficMask() const;
     /// Share 0..1 of the brake-helper speed range reached.
     float BrakeHelperShare(float speed) const;
     void ChooseTarget(const CarFrame& frame, const BlockPair& blocks, const IObstacleProbe& probe);
     void ProbeBrake(const CarFrame& frame, const IObstacleProbe& probe);
+
+    std::unique_ptr<IObstacleProbe> probe_;  ///< the physics world's answers, made at start
 };
 
 }  // namespace sr

@@ -2,6 +2,8 @@
 
 namespace sr {
 
+struct BotAiConfig;
+
 /// Tuning of the highway battle: the damage the trailing car takes by gap, and
 /// how the bot is held back while it leads. A long-lived data asset; the
 /// "botaiconfig" record replaces the values.
@@ -22,6 +24,9 @@ public:
     /// along the road: DistanceMult · clamp(distance^power, MinDistanceBase, MaxDistance).
     /// With the defaults 15 up to about 15 m, about 41.7 at 50 m, about 75.2 at 100 m, at most 375.
     float DamagePerSecond(float distance) const;
+
+    /// Takes the "botaiconfig" record (integers in tenths, percent or unscaled).
+    void InitializeFromConfig(const BotAiConfig& config);
 };
 
 }  // namespace sr

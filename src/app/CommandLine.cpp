@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/BootCommand.h"
 #include "app/GameRunner.h"
 #include "app/SimDriveCommand.h"
 #include "app/ScreenshotCommand.h"
@@ -36,6 +37,7 @@ struct Subcommand {
 
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> commands = {
+        {"boot", "run the start-up headless up to the garage and print the save mode it chose", RunBootCommand},
         {"screenshot", "render one frame offscreen to a PNG (--out FILE.png, --size WxH, --night)",
          RunScreenshotCommand},
         {"sim drive", "drive one car headless on a test road (--car ID, --stage N, --script NAME, --json)",

@@ -14,6 +14,11 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderEnvironment.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace sr {
 namespace {
@@ -119,7 +124,7 @@ void BuildScenery(Scene& scene, bool night) {
             Light& light = lamp.AddComponent<Light>();
             light.type = LightType::Point;
             light.color = Vector3(1.0f, 0.78f, 0.5f);
-            light.intensity = 120.0f;
+            light.intensity = 70.0f;
             light.range = 22.0f;
         }
     }
@@ -204,6 +209,52 @@ void BuildCars(Scene& scene, bool night) {
     system.Simulate(0.4f);  // already flying in the first frame
 }
 
+GameObject& AddUiElement(Scene& scene, const char* name, GameObject& parent, const Vector2& anchor,
+                         const Vector2& position, const Vector2& size) {
+    GameObject& object = scene.CreateGameObject(name, &parent);
+    object.AddComponent<RectTransform>().Place(anchor, position, size, anchor);
+    return object;
+}
+
+void BuildUi(Scene& scene) {
+    GameObject& canvasObject = scene.CreateGameObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+
+    GameObject& title = AddUiElement(scene, "Title", canvasObject, {0.0f, 1.0f}, {60.0f, -50.0f}, {900.0f, 170.0f});
+    Text& titleText = title.AddComponent<Text>("STREET RACER<br>highway demo", 72.0f);
+    titleText.bold = true;
+    titleText.alignment = TextAlignment::UpperLeft;
+    titleText.color = Vector4(1.0f, 1.0f, 1.0f, 0.95f);
+
+    // A tachometer-like arc: the ring's lower quarter stays open, as on a dial.
+    GameObject& dial = AddUiElement(scene, "Dial", canvasObject, {1.0f, 0.0f}, {-60.0f, 60.0f}, {260.0f, 260.0f});
+    Image& back = dial.AddComponent<Image>(Vector4(0.05f, 0.05f, 0.07f, 0.6f));
+    back.shape = ImageShape::Ellipse;
+    GameObject& arc = AddUiElement(scene, "Arc", dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 230.0f});
+    Image& fill = arc.AddComponent<Image>(Vector4(1.0f, 0.45f, 0.05f, 1.0f));
+    fill.shape = ImageShape::Ring;
+    fill.ringThickness = 18.0f;
+    fill.type = ImageType::Filled;
+    fill.fillMethod = FillMethod::Radial360;
+    fill.fillOrigin = 0;
+    fill.fillClockwise = true;
+    fill.fillAmount = 0.62f;
+    GameObject& speed = AddUiElement(scene, "Speed", dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 120.0f});
+    speed.AddComponent<Text>("184<br>km/h", 44.0f).bold = true;
+
+    GameObject& button = AddUiElement(scene, "StartButton", canvasObject, {0.5f, 0.0f}, {0.0f, 70.0f}, {380.0f, 110.0f});
+    Image& face = button.AddComponent<Image>(Vector4(0.95f, 0.55f, 0.05f, 0.95f));
+    face.shape = ImageShape::RoundedRectangle;
+    face.cornerRadius = 26.0f;
+    Button& start = button.AddComponent<Button>();
+    start.onClick.AddListener([] { Log::Info("Start pressed"); });
+    GameObject& label = scene.CreateGameObject("Label", &button);
+    label.AddComponent<RectTransform>().Stretch();
+    Text& labelText = label.AddComponent<Text>("START", 54.0f);
+    labelText.bold = true;
+    labelText.color = Vector4(0.08f, 0.05f, 0.02f, 1.0f);
+}
+
 }  // namespace
 
 void BuildDemoScene(Scene& scene, const DemoSceneOptions& options) {
@@ -228,7 +279,7 @@ void BuildDemoScene(Scene& scene, const DemoSceneOptions& options) {
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.fieldOfView = 55.0f;
     camera.depth = 0;
-    (void)options.withUi;  // the UI arrives with the retained UI layer
+    if (options.withUi) BuildUi(scene);
     Log::Info(options.night ? "Demo scene built (night)" : "Demo scene built (day)");
 }
 

@@ -5,6 +5,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/store/DataDirectory.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GameScenes.h"
 
 namespace sr {
 namespace {
@@ -14,8 +17,6 @@ bool DisplayAvailable() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
-
-constexpr const char* kStartupScene = "Startup";
 
 }  // namespace
 
@@ -30,8 +31,18 @@ int RunGame(const GlobalOptions& options) {
     EngineOptions engineOptions;
     if (options.seed) engineOptions.seed = *options.seed;
     Engine engine(engineOptions);
-    engine.scenes().RegisterScene(kStartupScene, [](Scene&) {});
-    engine.scenes().LoadScene(kStartupScene);
+    GameAssetsOptions assetOptions;
+    assetOptions.dataDir = DataDirectory::Resolve(
+        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+    if (options.device) assetOptions.deviceProfile = *options.device;
+    std::string error;
+    std::unique_ptr<GameAssets> assets = GameAssets::Create(engine, assetOptions, error);
+    if (!assets) {
+        std::cerr << "streetracer: cannot start: " << error << "\n";
+        return kExitFailure;
+    }
+    GameScenes::RegisterAll(engine.scenes(), *assets);
+    engine.scenes().LoadScene(GameScenes::StartupSceneName);
     engine.RunFrames(60);
     Log::Infof("Ran {} frames on the start-up scene", engine.time().frameCount());
     return kExitOk;

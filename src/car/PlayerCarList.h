@@ -48,6 +48,8 @@ public:
     std::optional<CarSetupState> GetCarSetupStateById(std::string_view carId);
     /// The model's specification; null, with an error line, for an unknown id.
     const CarSpecs* GetCarSpecsById(std::string_view carId) const;
+    /// Empties the bought list in memory (the next purchase stores the new list).
+    void ClearBoughtCars() { boughtCarNamesList_.clear(); }
     /// True when the car is in the bought list.
     bool IsCarBought(std::string_view carId) const;
 

@@ -1,6 +1,15 @@
 #include "freedrive/CloseCallController.h"
 
+#include <glm/geometric.hpp>
+
 #include <cmath>
+
+#include "ai/AStarPathController.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
 
@@ -38,6 +47,47 @@ void CloseCallController::ProcessCollision(float impulseMagnitude) {
     CarCollision.Invoke(hit);
     leftBankInProcess = false;
     rightBankInProcess = false;
+}
+
+CloseCallController::SideRays CloseCallController::CastSide(const Vector3& sideDirection, const Vector3& frontCorner,
+                                                           const Vector3& rearCorner, float frontCornerLocalX,
+                                                           float centreLocalX, float playerSpeed) const {
+    PhysicsWorld* world = PhysicsWorld::Find(engine());
+    const Transform* centre = pathController->RaycastStartPosition;
+    auto counts = [&](const Vector3& origin, float length) {
+        RaycastHit hit;
+        if (!world->Raycast(origin, sideDirection, hit, length, static_cast<LayerMask>(trafficObstacles))) return false;
+        const float trafficSpeed = hit.rigidbody != nullptr ? glm::length(hit.rigidbody->velocity()) : 0.0f;
+        return CountsForCloseCall(trafficSpeed, playerSpeed);
+    };
+    SideRays rays;
+    rays.front = counts(frontCorner, closeCallDistance);
+    // The centre ray reaches as far out as the corner rays do.
+    rays.centre = counts(centre->position(), closeCallDistance + std::fabs(frontCornerLocalX - centreLocalX));
+    rays.rear = counts(rearCorner, closeCallDistance);
+    return rays;
+}
+
+void CloseCallController::FixedUpdate() {
+    if (pathController == nullptr || pathController->carController == nullptr ||
+        pathController->carController->rigid == nullptr || pathController->RaycastStartPosition == nullptr ||
+        PhysicsWorld::Find(engine()) == nullptr) {
+        return;
+    }
+    const AStarPathController& path = *pathController;
+    const Transform& car = path.carController->transform();
+    const float speed = glm::length(path.carController->rigid->velocity());
+    const float centreX = car.InverseTransformPoint(path.RaycastStartPosition->position()).x;
+    const Vector3 right = car.right();
+    const SideRays left = CastSide(-right, path.FLRay->position(), path.RLRay->position(),
+                                   car.InverseTransformPoint(path.FLRay->position()).x, centreX, speed);
+    const SideRays rightRays = CastSide(right, path.FRRay->position(), path.RRRay->position(),
+                                        car.InverseTransformPoint(path.FRRay->position()).x, centreX, speed);
+    ProcessSideRays(left, rightRays, speed);
+}
+
+void CloseCallController::OnCollisionEnter(const Collision& collision) {
+    ProcessCollision(glm::length(collision.impulse));
 }
 
 }  // namespace sr

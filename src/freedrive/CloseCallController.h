@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/ResponseList.h"
 
 namespace sr {
@@ -36,6 +37,10 @@ public:
     /// A collision of the player's car with this impulse magnitude.
     void ProcessCollision(float impulseMagnitude);
 
+    /// Casts the side rays of both sides against traffic (every physics step).
+    void FixedUpdate() override;
+    void OnCollisionEnter(const Collision& collision) override;
+
     ResponseList<int> RightCloseCall;  ///< speed in km/h at the moment of the pass
     ResponseList<int> LeftCloseCall;
     ResponseList<int> CarCollision;    ///< hit value
@@ -46,6 +51,11 @@ public:
     bool rightBankInProcess = false;
     bool leftBankInProcess = false;
     float currentCarSpeed = 0.0f;     ///< m/s
+
+private:
+    /// One side's three rays: `sideDirection` is the car's right (+1) or left (−1).
+    SideRays CastSide(const Vector3& sideDirection, const Vector3& frontCorner, const Vector3& rearCorner,
+                      float frontCornerLocalX, float centreLocalX, float playerSpeed) const;
 };
 
 }  // namespace sr

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/TrafficDensityConfig.h"
 #include "matchmaking/WinrateDifficultyManager.h"
 
 namespace sr {
@@ -24,6 +25,17 @@ int TrafficDensityConfigManager::HighwayBattleTrafficCars(int maxSpeed, int wins
     }
     const int limit = HBMaxCarsLimit - (HBMaxCarsDiv != 0 ? excess / HBMaxCarsDiv : 0);
     return limit < HBMinCars ? HBMinCars : std::min(cap, limit);
+}
+
+void TrafficDensityConfigManager::InitializeFromConfig(const TrafficDensityConfig& config) {
+    FDCars = config.FDCars;
+    HBMinCars = config.HBMinCars;
+    HBMaxCarsLimit = config.HBMaxCarsLimit;
+    HBSpeedGap = config.HBSpeedGap;
+    HBSpeedMax = config.HBSpeedMax;
+    HBMaxCarsDiv = config.HBMaxCarsDiv;
+    HBWinsCount = config.HBWinsCount;
+    HBMaxCars = config.HBMaxCars;
 }
 
 }  // namespace sr

@@ -2,24 +2,29 @@
 
 #include <vector>
 
+#include "platform/traffic/ITrafficDensitySource.h"
+
 namespace sr {
 
 class WinrateDifficultyManager;
+struct TrafficDensityConfig;
 
 /// How many traffic cars the road traffic keeps around the player: a fixed
 /// number in free drive; in a battle more as the player wins more, fewer when
 /// the bot is very fast. A long-lived data asset; the "trafficdensity" record
 /// replaces the values.
-class TrafficDensityConfigManager {
+class TrafficDensityConfigManager : public ITrafficDensitySource {
 public:
     explicit TrafficDensityConfigManager(const WinrateDifficultyManager* winrateDifficulty = nullptr)
         : winrateDifficultyManager(winrateDifficulty) {}
 
-    int GetFreeDriveTrafficCars() const { return FDCars; }
+    int GetFreeDriveTrafficCars() const override { return FDCars; }
     /// Traffic cars of a battle whose bot tops out at `maxSpeed` km/h.
-    int GetHighwayBattleTrafficCars(int maxSpeed) const;
+    int GetHighwayBattleTrafficCars(int maxSpeed) const override;
     /// The same for a given number of battles won.
     int HighwayBattleTrafficCars(int maxSpeed, int winsCount) const;
+    /// Takes the "trafficdensity" record, numbers and arrays copied one to one.
+    void InitializeFromConfig(const TrafficDensityConfig& config);
 
     const WinrateDifficultyManager* winrateDifficultyManager;  ///< source of the wins count
     int FDCars = 40;           ///< traffic cars in free drive

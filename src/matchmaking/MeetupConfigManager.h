@@ -4,6 +4,8 @@
 
 namespace sr {
 
+struct MatchmakingConfig;
+
 /// Rating multipliers of the rival list and of tournament opponents.
 /// A long-lived data asset; the "matchmaking" record replaces the values.
 class MeetupConfigManager {
@@ -22,6 +24,10 @@ public:
     std::array<float, kTournamentRaceCount> TournamentMultsMax{0.4f, 0.65f, 1.0f};
     /// Half-width of the player's cup window, as a share of the cup's rating range.
     float TournamentMultsPrRange = 0.4f;
+
+    /// Takes the "matchmaking" record (percent values). An array shorter than
+    /// this asset's own leaves the entries it lacks as they were (logged).
+    void InitializeFromConfig(const MatchmakingConfig& config);
 };
 
 }  // namespace sr

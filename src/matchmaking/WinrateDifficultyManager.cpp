@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "config/GameplayConfig.h"
 #include "platform/store/PrefStore.h"
 
 namespace sr {
@@ -38,6 +39,23 @@ void WinrateDifficultyManager::AddRaceResult(bool isWin, bool byCrash, float /*o
         s.MaxOpponentPRMult = s.CurrentOpponentPrMult;
     }
     Save();
+}
+
+void WinrateDifficultyManager::InitializeFromConfig(const GameplayConfig& config) {
+    constexpr float kPerMille = 1000.0f;
+    crashDamageMult = static_cast<float>(config.Dmg) / kPerMille;
+    opponentAdaptationStepUp = static_cast<float>(config.ASU) / kPerMille;
+    opponentAdaptationStepDown = static_cast<float>(config.ASD) / kPerMille;
+    minOpponentPrMult = static_cast<float>(config.MinPr) / kPerMille;
+    maxOpponentPrMult = static_cast<float>(config.MaxPr) / kPerMille;
+    prMatchmakingRange = static_cast<float>(config.RngPr) / kPerMille;
+    minMatchmakingPrMult = static_cast<float>(config.MinPrMult) / kPerMille;
+    maxMatchmakingPrMult = static_cast<float>(config.MaxPrMult) / kPerMille;
+    spreadDown = static_cast<float>(config.SprdDwn);
+    spreadUp = static_cast<float>(config.SprdUp);
+    minBattleTrafficCars = config.HbMinT;
+    maxBattleTrafficCars = config.HbMaxT;
+    freeDriveTrafficCars = config.FdT;
 }
 
 void WinrateDifficultyManager::Save() { store_.SetString(kStoreKey, ToJson(currentState, kStoreKey)); }

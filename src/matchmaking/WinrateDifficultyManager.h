@@ -6,6 +6,7 @@
 namespace sr {
 
 class PrefStore;
+struct GameplayConfig;
 
 /// Keeps the win-rate state: counts every battle result, adapts the opponent
 /// multiplier (up after a win, down after a loss, unchanged by a crash) and
@@ -25,6 +26,8 @@ public:
     /// Counts one finished battle. The third argument (the raced ratings' ratio) is not used.
     void AddRaceResult(bool isWin, bool byCrash, float opponentPrMult);
     void Save();
+    /// Takes the "winrate" record (per mille values, spreads and counts unscaled).
+    void InitializeFromConfig(const GameplayConfig& config);
 
     float GetCurrentOpponentPrMult() const { return currentState.CurrentOpponentPrMult; }
     float GetCurrentTournamentOpponentPrMult() const { return currentState.CurrentTournamentOpponentPrMult; }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ai/BotAiConfigManager.h"
+#include "ai/SceneNavigationPointsController.h"
 #include "freedrive/DrivingEventsManager.h"
 #include "platform/core/Engine.h"
 #include "race/HealthBarController.h"
@@ -95,6 +96,15 @@ void HighwayBattleMatchController::EndRace(bool isWin, bool byCrash, BattleEnd r
     endTime = matchTimeLeft;
     const int score = drivingEventsManager != nullptr ? drivingEventsManager->GetTotalScore() : 0;
     if (resultController != nullptr) resultController->EndRace(isWin, byCrash, score);
+}
+
+void HighwayBattleMatchController::Update() {
+    Vector3 road(0.0f);
+    if (sceneNavigationPointsController != nullptr && playerCar != nullptr) {
+        const int block = sceneNavigationPointsController->FindCurrentPointBlockIndex(playerCar->position());
+        if (block >= 0) sceneNavigationPointsController->DrawCurrentRoadDirection(block, road);
+    }
+    FrameUpdate(road, engine().time().deltaTime());
 }
 
 void HighwayBattleMatchController::OnDisable() { Unsubscribe(); }

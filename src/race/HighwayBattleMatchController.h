@@ -54,6 +54,8 @@ public:
     /// hit points, player's hit points.
     void CheckResult();
 
+    /// Every frame: the rules with the road direction at the player from the navigation points.
+    void Update() override;
     void OnDisable() override;
 
     BotAiConfigManager* BotAiConfig = nullptr;

@@ -68,3 +68,36 @@ TEST(BotBalancing, PlayerExactlyLevelDoesNotLead) {
 
 }  // namespace
 }  // namespace sr
+
+#include "config/BotAiConfig.h"
+
+namespace sr {
+namespace {
+
+TEST(BotAiConfigRecord, DefaultRecordGivesTheAssetDefaultsAndScales) {
+    BotAiConfigManager fromRecord;
+    fromRecord.DistanceMult = 0.0f;  // overwritten by the record
+    fromRecord.InitializeFromConfig(BotAiConfig{});
+    const BotAiConfigManager defaults;
+    EXPECT_FLOAT_EQ(fromRecord.DistanceMult, defaults.DistanceMult);
+    EXPECT_FLOAT_EQ(fromRecord.MinDistanceBase, defaults.MinDistanceBase);
+    EXPECT_FLOAT_EQ(fromRecord.MaxDistance, defaults.MaxDistance);
+    EXPECT_FLOAT_EQ(fromRecord.DistanceToOpponentPower, defaults.DistanceToOpponentPower);
+    EXPECT_FLOAT_EQ(fromRecord.MinDistanceToLead, defaults.MinDistanceToLead);
+    EXPECT_FLOAT_EQ(fromRecord.MaxDistanceToLead, defaults.MaxDistanceToLead);
+    EXPECT_FLOAT_EQ(fromRecord.BrakingMultMin, defaults.BrakingMultMin);
+    EXPECT_FLOAT_EQ(fromRecord.BrakingMultMax, defaults.BrakingMultMax);
+    EXPECT_FLOAT_EQ(fromRecord.SteeringDragMult, defaults.SteeringDragMult);
+    EXPECT_FLOAT_EQ(fromRecord.SteeringDragMax, defaults.SteeringDragMax);
+    BotAiConfig record;
+    record.DistanceMult = 22;
+    record.DistanceToOpponentPower = 100;
+    record.SteeringDragMax = 7;
+    fromRecord.InitializeFromConfig(record);
+    EXPECT_FLOAT_EQ(fromRecord.DistanceMult, 2.2f);
+    EXPECT_FLOAT_EQ(fromRecord.DamagePerSecond(40.0f), 88.0f);  // 2.2 × 40^1
+    EXPECT_FLOAT_EQ(fromRecord.SteeringDragMax, 0.7f);
+}
+
+}  // namespace
+}  // namespace sr

@@ -54,3 +54,24 @@ TEST(BattleTrafficDensity, ReadsTheWinsOfTheWinRateState) {
 
 }  // namespace
 }  // namespace sr
+
+#include "config/TrafficDensityConfig.h"
+
+namespace sr {
+namespace {
+
+TEST(BattleTrafficDensity, RecordIsCopiedOneToOne) {
+    TrafficDensityConfigManager density;
+    TrafficDensityConfig record;
+    record.HBMinCars = 3;
+    record.HBWinsCount = {1};
+    record.HBMaxCars = {4};
+    density.InitializeFromConfig(record);
+    record.HBMaxCars[0] = 99;  // copied, not shared
+    EXPECT_EQ(density.HighwayBattleTrafficCars(200, 0), 4);
+    EXPECT_EQ(density.HBMinCars, 3);
+    EXPECT_EQ(density.HighwayBattleTrafficCars(200, 1), 20);
+}
+
+}  // namespace
+}  // namespace sr

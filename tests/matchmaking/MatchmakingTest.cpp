@@ -195,3 +195,56 @@ TEST_F(TournamentWindowTest, OpponentsAreDrawnInTheWindowAndRaiseTheFloor) {
 
 }  // namespace
 }  // namespace sr
+
+#include "config/GameplayConfig.h"
+#include "config/MatchmakingConfig.h"
+#include "matchmaking/WinrateDifficultyManager.h"
+
+namespace sr {
+namespace {
+
+TEST(MatchmakingRecord, DefaultRecordGivesTheAssetDefaultsExceptTheTournamentRange) {
+    MeetupConfigManager config;
+    config.InitializeFromConfig(MatchmakingConfig{});
+    const MeetupConfigManager defaults;
+    EXPECT_EQ(config.DifficultyMults, defaults.DifficultyMults);
+    EXPECT_EQ(config.MeetupMultsMin, defaults.MeetupMultsMin);
+    EXPECT_EQ(config.MeetupMultsMax, defaults.MeetupMultsMax);
+    EXPECT_EQ(config.TournamentMultsMin, defaults.TournamentMultsMin);
+    EXPECT_EQ(config.TournamentMultsMax, defaults.TournamentMultsMax);
+    EXPECT_FLOAT_EQ(config.TournamentMultsPrRange, 0.35f);
+}
+
+TEST(MatchmakingRecord, ShortArraysKeepTheEntriesTheyLack) {
+    MeetupConfigManager config;
+    MatchmakingConfig record;
+    record.MtpMlt = {50, 60, 70, 80, 90};  // two whole pairs and a half
+    record.DfcltMlt = {};
+    LogCapture log;
+    config.InitializeFromConfig(record);
+    EXPECT_FLOAT_EQ(config.MeetupMultsMin[0], 0.5f);
+    EXPECT_FLOAT_EQ(config.MeetupMultsMax[1], 0.8f);
+    EXPECT_FLOAT_EQ(config.MeetupMultsMin[2], 0.90f);  // unchanged
+    EXPECT_FLOAT_EQ(config.MeetupMultsMax[4], 1.15f);
+    EXPECT_FLOAT_EQ(config.DifficultyMults[0], 0.95f);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "MtpMlt"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "DfcltMlt"));
+}
+
+TEST(WinrateRecord, PerMilleValuesAndCounts) {
+    test::TempFolder folder;
+    PrefStore store{folder.Path() / "prefs.db"};
+    WinrateDifficultyManager manager(store);
+    manager.InitializeFromConfig(GameplayConfig{});
+    EXPECT_FLOAT_EQ(manager.opponentAdaptationStepUp, 0.05f);
+    EXPECT_FLOAT_EQ(manager.opponentAdaptationStepDown, 0.075f);
+    EXPECT_FLOAT_EQ(manager.minOpponentPrMult, 0.6f);
+    EXPECT_FLOAT_EQ(manager.maxOpponentPrMult, 1.1f);
+    EXPECT_FLOAT_EQ(manager.GetCrashDamageMult(), 1.0f);
+    EXPECT_FLOAT_EQ(manager.spreadUp, 50.0f);
+    EXPECT_EQ(manager.maxBattleTrafficCars, 10);
+    EXPECT_EQ(manager.GetFreeDriveTrafficCarsAmount(), 40);
+}
+
+}  // namespace
+}  // namespace sr

@@ -114,15 +114,16 @@ public:
     void Unregister(WheelCollider& wheel);
     /// A collider's shape or a body's settings changed: rebuild before the next step or query.
     void MarkStructureChanged() { structureDirty_ = true; }
-    PhysicsWorldImpl& impl() { return *impl_; }
-
-private:
-    void FindExistingComponents();
+    /// Applies pending shape and body changes now (forces and queries call it first).
     void SyncIfNeeded() {
         if (!structureDirty_) return;
         structureDirty_ = false;
         SyncStructureNow();
     }
+    PhysicsWorldImpl& impl() { return *impl_; }
+
+private:
+    void FindExistingComponents();
     void SyncStructureNow();
 
     Engine& engine_;

@@ -5,6 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 
+class btRigidBody;
+
 namespace sr {
 
 class PhysicsWorld;
@@ -136,6 +138,8 @@ public:
 private:
     friend class PhysicsWorld;
     friend struct PhysicsWorldImpl;
+
+    btRigidBody* SyncedBody();
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

@@ -501,6 +501,7 @@ void Renderer::DrawSky(const Matrix4x4& view, const Matrix4x4& projection, const
     SetVector(l.skyGround2, env.groundColor);
     glUniform1f(l.skyExposure, env.exposure);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);  // the screen triangle's winding is not the meshes' convention
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

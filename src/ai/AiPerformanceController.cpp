@@ -1,0 +1,60 @@
+#include "ai/AiPerformanceController.h"
+
+#include <glm/geometric.hpp>
+
+#include "ai/AStarPathController.h"
+#include "ai/AiPerformanceBalance.h"
+#include "ai/BotAiConfigManager.h"
+#include "matchmaking/WinrateDifficultyManager.h"
+#include "platform/core/Log.h"
+#include "vehicle/VDK_CarControllerV3.h"
+
+namespace sr {
+
+void AiPerformanceController::Initialize(VDK_CarControllerV3& player, VDK_CarControllerV3& opponent,
+                                         AStarPathController& playerAi, AStarPathController& botAi, float playerPR,
+                                         float opponentPR) {
+    Log::Info("Player PR " + std::to_string(static_cast<int>(playerPR)));
+    Log::Info("Opponent PR " + std::to_string(static_cast<int>(opponentPR)));
+    playerCar = &player;
+    opponentCar = &opponent;
+    playerAiController = &playerAi;
+    botAiController = &botAi;
+    if (winrateDifficultyManager != nullptr) {
+        prBalance = tournamentActive ? winrateDifficultyManager->GetCurrentTournamentOpponentPrMult()
+                                     : winrateDifficultyManager->GetCurrentOpponentPrMult();
+    }
+    angerMult = prBalance * prBalance * prBalance;
+    opponentCar->ExternalSpeedMult = 1.0f;
+    opponentLeadBalance = 0.0f;
+    initialized = true;
+    dynamicAiPerformance = false;
+}
+
+void AiPerformanceController::SetIdleAi(float idleSpeed) {
+    dynamicAiPerformance = false;
+    for (AStarPathController* path : {playerAiController, botAiController}) {
+        if (path == nullptr) continue;
+        path->externalSpeedLimit = idleSpeed;
+        path->performanceMult = 1.0f;
+    }
+}
+
+void AiPerformanceController::Update() {
+    if (!initialized || !dynamicAiPerformance || BotAiConfig == nullptr) return;
+    const Vector3 player = playerCar->transform().position();
+    const Vector3 opponent = opponentCar->transform().position();
+    isPlayerLeading = AiPerformanceBalance::IsPlayerLeading(player, playerCar->transform().forward(), opponent);
+    distanceToOpponent = glm::length(opponent - player);
+
+    const AiPerformanceBalance balance =
+        AiPerformanceBalance::Compute(*BotAiConfig, isPlayerLeading, distanceToOpponent, playerCar->speed);
+    botAiController->ignoreTraffic = balance.ignoreTraffic;
+    opponentCar->SteeringDragMax = balance.steeringDragMax;
+    opponentCar->SteeringDragMult = balance.steeringDragMult;
+    botAiController->brakingMult = balance.brakingMult;
+    botAiController->externalSpeedLimit = balance.externalSpeedLimit;
+    botAiController->performanceMult = balance.performanceMult;
+}
+
+}  // namespace sr

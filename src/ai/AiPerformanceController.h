@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace sr {
+
+class AStarPathController;
+class BotAiConfigManager;
+class HighwayBattleMatchController;
+class VDK_CarControllerV3;
+class WinrateDifficultyManager;
+
+/// The battle's bot balancing: before the start it holds both cars to one
+/// cruising speed; once the battle runs it adjusts the bot's path controller
+/// every frame by who leads (see `AiPerformanceBalance`). The bot's engine is
+/// never changed.
+class AiPerformanceController : public Component {
+public:
+    /// Called once by the session after both cars are spawned.
+    void Initialize(VDK_CarControllerV3& player, VDK_CarControllerV3& opponent, AStarPathController& playerAi,
+                    AStarPathController& botAi, float playerPR, float opponentPR);
+    /// Both cars plan at most `idleSpeed` km/h (the pre-battle cruise).
+    void SetIdleAi(float idleSpeed);
+
+    void Update() override;
+
+    BotAiConfigManager* BotAiConfig = nullptr;
+    HighwayBattleMatchController* battleController = nullptr;
+    WinrateDifficultyManager* winrateDifficultyManager = nullptr;
+    bool tournamentActive = false;  ///< a tournament battle: its own opponent multiplier
+    VDK_CarControllerV3* playerCar = nullptr;
+    VDK_CarControllerV3* opponentCar = nullptr;
+    AStarPathController* playerAiController = nullptr;
+    AStarPathController* botAiController = nullptr;
+    bool isPlayerLeading = false;
+    float distanceToOpponent = 0.0f;  ///< m, straight line
+    bool initialized = false;
+    bool dynamicAiPerformance = false;
+    float opponentLeadBalance = 0.0f;
+    float prBalance = 1.0f;  ///< diagnostic: the win-rate state's opponent multiplier
+    float angerMult = 1.0f;  ///< diagnostic: prBalance cubed
+};
+
+}  // namespace sr

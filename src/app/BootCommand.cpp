@@ -1,0 +1,55 @@
+#include "app/BootCommand.h"
+
+#include <iostream>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/store/DataDirectory.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GameScenes.h"
+
+namespace sr {
+
+bool RunBootChain(Engine& engine, GameAssets& assets, std::chrono::milliseconds realTimeout) {
+    GameScenes::RegisterAll(engine.scenes(), assets);
+    engine.scenes().LoadScene(GameScenes::StartupSceneName);
+    const auto deadline = std::chrono::steady_clock::now() + realTimeout;
+    const std::int64_t frameMicros = engine.options().headlessFrameMicros;
+    while (std::chrono::steady_clock::now() < deadline) {
+        engine.RunFrame(frameMicros);
+        if (assets.bootOutcome.finished &&
+            engine.scenes().activeScene().name() == GameScenes::GarageSceneName)
+            return true;
+        // Waiting on a worker thread's answer: let it run.
+        if (engine.mainThread().pending() == 0) std::this_thread::yield();
+    }
+    return false;
+}
+
+int RunBootCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        std::cerr << "streetracer: boot takes no arguments\nTry 'streetracer --help'.\n";
+        return kExitUsage;
+    }
+    EngineOptions engineOptions;
+    if (options.seed) engineOptions.seed = *options.seed;
+    Engine engine(engineOptions);
+    GameAssetsOptions assetOptions;
+    assetOptions.dataDir = DataDirectory::Resolve(
+        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+    if (options.device) assetOptions.deviceProfile = *options.device;
+    std::string error;
+    std::unique_ptr<GameAssets> assets = GameAssets::Create(engine, assetOptions, error);
+    if (!assets) {
+        std::cerr << "streetracer: cannot start: " << error << "\n";
+        return kExitFailure;
+    }
+    if (!RunBootChain(engine, *assets, std::chrono::seconds(10))) {
+        std::cerr << "streetracer: the boot did not reach " << GameScenes::GarageSceneName << "\n";
+        return kExitFailure;
+    }
+    std::cout << InitializationModeName(assets->bootOutcome.mode) << "\n";
+    return kExitOk;
+}
+
+}  // namespace sr

@@ -1,0 +1,19 @@
+#include "platform/services/AttributionStarter.h"
+
+#include "platform/core/Log.h"
+#include "platform/services/IAttributionService.h"
+
+namespace sr {
+
+void AttributionStarter::StartAttribution() {
+    if (gameObject().transform().parent() == nullptr) GameObject::DontDestroyOnLoad(gameObject());
+    if (service_ == nullptr) {
+        Log::Error("AttributionStarter: no attribution service");
+        return;
+    }
+    if (service_->IsStarted()) return;
+    service_->Initialize(developerKey_);
+    service_->Start();
+}
+
+}  // namespace sr

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace sr {
+
+class IAttributionService;
+
+/// Starts the attribution SDK once and keeps its object across scene loads.
+class AttributionStarter : public Component {
+public:
+    void Configure(IAttributionService* service, std::string developerKey) {
+        service_ = service;
+        developerKey_ = std::move(developerKey);
+    }
+    /// Keeps the object alive across loads, initializes the SDK with the developer key and starts it.
+    void StartAttribution();
+
+private:
+    IAttributionService* service_ = nullptr;
+    std::string developerKey_;
+};
+
+}  // namespace sr

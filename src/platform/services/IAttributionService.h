@@ -1,0 +1,18 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace sr {
+
+/// The attribution SDK.
+class IAttributionService {
+public:
+    virtual ~IAttributionService() = default;
+    virtual void Initialize(const std::string& developerKey) = 0;
+    virtual void Start() = 0;
+    virtual bool IsStarted() const = 0;
+    virtual void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) = 0;
+};
+
+}  // namespace sr

@@ -1,0 +1,19 @@
+#include "platform/services/LocalAppServices.h"
+
+#include <utility>
+
+#include "platform/core/MainThreadQueue.h"
+
+namespace sr {
+
+LocalAppServices::~LocalAppServices() = default;  // jthreads join: no callback outlives the queue
+
+void LocalAppServices::CheckAndFixDependenciesAsync(CheckDone done) {
+    workers_.emplace_back([this, done = std::move(done)]() mutable {
+        // The desktop build links everything it needs; the check always passes.
+        const DependencyStatus status = DependencyStatus::Available;
+        mainThread_.Post([done = std::move(done), status] { done(status); });
+    });
+}
+
+}  // namespace sr

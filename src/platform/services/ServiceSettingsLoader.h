@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/services/ServiceSettings.h"
+
+namespace sr {
+
+class ResourceLoader;
+
+/// Reads the outside services' settings: the shipped assets/settings/services.json
+/// (strictly: a bad field stops the start-up), then the data folder's
+/// settings.json, if there is one, over it (forgivingly: a bad field is logged
+/// and keeps the shipped value).
+class ServiceSettingsLoader {
+public:
+    static constexpr const char* AssetFile = "settings/services.json";
+    static constexpr const char* OverrideFile = "settings.json";
+
+    static bool Load(const ResourceLoader& resources, const std::filesystem::path& dataDir,
+                     ServiceSettings& out, std::string& error);
+};
+
+}  // namespace sr

@@ -1,0 +1,37 @@
+#include "scenes/GameAssets.h"
+
+#include "car/CarCatalogueLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/services/ServiceSettingsLoader.h"
+
+namespace sr {
+
+GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
+                       const std::filesystem::path& assetsRoot)
+    : dataDir(options.dataDir),
+      store(PrefStore::FileIn(options.dataDir)),
+      resources(assetsRoot),
+      playerCarList(store, cars.carList),
+      playerCredits(store),
+      playerDiamonds(store),
+      playerTournamentTickets(store),
+      winrateDifficultyManager(store),
+      appServices(engine.mainThread()),
+      consentService(engine.mainThread(), serviceSettings),
+      attributionService(options.dataDir / "attribution.jsonl"),
+      adMediationService(engine.mainThread()),
+      analyticsService(engine.mainThread(), options.dataDir / "analytics.jsonl"),
+      device(options.deviceProfile) {}
+
+std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsOptions& options,
+                                               std::string& error) {
+    const std::filesystem::path root =
+        options.assetsRoot.empty() ? ResourceLoader::DefaultRoot() : options.assetsRoot;
+    std::unique_ptr<GameAssets> assets(new GameAssets(engine, options, root));
+    if (!ServiceSettingsLoader::Load(assets->resources, options.dataDir, assets->serviceSettings, error))
+        return nullptr;
+    if (!CarCatalogueLoader::Load(assets->resources, assets->cars, error)) return nullptr;
+    return assets;
+}
+
+}  // namespace sr

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "boot/InitializationMode.h"
+#include "boot/PreLoader.h"
+#include "boot/StoredPlayerSettings.h"
+#include "camera/CameraModeSettings.h"
+#include "car/CarCatalogue.h"
+#include "car/PlayerCarList.h"
+#include "matchmaking/WinrateDifficultyManager.h"
+#include "platform/resources/ResourceLoader.h"
+#include "platform/services/IAndroidRuntime.h"
+#include "platform/services/LocalAdMediationService.h"
+#include "platform/services/LocalAnalyticsService.h"
+#include "platform/services/LocalAppServices.h"
+#include "platform/services/LocalAttributionService.h"
+#include "platform/services/LocalConsentService.h"
+#include "platform/services/LocalDeviceInfo.h"
+#include "platform/services/ServiceSettings.h"
+#include "platform/store/PrefStore.h"
+#include "progression/PlayerCreditsData.h"
+#include "progression/PlayerDiamondsData.h"
+#include "progression/PlayerTournamentTicketsData.h"
+#include "vehicle/InputSettingsManager.h"
+
+namespace sr {
+
+class Engine;
+
+/// How the game's long-lived data is found.
+struct GameAssetsOptions {
+    std::filesystem::path dataDir;          ///< the save folder
+    std::filesystem::path assetsRoot;       ///< authored data; empty = the default assets folder
+    std::string deviceProfile = "desktop";  ///< "desktop" or "phone"
+};
+
+/// What the last boot did, for the command line and the scenes after it.
+struct BootOutcome {
+    bool finished = false;
+    InitializationMode mode = InitializationMode::CreateNewSave;
+};
+
+/// The data assets that live for the whole run (wallets, garage, catalogues,
+/// managers, settings assets) and the outside services, created once at
+/// start-up and handed by reference to every scene builder.
+class GameAssets {
+public:
+    /// Opens the store and loads the authored data; null with `error` set
+    /// ("cars/car_specs.json: cars[2].MaxWeight: ...") when an asset is malformed.
+    static std::unique_ptr<GameAssets> Create(Engine& engine, const GameAssetsOptions& options,
+                                              std::string& error);
+
+    GameAssets(const GameAssets&) = delete;
+    GameAssets& operator=(const GameAssets&) = delete;
+
+    const std::filesystem::path dataDir;
+    PrefStore store;
+    ResourceLoader resources;
+    ServiceSettings serviceSettings;
+    CarCatalogue cars;
+
+    PlayerCarList playerCarList;
+    PlayerCreditsData playerCredits;
+    PlayerDiamondsData playerDiamonds;
+    PlayerTournamentTicketsData playerTournamentTickets;
+    WinrateDifficultyManager winrateDifficultyManager;
+    InputSettingsManager inputSettingsManager;
+    CameraModeSettings cameraModeSettings;
+
+    LocalAppServices appServices;
+    LocalConsentService consentService;
+    LocalAttributionService attributionService;
+    LocalAdMediationService adMediationService;
+    LocalAnalyticsService analyticsService;
+    LocalDeviceInfo device;
+    NoAndroidRuntime androidRuntime;
+
+    /// The stored settings the boot applied (until the mixer, renderer and
+    /// vehicle package take them over).
+    StoredPlayerSettings appliedSettings;
+    BootOutcome bootOutcome;
+    /// The boot's calls into stores built elsewhere (test drives, track
+    /// milestones, tournaments, track inventory), set where those stores are made.
+    PreLoader::SaveHooks bootSaveHooks;
+
+private:
+    GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
+};
+
+}  // namespace sr

@@ -1,0 +1,58 @@
+#include "scenes/GameScenes.h"
+
+#include "ads/AdsController.h"
+#include "analytics/AnalyticsController.h"
+#include "boot/PreLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/services/AttributionStarter.h"
+#include "scenes/GameAssets.h"
+
+namespace sr {
+
+void GameScenes::RegisterAll(SceneManager& scenes, GameAssets& assets) {
+    scenes.RegisterScene(StartupSceneName, [&assets](Scene& scene) { BuildStartupScene(scene, assets); });
+    scenes.RegisterScene(GarageSceneName, [&assets](Scene& scene) { BuildGarageScene(scene, assets); });
+}
+
+void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {
+    auto& analytics = scene.CreateGameObject("AnalyticsController").AddComponent<AnalyticsController>();
+    analytics.Configure(&assets.analyticsService, &assets.store);
+
+    auto& ads = scene.CreateGameObject("AdsController").AddComponent<AdsController>();
+    ads.Configure(&assets.adMediationService, &analytics, assets.serviceSettings.adMediationSdkKey);
+
+    auto& attribution = scene.CreateGameObject("AttributionStarter").AddComponent<AttributionStarter>();
+    attribution.Configure(&assets.attributionService, assets.serviceSettings.attributionDevKey);
+
+    auto& preLoader = scene.CreateGameObject("PreLoader").AddComponent<PreLoader>();
+    PreLoader::References refs;
+    refs.store = &assets.store;
+    refs.appServices = &assets.appServices;
+    refs.consentService = &assets.consentService;
+    refs.consentTemplates = &assets.serviceSettings.consentTemplates;
+    refs.attributionStarter = &attribution;
+    refs.adsController = &ads;
+    refs.analyticsController = &analytics;
+    refs.device = &assets.device;
+    refs.inputSettingsManager = &assets.inputSettingsManager;
+    refs.cameraModeSettings = &assets.cameraModeSettings;
+    refs.playerCredits = &assets.playerCredits;
+    refs.playerDiamonds = &assets.playerDiamonds;
+    refs.winrateDifficultyManager = &assets.winrateDifficultyManager;
+    refs.playerCarList = &assets.playerCarList;
+    refs.defaultCarList = &assets.cars.defaultCars;
+    refs.opponentsList = &assets.cars.carList;
+    refs.saveHooks = assets.bootSaveHooks;
+    refs.applySettings = [&assets](const StoredPlayerSettings& settings) {
+        assets.appliedSettings = settings;
+    };
+    preLoader.Configure(std::move(refs));
+    preLoader.SaveInitialized.Subscribe([&assets](InitializationMode mode) {
+        assets.bootOutcome.finished = true;
+        assets.bootOutcome.mode = mode;
+    });
+}
+
+void GameScenes::BuildGarageScene(Scene&, GameAssets&) {}
+
+}  // namespace sr

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace sr {
+
+class GameAssets;
+class Scene;
+class SceneManager;
+
+/// The scene builders of the game, by scene name.
+class GameScenes {
+public:
+    static constexpr const char* StartupSceneName = "Startup";
+    static constexpr const char* GarageSceneName = "Garage_scene";
+
+    /// Registers every scene the game can load.
+    static void RegisterAll(SceneManager& scenes, GameAssets& assets);
+
+    /// The start-up scene: the boot and the service components it starts.
+    static void BuildStartupScene(Scene& scene, GameAssets& assets);
+    /// The garage; empty until the garage is built.
+    static void BuildGarageScene(Scene& scene, GameAssets& assets);
+};
+
+}  // namespace sr

@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "analytics/AnalyticsController.h"
+#include "app/BootCommand.h"
+#include "boot/PreLoader.h"
+#include "car/CarDataJson.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/TempFolder.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GameScenes.h"
+
+namespace sr {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// One launch of the game against a data folder: an engine, the game's assets
+/// and the boot run up to the garage.
+class Launch {
+public:
+    explicit Launch(const std::filesystem::path& dataDir, const char* locale = "en_US.UTF-8") {
+        GameAssetsOptions options;
+        options.dataDir = dataDir;
+        std::string error;
+        assets = GameAssets::Create(engine, options, error);
+        EXPECT_NE(assets, nullptr) << error;
+        if (assets) assets->device = LocalDeviceInfo("desktop", locale);
+    }
+
+    /// Runs the boot; `adjust` may change the boot's references before it starts.
+    bool Boot(const std::function<void(PreLoader&)>& adjust = {}) {
+        GameScenes::RegisterAll(engine.scenes(), *assets);
+        engine.scenes().LoadScene(GameScenes::StartupSceneName);
+        engine.RunFrames(1);  // the scene is built at the end of the frame; it starts in the next
+        PreLoader* preLoader = engine.scenes().activeScene().FindObjectOfType<PreLoader>();
+        EXPECT_NE(preLoader, nullptr);
+        if (preLoader != nullptr && adjust) adjust(*preLoader);
+        // The dependency check answers from a worker thread: wait in real time.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            engine.RunFrames(1);
+            if (engine.scenes().activeScene().name() == GameScenes::GarageSceneName) return true;
+            if (engine.mainThread().pending() == 0) std::this_thread::yield();
+        }
+        return false;
+    }
+
+    CarData StoredCar(const std::string& id) {
+        CarData record;
+        EXPECT_TRUE(FromJson(assets->store.GetString("carData-" + id), record, "test"));
+        return record;
+    }
+
+    Engine engine;
+    std::unique_ptr<GameAssets> assets;
+};
+
+class Boot : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetConsoleEnabled(false); }
+    void TearDown() override { Log::SetConsoleEnabled(true); }
+
+    /// Writes keys into the data folder's store before a launch.
+    void Prepare(const std::function<void(PrefStore&)>& write) {
+        PrefStore store(PrefStore::FileIn(folder.Path()));
+        write(store);
+    }
+
+    test::TempFolder folder;
+    LogCapture log;
+};
+
+TEST_F(Boot, FirstLaunchCreatesANewSaveWithTheStarterCar) {
+    Launch launch(folder.Path());
+    std::vector<std::string> hooks;
+    launch.assets->bootSaveHooks.testDriveCreateNewSave = [&] { hooks.push_back("testDrive.CreateNewSave"); };
+    launch.assets->bootSaveHooks.testDriveLoad = [&] { hooks.push_back("testDrive.Load"); };
+    launch.assets->bootSaveHooks.initializeTrackStates = [&] { hooks.push_back("tracks"); };
+    launch.assets->bootSaveHooks.initializeCupStates = [&] { hooks.push_back("cups"); };
+    launch.assets->bootSaveHooks.loadTrackInventory = [&] { hooks.push_back("inventory"); };
+    ASSERT_TRUE(launch.Boot());
+
+    GameAssets& a = *launch.assets;
+    EXPECT_EQ(a.bootOutcome.mode, InitializationMode::CreateNewSave);
+    EXPECT_EQ(a.store.GetInt("saveFileVersion"), 2);
+    EXPECT_EQ(a.store.GetInt("playerCash"), 25000);
+    EXPECT_EQ(a.store.GetInt("playerDiamonds"), 10);
+    EXPECT_EQ(a.store.GetString("allUserCarsNames"), "ND5");
+    EXPECT_EQ(a.store.GetString("CurrentCarID"), "ND5");
+    const CarData nd5 = launch.StoredCar("ND5");
+    EXPECT_TRUE(nd5.isBought);
+    EXPECT_EQ(nd5.engineStage, 2);
+    EXPECT_EQ(nd5.suspensionStage, 1);
+    EXPECT_EQ(nd5.weightStage, 1);
+    EXPECT_EQ(nd5.gearboxStage, 1);
+    EXPECT_EQ(nd5.boostStage, 1);
+    EXPECT_EQ(nd5.tuningPoints, 100);
+    EXPECT_EQ(nd5.brakesStage, a.cars.defaultCars.Find("ND5")->brakesStage);
+    EXPECT_EQ(*a.playerCarList.carDatabase().Find("ND5"), nd5);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"testDrive.CreateNewSave", "tracks", "cups", "inventory"}));
+
+    // The services came up in order, and analytics carries the A/B group.
+    const auto entries = log.Entries();
+    const auto position = [&](std::string_view line) {
+        return std::find_if(entries.begin(), entries.end(),
+                            [&](const LogEntry& e) { return e.message == line; }) -
+               entries.begin();
+    };
+    EXPECT_LT(position("CheckATT"), position("ContinueSystemsActivation"));
+    EXPECT_LT(position("ContinueSystemsActivation"), static_cast<long>(entries.size()));
+    EXPECT_TRUE(a.appServices.IsAnalyticsCollectionEnabled());
+    EXPECT_TRUE(a.attributionService.IsStarted());
+    EXPECT_TRUE(a.adMediationService.HasUserConsent());
+    EXPECT_EQ(a.analyticsService.CustomDimension01(), "A");
+    // The opponents' catalogue is ready: four presets per car.
+    EXPECT_EQ(a.cars.carList.AllCarStages().size(), 4 * a.cars.carList.AllCarsSpecs().size());
+    // The analytics controller lives on with no boot handler left on it.
+    auto* analytics = launch.engine.scenes().persistentScene().FindObjectOfType<AnalyticsController>();
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_EQ(analytics->AnalyticsInitialized.count(), 0u);
+}
+
+TEST_F(Boot, SecondLaunchLoadsTheSaveUnchanged) {
+    {
+        Launch first(folder.Path());
+        ASSERT_TRUE(first.Boot());
+        first.assets->playerCredits.Spend(4000);
+        first.assets->playerDiamonds.Add(5);
+        first.assets->playerCarList.BuyCarById("E30");
+        first.assets->playerCarList.SetCurrentCarID("E30");
+    }
+    Launch second(folder.Path());
+    std::vector<std::string> hooks;
+    second.assets->bootSaveHooks.testDriveCreateNewSave = [&] { hooks.push_back("testDrive.CreateNewSave"); };
+    second.assets->bootSaveHooks.testDriveLoad = [&] { hooks.push_back("testDrive.Load"); };
+    ASSERT_TRUE(second.Boot());
+    GameAssets& a = *second.assets;
+    EXPECT_EQ(a.bootOutcome.mode, InitializationMode::LoadSave);
+    EXPECT_EQ(a.playerCredits.GetCurrentAmount(), 21000);
+    EXPECT_EQ(a.playerDiamonds.GetCurrentAmount(), 15);
+    EXPECT_EQ(a.playerCarList.boughtCarNamesList(), (std::vector<std::string>{"ND5", "E30"}));
+    EXPECT_EQ(a.playerCarList.CurrentCarID(), "E30");
+    EXPECT_EQ(a.playerCarList.carDatabase().Find("ND5")->engineStage, 2);
+    EXPECT_EQ(a.playerCarList.carDatabase().Find("ND5")->tuningPoints, 100);
+    EXPECT_EQ(hooks, std::vector<std::string>{"testDrive.Load"});
+}
+
+TEST_F(Boot, VersionOneSaveIsUpgradedAndMigratedOnce) {
+    Prepare([](PrefStore& store) {
+        store.SetInt("saveFileVersion", 1);
+        store.SetInt("playerCash", 5000);
+        store.SetInt("playerDiamonds", 3);
+        store.SetString("allUserCarsNames", "ND5,E30");
+        store.SetString("CurrentCarID", "E30");
+        CarData nd5;
+        nd5.carId = "ND5";
+        nd5.isBought = true;
+        nd5.tuningPoints = 3;
+        nd5.tuningExperience = 250;
+        store.SetString("carData-ND5", ToJson(nd5));
+        CarData e30 = nd5;
+        e30.carId = "E30";
+        e30.tuningPoints = 0;
+        e30.tuningExperience = 99;
+        store.SetString("carData-E30", ToJson(e30));
+    });
+    {
+        Launch launch(folder.Path());
+        ASSERT_TRUE(launch.Boot());
+        EXPECT_EQ(launch.assets->bootOutcome.mode, InitializationMode::UpdateSave);
+        EXPECT_EQ(launch.assets->store.GetInt("saveFileVersion"), 2);
+        EXPECT_EQ(launch.assets->playerCredits.GetCurrentAmount(), 5000);
+        EXPECT_EQ(launch.assets->playerDiamonds.GetCurrentAmount(), 3);
+        EXPECT_EQ(launch.StoredCar("ND5").tuningPoints, 11);  // 3 · 3 + 250 / 100
+        EXPECT_EQ(launch.StoredCar("ND5").tuningExperience, 50);
+        EXPECT_EQ(launch.StoredCar("E30").tuningPoints, 0);
+        EXPECT_EQ(launch.StoredCar("E30").tuningExperience, 99);
+        EXPECT_EQ(launch.assets->store.GetString("CurrentCarID"), "E30");
+    }
+    Launch next(folder.Path());
+    ASSERT_TRUE(next.Boot());
+    EXPECT_EQ(next.assets->bootOutcome.mode, InitializationMode::LoadSave);
+    EXPECT_EQ(next.StoredCar("ND5").tuningPoints, 11);
+    EXPECT_EQ(next.StoredCar("ND5").tuningExperience, 50);
+}
+
+TEST_F(Boot, ACarListedTwiceIsMigratedOnce) {
+    Prepare([](PrefStore& store) {
+        store.SetInt("saveFileVersion", 1);
+        store.SetString("allUserCarsNames", "ND5,ND5");
+        CarData nd5;
+        nd5.carId = "ND5";
+        nd5.isBought = true;
+        nd5.tuningPoints = 3;
+        store.SetString("carData-ND5", ToJson(nd5));
+    });
+    Launch launch(folder.Path());
+    ASSERT_TRUE(launch.Boot());
+    EXPECT_EQ(launch.StoredCar("ND5").tuningPoints, 9);
+}
+
+TEST_F(Boot, ASaveFromANewerBuildIsLoadedNotReplaced) {
+    Prepare([](PrefStore& store) {
+        store.SetInt("saveFileVersion", 3);
+        store.SetInt("playerCash", 777);
+        store.SetString("allUserCarsNames", "ND5");
+        store.SetString("CurrentCarID", "ND5");
+    });
+    Launch launch(folder.Path());
+    ASSERT_TRUE(launch.Boot());
+    EXPECT_EQ(launch.assets->bootOutcome.mode, InitializationMode::LoadSave);
+    EXPECT_EQ(launch.assets->playerCredits.GetCurrentAmount(), 777);
+    EXPECT_EQ(launch.assets->store.GetInt("saveFileVersion"), 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "newer than this build"));
+}
+
+TEST_F(Boot, AnUnusableCurrentCarFallsBackToABoughtCar) {
+    Prepare([](PrefStore& store) {
+        store.SetInt("saveFileVersion", 2);
+        store.SetString("allUserCarsNames", "ND5,RX7");
+        store.SetString("CurrentCarID", "DeLorean");
+    });
+    Launch launch(folder.Path());
+    ASSERT_TRUE(launch.Boot());
+    EXPECT_EQ(launch.assets->playerCarList.CurrentCarID(), "ND5");
+    EXPECT_EQ(launch.assets->store.GetString("CurrentCarID"), "ND5");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"CurrentCarID\" names \"DeLorean\""));
+}
+
+TEST_F(Boot, StoredSensitivitiesAreClampedForUseButNotRewritten) {
+    Prepare([](PrefStore& store) {
+        store.SetInt("SteerSens", 10);  // below MinSteerSens 50
+        store.SetInt("GyroSens", 900);  // above MaxGyroSens 415
+        store.SetInt("controls", 2);
+        store.SetInt("gearbox", 1);
+        store.SetInt("Volume", 40);
+    });
+    Launch launch(folder.Path());
+    ASSERT_TRUE(launch.Boot());
+    const StoredPlayerSettings& s = launch.assets->appliedSettings;
+    EXPECT_FLOAT_EQ(s.steeringSensitivity, 0.5f);
+    EXPECT_FLOAT_EQ(s.gyroSensitivity, 4.15f);
+    EXPECT_EQ(launch.assets->store.GetInt("SteerSens"), 10);
+    EXPECT_EQ(launch.assets->store.GetInt("GyroSens"), 900);
+    EXPECT_FALSE(s.steerByAccelerometer);
+    EXPECT_TRUE(s.steerByOnScreenWheel);
+    EXPECT_FALSE(s.automaticGear);
+    EXPECT_FLOAT_EQ(s.masterVolume, 0.4f);
+}
+
+TEST_F(Boot, UnitsFollowTheDeviceLanguage) {
+    struct Case {
+        const char* locale;
+        int units;
+    };
+    for (const Case& c : {Case{"en_GB.UTF-8", 0}, Case{"de_DE.UTF-8", 1}, Case{"C", 1}}) {
+        test::TempFolder data;
+        Launch launch(data.Path(), c.locale);
+        ASSERT_TRUE(launch.Boot()) << c.locale;
+        EXPECT_EQ(launch.assets->store.GetInt("units", -1), c.units) << c.locale;
+        EXPECT_EQ(launch.assets->appliedSettings.useMph, c.units == 0) << c.locale;
+    }
+}
+
+TEST_F(Boot, ConsentDialogOnlyWhenTheServiceAsksForIt) {
+    {
+        Launch launch(folder.Path());
+        ASSERT_TRUE(launch.Boot());
+        EXPECT_TRUE(log.HasExact(LogLevel::Info, "Consent ready, should collect consent: false"));
+        EXPECT_FALSE(log.Contains(LogLevel::Info, "Consent for "));
+    }
+    log.Clear();
+    test::TempFolder other;
+    Launch launch(other.Path());
+    launch.assets->serviceSettings.consentRequired = true;
+    launch.assets->serviceSettings.consentDialogAccepts = false;
+    ASSERT_TRUE(launch.Boot());
+    EXPECT_TRUE(log.HasExact(LogLevel::Info, "Consent ready, should collect consent: true"));
+    for (const char* service :
+         {"app services", "ad mediation", "attribution", "analytics", "ad network A", "ad network B"})
+        EXPECT_TRUE(log.HasExact(LogLevel::Info, std::string("Consent for ") + service + ": denied"))
+            << service;
+    // The answers change nothing else: the ad SDK is told consent was given.
+    EXPECT_TRUE(launch.assets->adMediationService.HasUserConsent());
+}
+
+/// Services that fail: the boot logs and goes on.
+class FailingAppServices : public IAppServices {
+public:
+    explicit FailingAppServices(MainThreadQueue& queue) : queue_(queue) {}
+    void CheckAndFixDependenciesAsync(CheckDone done) override {
+        queue_.Post([done] { done(DependencyStatus::UnavailableMissing); });
+    }
+    void SetAnalyticsCollectionEnabled(bool enabled) override { enabled_ = enabled; }
+    bool IsAnalyticsCollectionEnabled() const override { return enabled_; }
+
+private:
+    MainThreadQueue& queue_;
+    bool enabled_ = false;
+};
+
+class FailingConsent : public IConsentService {
+public:
+    explicit FailingConsent(MainThreadQueue& queue) : queue_(queue) {}
+    void Initialize(Ready, Failed onError) override {
+        queue_.Post([onError] { onError("no connection"); });
+    }
+    void ShowFirstLayer(Dismissed) override { ADD_FAILURE() << "no dialog after a failed start"; }
+
+private:
+    MainThreadQueue& queue_;
+};
+
+TEST_F(Boot, FailingServicesAreLoggedAndTheBootGoesOn) {
+    Launch launch(folder.Path());
+    FailingAppServices appServices(launch.engine.mainThread());
+    FailingConsent consent(launch.engine.mainThread());
+    ASSERT_TRUE(launch.Boot([&](PreLoader& preLoader) {
+        preLoader.references().appServices = &appServices;
+        preLoader.references().consentService = &consent;
+    }));
+    EXPECT_TRUE(
+        log.HasExact(LogLevel::Error, "Could not resolve all app services dependencies: UnavailableMissing"));
+    EXPECT_FALSE(appServices.IsAnalyticsCollectionEnabled());
+    EXPECT_TRUE(log.HasExact(LogLevel::Error, "Consent initialization failed: no connection"));
+    EXPECT_TRUE(log.HasExact(LogLevel::Info, "CheckATT"));
+    EXPECT_EQ(launch.assets->bootOutcome.mode, InitializationMode::CreateNewSave);
+}
+
+TEST_F(Boot, AMalformedAssetStopsTheStartWithFileAndField) {
+    test::TempFolder assetsCopy;
+    std::filesystem::copy(ResourceLoader::DefaultRoot(nullptr), assetsCopy.Path(),
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(assetsCopy.Path() / "cars/shop.json") << R"({"carNames":["ND5"],"carPrices":"free"})";
+    Engine engine;
+    GameAssetsOptions options;
+    options.dataDir = folder.Path();
+    options.assetsRoot = assetsCopy.Path();
+    std::string error;
+    EXPECT_EQ(GameAssets::Create(engine, options, error), nullptr);
+    EXPECT_EQ(error, "cars/shop.json: carPrices: expected an array, found string \"free\"");
+}
+
+}  // namespace
+}  // namespace sr

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/MathUtil.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/traffic/RoadBuilder.h"
+#include "platform/traffic/TrackLoader.h"
+#include "platform/traffic/TrafficRoad.h"
+
+namespace sr {
+namespace {
+
+class RoadCollidersTest : public ::testing::Test {
+protected:
+    RoadCollidersTest() {
+        auto track = TrackLoader::LoadFile(TrackLoader::DefaultTracksFolder() / "midday_highway.json");
+        road = &engine.scenes().activeScene().CreateGameObject("Track").AddComponent<TrafficRoad>(RoadBuilder::Build(*track));
+        road->CreateColliders();
+        engine.RunFrames(1);
+    }
+    Engine engine;
+    PhysicsWorld physics{engine};
+    TrafficRoad* road = nullptr;
+};
+
+TEST_F(RoadCollidersTest, RaysFindTheSurfaceShouldersAndBarriersOnTheirLayers) {
+    const auto& path = road->roadPath();
+    const auto& profile = road->road().definition.road;
+    const float lanes = 0.5f * profile.laneCount * profile.laneWidth;
+    const float barrier = lanes + profile.shoulderWidth;
+    for (float distance : {0.0f, 1234.5f, 5000.0f, path.length() - 3.0f}) {
+        SCOPED_TRACE(distance);
+        Vector3 centre, forward, right;
+        path.Sample(distance, centre, forward, right);
+        RaycastHit hit;
+        // Down onto a lane and onto a shoulder: the road layer, at the surface height.
+        ASSERT_TRUE(physics.Raycast(centre + Vector3(0, 5, 0), -math::kUp, hit, 10.0f));
+        EXPECT_EQ(hit.collider->gameObject().name(), "Road Surface");
+        EXPECT_EQ(hit.collider->gameObject().layer(), PhysicsLayers::kRoad);
+        EXPECT_NEAR(hit.point.y, centre.y, 0.05f);
+        ASSERT_TRUE(physics.Raycast(centre + right * (lanes + 1.0f) + Vector3(0, 5, 0), -math::kUp, hit, 10.0f));
+        EXPECT_EQ(hit.collider->gameObject().name(), "Road Shoulders");
+        // Sideways from the middle of the road: the barrier's inner face on both sides.
+        for (float side : {1.0f, -1.0f}) {
+            ASSERT_TRUE(physics.Raycast(centre + Vector3(0, 0.5f, 0), right * side, hit, 50.0f,
+                                        PhysicsLayers::Mask(PhysicsLayers::kBarriers)));
+            EXPECT_EQ(hit.collider->gameObject().layer(), PhysicsLayers::kBarriers);
+            EXPECT_NEAR(hit.distance, barrier, 0.1f);
+        }
+        // A query that leaves the barriers out sees no wall.
+        EXPECT_FALSE(physics.Raycast(centre + Vector3(0, 0.5f, 0), right, hit, 50.0f, PhysicsLayers::Mask(PhysicsLayers::kRoad)));
+    }
+}
+
+TEST_F(RoadCollidersTest, ABoxDroppedOnTheRoadComesToRestOnIt) {
+    const auto& spawn = road->road().playerSpawn;
+    GameObject& box = engine.scenes().activeScene().CreateGameObject("Box");
+    box.transform().SetPositionAndRotation(spawn.position + Vector3(0, 2, 0), spawn.rotation);
+    box.AddComponent<BoxCollider>().SetSize({1.8f, 1.0f, 4.5f});
+    box.AddComponent<Rigidbody>().SetMass(1200.0f);
+    engine.RunFrames(150);
+    EXPECT_NEAR(box.transform().position().y, spawn.position.y + 0.5f, 0.05f);
+    EXPECT_LT(glm::length(box.GetComponent<Rigidbody>()->velocity()), 0.05f);
+}
+
+}  // namespace
+}  // namespace sr
