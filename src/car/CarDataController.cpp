@@ -8,33 +8,40 @@
 namespace sr {
 
 void CarDataController::InitReferences() {
-    carController_ = gameObject().GetComponent<VDK_CarControllerV3>();
+    if (carController == nullptr) carController = GetComponent<VDK_CarControllerV3>();
 }
 
 const char* CarDataController::CarId() const {
-    if (carController_ == nullptr || carController_->carSpecs == nullptr) return nullptr;
-    return carController_->carSpecs->CarId.c_str();
+    if (carController == nullptr || carController->carSpecs == nullptr) return nullptr;
+    return carController->carSpecs->CarId.c_str();
 }
 
 void CarDataController::InitializeCarData() {
     const char* id = CarId();
-    const CarData* record = (id != nullptr && carList != nullptr) ? carList->carDatabase().Find(id) : nullptr;
-    if (record == nullptr) {
-        Log::Errorf("CarDataController InitializeCarData: no garage record for \"{}\"",
-                    id != nullptr ? id : "");
+    if (carList == nullptr || id == nullptr) {
+        Log::Error("CarDataController.InitializeCarData: no garage or no car id");
         return;
     }
-    carData_ = *record;
+    const CarData* record = carList->carDatabase().Find(id);
+    if (record == nullptr) {
+        Log::Errorf("CarDataController.InitializeCarData: the garage has no record of '{}'", id);
+        return;
+    }
+    carData.CopyData(*record);
 }
 
-std::optional<CarSetupState> CarDataController::GetCarSetupState() {
+std::optional<CarSetupState> CarDataController::GetCarSetupState() const {
     const char* id = CarId();
-    if (id == nullptr || carList == nullptr) return std::nullopt;
+    if (carList == nullptr || id == nullptr) return std::nullopt;
     return carList->GetCarSetupStateById(id);
 }
 
 void CarDataController::PushNewCarState() {
-    if (carList != nullptr) carList->PushNewCarState(carData_);
+    if (carList == nullptr) {
+        Log::Error("CarDataController.PushNewCarState: no garage");
+        return;
+    }
+    carList->PushNewCarState(carData);
 }
 
 }  // namespace sr

@@ -11,29 +11,27 @@ namespace sr {
 class PlayerCarList;
 class VDK_CarControllerV3;
 
-/// Gives a car object its own copy of its garage record: menus edit the copy
-/// and push it back when the player confirms.
+/// Gives a car object its own copy of the garage's record of that car.
 class CarDataController : public Component {
 public:
-    PlayerCarList* carList = nullptr;
+    PlayerCarList* carList = nullptr;  ///< the garage
+    CarData carData;                   ///< this car's own copy
+    VDK_CarControllerV3* carController = nullptr;
 
+    void Awake() override { InitReferences(); }
     /// Finds the car controller on the same object.
     void InitReferences();
-    /// Replaces the copy with a fresh copy of the garage record of this car.
+    /// Replaces the copy with a fresh copy of the garage's record of this car.
+    /// Without a garage, a record for the car's id, or a car id, the copy stays.
     void InitializeCarData();
-    CarData& CurrentCarData() { return carData_; }
-    /// The state of the garage's live record of this car (not of the copy).
-    std::optional<CarSetupState> GetCarSetupState();
+    const CarData& CurrentCarData() const { return carData; }
+    /// The setup of the car's live garage record (not of the copy); none without a garage.
+    std::optional<CarSetupState> GetCarSetupState() const;
     /// Pushes the copy through the garage, which stores it.
     void PushNewCarState();
 
-    VDK_CarControllerV3* carController() const { return carController_; }
-
 private:
     const char* CarId() const;
-
-    VDK_CarControllerV3* carController_ = nullptr;
-    CarData carData_;
 };
 
 }  // namespace sr

@@ -86,9 +86,9 @@ TEST_F(CarComponents, CarDataControllerEditsACopyUntilPushed) {
     auto& data = car.AddComponent<CarDataController>();
     data.carList = &garage;
     data.InitReferences();
-    EXPECT_EQ(data.carController(), &controller);
+    EXPECT_EQ(data.carController, &controller);
     data.InitializeCarData();
-    data.CurrentCarData().engineStage = 3;
+    data.carData.engineStage = 3;
     EXPECT_EQ(garage.carDatabase().Find("FLAT")->engineStage, 0);
     EXPECT_EQ(data.GetCarSetupState()->PerformanceRating, 196);  // the live record, not the copy
     data.PushNewCarState();
