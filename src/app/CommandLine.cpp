@@ -9,6 +9,7 @@
 
 #include "app/BootCommand.h"
 #include "app/GameRunner.h"
+#include "app/SimDriveCommand.h"
 #include "app/ScreenshotCommand.h"
 
 namespace sr {
@@ -39,6 +40,8 @@ const std::vector<Subcommand>& Subcommands() {
         {"boot", "run the start-up headless up to the garage and print the save mode it chose", RunBootCommand},
         {"screenshot", "render one frame offscreen to a PNG (--out FILE.png, --size WxH, --night)",
          RunScreenshotCommand},
+        {"sim drive", "drive one car headless on a test road (--car ID, --stage N, --script NAME, --json)",
+         RunSimDriveCommand},
     };
     return commands;
 }
@@ -116,6 +119,9 @@ int RunCommandLine(const std::vector<std::string>& args) {
     const std::string& word = rest.front();
     for (const Subcommand& c : Subcommands()) {
         if (c.name == word) return c.run(options, std::vector<std::string>(rest.begin() + 1, rest.end()));
+        // Two-word commands ("sim drive") match the first two words.
+        if (rest.size() > 1 && c.name == word + " " + rest[1])
+            return c.run(options, std::vector<std::string>(rest.begin() + 2, rest.end()));
     }
     if (word.rfind("-", 0) == 0) return UsageError("unknown option '" + word + "'");
     return UsageError("unknown command '" + word + "'");

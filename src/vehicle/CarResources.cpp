@@ -35,8 +35,9 @@ constexpr float kComHeightAboveGround = 0.42f;
 // which ABS lets a wheel go, so braking stays on the peak; sideways grip
 // peaks at about 8 degrees of slip angle and falls to three quarters when
 // sliding, so the rear steps out under power and comes back when it eases.
-WheelFrictionCurve ForwardTyre() { return {0.15f, 1.1f, 0.6f, 0.8f, 1.0f}; }
-WheelFrictionCurve SidewaysTyre() { return {0.14f, 1.05f, 0.45f, 0.8f, 1.0f}; }
+WheelFrictionCurve FrontForwardTyre() { return {0.12f, 1.2f, 0.5f, 1.1f, 1.0f}; }
+WheelFrictionCurve RearForwardTyre() { return {0.12f, 1.65f, 0.5f, 1.6f, 1.0f}; }
+WheelFrictionCurve SidewaysTyre() { return {0.14f, 1.1f, 0.45f, 0.85f, 1.0f}; }
 
 GameObject& Child(Scene& scene, GameObject& parent, const std::string& name, const Vector3& local = Vector3(0.0f)) {
     GameObject& object = scene.CreateGameObject(name, &parent);
@@ -151,7 +152,7 @@ GameObject& CarResources::Build(const CarSpecs& specs, Scene& scene, const Vecto
         physics.mass = c.wheelMass;
         physics.suspensionDistance = c.suspensionDistance;
         physics.suspensionSpring = {c.spring, c.damper, 0.5f};
-        physics.forwardFriction = ForwardTyre();
+        physics.forwardFriction = i < 2 ? FrontForwardTyre() : RearForwardTyre();
         physics.sidewaysFriction = SidewaysTyre();
         CarWheel& wheel = wheelObject.AddComponent<CarWheel>();
         wheel.wheelCollider = &physics;
@@ -224,6 +225,7 @@ GameObject& CarResources::Build(const CarSpecs& specs, Scene& scene, const Vecto
     controller.interiorSwitcher = &switcher;
     controller.lightsController = &lights;
     controller.carCollidersLayer = kCarLayer;
+    controller.antiRollVertical = 1000.0f;  // lets the weight move to the rear wheels under power
     switcher.carController = &controller;
     lights.carController = &controller;
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "config/HandlingConfig.h"
 #include "platform/core/Log.h"
 #include "platform/resources/ResourceLoader.h"
 
@@ -13,6 +14,17 @@ TireFrictionModel HandlingModeSettings::DefaultSidewaysFriction() {
 
 TireFrictionModel HandlingModeSettings::DefaultForwardFriction() {
     return TireFrictionModel::PeakedCurve(1.0f, 0.3f, 1.0f, 1.5f, 0.8f);
+}
+
+void HandlingModeSettings::InitializeFromConfig(const HandlingConfig& config) {
+    SteerHelperSpeedMin = static_cast<float>(config.BsSpd);
+    SteerHelperSpeedMax = static_cast<float>(config.MaxSpd);
+    SteerHelperLinearVelStrengthBase = static_cast<float>(config.BsLV) / 1000.0f;
+    SteerHelperLinearVelStrengthMax = static_cast<float>(config.MaxLV) / 1000.0f;
+    SteerHelperBaseAngularVelStrength = static_cast<float>(config.BsAV) / 1000.0f;
+    SteerHelperMaxAngularVelStrength = static_cast<float>(config.MaxAV) / 1000.0f;
+    movementRate = static_cast<float>(config.MvtR) / 10.0f;
+    autoCenterRate = static_cast<float>(config.AcR) / 10.0f;
 }
 
 bool HandlingModeSettings::Load(const ResourceLoader& resources, std::string_view relativePath) {

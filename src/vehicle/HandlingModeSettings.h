@@ -9,6 +9,7 @@
 namespace sr {
 
 class ResourceLoader;
+struct HandlingConfig;
 
 /// Gearbox, traction, drag and steering-assist parameters of a driver. The
 /// player's asset is the global vehicle settings' active one; bots carry their
@@ -60,6 +61,10 @@ struct HandlingModeSettings {
     /// Grip falls from full at small slip to about two thirds when sliding.
     static TireFrictionModel DefaultSidewaysFriction();
     static TireFrictionModel DefaultForwardFriction();
+
+    /// Takes the remote "handling" record: the steer helper's speed band and
+    /// strengths (per mille) and the two steering rates (tenths). Nothing else changes.
+    void InitializeFromConfig(const HandlingConfig& config);
 
     /// The player's and the bots' authored assets in the assets folder.
     static constexpr const char* PlayerAssetFile = "handling/player_handling.json";

@@ -266,11 +266,13 @@ private:
             SetPedals(0.0f, 0.0f);
             listener_->GearUp();
         } else {
-            SetPedals(0.0f, 0.0f);
+            // In reverse the throttle pedal brakes; forward comes back once the car has
+            // (almost) stopped with the brake pedal released.
+            SetPedals(1.0f, 0.0f);
         }
         const float returnStart = time_;
-        while (car_->direction != 1 && time_ - returnStart < 5.0f) Frame();
-        for (int i = 0; i < 10; ++i) Frame();
+        while ((car_->direction != 1 || car_->changingGear) && time_ - returnStart < 10.0f) Frame();
+        SetPedals(0.0f, 0.0f);
         result.returnedToForward = car_->direction == 1 && !car_->changingGear;
     }
 
@@ -362,10 +364,11 @@ bool RunSimDrive(const CarCatalogue& catalogue, const SimDriveOptions& options, 
 
 std::string SimDriveResultJson(const SimDriveResult& r) {
     nlohmann::ordered_json j;
-    auto optional = [](const std::optional<float>& v) {
-        return v ? nlohmann::ordered_json(std::round(*v * 1000.0f) / 1000.0f) : nlohmann::ordered_json(nullptr);
+    // Three decimals, rounded in double so the text shows no float noise.
+    auto number = [](float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0; };
+    auto optional = [&](const std::optional<float>& v) {
+        return v ? nlohmann::ordered_json(number(*v)) : nlohmann::ordered_json(nullptr);
     };
-    auto number = [](float v) { return std::round(v * 1000.0f) / 1000.0f; };
     j["car"] = r.car;
     j["stage"] = r.stage;
     j["script"] = r.script;

@@ -1,0 +1,94 @@
+#include "app/SimDriveCommand.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "car/CarCatalogue.h"
+#include "car/CarCatalogueLoader.h"
+#include "platform/core/Log.h"
+#include "platform/resources/ResourceLoader.h"
+#include "vehicle/SimDrive.h"
+
+namespace sr {
+
+namespace {
+
+int Usage(const std::string& message) {
+    std::cerr << "streetracer sim drive: " << message
+              << "\nUsage: streetracer sim drive --car ID [--stage 0..3] [--script launch|brake|steer|reverse]"
+                 " [--gearbox auto|manual] [--speed KMH] [--seed N] [--json]\n";
+    return kExitUsage;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+}
+
+bool ParseU64(const std::string& text, std::uint64_t& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+}
+
+}  // namespace
+
+int RunSimDriveCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
+    SimDriveOptions drive;
+    drive.seed = options.seed.value_or(1);
+    bool json = false;
+    bool haveCar = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string value;
+        if (arg == "--car") {
+            if (!next(value) || value.empty()) return Usage("--car needs a car id");
+            drive.carId = value;
+            haveCar = true;
+        } else if (arg == "--stage") {
+            if (!next(value) || !ParseInt(value, drive.stage) || drive.stage < 0 || drive.stage > 3)
+                return Usage("--stage needs 0, 1, 2 or 3");
+        } else if (arg == "--script") {
+            if (!next(value)) return Usage("--script needs a name");
+            const auto script = ParseSimDriveScript(value);
+            if (!script) return Usage("unknown script '" + value + "' (launch, brake, steer or reverse)");
+            drive.script = *script;
+        } else if (arg == "--gearbox") {
+            if (!next(value) || (value != "auto" && value != "manual")) return Usage("--gearbox needs auto or manual");
+            drive.manualGearbox = value == "manual";
+        } else if (arg == "--seed") {
+            if (!next(value) || !ParseU64(value, drive.seed)) return Usage("--seed needs a non-negative integer");
+        } else if (arg == "--speed") {
+            int kmh = 0;
+            if (!next(value) || !ParseInt(value, kmh) || kmh < 10 || kmh > 400)
+                return Usage("--speed needs a speed of 10..400 km/h");
+            drive.steerSpeedKmh = static_cast<float>(kmh);
+        } else if (arg == "--json") {
+            json = true;
+        } else {
+            return Usage("unknown argument '" + arg + "'");
+        }
+    }
+    if (!haveCar) return Usage("--car is required");
+
+    Log::SetMinimumLevel(LogLevel::Warning);
+    ResourceLoader resources;
+    CarCatalogue catalogue;
+    std::string error;
+    if (!CarCatalogueLoader::Load(resources, catalogue, error)) {
+        std::cerr << "streetracer sim drive: the car catalogue cannot be loaded: " << error << "\n";
+        return kExitFailure;
+    }
+    if (!catalogue.carList.Contains(drive.carId)) return Usage("unknown car id '" + drive.carId + "'");
+
+    SimDriveResult result;
+    if (!RunSimDrive(catalogue, drive, result, error)) return Usage(error);
+    std::cout << (json ? SimDriveResultJson(result) + "\n" : SimDriveResultText(result));
+    return result.finite ? kExitOk : kExitFailure;
+}
+
+}  // namespace sr
