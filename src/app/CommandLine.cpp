@@ -9,6 +9,7 @@
 
 #include "app/BootCommand.h"
 #include "app/GameRunner.h"
+#include "app/SimBattleCommand.h"
 #include "app/SimDriveCommand.h"
 #include "app/ScreenshotCommand.h"
 
@@ -42,6 +43,9 @@ const std::vector<Subcommand>& Subcommands() {
          RunScreenshotCommand},
         {"sim drive", "drive one car headless on a test road (--car ID, --stage N, --script NAME, --json)",
          RunSimDriveCommand},
+        {"sim battle", "one highway battle headless, the player's car driving itself (--track, --json)",
+         RunSimBattleCommand},
+        {"sim battles", "N headless battles and a balancing summary (--count N, --json)", RunSimBattlesCommand},
     };
     return commands;
 }
