@@ -175,6 +175,14 @@ private:
     void ProbeBrake(const CarFrame& frame, const IObstacleProbe& probe);
 
     std::unique_ptr<IObstacleProbe> probe_;  ///< the physics world's answers, made at start
+
+    /// A waypoint that passed the filters, with the most road progress it could reach.
+    struct Candidate {
+        float bound;
+        int index;
+        int side;
+    };
+    std::vector<Candidate> candidates_;  ///< working list, sized once
 };
 
 }  // namespace sr

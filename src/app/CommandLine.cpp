@@ -11,6 +11,7 @@
 #include "app/GameRunner.h"
 #include "app/PrefsCommand.h"
 #include "app/ScreenshotCommand.h"
+#include "app/SimBattleCommand.h"
 #include "app/SimDriveCommand.h"
 
 namespace sr {
@@ -46,6 +47,9 @@ const std::vector<Subcommand>& Subcommands() {
          RunScreenshotCommand},
         {"sim drive", "drive one car headless on a test road (--car ID, --stage N, --script NAME, --json)",
          RunSimDriveCommand},
+        {"sim battle", "one highway battle headless, the player's car driving itself (--track, --json)",
+         RunSimBattleCommand},
+        {"sim battles", "N headless battles and a balancing summary (--count N, --json)", RunSimBattlesCommand},
     };
     return commands;
 }
