@@ -176,7 +176,6 @@ private:
     int wheelCount_ = 0;
     bool massPropertiesDirty_ = true;
     bool settingsDirty_ = true;
-    int registration_ = -1;
 };
 
 }  // namespace sr
