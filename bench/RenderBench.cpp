@@ -73,13 +73,15 @@ struct DemoFrame {
     }
 };
 
-void ReportStats(benchmark::State& state, const Renderer& renderer, double buildMs, long long allocations) {
+void ReportStats(benchmark::State& state, const Renderer& renderer, double buildMs, double sceneMs,
+                 long long allocations) {
     const RenderStats& s = renderer.stats();
     const auto n = static_cast<double>(state.iterations());
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["objects_drawn"] = s.objectsDrawn;
     state.counters["build_ms"] = buildMs / n;
+    state.counters["scene_walk_ms"] = sceneMs / n;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
 }
 
@@ -94,15 +96,17 @@ void BM_DemoFrameBuild(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) frame.Draw();  // warm up: uploads and list growth
     glFinish();
     double buildMs = 0.0;
+    double sceneMs = 0.0;
     const long long allocationsBefore = gAllocations.load();
     for (auto _ : state) {
         frame.Draw();
         buildMs += frame.renderer.stats().cpuMilliseconds;
+        sceneMs += frame.renderer.stats().sceneMilliseconds;
         state.PauseTiming();
         glFinish();  // the GPU's (llvmpipe's) work stays out of the timing
         state.ResumeTiming();
     }
-    ReportStats(state, frame.renderer, buildMs, gAllocations.load() - allocationsBefore);
+    ReportStats(state, frame.renderer, buildMs, sceneMs, gAllocations.load() - allocationsBefore);
 }
 BENCHMARK(BM_DemoFrameBuild)->Arg(0)->Arg(1)->ArgName("night")->Unit(benchmark::kMillisecond);
 
@@ -117,13 +121,15 @@ void BM_DemoFrameFinished(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) frame.Draw();
     glFinish();
     double buildMs = 0.0;
+    double sceneMs = 0.0;
     const long long allocationsBefore = gAllocations.load();
     for (auto _ : state) {
         frame.Draw();
         buildMs += frame.renderer.stats().cpuMilliseconds;
+        sceneMs += frame.renderer.stats().sceneMilliseconds;
         glFinish();
     }
-    ReportStats(state, frame.renderer, buildMs, gAllocations.load() - allocationsBefore);
+    ReportStats(state, frame.renderer, buildMs, sceneMs, gAllocations.load() - allocationsBefore);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DemoFrameFinished)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -675,6 +675,8 @@ void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& came
     });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distanceSq > b.distanceSq; });
+    stats_.sceneMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
     glBindFramebuffer(GL_FRAMEBUFFER, viewport.framebuffer);
     glViewport(0, 0, viewport.width, viewport.height);
