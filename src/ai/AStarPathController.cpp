@@ -31,6 +31,9 @@ constexpr float kAlwaysSwitchGain = 30.0f;   ///< m of progress that always repl
 constexpr float kSameDirectionGain = 10.0f;  ///< m of progress that replaces it when in the same direction
 constexpr float kSameDirectionAngle = 1.0f;  ///< degrees
 constexpr float kMinimumKeptProgress = 20.0f;///< m; a nearer previous target is always replaced
+/// m added to every progress bound of the target search, far above the rounding of
+/// positions a few kilometres from the origin, so a bound never falls below the value it bounds.
+constexpr float kBoundSlack = 0.01f;
 
 /// Unit vector, or zero for vectors of length 0.00001 or less.
 Vector3 UnitOrZero(const Vector3& v) {
@@ -227,14 +230,20 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     float best = 0.0f;
     int bestIndex = -1;
     Vector3 bestPoint(0.0f), hitPoint;
+    candidatesInRange = static_cast<int>(candidates_.size());
+    candidatesProbed = 0;
     for (const Candidate& c : candidates_) {
-        if (c.bound < best) break;
+        if (c.bound + kBoundSlack < best) break;
+        ++candidatesProbed;
         const int n = c.index;
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
         const Vector3 v = p - frame.start;
+        const Vector3 direction = UnitOrZero(v);
         // A blocked corridor still counts up to where it is blocked.
-        const bool blocked = NearbyObstacles(c.side, UnitOrZero(v), glm::length(v), hitPoint, frame, probe);
-        const Vector3& reached = blocked ? hitPoint : p;
+        const CorridorResult corridor =
+            ProbeCorridor(c.side, direction, glm::length(v), frame, probe, best, cornerReach, road, hitPoint);
+        if (corridor == CorridorResult::CannotWin) continue;
+        const Vector3& reached = corridor == CorridorResult::Blocked ? hitPoint : p;
         const float progress = RoadProgress(reached, frame);
         // Waypoints are weighed in their own order: on equal progress the earlier one wins.
         if (progress > best || (progress == best && bestIndex >= 0 && n < bestIndex)) {
@@ -244,6 +253,32 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         }
     }
     if (bestIndex >= 0) targetPositionVector = bestPoint;
+}
+
+AStarPathController::CorridorResult AStarPathController::ProbeCorridor(int currentDir, const Vector3& direction,
+                                                                      float raycastDistance, const CarFrame& frame,
+                                                                      const IObstacleProbe& probe, float best,
+                                                                      float cornerReach, const Vector3& road,
+                                                                      Vector3& hitPoint) const {
+    // The same three rays as NearbyObstacles, in the same order, with two shortcuts that
+    // never change a choice: a ray after a hit only needs to reach as far as that hit,
+    // and once the nearest hit so far rules out beating `best`, the rest are not cast.
+    const std::uint32_t mask = CorridorMask();
+    const float along = std::fabs(glm::dot(direction, road));
+    const Vector3* origins[3] = {&frame.start, currentDir == 1 ? &frame.frontLeft : &frame.frontRight,
+                                 currentDir == 1 ? &frame.rearRight : &frame.rearLeft};
+    bool found = false;
+    float nearest = raycastDistance;
+    IObstacleProbe::Hit hit;
+    for (const Vector3* origin : origins) {
+        if (found && cornerReach + nearest * along + kBoundSlack < best) return CorridorResult::CannotWin;
+        if (!probe.Raycast(*origin, direction, nearest, mask, hit)) continue;
+        if (found && !(hit.distance < nearest)) continue;
+        hitPoint = hit.point;
+        nearest = hit.distance;
+        found = true;
+    }
+    return found ? CorridorResult::Blocked : CorridorResult::Clear;
 }
 
 bool AStarPathController::StayOnPreviousPoint(const Vector3& previous, const Vector3& current, const CarFrame& frame,

@@ -233,6 +233,9 @@ std::unique_ptr<HighwayBattleSimulation> HighwayBattleSimulation::Create(
     return std::unique_ptr<HighwayBattleSimulation>(new HighwayBattleSimulation(std::move(data)));
 }
 
+BotAiConfigManager& HighwayBattleSimulation::botAiConfig() { return data_->botAi; }
+WinrateDifficultyManager& HighwayBattleSimulation::winrateDifficulty() { return *data_->winrate; }
+
 std::vector<std::string> HighwayBattleSimulation::TrackNames() const {
     std::vector<std::string> names;
     for (const TrackDefinition& track : data_->tracks) names.push_back(track.TrackName);
@@ -365,6 +368,11 @@ bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResu
             result.botDragSeconds += engine.time().deltaTime();
         }
         result.highestSteeringDrag = std::max(result.highestSteeringDrag, session->botCar->SteeringDrag);
+        if (std::getenv("SR_PROBE_STATS")) {
+            auto* bp = session->botCar->GetComponent<AStarPathController>();
+            auto* pp = session->playersCar->GetComponent<AStarPathController>();
+            fmt::print(stderr, "{:.2f} bot {}/{} player {}/{} speeds {:.0f} {:.0f} lead {} gap {:.1f}\n", engine.time().time(), bp->candidatesProbed, bp->candidatesInRange, pp->candidatesProbed, pp->candidatesInRange, session->botCar->speed, session->playersCar->speed, match->isPlayerLeading, match->distanceToOpponent);
+        }
     }
 
     result.simulated = engine.time().time() - sceneStart;

@@ -9,6 +9,9 @@
 
 namespace sr {
 
+class BotAiConfigManager;
+class WinrateDifficultyManager;
+
 /// What one headless battle is asked to be.
 struct SimBattleOptions {
     std::string track;                    ///< track name or battle scene name; empty: the first track
@@ -66,6 +69,11 @@ public:
     bool Validate(const SimBattleOptions& options, std::string& error) const;
     /// Runs one battle; false with `error` set when it cannot be set up.
     bool Run(const SimBattleOptions& options, SimBattleResult& result, std::string& error);
+
+    /// The battle tuning the battles use (the built-in defaults until changed).
+    BotAiConfigManager& botAiConfig();
+    /// The win-rate state and the crash damage the battles use.
+    WinrateDifficultyManager& winrateDifficulty();
 
     /// Names of the tracks, in their sorting order.
     std::vector<std::string> TrackNames() const;

@@ -122,7 +122,13 @@ void HighwayBattleSessionController::InitializeRace() {
 void HighwayBattleSessionController::StartMatch() {
     if (matchController != nullptr) matchController->StartMatch();
     if (aiPerformanceController != nullptr) aiPerformanceController->dynamicAiPerformance = true;
-    if (!playerSelfDrives && playerPathController != nullptr) playerPathController->SetAiActive(false);
+    if (playerPathController == nullptr) return;
+    if (playerSelfDrives) {
+        // Driving itself for the player, the car is no longer held to the cruise.
+        playerPathController->performanceMult = -1.0f;
+    } else {
+        playerPathController->SetAiActive(false);
+    }
 }
 
 }  // namespace sr

@@ -223,7 +223,7 @@ Vector3 ReferenceTarget(const AStarPathController& path, const Frame& car, const
 
 TEST_F(PathControllerTest, TargetChoiceMatchesThePlainSearchInBusyTraffic) {
     Random random(11);
-    for (int scene = 0; scene < 200; ++scene) {
+    for (int scene = 0; scene < 1000; ++scene) {
         world.boxes.clear();
         const int cars = random.Range(0, 12);
         for (int i = 0; i < cars; ++i) {
