@@ -266,7 +266,8 @@ bool HighwayBattleSimulation::Validate(const SimBattleOptions& options, std::str
     return true;
 }
 
-bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResult& result, std::string& error) {
+bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResult& result, std::string& error,
+                                  const FrameObserver& observer) {
     if (!Validate(options, error)) return false;
     Data& d = *data_;
     if (!d.PreparePlayer(options, error)) return false;
@@ -368,6 +369,7 @@ bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResu
             result.botDragSeconds += engine.time().deltaTime();
         }
         result.highestSteeringDrag = std::max(result.highestSteeringDrag, session->botCar->SteeringDrag);
+        if (observer && !observer(engine, *session)) break;
     }
 
     result.simulated = engine.time().time() - sceneStart;
