@@ -9,8 +9,10 @@
 
 #include "app/BootCommand.h"
 #include "app/GameRunner.h"
-#include "app/SimDriveCommand.h"
+#include "app/PrefsCommand.h"
 #include "app/ScreenshotCommand.h"
+#include "app/SimBattleCommand.h"
+#include "app/SimDriveCommand.h"
 
 namespace sr {
 namespace {
@@ -40,10 +42,14 @@ struct Subcommand {
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> commands = {
         {"boot", "run the start-up headless up to the garage and print the save mode it chose", RunBootCommand},
+        {"prefs", "list, get KEY or set KEY VALUE [--int] in the data folder's preference store", RunPrefsCommand},
         {"screenshot", "render one frame offscreen to a PNG (--out FILE.png, --size WxH, --night)",
          RunScreenshotCommand},
         {"sim drive", "drive one car headless on a test road (--car ID, --stage N, --script NAME, --json)",
          RunSimDriveCommand},
+        {"sim battle", "one highway battle headless, the player's car driving itself (--track, --json)",
+         RunSimBattleCommand},
+        {"sim battles", "N headless battles and a balancing summary (--count N, --json)", RunSimBattlesCommand},
     };
     return commands;
 }

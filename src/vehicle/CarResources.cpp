@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <array>
 
+#include "car/CarDataController.h"
 #include "car/CarList.h"
 #include "car/CarSpecs.h"
 #include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/vehicle/CarWheel.h"
-#include "platform/vehicle/ParticleEffect.h"
 #include "platform/vehicle/SuperChargerSound.h"
 #include "platform/vehicle/TurboChargerSound.h"
 #include "tuning/CarTuningController.h"
@@ -195,8 +198,15 @@ GameObject& CarResources::Build(const CarSpecs& specs, Scene& scene, const Vecto
 
     GameObject& lightsHolder = Child(scene, root, "Lights");
     auto& lights = root.AddComponent<CarLights>();
-    lights.FrontLight = &Child(scene, lightsHolder, "FrontLight", Vector3(0.0f, groundY + 0.65f, frontBumperZ));
-    lights.FrontLight->SetActive(false);
+    GameObject& frontLight = Child(scene, lightsHolder, "FrontLight", Vector3(0.0f, groundY + 0.65f, frontBumperZ));
+    frontLight.transform().SetLocalRotation(math::Euler(4.0f, 0.0f, 0.0f));  // aimed a little down at the road
+    Light& beam = frontLight.AddComponent<Light>();
+    beam.type = LightType::Spot;
+    beam.range = 60.0f;
+    beam.spotAngle = 60.0f;
+    beam.intensity = 3.0f;
+    beam.SetEnabled(false);
+    lights.FrontLight = &beam;
 
     GameObject& boostSound = Child(scene, root, HasSupercharger(specs) ? "SuperchargerSound" : "TurboSound");
     if (HasSupercharger(specs)) {
@@ -206,8 +216,10 @@ GameObject& CarResources::Build(const CarSpecs& specs, Scene& scene, const Vecto
     }
 
     GameObject& streaks = Child(scene, root, "SpeedParticles", Vector3(0.0f, 0.0f, frontBumperZ));
-    ParticleEffect& streakEffect = streaks.AddComponent<ParticleEffect>();
+    ParticleSystem& streakEffect = streaks.AddComponent<ParticleSystem>();
     streakEffect.looping = true;
+    streakEffect.burstCount = 0;
+    streakEffect.emissionRate = 0.0f;  // the scene decides whether a car shows speed streaks
     streaks.AddComponent<ParticleSpeedController>();
 
     auto& controller = root.AddComponent<VDK_CarControllerV3>();
@@ -232,6 +244,9 @@ GameObject& CarResources::Build(const CarSpecs& specs, Scene& scene, const Vecto
     auto& inertia = root.AddComponent<InertiaModifier>();
     inertia.chassisDimensions = c.inertiaBox;
     inertia.carController = &controller;
+
+    auto& dataController = root.AddComponent<CarDataController>();
+    dataController.carController = &controller;
 
     auto& tuning = root.AddComponent<CarTuningController>();
     tuning.carController = &controller;

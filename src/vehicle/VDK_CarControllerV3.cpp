@@ -13,8 +13,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/CarWheel.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/vehicle/OneShotSound.h"
-#include "platform/vehicle/ParticleEffect.h"
 #include "platform/vehicle/RaceCamera.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "vehicle/CarDrivetrain.h"
@@ -741,14 +741,14 @@ void VDK_CarControllerV3::SetupContactSparks() {
     for (int i = 0; i < maximumContactSparkle; ++i) {
         GameObject& spark = scene().CreateGameObject("Contact Sparkle", allContactParticles);
         spark.transform().SetPosition(transform().position());
-        ParticleEffect& effect = spark.AddComponent<ParticleEffect>();
+        ParticleSystem& effect = spark.AddComponent<ParticleSystem>();
         effect.emissionEnabled = false;
         contactSparkeList.push_back(&effect);
     }
 }
 
 void VDK_CarControllerV3::PlayContactSparks(const Vector3& point) {
-    for (ParticleEffect* spark : contactSparkeList) {
+    for (ParticleSystem* spark : contactSparkeList) {
         if (spark->isPlaying()) break;
         spark->transform().SetPosition(point);
         spark->emissionEnabled = true;

@@ -17,7 +17,7 @@ class CarWheel;
 class Collider;
 class InteriorSwitcher;
 class OneShotSound;
-class ParticleEffect;
+class ParticleSystem;
 class RaceCamera;
 class Rigidbody;
 struct CarSpecs;
@@ -146,7 +146,7 @@ public:
     float resetTime = 0.0f;
     float minimumCollisionForce = 3.0f;  ///< m/s
     int maximumContactSparkle = 5;
-    std::vector<ParticleEffect*> contactSparkeList;
+    std::vector<ParticleSystem*> contactSparkeList;
     GameObject* allContactParticles = nullptr;
     OneShotSound* crashSound = nullptr;
     OneShotSound* engineStartSound = nullptr;

@@ -6,31 +6,17 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include "TrafficScenario.h"
-
-namespace {
-std::size_t gAllocations = 0;
-}  // namespace
-
-// Every allocation in the test binary is counted; the count only matters
-// between the two reads of one test.
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace sr {
 namespace {
 
+using testing::AllocationCount;
+using testing::CountAllocation;
 using testing::TrafficScenario;
 
 void* CountedBulletAlloc(std::size_t size) {
-    ++gAllocations;
+    CountAllocation();
     return std::malloc(size);
 }
 void BulletFree(void* p) { std::free(p); }
@@ -59,9 +45,9 @@ TEST(PhysicsAllocationTest, ASecondLapAllocatesNothing) {
     scenario.Advance(400);
     scenario.Restart();
     btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
-    const std::size_t before = gAllocations;
+    const std::size_t before = AllocationCount();
     scenario.Advance(400);
-    const std::size_t during = gAllocations - before;
+    const std::size_t during = AllocationCount() - before;
     btAlignedAllocSetCustom(std::malloc, BulletFree);
     EXPECT_EQ(during, 0u);
     EXPECT_GE(scenario.mostContactPairs, 1);  // the crash happened in the lap
