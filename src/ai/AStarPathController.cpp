@@ -34,6 +34,8 @@ constexpr float kMinimumKeptProgress = 20.0f;///< m; a nearer previous target is
 /// m added to every progress bound of the target search, far above the rounding of
 /// positions a few kilometres from the origin, so a bound never falls below the value it bounds.
 constexpr float kBoundSlack = 0.01f;
+/// Candidates of the target search weighed before the rest, most promising first.
+constexpr std::size_t kLeadingCandidates = 8;
 
 /// Unit vector, or zero for vectors of length 0.00001 or less.
 Vector3 UnitOrZero(const Vector3& v) {
@@ -222,10 +224,14 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         if (!(cosine > cosLimit) && !(math::Angle(onPlane, forward) < kCandidateHalfAngle)) continue;
         candidates_.push_back({RoadProgress(p, frame) + cornerReach, n, cosine < 1.0f ? 1 : -1});
     }
-    // Most promising first; a candidate whose best possible progress is below the
-    // best found cannot win, and neither can any after it.
-    std::sort(candidates_.begin(), candidates_.end(),
-              [](const Candidate& a, const Candidate& b) { return a.bound > b.bound || (a.bound == b.bound && a.index < b.index); });
+    // The most promising few first, so a good best is known early; after that any
+    // candidate whose best possible progress is below the best found is passed over.
+    // The choice is the same in any order: ties go to the earlier waypoint.
+    const std::size_t leading = std::min<std::size_t>(kLeadingCandidates, candidates_.size());
+    std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(leading),
+                      candidates_.end(), [](const Candidate& a, const Candidate& b) {
+                          return a.bound > b.bound || (a.bound == b.bound && a.index < b.index);
+                      });
 
     float best = 0.0f;
     int bestIndex = -1;
@@ -233,7 +239,7 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     candidatesInRange = static_cast<int>(candidates_.size());
     candidatesProbed = 0;
     for (const Candidate& c : candidates_) {
-        if (c.bound + kBoundSlack < best) break;
+        if (c.bound + kBoundSlack < best) continue;
         ++candidatesProbed;
         const int n = c.index;
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
@@ -340,7 +346,9 @@ void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& block
     if (!hasPreviousPoint) {
         previousTargetPoint = targetPositionVector;
         hasPreviousPoint = true;
-    } else if (StayOnPreviousPoint(previousTargetPoint, targetPositionVector, frame, probe)) {
+    } else if (previousTargetPoint != targetPositionVector &&
+               StayOnPreviousPoint(previousTargetPoint, targetPositionVector, frame, probe)) {
+        // (When the two are the same point either answer keeps it: no probe needed.)
         targetPositionVector = previousTargetPoint;
     } else {
         previousTargetPoint = targetPositionVector;
