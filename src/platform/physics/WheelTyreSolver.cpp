@@ -7,7 +7,7 @@ namespace sr {
 
 namespace {
 
-constexpr int kBisectionSteps = 24;
+constexpr int kBisectionSteps = 16;
 constexpr float kHalfPi = 1.57079632679f;
 
 float SignOf(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
