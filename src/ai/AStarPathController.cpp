@@ -31,6 +31,11 @@ constexpr float kAlwaysSwitchGain = 30.0f;   ///< m of progress that always repl
 constexpr float kSameDirectionGain = 10.0f;  ///< m of progress that replaces it when in the same direction
 constexpr float kSameDirectionAngle = 1.0f;  ///< degrees
 constexpr float kMinimumKeptProgress = 20.0f;///< m; a nearer previous target is always replaced
+/// m added to every progress bound of the target search, far above the rounding of
+/// positions a few kilometres from the origin, so a bound never falls below the value it bounds.
+constexpr float kBoundSlack = 0.01f;
+/// Candidates of the target search weighed before the rest, most promising first.
+constexpr std::size_t kLeadingCandidates = 8;
 
 /// Unit vector, or zero for vectors of length 0.00001 or less.
 Vector3 UnitOrZero(const Vector3& v) {
@@ -192,32 +197,94 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     if (static_cast<int>(isInFrontAndInRadius.size()) != 2 * count) {
         isInFrontAndInRadius.assign(static_cast<std::size_t>(2 * count), 0);  // once, if measured before the road
     }
+    if (candidates_.capacity() < static_cast<std::size_t>(2 * count)) candidates_.reserve(static_cast<std::size_t>(2 * count));
+    candidates_.clear();
+
     const Vector3 forward = frame.forward();
+    const Vector3 up = frame.up();
+    const float roadLength = glm::length(currentRoadDirection);
+    const Vector3 road = roadLength > 0.0f ? currentRoadDirection / roadLength : Vector3(0.0f);
+    // A corridor hit lies on a ray from the centre or a corner, so its progress is
+    // at most the waypoint's own plus the farthest ray origin's along the road.
+    float cornerReach = 0.0f;
+    for (const Vector3* corner : {&frame.frontLeft, &frame.frontRight, &frame.rearLeft, &frame.rearRight}) {
+        cornerReach = std::max(cornerReach, std::fabs(glm::dot(*corner - frame.start, road)));
+    }
+    const float cosLimit = std::cos(kCandidateHalfAngle * math::kDeg2Rad);
     for (int n = 0; n < 2 * count; ++n) {
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
         const Vector3 offset = p - frame.position;
-        isInFrontAndInRadius[static_cast<std::size_t>(n)] =
-            glm::dot(offset, forward) > 0.0f && glm::length(offset) < forwardFilterDistance ? 1 : 0;
+        const bool flagged = glm::dot(offset, forward) > 0.0f && glm::length(offset) < forwardFilterDistance;
+        isInFrontAndInRadius[static_cast<std::size_t>(n)] = flagged ? 1 : 0;
+        if (!flagged) continue;
+        // The angle test on cosines: the same decisions as on the angle, without an arc cosine.
+        const Vector3 onPlane = math::ProjectOnPlane(UnitOrZero(p - frame.start), up);
+        const float denom = std::sqrt(glm::dot(onPlane, onPlane) * glm::dot(forward, forward));
+        const float cosine = denom < 1e-15f ? 1.0f : math::Clamp(glm::dot(onPlane, forward) / denom, -1.0f, 1.0f);
+        if (!(cosine > cosLimit) && !(math::Angle(onPlane, forward) < kCandidateHalfAngle)) continue;
+        candidates_.push_back({RoadProgress(p, frame) + cornerReach, n, cosine < 1.0f ? 1 : -1});
     }
+    // The most promising few first, so a good best is known early; after that any
+    // candidate whose best possible progress is below the best found is passed over.
+    // The choice is the same in any order: ties go to the earlier waypoint.
+    const std::size_t leading = std::min<std::size_t>(kLeadingCandidates, candidates_.size());
+    std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(leading),
+                      candidates_.end(), [](const Candidate& a, const Candidate& b) {
+                          return a.bound > b.bound || (a.bound == b.bound && a.index < b.index);
+                      });
 
     float best = 0.0f;
-    Vector3 hitPoint;
-    for (int n = 0; n < 2 * count; ++n) {
-        if (isInFrontAndInRadius[static_cast<std::size_t>(n)] == 0) continue;
+    int bestIndex = -1;
+    Vector3 bestPoint(0.0f), hitPoint;
+    candidatesInRange = static_cast<int>(candidates_.size());
+    candidatesProbed = 0;
+    for (const Candidate& c : candidates_) {
+        if (c.bound + kBoundSlack < best) continue;
+        ++candidatesProbed;
+        const int n = c.index;
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
-        const float angle = AngleToPoint(p, frame);
-        if (std::fabs(angle) >= kCandidateHalfAngle) continue;
-        const int side = angle > 0.0f ? 1 : -1;
         const Vector3 v = p - frame.start;
+        const Vector3 direction = UnitOrZero(v);
         // A blocked corridor still counts up to where it is blocked.
-        const bool blocked = NearbyObstacles(side, UnitOrZero(v), glm::length(v), hitPoint, frame, probe);
-        const Vector3& reached = blocked ? hitPoint : p;
+        const CorridorResult corridor =
+            ProbeCorridor(c.side, direction, glm::length(v), frame, probe, best, cornerReach, road, hitPoint);
+        if (corridor == CorridorResult::CannotWin) continue;
+        const Vector3& reached = corridor == CorridorResult::Blocked ? hitPoint : p;
         const float progress = RoadProgress(reached, frame);
-        if (progress > best) {
-            targetPositionVector = reached;
+        // Waypoints are weighed in their own order: on equal progress the earlier one wins.
+        if (progress > best || (progress == best && bestIndex >= 0 && n < bestIndex)) {
             best = progress;
+            bestIndex = n;
+            bestPoint = reached;
         }
     }
+    if (bestIndex >= 0) targetPositionVector = bestPoint;
+}
+
+AStarPathController::CorridorResult AStarPathController::ProbeCorridor(int currentDir, const Vector3& direction,
+                                                                      float raycastDistance, const CarFrame& frame,
+                                                                      const IObstacleProbe& probe, float best,
+                                                                      float cornerReach, const Vector3& road,
+                                                                      Vector3& hitPoint) const {
+    // The same three rays as NearbyObstacles, in the same order, with two shortcuts that
+    // never change a choice: a ray after a hit only needs to reach as far as that hit,
+    // and once the nearest hit so far rules out beating `best`, the rest are not cast.
+    const std::uint32_t mask = CorridorMask();
+    const float along = std::fabs(glm::dot(direction, road));
+    const Vector3* origins[3] = {&frame.start, currentDir == 1 ? &frame.frontLeft : &frame.frontRight,
+                                 currentDir == 1 ? &frame.rearRight : &frame.rearLeft};
+    bool found = false;
+    float nearest = raycastDistance;
+    IObstacleProbe::Hit hit;
+    for (const Vector3* origin : origins) {
+        if (found && cornerReach + nearest * along + kBoundSlack < best) return CorridorResult::CannotWin;
+        if (!probe.Raycast(*origin, direction, nearest, mask, hit)) continue;
+        if (found && !(hit.distance < nearest)) continue;
+        hitPoint = hit.point;
+        nearest = hit.distance;
+        found = true;
+    }
+    return found ? CorridorResult::Blocked : CorridorResult::Clear;
 }
 
 bool AStarPathController::StayOnPreviousPoint(const Vector3& previous, const Vector3& current, const CarFrame& frame,
@@ -279,7 +346,9 @@ void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& block
     if (!hasPreviousPoint) {
         previousTargetPoint = targetPositionVector;
         hasPreviousPoint = true;
-    } else if (StayOnPreviousPoint(previousTargetPoint, targetPositionVector, frame, probe)) {
+    } else if (previousTargetPoint != targetPositionVector &&
+               StayOnPreviousPoint(previousTargetPoint, targetPositionVector, frame, probe)) {
+        // (When the two are the same point either answer keeps it: no probe needed.)
         targetPositionVector = previousTargetPoint;
     } else {
         previousTargetPoint = targetPositionVector;

@@ -164,8 +164,17 @@ public:
 
     /// The last step's feed (read by tests and readouts).
     CarFeed lastFeed;
+    /// Readouts of the last target choice: waypoints that passed the filters, and those whose corridor was probed.
+    int candidatesInRange = 0;
+    int candidatesProbed = 0;
 
 private:
+    enum class CorridorResult { Clear, Blocked, CannotWin };
+    /// The corridor check of the target choice: as `NearbyObstacles`, but it may stop
+    /// early once the waypoint cannot reach more than `best` metres along the road.
+    CorridorResult ProbeCorridor(int currentDir, const Vector3& direction, float raycastDistance,
+                                 const CarFrame& frame, const IObstacleProbe& probe, float best, float cornerReach,
+                                 const Vector3& road, Vector3& hitPoint) const;
     void ApplyFeed(const CarFeed& feed);
     std::uint32_t CorridorMask() const;
     std::uint32_t TrafficMask() const;
@@ -175,6 +184,14 @@ private:
     void ProbeBrake(const CarFrame& frame, const IObstacleProbe& probe);
 
     std::unique_ptr<IObstacleProbe> probe_;  ///< the physics world's answers, made at start
+
+    /// A waypoint that passed the filters, with the most road progress it could reach.
+    struct Candidate {
+        float bound;
+        int index;
+        int side;
+    };
+    std::vector<Candidate> candidates_;  ///< working list, sized once
 };
 
 }  // namespace sr

@@ -42,6 +42,7 @@ void CloseCallComboManager::OnCloseCall(int speedKmh) {
         currentCombo = mult;
     }
     timeSinceLastCloseCall = 0.0f;
+    ++closeCallsScored;
     const int points = static_cast<int>(pointsMult * static_cast<float>(speedKmh));
     const int added = static_cast<int>(mult * static_cast<float>(points));
     drivingEventsManager->AddPoints(added);
@@ -55,6 +56,7 @@ void CloseCallComboManager::OnCloseCall(int speedKmh) {
 
 void CloseCallComboManager::OnCarCollision(int hit) {
     const int damage = drivingEventsManager->CollisionDamage(hit);
+    ++hitsTaken;
     if (timeSinceLastCollision < kHitBurstWindow) {
         cumulativeHitDamage += damage;
         if (eventsDisplay != nullptr) eventsDisplay->PushNewMessageCumulative("Hit damage ", cumulativeHitDamage);

@@ -40,6 +40,8 @@ public:
     CloseCallController* closeCallController;
     GameplayEventsDisplay* eventsDisplay;
     int cumulativeHitDamage = 0;
+    int closeCallsScored = 0;  ///< close calls that scored points
+    int hitsTaken = 0;         ///< collisions that reached the health
 
 private:
     ResponseList<int>::Id rightId_ = 0, leftId_ = 0, collisionId_ = 0;

@@ -8,6 +8,7 @@
 #include "ai/PathControllerAiSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Random.h"
 
 namespace sr {
 namespace {
@@ -196,6 +197,47 @@ TEST_F(PathControllerTest, SpeedCapAppliesOnlyWithAPositivePerformanceMultiplier
     path.performanceMult = -1.0f;
     path.PlanStep(CarAt(0.0f, 10.0f, 0.0f, 150.0f), road.Pair(0), world);
     EXPECT_GT(path.maximumSpeed, 1000.0f);
+}
+
+/// The target choice written plainly: every flagged waypoint in order, no shortcuts.
+Vector3 ReferenceTarget(const AStarPathController& path, const Frame& car, const AStarPathController::BlockPair& b,
+                        const IObstacleProbe& probe, Vector3 target) {
+    float best = 0.0f;
+    for (int n = 0; n < 2 * b.pointCount; ++n) {
+        const Vector3& p = n < b.pointCount ? b.currentPoints[n] : b.nextPoints[n - b.pointCount];
+        const Vector3 offset = p - car.position;
+        if (!(glm::dot(offset, car.forward()) > 0.0f && glm::length(offset) < 150.0f)) continue;
+        const float angle = AStarPathController::AngleToPoint(p, car);
+        if (!(std::fabs(angle) < 50.0f)) continue;
+        const Vector3 v = p - car.start;
+        Vector3 hit;
+        const bool blocked = path.NearbyObstacles(angle > 0.0f ? 1 : -1, v / glm::length(v), glm::length(v), hit, car, probe);
+        const float progress = path.RoadProgress(blocked ? hit : p, car);
+        if (progress > best) {
+            best = progress;
+            target = blocked ? hit : p;
+        }
+    }
+    return target;
+}
+
+TEST_F(PathControllerTest, TargetChoiceMatchesThePlainSearchInBusyTraffic) {
+    Random random(11);
+    for (int scene = 0; scene < 1000; ++scene) {
+        world.boxes.clear();
+        const int cars = random.Range(0, 12);
+        for (int i = 0; i < cars; ++i) {
+            world.AddCar(kLanes[static_cast<std::size_t>(random.Range(0, 3))], random.Range(15.0f, 170.0f), 20.0f);
+        }
+        const Frame car = CarAt(random.Range(-4.0f, 4.0f), random.Range(0.0f, 20.0f), random.Range(-30.0f, 30.0f));
+        path.currentRoadDirection = {0.0f, 0.0f, 150.0f};
+        const Vector3 before{1.0f, 2.0f, 3.0f};
+        path.targetPositionVector = before;
+        const Vector3 expected = ReferenceTarget(path, car, road.Pair(0), world, before);
+        path.hasPreviousPoint = false;  // no hysteresis: the choice itself is compared
+        path.PlanStep(car, road.Pair(0), world);
+        ASSERT_EQ(path.targetPositionVector, expected) << "scene " << scene;
+    }
 }
 
 TEST(PathPedals, BrakeRuleNearAStandstill) {

@@ -209,9 +209,9 @@ TEST(CarParts, CameraPivotWheelHeightInteriorAndLights) {
     const CarBodyShape& shape = rig.Specs("S15").BodyShape;
     car.InitializeCameraRotationCenter(0.0f);
     ASSERT_NE(car.CameraRotationCenter, nullptr);
-    EXPECT_NEAR(car.CameraRotationCenter->localPosition().z, 0.5f * shape.Wheelbase, 1e-4f);
+    EXPECT_NEAR(car.CameraRotationCenter->localPosition().z, 0.5f * shape.wheelbase, 1e-4f);
     car.InitializeCameraRotationCenter(2.0f);
-    EXPECT_NEAR(car.CameraRotationCenter->localPosition().z, -0.5f * shape.Wheelbase, 1e-4f);
+    EXPECT_NEAR(car.CameraRotationCenter->localPosition().z, -0.5f * shape.wheelbase, 1e-4f);
     EXPECT_EQ(car.CameraRotationCenter->gameObject().name(), "CameraRotationCenter");
 
     const CarChassis chassis = CarResources::ChassisFor(rig.Specs("S15"));

@@ -97,7 +97,7 @@ struct CarTestRig {
         record.engineStage = record.boostStage = record.gearboxStage = stage;
         record.weightStage = record.brakesStage = record.suspensionStage = stage;
         setup = std::make_unique<CarSetupState>(specs, record);
-        carObject = &CarResources::Build(specs, scene(), Vector3(0.0f, specs.BodyShape.WheelRadius + height, 0.0f),
+        carObject = &CarResources::Build(specs, scene(), Vector3(0.0f, specs.BodyShape.wheelRadius + height, 0.0f),
                                          rotation);
         car = carObject->GetComponent<VDK_CarControllerV3>();
         body = carObject->GetComponent<Rigidbody>();

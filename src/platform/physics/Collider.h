@@ -79,7 +79,7 @@ private:
     Vector3 builtScale_{1.0f};
     int childIndex_ = -1;  ///< index in the body's compound shape, -1 when not in one
     bool shapeDirty_ = true;
-    int registration_ = -1;  ///< position in the world's collider list
+    bool refusalReported_ = false;  ///< the error for a mesh under a dynamic body was logged
 };
 
 }  // namespace sr

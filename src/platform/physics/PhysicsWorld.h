@@ -45,7 +45,13 @@ struct PhysicsStepStats {
 ///
 /// Collision matrix: every pair of layers meets by default; `IgnoreLayerCollision`
 /// turns a pair off both ways. Static colliders meet only dynamic bodies and
-/// triggers; kinematic bodies meet dynamic bodies and triggers.
+/// triggers; kinematic bodies meet dynamic bodies and triggers; triggers never
+/// meet triggers. Contacts are found at the poses the step starts from, so a
+/// callback reports what touched during the step just taken.
+///
+/// Typical costs on the development machines: one step with two cars on four
+/// wheels and twenty kinematic traffic boxes on a 4 km road mesh about 20 us; a
+/// ray cast about 1 us.
 class PhysicsWorld : public IEngineSystem {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();

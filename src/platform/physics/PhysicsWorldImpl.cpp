@@ -54,6 +54,18 @@ void Teleport(btRigidBody& rigid, const btTransform& pose) {
     rigid.activate(true);
 }
 
+/// Fast bodies (a car at 300 km/h moves 1.7 m a step) are swept against what
+/// they could pass through, such as a barrier's single sheet of triangles.
+void EnableSweptMotion(btRigidBody& rigid, const btCollisionShape& shape) {
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = 0.5f * (hi - lo);
+    const float thinnest = std::min({half.x(), half.y(), half.z()});
+    if (thinnest <= 0.0f) return;
+    rigid.setCcdMotionThreshold(0.5f * thinnest);
+    rigid.setCcdSweptSphereRadius(0.5f * thinnest);
+}
+
 int ValidLayerOr0(int layer) { return layer >= 0 && layer < PhysicsLayers::kCount ? layer : 0; }
 
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -286,6 +298,8 @@ void PhysicsWorldImpl::PlaceCollider(Collider& collider) {
     }
     if (body != nullptr) {
         if (collider.IsConcave() && !body->isKinematic()) {
+            if (collider.refusalReported_) return;
+            collider.refusalReported_ = true;
             Log::Errorf("MeshCollider on '{}' is under the dynamic body '{}': triangle meshes can only be static "
                         "or kinematic; it is left out",
                         collider.gameObject().name(), body->gameObject().name());
@@ -445,6 +459,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& body) {
         }
     }
     rigid->setCollisionShape(shape);
+    EnableSweptMotion(*rigid, *shape);
     if (count > posed) {
         Log::Errorf("Rigidbody '{}' has {} colliders; only the first {} are used", body.gameObject().name(), count,
                     posed);
@@ -780,24 +795,25 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, 
 
 // --- contacts and callbacks ----------------------------------------------------
 
-Collider* PhysicsWorldImpl::ColliderOfPart(const PhysicsObject& object, int childIndex) const {
+Collider* PhysicsWorldImpl::ColliderOfPart(const PhysicsObject& object, int part, int index) const {
     if (object.kind != PhysicsObject::Kind::Body) return object.collider;
     if (object.members.empty()) return nullptr;
-    if (childIndex < 0 || childIndex >= static_cast<int>(object.members.size())) return object.members.front();
-    return object.members[static_cast<std::size_t>(childIndex)];
+    if (part >= 0) {
+        // A triangle: the mesh child's own index was overwritten by the triangle's.
+        for (Collider* member : object.members) {
+            if (member->IsConcave()) return member;
+        }
+    }
+    if (index < 0 || index >= static_cast<int>(object.members.size())) return object.members.front();
+    return object.members[static_cast<std::size_t>(index)];
 }
 
-Collider* PhysicsWorldImpl::PrimaryCollider(const PhysicsObject& object) const { return ColliderOfPart(object, 0); }
+Collider* PhysicsWorldImpl::PrimaryCollider(const PhysicsObject& object) const { return ColliderOfPart(object, -1, 0); }
 
 Rigidbody* PhysicsWorldImpl::RigidbodyOf(const PhysicsObject& object) const { return object.body; }
 
 Vector3 PhysicsWorldImpl::VelocityOf(const PhysicsObject& object) const {
     return object.kind == PhysicsObject::Kind::Body ? object.stepStartVelocity : Vector3(0.0f);
-}
-
-Vector3 PhysicsWorldImpl::PointVelocityOf(const PhysicsObject& object, const Vector3& worldPoint) const {
-    if (object.kind != PhysicsObject::Kind::Body) return Vector3(0.0f);
-    return object.body->GetPointVelocity(worldPoint);
 }
 
 void PhysicsWorldImpl::CollectContacts() {
@@ -844,8 +860,10 @@ void PhysicsWorldImpl::CollectContacts() {
                 contact.normal = FromBt(point.m_normalWorldOnB) * side;
                 contact.separation = point.getDistance();
                 contact.impulse = point.getAppliedImpulse();
-                contact.thisCollider = ColliderOfPart(*pair.a, aIsBody0 ? point.m_index0 : point.m_index1);
-                contact.otherCollider = ColliderOfPart(*pair.b, aIsBody0 ? point.m_index1 : point.m_index0);
+                contact.thisCollider = aIsBody0 ? ColliderOfPart(*pair.a, point.m_partId0, point.m_index0)
+                                                : ColliderOfPart(*pair.a, point.m_partId1, point.m_index1);
+                contact.otherCollider = aIsBody0 ? ColliderOfPart(*pair.b, point.m_partId1, point.m_index1)
+                                                 : ColliderOfPart(*pair.b, point.m_partId0, point.m_index0);
                 const btVector3 impulse = point.m_normalWorldOnB * point.getAppliedImpulse() +
                                           point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
                                           point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2;

@@ -46,6 +46,12 @@ enum RigidbodyConstraints : std::uint32_t {
 /// way and reports that velocity), while setting the transform teleports it with
 /// zero velocity. Kinematic bodies meet only dynamic bodies and triggers.
 ///
+/// The body collides as the layer of its first collider's object (a car's root
+/// may sit on another layer than its colliders) and with the friction and
+/// bounciness of that collider. A body with a single convex collider is
+/// simulated with that shape alone; several colliders make a compound, which
+/// Bullet allocates a little memory for whenever it starts touching something new.
+///
 /// Units: kg, m, s, radians. Velocities and forces are in world space unless the
 /// name says relative.
 class Rigidbody : public Component {
@@ -170,7 +176,6 @@ private:
     int wheelCount_ = 0;
     bool massPropertiesDirty_ = true;
     bool settingsDirty_ = true;
-    int registration_ = -1;
 };
 
 }  // namespace sr

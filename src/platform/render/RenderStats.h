@@ -13,6 +13,9 @@ struct RenderStats {
     int lightsUsed = 0;           ///< point and spot lights that lit the frame
     int particles = 0;            ///< live particles drawn
     double cpuMilliseconds = 0.0; ///< time spent building and submitting the frame, not waiting for the GPU
+    /// Part of it spent walking the scene: culling, light choice and sorting
+    /// (the rest is GL submission, where a software driver also shades vertices).
+    double sceneMilliseconds = 0.0;
 };
 
 }  // namespace sr

@@ -75,6 +75,7 @@ in vec4 vColor;
 out vec4 fragColor;
 
 uniform vec4 uColor;
+uniform float uAlphaScale;
 uniform vec3 uEmission;
 uniform int uUnlit;
 uniform float uDiffuse;
@@ -156,6 +157,7 @@ void main() {
               + uEmission;
         alpha = clamp(alpha + reflection * 0.5, 0.0, 1.0);
     }
+    alpha *= uAlphaScale;
     if (uFogDensity > 0.0) {
         float f = 1.0 - exp(-(uFogDensity * dist) * (uFogDensity * dist));
         color = mix(color, uFogColor, f);
@@ -271,7 +273,7 @@ const EnvironmentSettings& DefaultEnvironment() {
 struct Renderer::Locations {
     // lit program
     GLint model, normalMatrix, viewProjection;
-    GLint color, emission, unlit, diffuse, specular, shininess, metallic, reflectivity, clearCoat, sparkle;
+    GLint color, alphaScale, emission, unlit, diffuse, specular, shininess, metallic, reflectivity, clearCoat, sparkle;
     GLint cameraPos, sunDirection, sunColor, ambientSky, ambientGround, fogColor, fogDensity;
     GLint skyZenith, skyHorizon, groundColor, exposure;
     GLint lightCount, lightPosition, lightColor, lightSpot, lightSpotInner;
@@ -301,6 +303,7 @@ bool Renderer::Initialize(std::string& error) {
     l.normalMatrix = p.Uniform("uNormalMatrix");
     l.viewProjection = p.Uniform("uViewProjection");
     l.color = p.Uniform("uColor");
+    l.alphaScale = p.Uniform("uAlphaScale");
     l.emission = p.Uniform("uEmission");
     l.unlit = p.Uniform("uUnlit");
     l.diffuse = p.Uniform("uDiffuse");
@@ -419,12 +422,14 @@ void Renderer::Collect(const Scene& scene, const Camera& camera, const Vector4 p
         const Vector3 offset = centre - eye;
         const float distanceSq = glm::dot(offset, offset);
         const bool mirrored = glm::determinant(Matrix4x4(model)) < 0.0f;
+        const bool ghost = (camera.seeThroughMask & Camera::LayerBit(r.gameObject().layer())) != 0;
+        const float alpha = ghost ? camera.seeThroughAlpha : 1.0f;
         const int slots = r.mesh->subMeshCount();
         for (int slot = 0; slot < slots; ++slot) {
             const Material* material = r.material(slot);
             if (material == nullptr || r.mesh->subMesh(slot).indexCount == 0) continue;
-            DrawItem item{r.mesh.get(), material, slot, model, distanceSq, mirrored};
-            (material->blend == BlendMode::Opaque ? opaque_ : transparent_).push_back(item);
+            DrawItem item{r.mesh.get(), material, slot, model, distanceSq, mirrored, alpha};
+            (material->blend == BlendMode::Opaque && !ghost ? opaque_ : transparent_).push_back(item);
         }
     });
 }
@@ -517,6 +522,8 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items) {
     const Material* currentMaterial = nullptr;
     GLenum frontFace = GlConventions::kFrontFace;
     glFrontFace(frontFace);
+    float alphaScale = 1.0f;
+    glUniform1f(l.alphaScale, alphaScale);
     bool culling = true;
     glEnable(GL_CULL_FACE);
     for (const DrawItem& item : items) {
@@ -551,6 +558,10 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items) {
         if (wantedFace != frontFace) {
             frontFace = wantedFace;
             glFrontFace(frontFace);
+        }
+        if (item.alpha != alphaScale) {
+            alphaScale = item.alpha;
+            glUniform1f(l.alphaScale, alphaScale);
         }
         SetMatrix(l.model, item.model);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -675,6 +686,8 @@ void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& came
     });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distanceSq > b.distanceSq; });
+    stats_.sceneMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
     glBindFramebuffer(GL_FRAMEBUFFER, viewport.framebuffer);
     glViewport(0, 0, viewport.width, viewport.height);

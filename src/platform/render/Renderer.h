@@ -69,6 +69,7 @@ private:
         Matrix4x4 model;
         float distanceSq;
         bool mirrored;
+        float alpha;  ///< opacity multiplier: below 1 for see-through layers
     };
     struct FrameLights;
 

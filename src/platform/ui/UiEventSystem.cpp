@@ -52,8 +52,12 @@ void UiEventSystem::CollectCanvases(const Scene& scene, const Scene* extra) {
     };
     scene.ForEachObjectOfType<Canvas>(add);
     if (extra != nullptr) extra->ForEachObjectOfType<Canvas>(add);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    // Insertion sort: stable like the scene order, and unlike std::stable_sort it needs no buffer.
+    for (std::size_t i = 1; i < canvases_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder < canvases_[j]->sortingOrder; --j) {
+            std::swap(canvases_[j - 1], canvases_[j]);
+        }
+    }
 }
 
 UiEventSystem::Hit UiEventSystem::Raycast(const Scene& scene, const Scene* extra, const Vector2& screenPoint,

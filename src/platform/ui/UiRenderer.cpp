@@ -134,23 +134,37 @@ Vector2 UiRenderer::ToScreen(const UiPlacement& p, const Vector2& local) const {
     return {canvasPoint.x * pixelsPerUnit_, screenHeight_ - canvasPoint.y * pixelsPerUnit_};
 }
 
-void UiRenderer::FillTriangles(const std::vector<Vector2>& triangles, const UiPlacement& p, const Vector4& color) {
+void UiRenderer::FillTriangles(const std::vector<Vector2>& triangles, const UiPlacement& p, const Vector4& color,
+                               const Image* textured) {
     if (triangles.empty() || color.w <= 0.0f) return;
     const ImU32 col = Pack(color);
-    const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
     const int count = static_cast<int>(triangles.size());
+    if (textured == nullptr || textured->texture == 0) {
+        const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+        drawList_->PrimReserve(count, count);
+        for (const Vector2& v : triangles) {
+            const Vector2 s = ToScreen(p, v);
+            drawList_->PrimVtx(ImVec2(s.x, s.y), uv, col);
+        }
+        return;
+    }
+    // A picture: each corner takes the texture coordinate of its place in the rectangle.
+    drawList_->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textured->texture)));
     drawList_->PrimReserve(count, count);
+    const UiRect& uvRect = textured->uvRect;
     for (const Vector2& v : triangles) {
         const Vector2 s = ToScreen(p, v);
-        drawList_->PrimVtx(ImVec2(s.x, s.y), uv, col);
+        const Vector2 t = uvRect.PointAt((v - p.rect.min) / p.rect.size());
+        drawList_->PrimVtx(ImVec2(s.x, s.y), ImVec2(t.x, t.y), col);
     }
+    drawList_->PopTextureID();
 }
 
 void UiRenderer::DrawImage(const Image& image, const UiPlacement& p, const Vector4& tint, float alpha) {
     Vector4 color = image.color * tint;
     color.w *= alpha;
     image.BuildTriangles(p.rect, triangles_);
-    FillTriangles(triangles_, p, color);
+    FillTriangles(triangles_, p, color, &image);
 }
 
 void UiRenderer::DrawText(const Text& text, const UiPlacement& p, const Vector4& tint, float alpha) {
@@ -299,8 +313,12 @@ void UiRenderer::Draw(const Scene& scene, const Scene* extra, const RenderViewpo
     };
     scene.ForEachObjectOfType<Canvas>(add);
     if (extra != nullptr) extra->ForEachObjectOfType<Canvas>(add);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable like the scene order, and unlike std::stable_sort it needs no buffer.
+    for (std::size_t i = 1; i < canvases_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j) {
+            std::swap(canvases_[j - 1], canvases_[j]);
+        }
+    }
     const Vector2 screenSize(static_cast<float>(viewport.width), static_cast<float>(viewport.height));
     for (Canvas* canvas : canvases_) DrawCanvas(*canvas, screenSize);
     if (debugWindows) debugWindows();

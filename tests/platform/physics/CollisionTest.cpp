@@ -164,6 +164,18 @@ TEST(TriggerTest, ATriggerRidingOnABodySeesOtherBodiesButNotItsOwn) {
     EXPECT_EQ(sensorLog.Count("trigger exit"), 1);
 }
 
+TEST(SweptMotionTest, AFastBodyDoesNotTunnelThroughASheetOfTriangles) {
+    PhysicsTestScene s;
+    // A barrier with no thickness at all: two triangles across the way at z = 10.
+    auto& barrier = s.Object("Barrier", {0, 0, 10}, L::kBarriers).AddComponent<MeshCollider>();
+    barrier.SetMesh({{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}}, {0, 1, 2, 0, 2, 3});
+    Rigidbody& car = s.DynamicBox("Car", {0, 0, 0}, {1.8f, 1.2f, 4.2f}, 1200.0f, L::kCars);
+    car.SetUseGravity(false);
+    car.SetVelocity({0, 0, 90});  // 1.8 m a step, more than the half length the solver can recover
+    s.Step(20);
+    EXPECT_LT(car.transform().position().z, 10.0f);
+}
+
 TEST(CollisionMatrixTest, IgnoredLayerPairsPassThroughOthersCollide) {
     PhysicsTestScene s;
     s.StaticBox("Wall", {0, 0, 5}, {10, 10, 1}, L::kBarriers);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PhysicsTestScene.h"
+#include "platform/core/Log.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace sr {
@@ -153,6 +154,24 @@ TEST(RigidbodyTest, InertiaComesFromTheCollidersUntilSet) {
     s.Step();
     EXPECT_NEAR(slab.worldCenterOfMass().y, slab.transform().position().y - 1.0f, 1e-4f);
     EXPECT_EQ(slab.inertiaTensor(), Vector3(1, 2, 3));
+}
+
+TEST(RigidbodyTest, ATriangleMeshRidesOnlyOnAKinematicBody) {
+    PhysicsTestScene s;
+    LogCapture log;
+    Rigidbody& ramp = s.DynamicBox("Ramp", {0, 0, 0}, {1, 1, 1}, 500.0f);
+    ramp.SetUseGravity(false);
+    auto& mesh = s.Object("Deck", {0, 0, 0}, 0, &ramp.gameObject()).AddComponent<MeshCollider>();
+    mesh.SetMesh({{-5, 2, -5}, {5, 2, -5}, {5, 2, 5}, {-5, 2, 5}}, {0, 2, 1, 0, 3, 2});
+    s.Step(3);
+    EXPECT_EQ(log.Count(LogLevel::Error, "MeshCollider on 'Deck'"), 1u);
+    RaycastHit hit;
+    EXPECT_FALSE(s.world.Raycast({0, 10, 0}, {0, -1, 0}, hit, 9.0f, PhysicsLayers::kAllLayers));
+    ramp.SetIsKinematic(true);
+    s.Step();
+    ASSERT_TRUE(s.world.Raycast({0, 10, 0}, {0, -1, 0}, hit, 9.0f, PhysicsLayers::kAllLayers));
+    EXPECT_EQ(hit.collider, &mesh);
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
 }
 
 TEST(RigidbodyTest, BoxFallsAndRestsOnGround) {

@@ -86,5 +86,59 @@ TEST_F(ChassisOnRoad, LockedWheelUnderHardBrakingShowsLargeNegativeSlip) {
     EXPECT_GT(car.forwardSpeed(), 15.0f);
 }
 
+TEST_F(ChassisOnRoad, PositiveSteerTurnsRightAndTheFrontSlipAngleShowsIt) {
+    s.Step(50);
+    car.body->SetVelocity({0, 0, 15});
+    for (WheelCollider* w : car.wheels) w->ConfigureVehicleSubsteps(1000.0f, 1, 1);
+    car.frontLeft().steerAngle = car.frontRight().steerAngle = 5.0f;
+    s.Step(25);
+    EXPECT_GT(car.body->angularVelocity().y, 0.2f);  // yaw to the right
+    EXPECT_GT(car.body->transform().position().x, 0.1f);
+    WheelHit hit;
+    ASSERT_TRUE(car.frontLeft().GetGroundHit(hit));
+    EXPECT_LT(hit.sidewaysSlip, 0.0f);    // the road slides to the turned wheel's left
+    EXPECT_GT(hit.sidewaysForce, 0.0f);   // and the tyre pulls the car to the right
+    EXPECT_NEAR(glm::dot(hit.forwardDir, math::AngleAxis(5.0f, math::kUp) * car.body->transform().forward()), 1.0f, 1e-3f);
+}
+
+TEST_F(ChassisOnRoad, StaysCalmAtThreeHundredKilometresPerHourOnOneSubstep) {
+    s.Step(50);
+    for (WheelCollider* w : car.wheels) w->ConfigureVehicleSubsteps(1000.0f, 1, 1);
+    car.body->SetVelocity({0, 0, 83.0f});
+    car.SetMotor(300.0f);  // about what the drag of the real car would take
+    float worstYawRate = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+        car.frontLeft().steerAngle = car.frontRight().steerAngle = 0.5f * std::sin(0.1f * static_cast<float>(i));
+        s.Step();
+        worstYawRate = std::max(worstYawRate, std::fabs(car.body->angularVelocity().y));
+        for (WheelCollider* w : car.wheels) ASSERT_TRUE(w->isGrounded()) << "step " << i;
+    }
+    EXPECT_LT(worstYawRate, 0.3f);
+    EXPECT_NEAR(car.body->transform().position().y, TestChassis::kRestHeight, 0.05f);
+    EXPECT_GT(car.forwardSpeed(), 75.0f);
+}
+
+TEST_F(ChassisOnRoad, AParkedCarDoesNotCreep) {
+    s.Step(100);
+    const Vector3 parked = car.body->transform().position();
+    s.Step(500);
+    EXPECT_LT(glm::length(car.body->transform().position() - parked), 0.005f);
+    for (WheelCollider* w : car.wheels) EXPECT_NEAR(w->rpm(), 0.0f, 0.5f);
+}
+
+TEST_F(ChassisOnRoad, WheelModelPoseFollowsSuspensionSteerAndSpin) {
+    s.Step(100);
+    Vector3 position;
+    Quaternion rotation;
+    WheelCollider& wheel = car.frontLeft();
+    wheel.GetWorldPose(position, rotation);
+    // Resting at half travel: the wheel centre sits 0.15 m below its attachment point, on the ground.
+    EXPECT_NEAR(position.y, TestChassis::kRestHeight - 0.15f, 0.01f);
+    EXPECT_NEAR(position.y - wheel.radius, 0.0f, 0.01f);
+    wheel.steerAngle = 20.0f;
+    wheel.GetWorldPose(position, rotation);
+    EXPECT_NEAR(math::Angle(rotation * math::kForward, car.body->transform().forward()), 20.0f, 0.5f);
+}
+
 }  // namespace
 }  // namespace sr

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/ProceduralMeshes.h"
 
 namespace sr {
@@ -54,6 +55,17 @@ CarBodyShape Coupe() { return CarBodyShape{}; }
 
 const std::vector<Vector3> kStraight = {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}};
 
+/// Two wheels batched into one mesh, one of them mirrored: the mirrored copy must keep facing out.
+std::shared_ptr<Mesh> BatchedWheels() {
+    auto wheel = ProceduralMeshes::Wheel(0.3f, 0.2f);
+    auto batch = std::make_shared<Mesh>("Batch");
+    MeshBuilder b(*batch);
+    b.AppendMesh(*wheel, glm::translate(Matrix4x4(1.0f), Vector3(0.7f, 0, 0)));
+    b.AppendMesh(*wheel, glm::scale(glm::translate(Matrix4x4(1.0f), Vector3(-0.7f, 0, 0)), Vector3(-1, 1, 1)));
+    b.Finish();
+    return batch;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ProceduralMeshTest,
     ::testing::Values(
@@ -65,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         MeshCase{"SoftDisc", [] { return ProceduralMeshes::SoftDisc(2, 4); }, {2, 0, 4}},
         MeshCase{"Wheel", [] { return ProceduralMeshes::Wheel(0.33f, 0.24f, 5); }, {0.24f, 0.66f, 0.66f}},
         MeshCase{"CarBody", [] { return ProceduralMeshes::CarBody(Coupe()); }, {-1, -1, 4.3f}},
+        MeshCase{"MirroredBatch", BatchedWheels, {-1, 0.6f, 0.6f}},
         MeshCase{"Road", [] { return ProceduralMeshes::RoadRibbon(kStraight, 7.0f); }, {7, 0, 20}},
         MeshCase{"Dashes", [] { return ProceduralMeshes::DashedStrip(kStraight, 0.2f, 1.0f, 3.0f, 7.0f); },
                  {0.2f, -1, 13}}),

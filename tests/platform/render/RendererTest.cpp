@@ -176,6 +176,22 @@ TEST_F(RenderFixture, HiddenLayersAndInvisibleRenderersAreNotDrawn) {
     EXPECT_LT(Redness(MeanAround(door)), 0.1f);
 }
 
+TEST_F(RenderFixture, SeeThroughLayerShowsWhatIsBehind) {
+    Camera& camera = AddCamera(Vector3(0.0f, 3.0f, -7.0f), Vector3(0.0f, 2.0f, 0.0f));
+    camera.clearToSky = false;
+    camera.backgroundColor = Vector4(0.0f, 0.0f, 1.0f, 1.0f);  // blue behind everything
+    CarModel car = AddCar(Material::Paint(PaintFinish::Matte, Vector4(0.9f, 0.02f, 0.02f, 1)), Vector3(0.0f));
+    const Vector3 door = camera.WorldToViewportPoint(Vector3(0.0f, 0.6f, -2.15f), float(kWidth) / kHeight);
+    Draw();
+    const Vector4 solid = MeanAround(door);
+    car.root->SetLayerRecursively(14);
+    camera.seeThroughMask = Camera::LayerBit(14);
+    Draw();
+    const Vector4 ghost = MeanAround(door);
+    EXPECT_GT(ghost.z, solid.z + 0.25f) << "the background shows through";
+    EXPECT_GT(ghost.x, 0.15f) << "and the car is still there";
+}
+
 TEST_F(RenderFixture, ObjectsBehindTheCameraAreCulled) {
     AddCamera(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, 1.0f, 10.0f));
     AddCar(Material::Paint(PaintFinish::Gloss, Vector4(1, 0, 0, 1)), Vector3(0.0f, 0.0f, 10.0f));

@@ -112,5 +112,30 @@ TEST_F(UiRendererTest, GroupsFadeAndCheckMarksFollowTheirToggle) {
     EXPECT_GT(Lit({{1200, 200}, {1400, 400}}, 0), 2000);
 }
 
+TEST_F(UiRendererTest, ImagesShowAnOffscreenPicture) {
+    // The car picture pass: a picture drawn offscreen, shown by a UI image.
+    RenderTarget picture;
+    std::string error;
+    ASSERT_TRUE(picture.Create(64, 32, 4, error)) << error;
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer());
+    glViewport(0, 0, 64, 32);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 64, 16);  // bottom half green, top half blue
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(0, 16, 64, 16);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    picture.Resolve();
+
+    Image& shown = Element("Picture", {400, 200}, {800, 400}).AddComponent<Image>();
+    shown.texture = picture.colorTexture();
+    Draw();
+    EXPECT_GT(Lit({{420, 220}, {1180, 380}}, 1), 2500);  // the picture's lower half below
+    EXPECT_GT(Lit({{420, 420}, {1180, 580}}, 2), 2500);  // and its upper half above
+    EXPECT_EQ(Lit({{420, 420}, {1180, 580}}, 1), 0);
+}
+
 }  // namespace
 }  // namespace sr

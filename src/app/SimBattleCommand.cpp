@@ -1,0 +1,218 @@
+#include "app/SimBattleCommand.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <optional>
+
+#include <spdlog/fmt/fmt.h>
+
+#include "app/HighwayBattleSimulation.h"
+#include "platform/core/Log.h"
+#include "platform/store/DataDirectory.h"
+
+namespace sr {
+
+namespace {
+
+/// Opponent-to-player rating ratios are summarized in bins this wide.
+constexpr double kRatioBin = 0.1;
+
+struct ParsedArgs {
+    SimBattleOptions battle;
+    std::optional<int> count;
+    bool json = false;
+};
+
+int Usage(const std::string& message) {
+    std::cerr << "streetracer: " << message << "\nTry 'streetracer --help'.\n";
+    return kExitUsage;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+/// Reads the options shared by both commands; `allowCount` adds --count. Returns
+/// an empty string on success, else the complaint.
+std::string Parse(const std::vector<std::string>& args, bool allowCount, ParsedArgs& out) {
+    bool playerStageGiven = false, opponentStageGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& text) {
+            if (i + 1 >= args.size()) return false;
+            text = args[++i];
+            return true;
+        };
+        std::string text;
+        int number = 0;
+        if (arg == "--json") {
+            out.json = true;
+        } else if (arg == "--track") {
+            if (!value(text) || text.empty()) return "--track needs a track name";
+            out.battle.track = text;
+        } else if (arg == "--player-car") {
+            if (!value(text) || text.empty()) return "--player-car needs a car id";
+            out.battle.playerCar = text;
+        } else if (arg == "--opponent-car") {
+            if (!value(text) || text.empty()) return "--opponent-car needs a car id";
+            out.battle.opponentCar = text;
+        } else if (arg == "--player-stage" || arg == "--opponent-stage") {
+            if (!value(text) || !ParseInt(text, number)) return arg + " needs a stage 0..3";
+            if (number < 0 || number > 3) return arg + " " + text + " is outside 0..3";
+            (arg == "--player-stage" ? out.battle.playerStage : out.battle.opponentStage) = number;
+            (arg == "--player-stage" ? playerStageGiven : opponentStageGiven) = true;
+        } else if (arg == "--rival") {
+            if (!value(text) || !ParseInt(text, number)) return "--rival needs a rival 0..4";
+            if (number < 0 || number > 4) return "--rival " + text + " is outside 0..4";
+            out.battle.rival = number;
+        } else if (allowCount && arg == "--count") {
+            if (!value(text) || !ParseInt(text, number)) return "--count needs a whole number";
+            if (number < 1) return "--count must be at least 1";
+            out.count = number;
+        } else {
+            return "unknown option '" + arg + "'";
+        }
+    }
+    if (playerStageGiven && !out.battle.playerCar) return "--player-stage needs --player-car";
+    if (opponentStageGiven && !out.battle.opponentCar) return "--opponent-stage needs --opponent-car";
+    if (out.battle.opponentCar && out.battle.rival) return "--opponent-car and --rival exclude each other";
+    if (allowCount && !out.count) return "sim battles needs --count N";
+    return {};
+}
+
+std::unique_ptr<HighwayBattleSimulation> MakeSimulation(const GlobalOptions& options, const ParsedArgs& parsed,
+                                                        int& status) {
+    // The battles read the save only to find the garage's current car and rival.
+    const std::optional<std::filesystem::path> saveDir = DataDirectory::Resolve(
+        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+    std::string error;
+    auto simulation = HighwayBattleSimulation::Create(saveDir, error);
+    if (!simulation) {
+        std::cerr << "streetracer: cannot run battles: " << error << "\n";
+        status = kExitFailure;
+        return nullptr;
+    }
+    if (!simulation->Validate(parsed.battle, error)) {
+        status = Usage(error);
+        return nullptr;
+    }
+    return simulation;
+}
+
+std::string ResultText(const SimBattleResult& r) {
+    return fmt::format(
+        "{} (seed {}): {} ({}), {:.1f} s left\n"
+        "  player {} PR {}: {:.0f} HP, {:.0f} m, score {}, {} close calls, {} hits\n"
+        "  rival  {} PR {}: {:.0f} HP, {} collisions with traffic\n"
+        "  {:.2f} s simulated{}\n",
+        r.track, r.seed, r.result.empty() ? "unfinished" : r.result, r.endedBy, r.timeLeft, r.playerCar, r.playerPR,
+        r.playerHP, r.distance, r.playerScore, r.closeCalls, r.playerCollisions, r.opponentCar, r.opponentPR,
+        r.opponentHP, r.botCollisions, r.simulated, r.carLeftRoad ? "; a car left the road" : "");
+}
+
+/// Quiet runs: the battles' own lines (ratings, results) are not the command's output.
+class QuietLog {
+public:
+    QuietLog() { Log::SetMinimumLevel(LogLevel::Warning); }
+    ~QuietLog() { Log::SetMinimumLevel(LogLevel::Info); }
+};
+
+}  // namespace
+
+int RunSimBattleCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
+    ParsedArgs parsed;
+    if (const std::string complaint = Parse(args, false, parsed); !complaint.empty()) return Usage(complaint);
+    parsed.battle.seed = options.seed.value_or(1);
+    QuietLog quiet;
+    int status = kExitOk;
+    auto simulation = MakeSimulation(options, parsed, status);
+    if (!simulation) return status;
+    SimBattleResult result;
+    std::string error;
+    if (!simulation->Run(parsed.battle, result, error)) {
+        std::cerr << "streetracer: the battle could not run: " << error << "\n";
+        return kExitFailure;
+    }
+    std::cout << (parsed.json ? SimBattleResultJson(result) + "\n" : ResultText(result));
+    return kExitOk;
+}
+
+int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
+    ParsedArgs parsed;
+    if (const std::string complaint = Parse(args, true, parsed); !complaint.empty()) return Usage(complaint);
+    QuietLog quiet;
+    int status = kExitOk;
+    auto simulation = MakeSimulation(options, parsed, status);
+    if (!simulation) return status;
+
+    struct Bin {
+        int count = 0, wins = 0, losses = 0, crashes = 0;
+    };
+    std::map<long, Bin> bins;  ///< by ratio bin index
+    int wins = 0, losses = 0, crashes = 0, unfinished = 0, leftRoad = 0, botCollisions = 0;
+    double simulated = 0.0, botSeconds = 0.0, playerHP = 0.0, opponentHP = 0.0;
+    const auto started = std::chrono::steady_clock::now();
+    const std::uint64_t first = options.seed.value_or(1);
+    for (int n = 0; n < *parsed.count; ++n) {
+        SimBattleOptions battle = parsed.battle;
+        battle.seed = first + static_cast<std::uint64_t>(n);
+        SimBattleResult r;
+        std::string error;
+        if (!simulation->Run(battle, r, error)) {
+            std::cerr << "streetracer: battle with seed " << battle.seed << " could not run: " << error << "\n";
+            return kExitFailure;
+        }
+        const double ratio = r.playerPR > 0 ? static_cast<double>(r.opponentPR) / r.playerPR : 0.0;
+        Bin& bin = bins[static_cast<long>(std::floor(ratio / kRatioBin + 1e-9))];
+        ++bin.count;
+        if (r.result == "win") ++wins, ++bin.wins;
+        else if (r.result == "crash") ++crashes, ++bin.crashes;
+        else if (r.result == "lose") ++losses, ++bin.losses;
+        else ++unfinished;
+        leftRoad += r.carLeftRoad ? 1 : 0;
+        botCollisions += r.botCollisions;
+        simulated += r.simulated;
+        botSeconds += r.botSeconds;
+        playerHP += r.playerHP;
+        opponentHP += r.opponentHP;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const int count = *parsed.count;
+    const double perMinute = botSeconds > 0.0 ? botCollisions / (botSeconds / 60.0) : 0.0;
+
+    if (parsed.json) {
+        std::string byRatio;
+        for (const auto& [index, bin] : bins) {
+            if (!byRatio.empty()) byRatio += ",";
+            byRatio += fmt::format(
+                "{{\"ratio_min\":{:.2f},\"ratio_max\":{:.2f},\"count\":{},\"wins\":{},\"losses\":{},\"crashes\":{}}}",
+                index * kRatioBin, (index + 1) * kRatioBin, bin.count, bin.wins, bin.losses, bin.crashes);
+        }
+        std::cout << fmt::format(
+            "{{\"count\":{},\"wins\":{},\"losses\":{},\"crashes\":{},\"unfinished\":{},\"mean_simulated_s\":{:.2f},"
+            "\"bot_collisions_per_min\":{:.3f},\"by_ratio\":[{}],\"wall_s\":{:.2f}}}\n",
+            count, wins, losses, crashes, unfinished, simulated / count, perMinute, byRatio, wall);
+        return kExitOk;
+    }
+    std::cout << fmt::format("{} battles: {} wins, {} losses, {} crashes, {} unfinished\n", count, wins, losses,
+                             crashes, unfinished);
+    std::cout << "by opponent/player rating ratio:\n";
+    for (const auto& [index, bin] : bins) {
+        std::cout << fmt::format("  {:.2f}..{:.2f}: {} battles, {} wins, {} losses, {} crashes\n", index * kRatioBin,
+                                 (index + 1) * kRatioBin, bin.count, bin.wins, bin.losses, bin.crashes);
+    }
+    std::cout << fmt::format(
+        "mean battle {:.1f} s simulated; mean hit points left: player {:.0f}, rival {:.0f}\n"
+        "bot collisions with traffic: {:.3f} a minute; battles with a car off the road: {}\n"
+        "{:.2f} s of wall time ({:.0f}x real time)\n",
+        simulated / count, playerHP / count, opponentHP / count, perMinute, leftRoad, wall,
+        wall > 0.0 ? simulated / wall : 0.0);
+    return kExitOk;
+}
+
+}  // namespace sr

@@ -1,0 +1,135 @@
+#include "scenes/HighwayBattleScene.h"
+
+#include "ai/AiPerformanceController.h"
+#include "ai/PathControllerAiSettings.h"
+#include "ai/SceneNavigationPointsController.h"
+#include "events/VoidEvent.h"
+#include "events/VoidListener.h"
+#include "freedrive/DrivingEventsManager.h"
+#include "freedrive/GameplayEventsDisplay.h"
+#include "freedrive/TrafficDensityConfigManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/traffic/BuiltRoad.h"
+#include "platform/traffic/TrafficRoad.h"
+#include "platform/traffic/TrafficSpawner.h"
+#include "race/CountdownController.h"
+#include "race/HealthBarController.h"
+#include "race/HighwayBattleMatchController.h"
+#include "race/HighwayBattleSessionController.h"
+#include "race/OpponentDistanceFeeder.h"
+#include "race/RaceResultController.h"
+#include "race/Spawner.h"
+#include "race/WaypointIndicatorHolder.h"
+
+namespace sr {
+
+namespace {
+/// Countdown of the start: 3 s of numbers, then "GO" for 1 s.
+constexpr float kCountdownSeconds = 3.0f;
+constexpr float kGoSeconds = 1.0f;
+
+Transform& SpawnPoint(Scene& scene, const char* name, const BuiltRoad::SpawnPoint& at) {
+    GameObject& point = scene.CreateGameObject(name);
+    point.transform().SetPositionAndRotation(at.position, at.rotation);
+    return point.transform();
+}
+}  // namespace
+
+PathControllerAiSettings HighwayBattleScene::DefaultPathSettings() {
+    using L = PhysicsLayers;
+    PathControllerAiSettings s;
+    s.allPlayersObstacles = L::Mask({L::kTraffic, L::kSeeThroughCarVisuals, L::kBarriers});
+    s.playersTrafficObstacles = L::Mask({L::kTraffic, L::kSeeThroughCarVisuals});
+    s.allAiObstacles = L::Mask({L::kTraffic, L::kCars, L::kBarriers});
+    s.aiTrafficObstacles = L::Mask({L::kTraffic, L::kCars});
+    return s;
+}
+
+void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const HighwayBattleSceneAssets& assets) {
+    if (PhysicsWorld::Find(scene.engine()) == nullptr) {
+        Log::Error("HighwayBattleScene: the engine has no physics world; the battle cannot run");
+        return;
+    }
+
+    // The road: collision meshes, navigation points for self-driving cars and the battle's gap, traffic.
+    auto& trafficRoad = scene.CreateGameObject(kRoadObject).AddComponent<TrafficRoad>(road);
+    trafficRoad.CreateColliders();
+    auto& navigation = scene.CreateGameObject("SceneNavigationPoints").AddComponent<SceneNavigationPointsController>();
+    navigation.trafficSceneData = &trafficRoad.sceneData();
+    navigation.trafficRoadPath = &trafficRoad.roadPath();
+    navigation.AuthorFromTraffic();
+    auto& traffic = scene.CreateGameObject("Traffic").AddComponent<TrafficSpawner>();
+    traffic.sceneData = &trafficRoad.sceneData();
+    traffic.roadPath = &trafficRoad.roadPath();
+    traffic.densitySource = assets.trafficDensity;
+    traffic.freeRide = false;
+
+    Transform& playerSpawn = SpawnPoint(scene, "PlayerSpawnPoint", trafficRoad.road().playerSpawn);
+    Transform& botSpawn = SpawnPoint(scene, "BotSpawnPoint", trafficRoad.road().botSpawn);
+
+    auto& spawner = scene.CreateGameObject("Spawner").AddComponent<Spawner>();
+    spawner.enableCarLights = road.definition.night;
+    spawner.playerCarList = assets.playerCarList;
+    spawner.carResources = assets.carResources;
+    spawner.pathControllerAiSettings = assets.pathControllerAiSettings;
+    spawner.botHandlingModeSettings = assets.botHandlingModeSettings;
+
+    // The overlay's logic: score readout, clock and bars, countdown, opponent marker.
+    GameObject& overlay = scene.CreateGameObject("RaceOverlay");
+    auto& eventsDisplay = overlay.AddComponent<GameplayEventsDisplay>();
+    GameObject& bar = scene.CreateGameObject("HealthBar", &overlay);
+    auto& healthBar = overlay.AddComponent<HealthBarController>();
+    healthBar.holder = &bar;
+    auto& countdown = overlay.AddComponent<CountdownController>();
+    auto& marker = scene.CreateGameObject("OpponentMarker", &overlay).AddComponent<WaypointIndicatorHolder>();
+    auto& distanceFeeder = overlay.AddComponent<OpponentDistanceFeeder>();
+
+    GameObject& sessionObject = scene.CreateGameObject(kSessionObject);
+    auto& results = sessionObject.AddComponent<RaceResultController>();
+    auto& drivingEvents = sessionObject.AddComponent<DrivingEventsManager>();
+    drivingEvents.winrateDifficultyManager = assets.winrateDifficultyManager;
+    auto& match = sessionObject.AddComponent<HighwayBattleMatchController>();
+    match.BotAiConfig = assets.botAiConfig;
+    match.sceneNavigationPointsController = &navigation;
+    match.healthBar = &healthBar;
+    match.resultController = &results;
+    match.drivingEventsManager = &drivingEvents;
+    distanceFeeder.battleMatchController = &match;
+    auto& balancing = sessionObject.AddComponent<AiPerformanceController>();
+    balancing.BotAiConfig = assets.botAiConfig;
+    balancing.battleController = &match;
+    balancing.winrateDifficultyManager = assets.winrateDifficultyManager;
+
+    // Without the screen shutter the start countdown hangs straight off the race-initialized channel.
+    if (assets.raceInitialized != nullptr) {
+        auto& listener = overlay.AddComponent<ArchitectureTools::Events::VoidListener>();
+        listener.eventResponse.emplace();
+        listener.eventResponse->AddListener(
+            [&countdown] { countdown.StartCountDown(kCountdownSeconds, kGoSeconds); });
+        listener.SetGameEvent(assets.raceInitialized);
+    }
+
+    auto& session = sessionObject.AddComponent<HighwayBattleSessionController>();
+    session.RaceInitialized = assets.raceInitialized;
+    session.playerSpawnPoint = &playerSpawn;
+    session.botSpawnPoint = &botSpawn;
+    session.playerCarList = assets.playerCarList;
+    session.spawner = &spawner;
+    session.tournamentActive = assets.tournamentActive;
+    session.matchMaker = assets.matchMaker;
+    session.meetupManager = assets.meetupManager;
+    session.trafficComponent = &traffic;
+    session.sceneNavigationPointsController = &navigation;
+    session.drivingEventsManager = &drivingEvents;
+    session.gameplayEventsDisplay = &eventsDisplay;
+    session.matchController = &match;
+    session.aiPerformanceController = &balancing;
+    session.waypointIndicator = &marker;
+    session.playerSelfDrives = assets.playerSelfDrives;
+    session.opponentOverride = assets.opponentOverride;
+}
+
+}  // namespace sr
