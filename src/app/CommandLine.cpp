@@ -9,9 +9,10 @@
 
 #include "app/BootCommand.h"
 #include "app/GameRunner.h"
+#include "app/PrefsCommand.h"
+#include "app/ScreenshotCommand.h"
 #include "app/SimBattleCommand.h"
 #include "app/SimDriveCommand.h"
-#include "app/ScreenshotCommand.h"
 
 namespace sr {
 namespace {
@@ -27,6 +28,8 @@ constexpr std::string_view kUsage =
     "  --data-dir DIR       keep the save and caches in DIR (default $XDG_DATA_HOME/streetracer)\n"
     "  --seed N             seed the game's random source (a non-negative integer)\n"
     "  --headless           run without a window\n"
+    "  --windowed WxH       open a window of that size (default 1280x720)\n"
+    "  --fullscreen         fill the screen\n"
     "  --device NAME        device profile: desktop or phone\n"
     "  --remote-config URL  address of the remote configuration document\n";
 
@@ -39,6 +42,7 @@ struct Subcommand {
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> commands = {
         {"boot", "run the start-up headless up to the garage and print the save mode it chose", RunBootCommand},
+        {"prefs", "list, get KEY or set KEY VALUE [--int] in the data folder's preference store", RunPrefsCommand},
         {"screenshot", "render one frame offscreen to a PNG (--out FILE.png, --size WxH, --night)",
          RunScreenshotCommand},
         {"sim drive", "drive one car headless on a test road (--car ID, --stage N, --script NAME, --json)",
@@ -99,6 +103,13 @@ int RunCommandLine(const std::vector<std::string>& args) {
             return kExitOk;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--windowed") {
+            if (!value(text) || !WindowOptions::ParseSize(text, options.window.width, options.window.height)) {
+                return UsageError("--windowed needs WIDTHxHEIGHT, each 16 to 16384 (for example 1280x720)");
+            }
+            options.window.fullscreen = false;
+        } else if (arg == "--fullscreen") {
+            options.window.fullscreen = true;
         } else if (arg == "--data-dir") {
             if (!value(text) || text.empty()) return UsageError("--data-dir needs a folder");
             options.dataDir = text;

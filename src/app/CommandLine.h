@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/WindowOptions.h"
+
 namespace sr {
 
 /// Options every command understands, wherever they stand on the line.
@@ -14,6 +16,7 @@ struct GlobalOptions {
     std::optional<std::string> device;        ///< "desktop" or "phone"
     std::optional<std::string> remoteConfig;  ///< address of the remote configuration
     bool headless = false;
+    WindowOptions window;  ///< size from --windowed WxH, --fullscreen
 };
 
 /// Exit statuses of the command line.

@@ -10,10 +10,16 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CarModelBuilder.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderEnvironment.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace sr {
 namespace {
@@ -33,6 +39,24 @@ std::vector<Vector3> RoadPath() {
 }
 
 std::shared_ptr<Material> Shared(const Material& m) { return std::make_shared<Material>(m); }
+
+/// Copies of one mesh at many places merged into one mesh: fixed scenery in one draw call.
+class Batch {
+public:
+    explicit Batch(std::shared_ptr<Mesh> piece) : piece_(std::move(piece)), mesh_(std::make_shared<Mesh>("Batch")), builder_(*mesh_) {}
+    void Add(const Vector3& position, const Vector3& scale = Vector3(1.0f)) {
+        builder_.AppendMesh(*piece_, glm::scale(glm::translate(Matrix4x4(1.0f), position), scale));
+    }
+    std::shared_ptr<Mesh> Finish() {
+        builder_.Finish();
+        return mesh_;
+    }
+
+private:
+    std::shared_ptr<Mesh> piece_;
+    std::shared_ptr<Mesh> mesh_;
+    MeshBuilder builder_;
+};
 
 void AddMesh(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
              const Vector3& position = Vector3(0.0f)) {
@@ -69,31 +93,40 @@ void BuildRoad(Scene& scene, bool night) {
         AddMesh(scene, "Barrier", ProceduralMeshes::ExtrudeProfile(path, profile),
                 Shared(Material::Paint(PaintFinish::Metallic, Vector4(0.55f, 0.57f, 0.6f, 1.0f), "BarrierSteel")));
     }
-    auto post = ProceduralMeshes::Box(Vector3(0.1f, 0.8f, 0.1f));
-    auto postMaterial = Shared(Material::LitColor(Vector4(0.3f, 0.3f, 0.32f, 1.0f), "Post"));
-    for (std::size_t i = 0; i < path.size(); i += 1) {
-        for (float side : {-1.0f, 1.0f}) {
-            AddMesh(scene, "BarrierPost", post, postMaterial, path[i] + Vector3(side * (half + 2.4f), 0.4f, 0.0f));
-        }
+    Batch posts(ProceduralMeshes::Box(Vector3(0.1f, 0.8f, 0.1f)));
+    for (const Vector3& p : path) {
+        for (float side : {-1.0f, 1.0f}) posts.Add(p + Vector3(side * (half + 2.4f), 0.4f, 0.0f));
     }
+    AddMesh(scene, "BarrierPosts", posts.Finish(), Shared(Material::LitColor(Vector4(0.3f, 0.3f, 0.32f, 1.0f), "Post")));
 }
 
 void BuildScenery(Scene& scene, bool night) {
     const std::vector<Vector3> path = RoadPath();
+    // Trees in stretches of 100 m, so the stretches behind the camera are still culled.
     auto trunk = ProceduralMeshes::Cylinder(0.18f, 2.0f, 8);
     auto crown = ProceduralMeshes::Sphere(1.6f, 10);
     auto bark = Shared(Material::LitColor(Vector4(0.18f, 0.11f, 0.06f, 1.0f), "Bark"));
     auto leaves = Shared(Material::LitColor(Vector4(0.07f, 0.2f, 0.06f, 1.0f), "Leaves"));
+    auto trunks = std::make_unique<Batch>(trunk);
+    auto crowns = std::make_unique<Batch>(crown);
+    auto flush = [&] {
+        AddMesh(scene, "TreeTrunks", trunks->Finish(), bark);
+        AddMesh(scene, "TreeCrowns", crowns->Finish(), leaves);
+        trunks = std::make_unique<Batch>(trunk);
+        crowns = std::make_unique<Batch>(crown);
+    };
     auto building = ProceduralMeshes::Box(Vector3(14.0f, 1.0f, 12.0f));
     auto concrete = Shared(Material::LitColor(Vector4(0.45f, 0.43f, 0.4f, 1.0f), "Concrete"));
     for (std::size_t i = 2; i < path.size(); i += 3) {
         for (float side : {-1.0f, 1.0f}) {
             const float offset = 14.0f + 6.0f * std::sin(static_cast<float>(i) * 1.7f + side);
             const Vector3 base = path[i] + Vector3(side * offset, 0.0f, 0.0f);
-            AddMesh(scene, "TreeTrunk", trunk, bark, base + Vector3(0.0f, 1.0f, 0.0f));
-            AddMesh(scene, "TreeCrown", crown, leaves, base + Vector3(0.0f, 3.2f, 0.0f));
+            trunks->Add(base + Vector3(0.0f, 1.0f, 0.0f));
+            crowns->Add(base + Vector3(0.0f, 3.2f, 0.0f));
         }
+        if (i % 20 == 17) flush();
     }
+    flush();
     for (int i = 0; i < 10; ++i) {
         const float height = 8.0f + 6.0f * static_cast<float>((i * 7) % 5);
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
@@ -119,7 +152,7 @@ void BuildScenery(Scene& scene, bool night) {
             Light& light = lamp.AddComponent<Light>();
             light.type = LightType::Point;
             light.color = Vector3(1.0f, 0.78f, 0.5f);
-            light.intensity = 120.0f;
+            light.intensity = 70.0f;
             light.range = 22.0f;
         }
     }
@@ -192,16 +225,65 @@ void BuildCars(Scene& scene, bool night) {
         car.root->transform().SetLocalRotation(math::Euler(0.0f, demo.yaw, 0.0f));
         car.SetLightsOn(night);
     }
-    // Sparks where the matte car scrapes the barrier.
+    // Sparks where the red coupe's sill scrapes the tarmac.
     GameObject& sparks = scene.CreateGameObject("Sparks");
-    sparks.transform().SetLocalPosition(Vector3(kLaneWidth * kLanes * 0.5f + 2.2f, 0.6f, 21.0f));
-    sparks.transform().SetLocalRotation(math::Euler(-20.0f, -120.0f, 0.0f));
+    sparks.transform().SetLocalPosition(Vector3(0.85f, 0.12f, 6.2f));
+    sparks.transform().SetLocalRotation(math::LookRotation(Vector3(1.0f, 0.45f, -0.35f)));
     ParticleSystem& system = sparks.AddComponent<ParticleSystem>();
     system.looping = true;
-    system.emissionRate = 160.0f;
-    system.maxParticles = 128;
+    system.emissionRate = 220.0f;
+    system.maxParticles = 160;
+    system.spreadAngle = 35.0f;
+    system.startSize = 0.04f;
+    system.startColor = Vector4(2.0f, 1.1f, 0.35f, 1.0f);
     system.Play();
-    system.Simulate(0.4f);  // already flying in the first frame
+    for (int i = 0; i < 30; ++i) system.Simulate(0.02f);  // already flying in the first frame
+}
+
+GameObject& AddUiElement(Scene& scene, const char* name, GameObject& parent, const Vector2& anchor,
+                         const Vector2& position, const Vector2& size) {
+    GameObject& object = scene.CreateGameObject(name, &parent);
+    object.AddComponent<RectTransform>().Place(anchor, position, size, anchor);
+    return object;
+}
+
+void BuildUi(Scene& scene) {
+    GameObject& canvasObject = scene.CreateGameObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+
+    GameObject& title = AddUiElement(scene, "Title", canvasObject, {0.0f, 1.0f}, {60.0f, -50.0f}, {900.0f, 170.0f});
+    Text& titleText = title.AddComponent<Text>("STREET RACER<br>highway demo", 72.0f);
+    titleText.bold = true;
+    titleText.alignment = TextAlignment::UpperLeft;
+    titleText.color = Vector4(1.0f, 1.0f, 1.0f, 0.95f);
+
+    // A tachometer-like arc: the ring's lower quarter stays open, as on a dial.
+    GameObject& dial = AddUiElement(scene, "Dial", canvasObject, {1.0f, 0.0f}, {-60.0f, 60.0f}, {260.0f, 260.0f});
+    Image& back = dial.AddComponent<Image>(Vector4(0.05f, 0.05f, 0.07f, 0.6f));
+    back.shape = ImageShape::Ellipse;
+    GameObject& arc = AddUiElement(scene, "Arc", dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 230.0f});
+    Image& fill = arc.AddComponent<Image>(Vector4(1.0f, 0.45f, 0.05f, 1.0f));
+    fill.shape = ImageShape::Ring;
+    fill.ringThickness = 18.0f;
+    fill.type = ImageType::Filled;
+    fill.fillMethod = FillMethod::Radial360;
+    fill.fillOrigin = 0;
+    fill.fillClockwise = true;
+    fill.fillAmount = 0.62f;
+    GameObject& speed = AddUiElement(scene, "Speed", dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 120.0f});
+    speed.AddComponent<Text>("184<br>km/h", 44.0f).bold = true;
+
+    GameObject& button = AddUiElement(scene, "StartButton", canvasObject, {0.5f, 0.0f}, {0.0f, 70.0f}, {380.0f, 110.0f});
+    Image& face = button.AddComponent<Image>(Vector4(0.95f, 0.55f, 0.05f, 0.95f));
+    face.shape = ImageShape::RoundedRectangle;
+    face.cornerRadius = 26.0f;
+    Button& start = button.AddComponent<Button>();
+    start.onClick.AddListener([] { Log::Info("Start pressed"); });
+    GameObject& label = scene.CreateGameObject("Label", &button);
+    label.AddComponent<RectTransform>().Stretch();
+    Text& labelText = label.AddComponent<Text>("START", 54.0f);
+    labelText.bold = true;
+    labelText.color = Vector4(0.08f, 0.05f, 0.02f, 1.0f);
 }
 
 }  // namespace
@@ -228,7 +310,7 @@ void BuildDemoScene(Scene& scene, const DemoSceneOptions& options) {
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.fieldOfView = 55.0f;
     camera.depth = 0;
-    (void)options.withUi;  // the UI arrives with the retained UI layer
+    if (options.withUi) BuildUi(scene);
     Log::Info(options.night ? "Demo scene built (night)" : "Demo scene built (day)");
 }
 

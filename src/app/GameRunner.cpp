@@ -1,5 +1,7 @@
 #include "app/GameRunner.h"
 
+#include "app/WindowedGame.h"
+
 #include <cstdlib>
 #include <iostream>
 
@@ -25,7 +27,9 @@ int RunGame(const GlobalOptions& options) {
     if (headless) {
         std::cout << "Running headless" << (options.headless ? "" : " (no display found)") << ".\n";
     } else {
-        std::cout << "The windowed game is not built yet; running headless.\n";
+        const WindowedRunResult windowed = RunWindowed(options);
+        if (windowed.windowOpened) return windowed.exitStatus;
+        std::cout << "Running headless (no window could be opened).\n";
     }
 
     EngineOptions engineOptions;

@@ -9,6 +9,7 @@
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace sr {
 namespace {
@@ -68,8 +69,10 @@ int RunScreenshotCommand(const GlobalOptions& globals, const std::vector<std::st
         return kExitFailure;
     }
     Renderer renderer;
+    UiRenderer ui;
     RenderTarget target;
-    if (!renderer.Initialize(error) || !target.Create(options.width, options.height, kSamples, error)) {
+    if (!renderer.Initialize(error) || !ui.Initialize(UiFontSettings{}, error) ||
+        !target.Create(options.width, options.height, kSamples, error)) {
         std::cerr << "streetracer screenshot: " << error << "\n";
         return kExitFailure;
     }
@@ -83,7 +86,10 @@ int RunScreenshotCommand(const GlobalOptions& globals, const std::vector<std::st
         engine.scenes().LoadScene(kDemoScene);
         engine.RunFrames(2);  // the load lands at the end of the first frame; the second starts its objects
 
-        renderer.RenderScenes(engine.scenes(), {target.framebuffer(), options.width, options.height});
+        const RenderViewport viewport{target.framebuffer(), options.width, options.height};
+        renderer.RenderScenes(engine.scenes(), viewport);
+        ui.Draw(engine.scenes().activeScene(), &engine.scenes().persistentScene(), viewport,
+                engine.time().unscaledDeltaTime());
         PixelImage image;
         target.ReadPixels(image);
         if (!image.WritePng(options.out, error)) {
@@ -92,9 +98,11 @@ int RunScreenshotCommand(const GlobalOptions& globals, const std::vector<std::st
         }
         const RenderStats& stats = renderer.stats();
         std::cout << "Wrote " << options.out << " (" << options.width << "x" << options.height << ", "
-                  << stats.drawCalls << " draw calls, " << stats.triangles << " triangles)\n";
+                  << stats.drawCalls << " draw calls, " << stats.triangles << " triangles, " << stats.particles
+                  << " particles)\n";
     }
     target.Release();
+    ui.Shutdown();
     renderer.Shutdown();
     return kExitOk;
 }

@@ -3,6 +3,7 @@
 #include "camera/CameraModeSettings.h"
 #include "platform/services/IDeviceInfo.h"
 #include "platform/store/PrefStore.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "vehicle/InputSettingsManager.h"
 
 namespace sr {
@@ -35,6 +36,15 @@ float Sensitivity(PrefStore& store, const char* key, int defaultValue, int min, 
 }
 
 }  // namespace
+
+void StoredPlayerSettings::ApplyTo(VehicleSettings& vehicle) const {
+    vehicle.steeringSensitivity = steeringSensitivity;
+    vehicle.gyroSensitivity = gyroSensitivity;
+    vehicle.useAccelerometerForSteering = steerByAccelerometer;
+    vehicle.useSteeringWheelForSteering = steerByOnScreenWheel;
+    vehicle.useAutomaticGear = automaticGear;
+    vehicle.useMPH = useMph;
+}
 
 int StoredPlayerSettings::ClampSensitivity(int value, int min, int max) {
     if (value < min) return min;

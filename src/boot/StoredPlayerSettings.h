@@ -8,6 +8,7 @@ class IDeviceInfo;
 class PrefStore;
 struct CameraModeSettings;
 struct InputSettingsManager;
+struct VehicleSettings;
 
 /// The player's settings as the boot reads them from the store, ready to hand
 /// to the audio mixer, the renderer's quality level and the vehicle package.
@@ -28,6 +29,9 @@ struct StoredPlayerSettings {
     /// clamped to its range for use but never written back.
     static StoredPlayerSettings Load(PrefStore& store, const InputSettingsManager& input,
                                      const CameraModeSettings& camera, const IDeviceInfo& device);
+
+    /// Writes the driving settings into the vehicle package's global settings.
+    void ApplyTo(VehicleSettings& vehicle) const;
 
     /// The clamp of the stored sensitivities: the minimum is tested first.
     static int ClampSensitivity(int value, int min, int max);

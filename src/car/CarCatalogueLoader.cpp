@@ -1,5 +1,6 @@
 #include "car/CarCatalogueLoader.h"
 
+#include <cmath>
 #include <optional>
 #include <set>
 
@@ -65,24 +66,40 @@ void ReadBodyShape(Reader& reader, const OrderedJson& car, const std::string& ca
     if (body == nullptr) return;
     const std::string path = Reader::Field(carPath, "BodyShape");
     reader.OnlyKeys(*body, path,
-                    {"Length", "Width", "Height", "Wheelbase", "TrackWidth", "WheelRadius", "FrontOverhang",
-                     "CabinLength", "CabinOffset", "CabinHeight", "RoofWidth"});
-    reader.Float(*body, "Length", path, shape.Length, 2.5f, 6.5f);
-    reader.Float(*body, "Width", path, shape.Width, 1.3f, 2.6f);
-    reader.Float(*body, "Height", path, shape.Height, 0.9f, 2.2f);
-    reader.Float(*body, "Wheelbase", path, shape.Wheelbase, 1.8f, 3.8f);
-    reader.Float(*body, "TrackWidth", path, shape.TrackWidth, 1.1f, 2.2f);
-    reader.Float(*body, "WheelRadius", path, shape.WheelRadius, 0.2f, 0.5f);
-    reader.Float(*body, "FrontOverhang", path, shape.FrontOverhang, 0.3f, 1.5f);
-    reader.Float(*body, "CabinLength", path, shape.CabinLength, 0.1f, 0.9f);
-    reader.Float(*body, "CabinOffset", path, shape.CabinOffset, -0.5f, 0.5f);
-    reader.Float(*body, "CabinHeight", path, shape.CabinHeight, 0.1f, 0.9f);
-    reader.Float(*body, "RoofWidth", path, shape.RoofWidth, 0.3f, 1.0f);
+                    {"length", "width", "height", "wheelbase", "wheelRadius", "wheelWidth", "trackInset",
+                     "groundClearance", "beltlineHeight", "hoodDrop", "deckDrop", "cabinLength",
+                     "cabinOffset", "windshieldRake", "rearWindowRake", "roofTaper", "cornerRadius"});
+    reader.Float(*body, "length", path, shape.length, 2.5f, 6.5f);
+    reader.Float(*body, "width", path, shape.width, 1.3f, 2.6f);
+    reader.Float(*body, "height", path, shape.height, 0.9f, 2.2f);
+    reader.Float(*body, "wheelbase", path, shape.wheelbase, 1.8f, 3.8f);
+    reader.Float(*body, "wheelRadius", path, shape.wheelRadius, 0.2f, 0.5f);
+    reader.Float(*body, "wheelWidth", path, shape.wheelWidth, 0.1f, 0.45f);
+    reader.Float(*body, "trackInset", path, shape.trackInset, 0.0f, 0.3f);
+    reader.Float(*body, "groundClearance", path, shape.groundClearance, 0.05f, 0.4f);
+    reader.Float(*body, "beltlineHeight", path, shape.beltlineHeight, 0.4f, 1.6f);
+    reader.Float(*body, "hoodDrop", path, shape.hoodDrop, 0.0f, 0.5f);
+    reader.Float(*body, "deckDrop", path, shape.deckDrop, 0.0f, 0.5f);
+    reader.Float(*body, "cabinLength", path, shape.cabinLength, 0.5f, 4.0f);
+    reader.Float(*body, "cabinOffset", path, shape.cabinOffset, -2.0f, 2.0f);
+    reader.Float(*body, "windshieldRake", path, shape.windshieldRake, 0.2f, 4.0f);
+    reader.Float(*body, "rearWindowRake", path, shape.rearWindowRake, 0.2f, 4.0f);
+    reader.Float(*body, "roofTaper", path, shape.roofTaper, 0.3f, 1.0f);
+    reader.Float(*body, "cornerRadius", path, shape.cornerRadius, 0.0f, 0.4f);
     if (!reader.ok()) return;
-    if (shape.Wheelbase + shape.FrontOverhang >= shape.Length)
-        reader.Fail(Reader::Field(path, "Wheelbase"), "wheelbase and front overhang exceed the length");
-    else if (shape.TrackWidth >= shape.Width)
-        reader.Fail(Reader::Field(path, "TrackWidth"), "track is not narrower than the body");
+    // Proportions that would fold the body into itself.
+    if (shape.wheelbase >= shape.length)
+        reader.Fail(Reader::Field(path, "wheelbase"), "not shorter than the body");
+    else if (shape.beltlineHeight >= shape.height)
+        reader.Fail(Reader::Field(path, "beltlineHeight"), "not below the roof");
+    else if (shape.groundClearance >= shape.beltlineHeight)
+        reader.Fail(Reader::Field(path, "groundClearance"), "not below the beltline");
+    else if (2.0f * shape.wheelRadius >= shape.height)
+        reader.Fail(Reader::Field(path, "wheelRadius"), "wheels taller than the car");
+    else if (2.0f * (shape.trackInset + shape.wheelWidth) >= shape.width)
+        reader.Fail(Reader::Field(path, "wheelWidth"), "the wheels do not fit side by side");
+    else if (shape.cabinLength + 2.0f * std::abs(shape.cabinOffset) >= shape.length)
+        reader.Fail(Reader::Field(path, "cabinLength"), "the cabin does not fit on the body");
 }
 
 /// A Max value must not be worse than its Base value.

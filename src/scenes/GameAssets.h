@@ -12,6 +12,7 @@
 #include "car/CarCatalogue.h"
 #include "car/PlayerCarList.h"
 #include "matchmaking/WinrateDifficultyManager.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/services/IAndroidRuntime.h"
 #include "platform/services/LocalAdMediationService.h"
@@ -70,6 +71,7 @@ public:
     WinrateDifficultyManager winrateDifficultyManager;
     InputSettingsManager inputSettingsManager;
     CameraModeSettings cameraModeSettings;
+    QualitySettings qualitySettings;  ///< the run's graphics quality level, followed by the renderer
 
     LocalAppServices appServices;
     LocalConsentService consentService;
@@ -79,8 +81,7 @@ public:
     LocalDeviceInfo device;
     NoAndroidRuntime androidRuntime;
 
-    /// The stored settings the boot applied (until the mixer, renderer and
-    /// vehicle package take them over).
+    /// The stored settings the boot applied (the master volume waits here for the mixer).
     StoredPlayerSettings appliedSettings;
     BootOutcome bootOutcome;
     /// The boot's calls into stores built elsewhere (test drives, track

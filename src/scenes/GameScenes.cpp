@@ -5,6 +5,7 @@
 #include "boot/PreLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AttributionStarter.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "scenes/GameAssets.h"
 
 namespace sr {
@@ -44,7 +45,10 @@ void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {
     refs.opponentsList = &assets.cars.carList;
     refs.saveHooks = assets.bootSaveHooks;
     refs.applySettings = [&assets](const StoredPlayerSettings& settings) {
+        // The master volume waits in the assets for the audio mixer.
         assets.appliedSettings = settings;
+        assets.qualitySettings.SetLevel(settings.qualityLevel, /*applyExpensiveChanges=*/true);
+        settings.ApplyTo(VehicleSettings::Instance());
     };
     preLoader.Configure(std::move(refs));
     preLoader.SaveInitialized.Subscribe([&assets](InitializationMode mode) {

@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <array>
 
+#include "car/CarDataController.h"
 #include "car/CarList.h"
 #include "car/CarSpecs.h"
 #include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/vehicle/CarWheel.h"
-#include "platform/vehicle/ParticleEffect.h"
 #include "platform/vehicle/SuperChargerSound.h"
 #include "platform/vehicle/TurboChargerSound.h"
 #include "tuning/CarTuningController.h"
@@ -83,19 +86,19 @@ GameObject* CarResources::Instantiate(std::string_view path, Scene& scene, const
 CarChassis CarResources::ChassisFor(const CarSpecs& specs) {
     const CarBodyShape& b = specs.BodyShape;
     CarChassis c;
-    c.wheelRadius = b.WheelRadius;
-    c.wheelMass = 15.0f + 20.0f * b.WheelRadius;
+    c.wheelRadius = b.wheelRadius;
+    c.wheelMass = 15.0f + 20.0f * b.wheelRadius;
     c.suspensionDistance = 0.2f;
     c.attachY = 0.5f * c.suspensionDistance;
     // About 1.6 Hz on the springs and a little over half of critical damping.
     const float cornerMass = 0.25f * static_cast<float>(specs.BaseWeight);
     c.spring = cornerMass * 100.0f;
     c.damper = 1.2f * std::sqrt(c.spring * cornerMass);
-    c.frontAxleZ = 0.5f * b.Wheelbase;
-    c.rearAxleZ = -0.5f * b.Wheelbase;
-    c.halfTrack = 0.5f * b.TrackWidth;
-    c.centerOfMass = Vector3(0.0f, -b.WheelRadius + kComHeightAboveGround, 0.02f * b.Wheelbase);
-    c.inertiaBox = Vector3(0.85f * b.Width, 0.4f * b.Height, 0.93f * b.Length);
+    c.frontAxleZ = 0.5f * b.wheelbase;
+    c.rearAxleZ = -0.5f * b.wheelbase;
+    c.halfTrack = b.WheelCenter(1).x;
+    c.centerOfMass = Vector3(0.0f, -b.wheelRadius + kComHeightAboveGround, 0.02f * b.wheelbase);
+    c.inertiaBox = Vector3(0.85f * b.width, 0.4f * b.height, 0.93f * b.length);
     // Faster cars carry more wing: enough to keep them planted at their top speed.
     c.downforce = 0.15f + 0.25f * std::clamp((static_cast<float>(specs.MaxSpeedLimit) - 200.0f) / 150.0f, 0.0f, 1.0f);
     return c;
@@ -114,20 +117,20 @@ GameObject& CarResources::Build(const CarSpecs& specs, Scene& scene, const Vecto
 
     // Body: visual holders for the renderer and the colliders that carry the mass.
     const float groundY = -c.wheelRadius;
-    const float frontBumperZ = c.frontAxleZ + b.FrontOverhang;
-    const float bodyCenterZ = frontBumperZ - 0.5f * b.Length;
-    const float beltY = groundY + 0.6f * b.Height;
+    const float frontBumperZ = c.frontAxleZ + 0.5f * (b.length - b.wheelbase);
+    const float bodyCenterZ = frontBumperZ - 0.5f * b.length;
+    const float beltY = groundY + 0.6f * b.height;
     const float bodyBottomY = groundY + kGroundClearance;
     GameObject& body = Child(scene, root, "Body");
     Child(scene, body, "BodyShell", Vector3(0.0f, 0.5f * (bodyBottomY + beltY), bodyCenterZ));
-    const float cabinZ = bodyCenterZ - b.CabinOffset * b.Length;
-    Child(scene, body, "Cabin", Vector3(0.0f, 0.5f * (beltY + groundY + b.Height), cabinZ));
+    const float cabinZ = bodyCenterZ + b.cabinOffset;
+    Child(scene, body, "Cabin", Vector3(0.0f, 0.5f * (beltY + groundY + b.height), cabinZ));
 
     GameObject& colliders = Child(scene, root, "Colliders");
     Box(scene, colliders, "BodyCollider", Vector3(0.0f, 0.5f * (bodyBottomY + beltY), bodyCenterZ),
-        Vector3(b.Width, beltY - bodyBottomY, b.Length));
-    Box(scene, colliders, "CabinCollider", Vector3(0.0f, 0.5f * (beltY + groundY + b.Height), cabinZ),
-        Vector3(b.Width * b.RoofWidth, groundY + b.Height - beltY, b.Length * b.CabinLength));
+        Vector3(b.width, beltY - bodyBottomY, b.length));
+    Box(scene, colliders, "CabinCollider", Vector3(0.0f, 0.5f * (beltY + groundY + b.height), cabinZ),
+        Vector3(b.width * b.roofTaper, groundY + b.height - beltY, b.cabinLength));
 
     GameObject& com = Child(scene, root, "COM", c.centerOfMass);
 
@@ -170,8 +173,8 @@ GameObject& CarResources::Build(const CarSpecs& specs, Scene& scene, const Vecto
     }
 
     // Corner and centre points for the path controller and the close-call checks.
-    const float rearBumperZ = frontBumperZ - b.Length;
-    const float halfWidth = 0.5f * b.Width;
+    const float rearBumperZ = frontBumperZ - b.length;
+    const float halfWidth = 0.5f * b.width;
     Child(scene, root, "FLRay", Vector3(-halfWidth, 0.0f, frontBumperZ));
     Child(scene, root, "FRRay", Vector3(halfWidth, 0.0f, frontBumperZ));
     Child(scene, root, "RLRay", Vector3(-halfWidth, 0.0f, rearBumperZ));
@@ -195,8 +198,15 @@ GameObject& CarResources::Build(const CarSpecs& specs, Scene& scene, const Vecto
 
     GameObject& lightsHolder = Child(scene, root, "Lights");
     auto& lights = root.AddComponent<CarLights>();
-    lights.FrontLight = &Child(scene, lightsHolder, "FrontLight", Vector3(0.0f, groundY + 0.65f, frontBumperZ));
-    lights.FrontLight->SetActive(false);
+    GameObject& frontLight = Child(scene, lightsHolder, "FrontLight", Vector3(0.0f, groundY + 0.65f, frontBumperZ));
+    frontLight.transform().SetLocalRotation(math::Euler(4.0f, 0.0f, 0.0f));  // aimed a little down at the road
+    Light& beam = frontLight.AddComponent<Light>();
+    beam.type = LightType::Spot;
+    beam.range = 60.0f;
+    beam.spotAngle = 60.0f;
+    beam.intensity = 3.0f;
+    beam.SetEnabled(false);
+    lights.FrontLight = &beam;
 
     GameObject& boostSound = Child(scene, root, HasSupercharger(specs) ? "SuperchargerSound" : "TurboSound");
     if (HasSupercharger(specs)) {
@@ -206,8 +216,10 @@ GameObject& CarResources::Build(const CarSpecs& specs, Scene& scene, const Vecto
     }
 
     GameObject& streaks = Child(scene, root, "SpeedParticles", Vector3(0.0f, 0.0f, frontBumperZ));
-    ParticleEffect& streakEffect = streaks.AddComponent<ParticleEffect>();
+    ParticleSystem& streakEffect = streaks.AddComponent<ParticleSystem>();
     streakEffect.looping = true;
+    streakEffect.burstCount = 0;
+    streakEffect.emissionRate = 0.0f;  // the scene decides whether a car shows speed streaks
     streaks.AddComponent<ParticleSpeedController>();
 
     auto& controller = root.AddComponent<VDK_CarControllerV3>();
@@ -232,6 +244,9 @@ GameObject& CarResources::Build(const CarSpecs& specs, Scene& scene, const Vecto
     auto& inertia = root.AddComponent<InertiaModifier>();
     inertia.chassisDimensions = c.inertiaBox;
     inertia.carController = &controller;
+
+    auto& dataController = root.AddComponent<CarDataController>();
+    dataController.carController = &controller;
 
     auto& tuning = root.AddComponent<CarTuningController>();
     tuning.carController = &controller;

@@ -36,7 +36,7 @@ struct CarChassis {
 /// wheels, wheel components and model holders, brake holders, the corner and
 /// centre points ("FLRay", "FRRay", "RLRay", "RRRay", "RaycastStartPosition"),
 /// and the components every car has: the car controller, the tuning
-/// controller, the inertia modifier, an aero surface, the interior switcher,
+/// controller, the car-record controller, the inertia modifier, an aero surface, the interior switcher,
 /// the lights, a turbo or supercharger sound object and speed particles.
 class CarResources {
 public:

@@ -15,7 +15,7 @@ struct DriverActions {
 };
 
 /// Where the keyboard and gamepad component reads its actions from: the
-/// platform input layer, SDL directly, or a test.
+/// input system's named actions (`InputActionDriverSource`) or a test.
 class DriverInputSource {
 public:
     virtual ~DriverInputSource() = default;

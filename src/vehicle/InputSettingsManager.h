@@ -1,12 +1,12 @@
 #pragma once
 
+#include "config/InputSettingsConfig.h"
+
 namespace sr {
 
-struct InputSettingsConfig;
-
-/// Control-mode default and the sensitivity ranges of the settings menu
-/// (sensitivities times 100). A long-lived data asset; the remote record
-/// "inputconfig" can retune it.
+/// Defaults and slider ranges of the player's input settings; sensitivities
+/// are kept times 100. A data asset for the whole run; the remote record
+/// "inputconfig" retunes it.
 struct InputSettingsManager {
     int DefaultInputMode = 1;  ///< 0 tilt, 1 buttons, 2 steering wheel
     int DefaultGyroSens = 315;
@@ -16,12 +16,8 @@ struct InputSettingsManager {
     int MinSteerSens = 50;
     int MaxSteerSens = 150;
 
-    /// Copies the remote record field by field.
+    /// Copies the remote record one to one.
     void InitializeFromConfig(const InputSettingsConfig& config);
-
-    /// A stored sensitivity clamped to its range, as the vehicle settings take it (value / 100).
-    float SteerSensitivity(int stored) const;
-    float GyroSensitivity(int stored) const;
 };
 
 }  // namespace sr

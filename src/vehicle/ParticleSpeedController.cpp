@@ -1,12 +1,12 @@
 #include "vehicle/ParticleSpeedController.h"
 
-#include "platform/vehicle/ParticleEffect.h"
+#include "platform/render/ParticleSystem.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
 
 void ParticleSpeedController::Start() {
-    if (pSystem == nullptr) pSystem = GetComponent<ParticleEffect>();
+    if (pSystem == nullptr) pSystem = GetComponent<ParticleSystem>();
     if (carController == nullptr) carController = gameObject().GetComponentInParent<VDK_CarControllerV3>();
 }
 

@@ -94,7 +94,7 @@ public:
 
         record_ = record;
         setup_ = std::make_unique<CarSetupState>(specs, record_);
-        const float height = specs.BodyShape.WheelRadius + 0.05f;
+        const float height = specs.BodyShape.wheelRadius + 0.05f;
         GameObject& car = CarResources::Build(specs, scene, Vector3(0.0f, height, 0.0f), Quaternion(1, 0, 0, 0));
         car_ = car.GetComponent<VDK_CarControllerV3>();
         body_ = car.GetComponent<Rigidbody>();

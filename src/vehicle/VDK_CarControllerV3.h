@@ -17,7 +17,7 @@ class CarWheel;
 class Collider;
 class InteriorSwitcher;
 class OneShotSound;
-class ParticleEffect;
+class ParticleSystem;
 class RaceCamera;
 class Rigidbody;
 struct CarSpecs;
@@ -146,7 +146,7 @@ public:
     float resetTime = 0.0f;
     float minimumCollisionForce = 3.0f;  ///< m/s
     int maximumContactSparkle = 5;
-    std::vector<ParticleEffect*> contactSparkeList;
+    std::vector<ParticleSystem*> contactSparkeList;
     GameObject* allContactParticles = nullptr;
     OneShotSound* crashSound = nullptr;
     OneShotSound* engineStartSound = nullptr;
@@ -252,6 +252,7 @@ private:
     float ForwardVelocity() const;  ///< m/s along the car's forward
     const HandlingModeSettings& Handling() const;
 
+    std::array<double, 3> slipSums_{};  ///< running sums of the three slip rings
     bool canControl_ = false;
     bool limitCarJumping_ = false;
     bool activated_ = false;

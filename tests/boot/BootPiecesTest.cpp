@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -240,6 +241,25 @@ TEST(BootCommand, PrintsTheModeOfEachLaunch) {
     };
     EXPECT_EQ(run(), (std::pair<int, std::string>{0, "CreateNewSave"}));
     EXPECT_EQ(run(), (std::pair<int, std::string>{0, "LoadSave"}));
+}
+
+TEST(BootCommand, AMalformedAssetStopsTheStartNamingFileAndField) {
+    test::TempFolder data;
+    test::TempFolder assets;
+    std::filesystem::copy(std::filesystem::path(SR_SOURCE_DIR) / "assets", assets.Path(),
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(assets.Path() / "cars/torque_curves.json")
+        << R"({"presets":[{"name":"NA","keys":"flat"}]})";
+    const std::filesystem::path err = data.Path() / "err.txt";
+    const std::string command = "SR_ASSETS_DIR=" + assets.Path().string() + " " + SR_STREETRACER_EXE +
+                                " boot --data-dir " + data.Path().string() + " > /dev/null 2> " +
+                                err.string();
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    std::ifstream in(err);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("cars/torque_curves.json: presets[0].keys: expected an array"), std::string::npos)
+        << text;
 }
 
 }  // namespace

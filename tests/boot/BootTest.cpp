@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/TempFolder.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
 
@@ -61,7 +62,10 @@ public:
 class Boot : public ::testing::Test {
 protected:
     void SetUp() override { Log::SetConsoleEnabled(false); }
-    void TearDown() override { Log::SetConsoleEnabled(true); }
+    void TearDown() override {
+        Log::SetConsoleEnabled(true);
+        VehicleSettings::ResetInstance();  // the boot writes the run's global vehicle settings
+    }
 
     /// Writes keys into the data folder's store before a launch.
     void Prepare(const std::function<void(PrefStore&)>& write) {
@@ -237,6 +241,7 @@ TEST_F(Boot, StoredSensitivitiesAreClampedForUseButNotRewritten) {
         store.SetInt("controls", 2);
         store.SetInt("gearbox", 1);
         store.SetInt("Volume", 40);
+        store.SetInt("Graphics", 2);
     });
     Launch launch(folder.Path());
     ASSERT_TRUE(launch.Boot());
@@ -249,6 +254,14 @@ TEST_F(Boot, StoredSensitivitiesAreClampedForUseButNotRewritten) {
     EXPECT_TRUE(s.steerByOnScreenWheel);
     EXPECT_FALSE(s.automaticGear);
     EXPECT_FLOAT_EQ(s.masterVolume, 0.4f);
+    EXPECT_EQ(launch.assets->qualitySettings.level(), 2);
+    // The vehicle package drives with them.
+    const VehicleSettings& vehicle = VehicleSettings::Instance();
+    EXPECT_FLOAT_EQ(vehicle.steeringSensitivity, 0.5f);
+    EXPECT_FLOAT_EQ(vehicle.gyroSensitivity, 4.15f);
+    EXPECT_FALSE(vehicle.useAccelerometerForSteering);
+    EXPECT_TRUE(vehicle.useSteeringWheelForSteering);
+    EXPECT_FALSE(vehicle.useAutomaticGear);
 }
 
 TEST_F(Boot, UnitsFollowTheDeviceLanguage) {

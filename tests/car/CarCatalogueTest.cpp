@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -8,6 +9,7 @@
 #include "car/CarBalanceCalculationTools.h"
 #include "car/CarCatalogueLoader.h"
 #include "car/PlayerDataManager.h"
+#include "platform/render/ProceduralMeshes.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/store/JsonRecord.h"
 #include "platform/store/TempFolder.h"
@@ -77,6 +79,22 @@ TEST_F(ShippedCatalogue, DefaultRecordsAreStockCarsOnStandardRims) {
     }
 }
 
+TEST_F(ShippedCatalogue, EveryBodyShapeBuildsACarOfItsSize) {
+    for (const CarSpecs& specs : catalogue.carList.AllCarsSpecs()) {
+        const auto mesh = ProceduralMeshes::CarBody(specs.BodyShape);
+        ASSERT_NE(mesh, nullptr) << specs.CarId;
+        EXPECT_GT(mesh->triangleCount(), 0u) << specs.CarId;
+        for (const Vertex& v : mesh->vertices())
+            ASSERT_TRUE(std::isfinite(v.position.x + v.position.y + v.position.z)) << specs.CarId;
+        const Vector3 size = mesh->bounds().max - mesh->bounds().min;
+        EXPECT_NEAR(size.z, specs.BodyShape.length, 0.1f) << specs.CarId;
+        // The body builder adds mirrors outside the body width.
+        EXPECT_GE(size.x, specs.BodyShape.width - 0.05f) << specs.CarId;
+        EXPECT_LE(size.x, specs.BodyShape.width + 0.25f) << specs.CarId;
+        EXPECT_NEAR(size.y, specs.BodyShape.height, 0.15f) << specs.CarId;
+    }
+}
+
 /// A copy of the shipped assets that a test may break.
 class BrokenAssets : public ::testing::Test {
 protected:
@@ -122,8 +140,10 @@ TEST_F(BrokenAssets, ErrorsNameTheFileAndTheField) {
          "cars/car_specs.json: cars[0].BaseSpeedLimit: missing"},
         {"cars/car_specs.json", [](OrderedJson& j) { j["cars"][1]["EnginePreset"] = "Steam"; },
          "cars/car_specs.json: cars[1].EnginePreset: no torque curve named Steam"},
-        {"cars/car_specs.json", [](OrderedJson& j) { j["cars"][3]["BodyShape"]["Wheelbase"] = 9.0; },
-         "cars/car_specs.json: cars[3].BodyShape.Wheelbase: out of range"},
+        {"cars/car_specs.json", [](OrderedJson& j) { j["cars"][3]["BodyShape"]["wheelbase"] = 9.0; },
+         "cars/car_specs.json: cars[3].BodyShape.wheelbase: out of range"},
+        {"cars/car_specs.json", [](OrderedJson& j) { j["cars"][3]["BodyShape"]["beltlineHeight"] = 1.5; },
+         "cars/car_specs.json: cars[3].BodyShape.beltlineHeight: not below the roof"},
         {"cars/car_specs.json", [](OrderedJson& j) { j["cars"][4]["MaxEngineTorque"] = 60; },
          "cars/car_specs.json: cars[4].MaxEngineTorque: below its Base value"},
         {"cars/torque_curves.json", [](OrderedJson& j) { j["presets"][0]["keys"][1]["y"] = true; },

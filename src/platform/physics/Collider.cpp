@@ -29,6 +29,8 @@ void Collider::SetMaterial(const PhysicsMaterial& material) {
     MarkShapeChanged();
 }
 
+std::unique_ptr<btCollisionShape> Collider::CreateShapeAt(const Vector3&, const btTransform&) const { return nullptr; }
+
 void Collider::MarkShapeChanged() {
     shapeDirty_ = true;
     if (world_ != nullptr) world_->MarkStructureChanged();

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsMaterial.h"
 
 class btCollisionShape;
+class btTransform;
 
 namespace sr {
 
@@ -54,6 +55,11 @@ protected:
     virtual float Volume(const Vector3& scale) const = 0;
     /// Concave shapes (triangle meshes) can only be static or kinematic.
     virtual bool IsConcave() const { return false; }
+    /// The same shape placed at `pose` (offset and turned), as one convex shape,
+    /// or null when the shape cannot be moved that way. A body with a single
+    /// collider uses it instead of a compound: Bullet's compound contact
+    /// algorithms allocate memory whenever a compound starts touching something.
+    virtual std::unique_ptr<btCollisionShape> CreateShapeAt(const Vector3& scale, const btTransform& pose) const;
     /// Asks the world to rebuild the shape before the next step.
     void MarkShapeChanged();
 
@@ -73,7 +79,7 @@ private:
     Vector3 builtScale_{1.0f};
     int childIndex_ = -1;  ///< index in the body's compound shape, -1 when not in one
     bool shapeDirty_ = true;
-    int registration_ = -1;  ///< position in the world's collider list
+    bool refusalReported_ = false;  ///< the error for a mesh under a dynamic body was logged
 };
 
 }  // namespace sr

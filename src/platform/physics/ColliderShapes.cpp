@@ -19,6 +19,15 @@ constexpr float kMinimumSize = 1e-3f;
 constexpr float kHullMargin = 0.01f;
 
 float MaxComponent(const Vector3& v) { return std::max({v.x, v.y, v.z}); }
+
+/// A hull of points (already in the target frame); its margin is kept inside the points' extent by the caller.
+std::unique_ptr<btCollisionShape> Hull(const btVector3* points, int count) {
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (int i = 0; i < count; ++i) hull->addPoint(points[i], false);
+    hull->recalcLocalAabb();
+    hull->setMargin(kHullMargin);
+    return hull;
+}
 }  // namespace
 
 void BoxCollider::SetSize(const Vector3& size) {
@@ -29,6 +38,16 @@ void BoxCollider::SetSize(const Vector3& size) {
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& scale) const {
     const Vector3 half = glm::max(size_ * scale * 0.5f, Vector3(kMinimumSize));
     return std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::CreateShapeAt(const Vector3& scale, const btTransform& pose) const {
+    // Corners pulled in by the hull's margin, so the rounded hull keeps the box's size.
+    const Vector3 half = glm::max(size_ * scale * 0.5f - Vector3(kHullMargin), Vector3(kMinimumSize));
+    btVector3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        corners[i] = pose * btVector3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
+    }
+    return Hull(corners, 8);
 }
 
 float BoxCollider::Volume(const Vector3& scale) const {
@@ -43,6 +62,12 @@ void SphereCollider::SetRadius(float radius) {
 
 std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vector3& scale) const {
     return std::make_unique<btSphereShape>(std::max(radius_ * MaxComponent(scale), kMinimumSize));
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::CreateShapeAt(const Vector3& scale, const btTransform& pose) const {
+    const btVector3 centre = pose.getOrigin();
+    const btScalar r = std::max(radius_ * MaxComponent(scale), kMinimumSize);
+    return std::make_unique<btMultiSphereShape>(&centre, &r, 1);
 }
 
 float SphereCollider::Volume(const Vector3& scale) const {
@@ -88,6 +113,16 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& sc
     return std::make_unique<btCapsuleShape>(r, length);
 }
 
+std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShapeAt(const Vector3& scale, const btTransform& pose) const {
+    float r = 0.0f, length = 0.0f;
+    CapsuleDimensions(radius_, height_, direction_, scale, r, length);
+    btVector3 axis(0, 0, 0);
+    axis[static_cast<int>(direction_)] = 0.5f * length;
+    const btVector3 centres[2] = {pose * axis, pose * -axis};
+    const btScalar radii[2] = {r, r};
+    return std::make_unique<btMultiSphereShape>(centres, radii, 2);
+}
+
 float CapsuleCollider::Volume(const Vector3& scale) const {
     float r = 0.0f, length = 0.0f;
     CapsuleDimensions(radius_, height_, direction_, scale, r, length);
@@ -109,6 +144,14 @@ std::unique_ptr<btCollisionShape> ConvexCollider::CreateShape(const Vector3& sca
     hull->recalcLocalAabb();
     hull->setMargin(kHullMargin);
     return hull;
+}
+
+std::unique_ptr<btCollisionShape> ConvexCollider::CreateShapeAt(const Vector3& scale, const btTransform& pose) const {
+    if (points_.size() < 4) return nullptr;
+    std::vector<btVector3> moved;
+    moved.reserve(points_.size());
+    for (const Vector3& p : points_) moved.push_back(pose * btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z));
+    return Hull(moved.data(), static_cast<int>(moved.size()));
 }
 
 float ConvexCollider::Volume(const Vector3& scale) const {

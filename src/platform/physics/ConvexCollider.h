@@ -16,6 +16,7 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
     float Volume(const Vector3& scale) const override;
+    std::unique_ptr<btCollisionShape> CreateShapeAt(const Vector3& scale, const btTransform& pose) const override;
 
 private:
     std::vector<Vector3> points_;

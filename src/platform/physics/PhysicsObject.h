@@ -28,6 +28,9 @@ struct PhysicsObject {
 
     std::unique_ptr<btCollisionObject> object;  ///< a btRigidBody for a Body
     std::unique_ptr<btCompoundShape> compound;  ///< Body: children in `members` order
+    /// Body with a single collider: that collider's shape moved into the body frame
+    /// (used instead of the compound).
+    std::unique_ptr<btCollisionShape> singleShape;
     std::vector<Collider*> members;             ///< Body: compound children
     std::vector<WheelCollider*> wheels;         ///< Body: its wheel colliders
 

@@ -42,12 +42,17 @@ bool QueryMaySee(const btCollisionObject* object, LayerMask mask, const Rigidbod
     return record->collider != nullptr && PhysicsLayers::Contains(mask, record->collider->gameObject().layer());
 }
 
+/// Bullet names the part of a shape it hit: a compound's child index (part -1), or a
+/// triangle of a mesh (its sub-part >= 0 and its triangle index).
+int PartOf(const btCollisionWorld::LocalShapeInfo* info) { return info != nullptr ? info->m_shapePart : -1; }
+int IndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info != nullptr ? info->m_triangleIndex : 0; }
+
 /// The collider of a query result, or null when its layer is not in the mask.
-Collider* QueryCollider(const PhysicsWorldImpl& impl, const btCollisionObject* object, int childIndex,
+Collider* QueryCollider(const PhysicsWorldImpl& impl, const btCollisionObject* object, int part, int childIndex,
                         LayerMask mask) {
     const PhysicsObject* record = PhysicsWorldImpl::ObjectOf(object);
     if (record == nullptr) return nullptr;
-    Collider* collider = impl.ColliderOfPart(*record, childIndex);
+    Collider* collider = impl.ColliderOfPart(*record, part, childIndex);
     if (collider == nullptr || !PhysicsLayers::Contains(mask, collider->gameObject().layer())) return nullptr;
     return collider;
 }
@@ -61,8 +66,8 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         // A ray that starts inside a shape reports it at once: that is not a hit.
         if (result.m_hitFraction <= 0.0f) return m_closestHitFraction;
-        const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
-        Collider* hitCollider = QueryCollider(impl, result.m_collisionObject, child, mask);
+        Collider* hitCollider = QueryCollider(impl, result.m_collisionObject, PartOf(result.m_localShapeInfo),
+                                              IndexOf(result.m_localShapeInfo), mask);
         if (hitCollider == nullptr) return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = result.m_collisionObject;
@@ -86,8 +91,8 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         if (result.m_hitFraction <= 0.0f) return m_closestHitFraction;
-        const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
-        Collider* hitCollider = QueryCollider(impl, result.m_collisionObject, child, mask);
+        Collider* hitCollider = QueryCollider(impl, result.m_collisionObject, PartOf(result.m_localShapeInfo),
+                                              IndexOf(result.m_localShapeInfo), mask);
         if (hitCollider == nullptr) return m_closestHitFraction;
         const float distance = result.m_hitFraction * reach;
         const btVector3 n = normalInWorldSpace
@@ -130,8 +135,8 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         // Shapes the sphere already overlaps at the start are not hits.
         if (result.m_hitFraction <= 1e-6f) return m_closestHitFraction;
-        const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : 0;
-        Collider* hitCollider = QueryCollider(impl, result.m_hitCollisionObject, child, mask);
+        Collider* hitCollider = QueryCollider(impl, result.m_hitCollisionObject, PartOf(result.m_localShapeInfo),
+                                              IndexOf(result.m_localShapeInfo), mask);
         if (hitCollider == nullptr) return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
         collider = hitCollider;
@@ -156,13 +161,13 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryMaySee(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, nullptr);
     }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
-                             const btCollisionObjectWrapper* wrap1, int, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int part0, int index0,
+                             const btCollisionObjectWrapper* wrap1, int part1, int index1) override {
         if (point.getDistance() > 0.0f) return 0.0f;
         const bool probeIsFirst = wrap0->getCollisionObject() == &probe;
         const btCollisionObject* other = probeIsFirst ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
-        const int child = probeIsFirst ? index1 : index0;
-        Collider* hitCollider = QueryCollider(impl, other, child, mask);
+        Collider* hitCollider =
+            QueryCollider(impl, other, probeIsFirst ? part1 : part0, probeIsFirst ? index1 : index0, mask);
         if (hitCollider == nullptr) return 0.0f;
         any = true;
         for (int i = 0; i < count; ++i) {

@@ -45,7 +45,13 @@ struct PhysicsStepStats {
 ///
 /// Collision matrix: every pair of layers meets by default; `IgnoreLayerCollision`
 /// turns a pair off both ways. Static colliders meet only dynamic bodies and
-/// triggers; kinematic bodies meet dynamic bodies and triggers.
+/// triggers; kinematic bodies meet dynamic bodies and triggers; triggers never
+/// meet triggers. Contacts are found at the poses the step starts from, so a
+/// callback reports what touched during the step just taken.
+///
+/// Typical costs on the development machines: one step with two cars on four
+/// wheels and twenty kinematic traffic boxes on a 4 km road mesh about 20 us; a
+/// ray cast about 1 us.
 class PhysicsWorld : public IEngineSystem {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -114,15 +120,16 @@ public:
     void Unregister(WheelCollider& wheel);
     /// A collider's shape or a body's settings changed: rebuild before the next step or query.
     void MarkStructureChanged() { structureDirty_ = true; }
-    PhysicsWorldImpl& impl() { return *impl_; }
-
-private:
-    void FindExistingComponents();
+    /// Applies pending shape and body changes now (forces and queries call it first).
     void SyncIfNeeded() {
         if (!structureDirty_) return;
         structureDirty_ = false;
         SyncStructureNow();
     }
+    PhysicsWorldImpl& impl() { return *impl_; }
+
+private:
+    void FindExistingComponents();
     void SyncStructureNow();
 
     Engine& engine_;

@@ -46,6 +46,26 @@ btTransform ColliderPoseInBody(const Collider& collider, const Transform& bodyTr
     return ToBt(position, rotation);
 }
 
+/// Puts a body somewhere without motion in between (Bullet would give a
+/// kinematic body the velocity of the jump).
+void Teleport(btRigidBody& rigid, const btTransform& pose) {
+    rigid.setCenterOfMassTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
+    rigid.activate(true);
+}
+
+/// Fast bodies (a car at 300 km/h moves 1.7 m a step) are swept against what
+/// they could pass through, such as a barrier's single sheet of triangles.
+void EnableSweptMotion(btRigidBody& rigid, const btCollisionShape& shape) {
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = 0.5f * (hi - lo);
+    const float thinnest = std::min({half.x(), half.y(), half.z()});
+    if (thinnest <= 0.0f) return;
+    rigid.setCcdMotionThreshold(0.5f * thinnest);
+    rigid.setCcdSweptSphereRadius(0.5f * thinnest);
+}
+
 int ValidLayerOr0(int layer) { return layer >= 0 && layer < PhysicsLayers::kCount ? layer : 0; }
 
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -230,9 +250,15 @@ void PhysicsWorldImpl::DetachCollider(Collider& collider) {
         auto it = std::find(record.members.begin(), record.members.end(), &collider);
         if (it != record.members.end()) {
             const int index = static_cast<int>(it - record.members.begin());
-            // Out of the compound at once: the shape may be freed before the next sync.
+            // Out of the body's shape at once: the collider's shape may be freed before the next sync.
             RemoveFromWorld(record);
-            record.compound->removeChildShapeByIndex(index);
+            btRigidBody* rigid = record.rigidBody();
+            if (rigid->getCollisionShape() == record.compound.get()) {
+                record.compound->removeChildShapeByIndex(index);
+            } else {
+                rigid->setCollisionShape(record.compound.get());
+                record.singleShape.reset();
+            }
             record.members.erase(it);
             for (std::size_t i = 0; i < record.members.size(); ++i) record.members[i]->childIndex_ = static_cast<int>(i);
             AddToWorld(record);
@@ -272,6 +298,8 @@ void PhysicsWorldImpl::PlaceCollider(Collider& collider) {
     }
     if (body != nullptr) {
         if (collider.IsConcave() && !body->isKinematic()) {
+            if (collider.refusalReported_) return;
+            collider.refusalReported_ = true;
             Log::Errorf("MeshCollider on '{}' is under the dynamic body '{}': triangle meshes can only be static "
                         "or kinematic; it is left out",
                         collider.gameObject().name(), body->gameObject().name());
@@ -410,10 +438,28 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& body) {
     while (record.compound->getNumChildShapes() > 0) {
         record.compound->removeChildShapeByIndex(record.compound->getNumChildShapes() - 1);
     }
-    for (std::size_t i = 0; i < posed; ++i) {
-        record.compound->addChildShape(toBodyFrame * poses[i], record.members[i]->shape_.get());
-        record.members[i]->childIndex_ = static_cast<int>(i);
+    for (std::size_t i = 0; i < posed; ++i) record.members[i]->childIndex_ = static_cast<int>(i);
+    btCollisionShape* shape = record.compound.get();
+    record.singleShape.reset();
+    if (posed == 1 && !record.members[0]->IsConcave()) {
+        // One collider: its own shape (or a copy moved into the body frame) instead of a compound.
+        Collider& only = *record.members[0];
+        const btTransform pose = toBodyFrame * poses[0];
+        const bool aligned = pose.getOrigin().length2() < 1e-12f &&
+                             std::fabs(std::fabs(pose.getRotation().w()) - 1.0f) < 1e-7f;
+        if (aligned) {
+            shape = only.shape_.get();
+        } else if ((record.singleShape = only.CreateShapeAt(only.builtScale_, pose)) != nullptr) {
+            shape = record.singleShape.get();
+        }
     }
+    if (shape == record.compound.get()) {
+        for (std::size_t i = 0; i < posed; ++i) {
+            record.compound->addChildShape(toBodyFrame * poses[i], record.members[i]->shape_.get());
+        }
+    }
+    rigid->setCollisionShape(shape);
+    EnableSweptMotion(*rigid, *shape);
     if (count > posed) {
         Log::Errorf("Rigidbody '{}' has {} colliders; only the first {} are used", body.gameObject().name(), count,
                     posed);
@@ -430,7 +476,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& body) {
     const Quaternion rotation = bodyTransform.rotation();
     const btVector3 velocity = rigid->getLinearVelocity();
     const btVector3 angular = rigid->getAngularVelocity();
-    rigid->setCenterOfMassTransform(ToBt(position, rotation) * record.localFrame);
+    Teleport(*rigid, ToBt(position, rotation) * record.localFrame);
     rigid->setLinearVelocity(velocity);
     rigid->setAngularVelocity(angular);
     record.syncedPosition = position;
@@ -526,8 +572,7 @@ void PhysicsWorldImpl::PushTransforms(float dt) {
             if (body.isKinematic_) {
                 rigid->setWorldTransform(pose);  // Bullet turns the displacement into velocity
             } else {
-                rigid->setCenterOfMassTransform(pose);
-                rigid->activate(true);
+                Teleport(*rigid, pose);
             }
             world.updateSingleAabb(rigid);
             record.syncedPosition = t.position();
@@ -537,8 +582,7 @@ void PhysicsWorldImpl::PushTransforms(float dt) {
             const Quaternion rotation = t.rotation();
             if (position != record.syncedPosition || rotation != record.syncedRotation) {
                 // Moved by the game: a teleport (a kinematic body gets no velocity from it).
-                rigid->setCenterOfMassTransform(ToBt(position, rotation) * record.localFrame);
-                rigid->activate(true);
+                Teleport(*rigid, ToBt(position, rotation) * record.localFrame);
                 world.updateSingleAabb(rigid);
                 record.syncedPosition = position;
                 record.syncedRotation = rotation;
@@ -689,7 +733,10 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, 
     Vector3 contactVelocity = FromBt(rigid->getVelocityInLocalPoint(ToBt(contact - comWorld)));
     if (ground.rigidbody != nullptr) contactVelocity -= ground.rigidbody->GetPointVelocity(contact);
 
-    const float compressionSpeed = -glm::dot(contactVelocity, up);
+    // How fast the ray shortens: motion towards the ground plane, seen along the
+    // suspension axis (sliding along a flat road with a tilted body is not compression).
+    const float facing = std::max(glm::dot(up, ground.normal), 0.1f);
+    const float compressionSpeed = -glm::dot(contactVelocity, ground.normal) / facing;
     const float gravity = body.useGravity_ ? glm::length(owner.gravity()) : 0.0f;
     const SuspensionSpring& spring = wheel.suspensionSpring;
     float load = wheel.sprungMass_ * gravity + spring.spring * (compression - spring.targetPosition * travel) +
@@ -748,24 +795,25 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, 
 
 // --- contacts and callbacks ----------------------------------------------------
 
-Collider* PhysicsWorldImpl::ColliderOfPart(const PhysicsObject& object, int childIndex) const {
+Collider* PhysicsWorldImpl::ColliderOfPart(const PhysicsObject& object, int part, int index) const {
     if (object.kind != PhysicsObject::Kind::Body) return object.collider;
     if (object.members.empty()) return nullptr;
-    if (childIndex < 0 || childIndex >= static_cast<int>(object.members.size())) return object.members.front();
-    return object.members[static_cast<std::size_t>(childIndex)];
+    if (part >= 0) {
+        // A triangle: the mesh child's own index was overwritten by the triangle's.
+        for (Collider* member : object.members) {
+            if (member->IsConcave()) return member;
+        }
+    }
+    if (index < 0 || index >= static_cast<int>(object.members.size())) return object.members.front();
+    return object.members[static_cast<std::size_t>(index)];
 }
 
-Collider* PhysicsWorldImpl::PrimaryCollider(const PhysicsObject& object) const { return ColliderOfPart(object, 0); }
+Collider* PhysicsWorldImpl::PrimaryCollider(const PhysicsObject& object) const { return ColliderOfPart(object, -1, 0); }
 
 Rigidbody* PhysicsWorldImpl::RigidbodyOf(const PhysicsObject& object) const { return object.body; }
 
 Vector3 PhysicsWorldImpl::VelocityOf(const PhysicsObject& object) const {
     return object.kind == PhysicsObject::Kind::Body ? object.stepStartVelocity : Vector3(0.0f);
-}
-
-Vector3 PhysicsWorldImpl::PointVelocityOf(const PhysicsObject& object, const Vector3& worldPoint) const {
-    if (object.kind != PhysicsObject::Kind::Body) return Vector3(0.0f);
-    return object.body->GetPointVelocity(worldPoint);
 }
 
 void PhysicsWorldImpl::CollectContacts() {
@@ -812,8 +860,10 @@ void PhysicsWorldImpl::CollectContacts() {
                 contact.normal = FromBt(point.m_normalWorldOnB) * side;
                 contact.separation = point.getDistance();
                 contact.impulse = point.getAppliedImpulse();
-                contact.thisCollider = ColliderOfPart(*pair.a, aIsBody0 ? point.m_index0 : point.m_index1);
-                contact.otherCollider = ColliderOfPart(*pair.b, aIsBody0 ? point.m_index1 : point.m_index0);
+                contact.thisCollider = aIsBody0 ? ColliderOfPart(*pair.a, point.m_partId0, point.m_index0)
+                                                : ColliderOfPart(*pair.a, point.m_partId1, point.m_index1);
+                contact.otherCollider = aIsBody0 ? ColliderOfPart(*pair.b, point.m_partId1, point.m_index1)
+                                                 : ColliderOfPart(*pair.b, point.m_partId0, point.m_index0);
                 const btVector3 impulse = point.m_normalWorldOnB * point.getAppliedImpulse() +
                                           point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
                                           point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2;

@@ -106,11 +106,12 @@ struct PhysicsWorldImpl {
                  Collider* otherCollider);
 
     // --- helpers ---
-    Collider* ColliderOfPart(const PhysicsObject& object, int childIndex) const;
+    /// The collider behind a part Bullet reports: `part` >= 0 is a triangle of a
+    /// mesh (the body's first mesh collider), otherwise `index` is the compound child.
+    Collider* ColliderOfPart(const PhysicsObject& object, int part, int index) const;
     Collider* PrimaryCollider(const PhysicsObject& object) const;
     Rigidbody* RigidbodyOf(const PhysicsObject& object) const;
     Vector3 VelocityOf(const PhysicsObject& object) const;
-    Vector3 PointVelocityOf(const PhysicsObject& object, const Vector3& worldPoint) const;
     static PhysicsObject* ObjectOf(const btCollisionObject* object);
 };
 

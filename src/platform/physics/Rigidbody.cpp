@@ -14,6 +14,12 @@ namespace {
 btRigidBody* BulletBody(PhysicsObject* object) { return object != nullptr ? object->rigidBody() : nullptr; }
 }  // namespace
 
+btRigidBody* Rigidbody::SyncedBody() {
+    // A mass or shape set this frame must count for an impulse given now.
+    if (world_ != nullptr) world_->SyncIfNeeded();
+    return BulletBody(object_);
+}
+
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
@@ -150,7 +156,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& angularVelocity) {
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    btRigidBody* b = BulletBody(object_);
+    btRigidBody* b = SyncedBody();
     if (b == nullptr || isKinematic_) return;
     const btVector3 f = ToBt(force);
     switch (mode) {
@@ -167,7 +173,7 @@ void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    btRigidBody* b = BulletBody(object_);
+    btRigidBody* b = SyncedBody();
     if (b == nullptr || isKinematic_) return;
     const btVector3 t = ToBt(torque);
     switch (mode) {
@@ -191,7 +197,7 @@ void Rigidbody::AddRelativeTorque(const Vector3& localTorque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
-    btRigidBody* b = BulletBody(object_);
+    btRigidBody* b = SyncedBody();
     if (b == nullptr || isKinematic_) return;
     const btVector3 arm = ToBt(worldPoint) - b->getCenterOfMassPosition();
     const btVector3 f = ToBt(force);

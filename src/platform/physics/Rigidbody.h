@@ -5,6 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 
+class btRigidBody;
+
 namespace sr {
 
 class PhysicsWorld;
@@ -43,6 +45,12 @@ enum RigidbodyConstraints : std::uint32_t {
 /// `MoveRotation` move one with a velocity (it pushes dynamic bodies out of the
 /// way and reports that velocity), while setting the transform teleports it with
 /// zero velocity. Kinematic bodies meet only dynamic bodies and triggers.
+///
+/// The body collides as the layer of its first collider's object (a car's root
+/// may sit on another layer than its colliders) and with the friction and
+/// bounciness of that collider. A body with a single convex collider is
+/// simulated with that shape alone; several colliders make a compound, which
+/// Bullet allocates a little memory for whenever it starts touching something new.
 ///
 /// Units: kg, m, s, radians. Velocities and forces are in world space unless the
 /// name says relative.
@@ -137,6 +145,8 @@ private:
     friend class PhysicsWorld;
     friend struct PhysicsWorldImpl;
 
+    btRigidBody* SyncedBody();
+
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
@@ -166,7 +176,6 @@ private:
     int wheelCount_ = 0;
     bool massPropertiesDirty_ = true;
     bool settingsDirty_ = true;
-    int registration_ = -1;
 };
 
 }  // namespace sr

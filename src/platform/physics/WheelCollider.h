@@ -136,7 +136,6 @@ private:
 
     PhysicsWorld* world_ = nullptr;
     Rigidbody* body_ = nullptr;
-    int registration_ = -1;
 };
 
 }  // namespace sr

@@ -7,7 +7,8 @@ namespace sr {
 
 namespace {
 
-constexpr int kBisectionSteps = 24;
+constexpr int kSolveSteps = 20;
+constexpr float kForceTolerance = 0.01f;  ///< N: far below anything a wheel notices
 constexpr float kHalfPi = 1.57079632679f;
 
 float SignOf(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
@@ -41,16 +42,31 @@ float WheelTyreSolver::SolveFriction(float x, float k, float referenceSpeed, flo
     if (k <= 0.0f) return load * curve.Evaluate(slipOf(x));
 
     auto excess = [&](float f) { return f - load * curve.Evaluate(slipOf(x - k * f)); };
-    auto bisect = [&](float lo, float hi) {
-        for (int i = 0; i < kBisectionSteps; ++i) {
-            const float mid = 0.5f * (lo + hi);
-            if (excess(mid) <= 0.0f) {
+    // Root of `excess` between lo (excess <= 0) and hi (excess > 0): regula falsi
+    // with the Illinois correction, a fixed number of steps at most, so the same
+    // inputs always take the same path.
+    auto solve = [&](float lo, float hi) {
+        float gLo = excess(lo);
+        float gHi = excess(hi);
+        if (gLo >= 0.0f) return lo;
+        int side = 0;
+        for (int i = 0; i < kSolveSteps && hi - lo > kForceTolerance; ++i) {
+            const float mid = std::clamp(lo - gLo * (hi - lo) / (gHi - gLo), lo, hi);
+            const float gMid = excess(mid);
+            if (gMid <= 0.0f) {
                 lo = mid;
+                gLo = gMid;
+                if (side == -1) gHi *= 0.5f;
+                side = -1;
             } else {
                 hi = mid;
+                gHi = gMid;
+                if (side == 1) gLo *= 0.5f;
+                side = 1;
             }
+            if (gMid == 0.0f) break;
         }
-        return 0.5f * (lo + hi);
+        return gHi - gLo != 0.0f ? std::clamp(lo - gLo * (hi - lo) / (gHi - gLo), lo, hi) : 0.5f * (lo + hi);
     };
 
     const float equalizingForce = x / k;
@@ -59,10 +75,10 @@ float WheelTyreSolver::SolveFriction(float x, float k, float referenceSpeed, flo
     const float peakSlipSpeed = angular ? (peakSlip >= kHalfPi ? x : vref * std::tan(peakSlip)) : vref * peakSlip;
     const float gripStart = std::max(0.0f, (x - peakSlipSpeed) / k);
     if (gripStart >= equalizingForce || excess(gripStart) <= 0.0f) {
-        return bisect(std::min(gripStart, equalizingForce), equalizingForce);
+        return solve(std::min(gripStart, equalizingForce), equalizingForce);
     }
     // Too much slip for the tyre to catch up within the step: it slides.
-    return bisect(0.0f, gripStart);
+    return solve(0.0f, gripStart);
 }
 
 WheelTyreSolver::Output WheelTyreSolver::Step(const Input& in) {

@@ -71,8 +71,8 @@ CarModel CarModelBuilder::Build(Scene& scene, const CarBodyShape& shape, const O
         Light& light = holder.AddComponent<Light>();
         light.type = LightType::Spot;
         light.color = Vector3(1.0f, 0.95f, 0.85f);
-        light.intensity = 60.0f;
-        light.range = 45.0f;
+        light.intensity = 250.0f;  // bright enough to light the road at a grazing angle
+        light.range = 60.0f;
         light.spotAngle = 50.0f;
         light.innerSpotAngle = 20.0f;
         light.SetEnabled(false);

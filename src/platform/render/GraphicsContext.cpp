@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <GL/glcorearb.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/Log.h"
@@ -29,8 +30,11 @@ bool StartVideo(bool offscreen, std::string& error) {
                 return false;
             }
         } else {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, kOffscreenDriver);
+            // Above any SDL_VIDEODRIVER in the environment: offscreen was asked for.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
         }
+    } else if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // a window: the environment or SDL's own choice again
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
@@ -58,25 +62,39 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const WindowOptions& op
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    context->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, flags);
-    if (context->window_ == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
-    context->glContext_ = SDL_GL_CreateContext(context->window_);
-    if (context->glContext_ == nullptr) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-        return nullptr;
+    // Offscreen pictures multisample in their render targets; a window asks its display,
+    // and tries again with fewer samples when the display has no such format.
+    int samples = options.offscreen ? 0 : std::max(options.samples, 0);
+    while (true) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        context->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            options.width, options.height, flags);
+        if (context->window_ != nullptr) {
+            context->glContext_ = SDL_GL_CreateContext(context->window_);
+            if (context->glContext_ != nullptr) break;
+        }
+        error = std::string(context->window_ == nullptr ? "cannot open a window: "
+                                                        : "cannot create an OpenGL 3.3 core context: ") +
+                SDL_GetError();
+        if (context->window_ != nullptr) SDL_DestroyWindow(context->window_);
+        context->window_ = nullptr;
+        if (samples <= 1) return nullptr;
+        samples /= 2;
     }
     SDL_GL_MakeCurrent(context->window_, static_cast<SDL_GLContext>(context->glContext_));
-    if (!options.offscreen && SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
-        Log::Warningf("No vsync on this display: {}", SDL_GetError());
+    if (!options.offscreen) {
+        const bool set = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0;
+        context->vsyncActive_ = options.vsync && set && SDL_GL_GetSwapInterval() != 0;
+        if (options.vsync && !context->vsyncActive_) Log::Warningf("No vsync on this display: {}", SDL_GetError());
     }
     context->rendererName_ = GlString(GL_RENDERER);
     context->versionText_ = GlString(GL_VERSION);
-    Log::Infof("OpenGL {} on {} ({}x{}{})", context->versionText_, context->rendererName_, context->drawableWidth(),
-               context->drawableHeight(), options.offscreen ? ", offscreen" : "");
+    int gotSamples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &gotSamples);
+    Log::Infof("OpenGL {} on {} ({}x{}{}{})", context->versionText_, context->rendererName_, context->drawableWidth(),
+               context->drawableHeight(), options.offscreen ? ", offscreen" : "",
+               gotSamples > 1 ? fmt::format(", {}x multisampled", gotSamples) : std::string());
     return context;
 }
 

@@ -33,6 +33,8 @@ public:
     /// so there it only flushes).
     void Present();
     void MakeCurrent();
+    /// True when buffer swaps wait for the display's refresh.
+    bool vsyncActive() const { return vsyncActive_; }
 
     /// GL_RENDERER and GL_VERSION of the context, for logs.
     const std::string& rendererName() const { return rendererName_; }
@@ -45,6 +47,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
     bool videoInitialized_ = false;
+    bool vsyncActive_ = false;
     std::string rendererName_;
     std::string versionText_;
 };

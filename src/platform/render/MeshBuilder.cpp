@@ -117,6 +117,27 @@ void MeshBuilder::AddRevolutionX(std::span<const Vector2> profile, int segments,
     }
 }
 
+void MeshBuilder::AppendMesh(const Mesh& other, const Matrix4x4& transform) {
+    const std::uint32_t first = vertexCount();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    // A mirroring transform turns the winding round; flip the triangles back.
+    const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+    for (const Vertex& v : other.vertices()) {
+        Vertex moved = v;
+        moved.position = Vector3(transform * Vector4(v.position, 1.0f));
+        moved.normal = math::Normalized(normalMatrix * v.normal);
+        mesh_.vertices().push_back(moved);
+    }
+    const auto& idx = other.indices();
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        if (mirrored) {
+            AddTriangle(first + idx[t], first + idx[t + 2], first + idx[t + 1]);
+        } else {
+            AddTriangle(first + idx[t], first + idx[t + 1], first + idx[t + 2]);
+        }
+    }
+}
+
 void MeshBuilder::NextSubMesh() {
     const auto end = static_cast<std::uint32_t>(mesh_.indices().size());
     slots_.push_back({slotStart_, end - slotStart_});

@@ -37,6 +37,10 @@ public:
     /// face +x when the radius shrinks along the profile.
     void AddRevolutionX(std::span<const Vector2> profile, int segments, const Vector3& offset = Vector3(0.0f));
 
+    /// Appends all of `other`'s triangles moved by `transform` (static batching:
+    /// many fixed objects of one material drawn in one call).
+    void AppendMesh(const Mesh& other, const Matrix4x4& transform);
+
     /// Closes the current material slot and starts the next one.
     void NextSubMesh();
     /// Closes the last slot, computes the bounds; the mesh is ready to draw.

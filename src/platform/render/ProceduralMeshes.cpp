@@ -368,8 +368,9 @@ std::shared_ptr<Mesh> ProceduralMeshes::Sphere(float radius, int segments) {
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(rings); ++i) {
         for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j) {
             const std::uint32_t a = first + i * columns + j;
-            if (i > 0) b.AddTriangle(a, a + columns, a + columns + 1);                            // not at the south pole
-            if (i + 1 < static_cast<std::uint32_t>(rings)) b.AddTriangle(a, a + columns + 1, a + 1);  // nor the north one
+            // At the poles one triangle of each quad collapses to a point.
+            if (i + 1 < static_cast<std::uint32_t>(rings)) b.AddTriangle(a, a + columns, a + columns + 1);
+            if (i > 0) b.AddTriangle(a, a + columns + 1, a + 1);
         }
     }
     b.Finish();
@@ -425,7 +426,6 @@ std::shared_ptr<Mesh> ProceduralMeshes::SoftDisc(float width, float length, int 
         b.AddQuad(inner, innerNext, innerNext + n, inner + n);
     }
     b.Finish();
-    // The quad between the rings runs round the same way as the fan: check it faces up.
     return mesh;
 }
 

@@ -12,6 +12,8 @@ struct WindowOptions {
     bool fullscreen = false;  ///< desktop-sized fullscreen instead of a window
     bool resizable = true;
     bool vsync = true;
+    /// Multisampling of the window's picture; fewer (down to none) when the display offers less.
+    int samples = 4;
     /// No display: SDL's offscreen driver gives a GL context through EGL
     /// (screenshots, render tests, benchmarks).
     bool offscreen = false;

@@ -276,6 +276,22 @@ bool PrefStore::HasKey(std::string_view key) const {
     return found;
 }
 
+std::vector<std::string> PrefStore::Keys() const {
+    std::vector<std::string> keys;
+    if (db_ == nullptr) return keys;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key FROM prefs ORDER BY key", -1, &statement, nullptr) != SQLITE_OK) {
+        Log::Errorf("Preference store: listing the keys failed: {}", sqlite3_errmsg(db_));
+        return keys;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        keys.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(statement);
+    return keys;
+}
+
 int PrefStore::GetInt(std::string_view key, int defaultValue) const {
     int result = defaultValue;
     if (FindRow(key)) {

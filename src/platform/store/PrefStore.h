@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -51,6 +52,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
+    /// Every stored key in ascending order (support and debugging tools list them).
+    std::vector<std::string> Keys() const;
 
     const std::filesystem::path& Path() const { return path_; }
     /// Where a damaged file was moved at open, empty when none was.

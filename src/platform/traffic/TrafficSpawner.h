@@ -49,6 +49,8 @@ public:
     /// start: traffic keeps clear of it. `maxSpeed` is the bot's top speed
     /// (km/h) for the battle count. Every dynamic body in the scene at this
     /// moment (the race cars) becomes an obstacle traffic keeps its distance to.
+    /// The player and those bodies must live as long as the traffic does (the
+    /// race scene's cars do).
     void StartTraffic(Transform& player, const Transform& spawnPoint, int maxSpeed);
     /// After `delay` seconds of game time, asks the density source again and
     /// brings the number of cars to its answer.

@@ -6,7 +6,8 @@
 
 namespace sr {
 
-/// A screen rectangle in pixels, origin at the top left.
+/// A screen rectangle in pixels, in the input system's frame (origin at the
+/// bottom left, y up): `x`, `y` are its lower-left corner.
 struct ScreenRect {
     float x = 0.0f;
     float y = 0.0f;

@@ -20,9 +20,10 @@ struct PhysicsTestScene {
 
     Scene& scene() { return engine.scenes().activeScene(); }
 
+    /// An object at `position` (local to `parent` when there is one).
     GameObject& Object(const char* name, const Vector3& position, int layer = 0, GameObject* parent = nullptr) {
         GameObject& object = scene().CreateGameObject(name, parent);
-        object.transform().SetPosition(position);
+        object.transform().SetLocalPosition(position);
         object.SetLayer(layer);
         return object;
     }

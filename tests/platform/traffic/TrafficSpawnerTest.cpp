@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "freedrive/TrafficDensityConfigManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
@@ -14,6 +15,7 @@
 #include "platform/traffic/RoadColliders.h"
 #include "platform/traffic/TrackLoader.h"
 #include "platform/traffic/TrafficCar.h"
+#include "platform/traffic/TrafficDensitySourceOf.h"
 #include "platform/traffic/TrafficSpawner.h"
 
 namespace sr {
@@ -169,6 +171,21 @@ TEST_F(TrafficSpawnerTest, DensityComesFromTheSourceAndIsReappliedAfterTheDelay)
     freeDrive.freeRide = true;
     freeDrive.StartTraffic(player.transform(), SpawnPoint().transform(), 280);
     EXPECT_EQ(freeDrive.targetCount(), 12);
+}
+
+TEST_F(TrafficSpawnerTest, TheGamesDensityTuningSetsTheCount) {
+    GameObject& player = MakePlayer([](float) { return 0.0f; });
+    TrafficDensityConfigManager tuning;  // no win record: 0 wins
+    TrafficDensitySourceOf<TrafficDensityConfigManager> density(tuning);
+    TrafficSpawner& battle = MakeSpawner();
+    battle.densitySource = &density;
+    battle.StartTraffic(player.transform(), SpawnPoint().transform(), 280);
+    EXPECT_EQ(battle.targetCount(), 10);  // the first wins step's cap, under the speed limit of 18
+    TrafficSpawner& freeDrive = MakeSpawner();
+    freeDrive.densitySource = &density;
+    freeDrive.freeRide = true;
+    freeDrive.StartTraffic(player.transform(), SpawnPoint().transform(), 280);
+    EXPECT_EQ(freeDrive.targetCount(), 40);
 }
 
 TEST_F(TrafficSpawnerTest, NoCarAppearsInsideSomethingStandingOnTheRoad) {

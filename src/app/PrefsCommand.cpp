@@ -1,0 +1,60 @@
+#include "app/PrefsCommand.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "platform/core/Log.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/store/PrefStore.h"
+
+namespace sr {
+
+namespace {
+
+int Usage(const std::string& message) {
+    std::cerr << "streetracer: prefs: " << message
+              << "\nUsage: streetracer prefs list | get KEY | set KEY VALUE [--int]\n";
+    return kExitUsage;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+int RunPrefsCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
+    if (args.empty()) return Usage("a verb is needed");
+    const std::string& verb = args[0];
+    const bool list = verb == "list" && args.size() == 1;
+    const bool get = verb == "get" && args.size() == 2;
+    const bool asInt = args.size() == 4 && args[3] == "--int";
+    const bool set = verb == "set" && (args.size() == 3 || asInt);
+    if (!list && !get && !set) return Usage("unknown verb or wrong arguments");
+    int intValue = 0;
+    if (asInt && !ParseInt(args[2], intValue))
+        return Usage("--int needs a whole number, not '" + args[2] + "'");
+
+    const auto dataDir = DataDirectory::Resolve(
+        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+    PrefStore store(PrefStore::FileIn(dataDir));
+    if (list) {
+        for (const std::string& key : store.Keys()) std::cout << key << '\t' << store.GetString(key) << '\n';
+        return kExitOk;
+    }
+    if (get) {
+        if (!store.HasKey(args[1])) return kExitFailure;
+        std::cout << store.GetString(args[1]) << '\n';
+        return kExitOk;
+    }
+    if (asInt) {
+        store.SetInt(args[1], intValue);
+    } else {
+        store.SetString(args[1], args[2]);
+    }
+    return kExitOk;
+}
+
+}  // namespace sr

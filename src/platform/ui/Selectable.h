@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+
+namespace sr {
+
+class Graphic;
+struct UiPlacement;
+
+/// Tints of a selectable's graphic in its states (multiplied with its colour).
+struct ColorTints {
+    Vector4 normal{1.0f};
+    Vector4 highlighted{0.92f, 0.92f, 0.92f, 1.0f};
+    Vector4 pressed{0.75f, 0.75f, 0.75f, 1.0f};
+    Vector4 disabled{0.6f, 0.6f, 0.6f, 0.5f};
+};
+
+/// Base of the UI elements the pointer works: buttons, toggles, sliders, the
+/// colour picker. The pointer router calls the hooks with the pointer's
+/// position in canvas units and the element's placement.
+class Selectable : public Component {
+public:
+    bool interactable = true;
+    /// The graphic tinted by the state; null tints the first graphic on this object.
+    Graphic* targetGraphic = nullptr;
+    ColorTints tints;
+
+    /// Interactable itself, active, and not locked by a canvas group.
+    bool IsInteractable() const;
+    bool isPressed() const { return pressed_; }
+    bool isHovered() const { return hovered_; }
+    /// Tint for the current state.
+    Vector4 CurrentTint() const;
+
+    virtual void OnPointerEnter() { hovered_ = true; }
+    virtual void OnPointerExit() { hovered_ = false; }
+    virtual void OnPointerDown(const Vector2& canvasPoint, const UiPlacement& placement) { pressed_ = true; }
+    virtual void OnPointerUp() { pressed_ = false; }
+    /// Released over the element it was pressed on.
+    virtual void OnPointerClick() {}
+    /// Moved while pressed.
+    virtual void OnDrag(const Vector2& canvasPoint, const UiPlacement& placement) {}
+
+    void OnDisable() override {
+        pressed_ = false;
+        hovered_ = false;
+    }
+
+private:
+    bool pressed_ = false;
+    bool hovered_ = false;
+};
+
+}  // namespace sr

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/MathUtil.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CarModelBuilder.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMeshes.h"
+#include "platform/render/RenderEnvironment.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/GlTestContext.h"
+
+namespace sr {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+/// A car on a road plane, seen from behind and above; renders into a picture.
+class RenderFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SR_REQUIRE_GL();
+        std::string error;
+        ASSERT_TRUE(renderer.Initialize(error)) << error;
+        ASSERT_TRUE(target.Create(kWidth, kHeight, 1, error)) << error;
+        engine.scenes().RegisterScene("Test", [](Scene&) {});
+        engine.scenes().LoadScene("Test");
+        engine.RunFrames(1);
+    }
+
+    Scene& scene() { return engine.scenes().activeScene(); }
+
+    Camera& AddCamera(const Vector3& position, const Vector3& lookAt) {
+        GameObject& object = scene().CreateGameObject("Camera");
+        object.transform().SetLocalPosition(position);
+        object.transform().SetLocalRotation(math::LookRotation(lookAt - position));
+        return object.AddComponent<Camera>();
+    }
+
+    CarModel AddCar(const Material& paint, const Vector3& position) {
+        CarModelBuilder::Options options;
+        options.bodyPaint = paint;
+        CarModel car = CarModelBuilder::Build(scene(), CarBodyShape{}, options);
+        car.root->transform().SetLocalPosition(position);
+        return car;
+    }
+
+    void AddGround() {
+        GameObject& ground = scene().CreateGameObject("Ground");
+        ground.AddComponent<MeshRenderer>(ProceduralMeshes::Plane(200.0f, 200.0f),
+                                          std::make_shared<Material>(Material::LitColor(Vector4(0.3f, 0.3f, 0.3f, 1))));
+    }
+
+    const PixelImage& Draw() {
+        engine.RunFrames(1);
+        renderer.RenderScenes(engine.scenes(), {target.framebuffer(), kWidth, kHeight});
+        target.ReadPixels(image);
+        return image;
+    }
+
+    /// How much redder than green and blue a spot is.
+    static float Redness(const Vector4& c) { return c.x - std::max(c.y, c.z); }
+
+    /// Pixels brighter than `threshold` (0..1 of the red, green or blue value).
+    int BrightPixels(float threshold) const {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const Vector4 c = image.At(x, y);
+                if (std::max({c.x, c.y, c.z}) > threshold) ++n;
+            }
+        }
+        return n;
+    }
+
+    /// Mean colour of a small square of the picture around a viewport point (0..1, y up).
+    Vector4 MeanAround(const Vector3& viewport, int half = 3) const {
+        const int cx = static_cast<int>(viewport.x * kWidth);
+        const int cy = static_cast<int>((1.0f - viewport.y) * kHeight);
+        Vector4 sum(0.0f);
+        int n = 0;
+        for (int y = cy - half; y <= cy + half; ++y) {
+            for (int x = cx - half; x <= cx + half; ++x) {
+                sum += image.At(x, y);
+                ++n;
+            }
+        }
+        return sum / static_cast<float>(n);
+    }
+
+    Engine engine;
+    Renderer renderer;
+    RenderTarget target;
+    PixelImage image;
+};
+
+struct PaintCase {
+    const char* name;
+    Vector4 paint;
+    int dominant;  ///< 0 red, 1 green, 2 blue
+};
+
+class PaintColourTest : public RenderFixture, public ::testing::WithParamInterface<PaintCase> {};
+
+TEST_P(PaintColourTest, BodyShowsItsPaintWhereItStands) {
+    // The car stands low in the picture, so a picture read upside down would show sky there.
+    Camera& camera = AddCamera(Vector3(0.0f, 3.0f, -7.0f), Vector3(0.0f, 2.0f, 0.0f));
+    AddCar(Material::Paint(PaintFinish::Gloss, GetParam().paint), Vector3(0.0f));
+    Draw();
+    const Vector3 door = camera.WorldToViewportPoint(Vector3(0.0f, 0.6f, -2.15f), float(kWidth) / kHeight);
+    ASSERT_LT(door.y, 0.45f);
+    const Vector4 body = MeanAround(door);
+    const int d = GetParam().dominant;
+    for (int other = 0; other < 3; ++other) {
+        if (other != d) {
+            EXPECT_GT(body[d], body[other] * 2.0f + 0.05f) << "channel " << other;
+        }
+    }
+    // The sky above the car is the day's blue-white, not paint.
+    const Vector4 sky = MeanAround(Vector3(0.5f, 0.95f, 0.0f));
+    EXPECT_GT(sky.z, 0.6f);
+    EXPECT_GE(sky.z, sky.x);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paints, PaintColourTest,
+                         ::testing::Values(PaintCase{"Red", {0.8f, 0.02f, 0.02f, 1}, 0},
+                                           PaintCase{"Green", {0.03f, 0.6f, 0.03f, 1}, 1},
+                                           PaintCase{"Blue", {0.03f, 0.05f, 0.8f, 1}, 2}),
+                         [](const ::testing::TestParamInfo<PaintCase>& info) { return info.param.name; });
+
+TEST_F(RenderFixture, NightFrameIsDarkerThanDayFrame) {
+    Camera& camera = AddCamera(Vector3(-3.0f, 2.0f, -8.0f), Vector3(0.0f, 0.8f, 4.0f));
+    AddGround();
+    CarModel car = AddCar(Material::Paint(PaintFinish::Metallic, Vector4(0.7f, 0.7f, 0.7f, 1)), Vector3(0.0f));
+    GameObject& environment = scene().CreateGameObject("Environment");
+    RenderEnvironment& env = environment.AddComponent<RenderEnvironment>(EnvironmentSettings::Day());
+    const float day = Draw().MeanLuminance();
+
+    env.settings = EnvironmentSettings::Night();
+    car.SetLightsOn(true);
+    const float night = Draw().MeanLuminance();
+    EXPECT_LT(night, day * 0.5f) << "day " << day << ", night " << night;
+
+    // The headlights light the road ahead of the car at night.
+    const Vector3 roadAhead = camera.WorldToViewportPoint(Vector3(0.8f, 0.0f, 7.0f), float(kWidth) / kHeight);
+    const float lit = MeanAround(roadAhead).y;
+    car.SetLightsOn(false);
+    Draw();
+    const float unlit = MeanAround(roadAhead).y;
+    EXPECT_GT(lit, unlit * 1.5f) << "with lights " << lit << ", without " << unlit;
+}
+
+TEST_F(RenderFixture, HiddenLayersAndInvisibleRenderersAreNotDrawn) {
+    Camera& camera = AddCamera(Vector3(0.0f, 3.0f, -7.0f), Vector3(0.0f, 2.0f, 0.0f));
+    CarModel car = AddCar(Material::Paint(PaintFinish::Matte, Vector4(0.9f, 0.02f, 0.02f, 1)), Vector3(0.0f));
+    const Vector3 door = camera.WorldToViewportPoint(Vector3(0.0f, 0.6f, -2.15f), float(kWidth) / kHeight);
+    Draw();
+    const int drawnWithCar = renderer.stats().objectsDrawn;
+    EXPECT_GT(Redness(MeanAround(door)), 0.3f);
+
+    car.root->SetLayerRecursively(14);
+    camera.cullingMask &= ~Camera::LayerBit(14);
+    Draw();
+    EXPECT_LT(Redness(MeanAround(door)), 0.1f);
+    EXPECT_LT(renderer.stats().objectsDrawn, drawnWithCar);
+
+    camera.cullingMask = 0xFFFFFFFFu;
+    car.body->GetComponent<MeshRenderer>()->visible = false;
+    Draw();
+    EXPECT_LT(Redness(MeanAround(door)), 0.1f);
+}
+
+TEST_F(RenderFixture, SunCastsShadowsWhenTheyAreOn) {
+    Camera& camera = AddCamera(Vector3(0.0f, 12.0f, -6.0f), Vector3(0.0f, 0.0f, 4.0f));
+    AddGround();
+    GameObject& sun = scene().CreateGameObject("Sun");
+    sun.transform().SetLocalRotation(math::LookRotation(Vector3(0.0f, -1.0f, 1.0f)));  // from behind, 45 degrees up
+    Light& light = sun.AddComponent<Light>();
+    light.type = LightType::Directional;
+    GameObject& wall = scene().CreateGameObject("Wall");
+    wall.transform().SetLocalPosition(Vector3(0.0f, 2.0f, 0.0f));
+    wall.AddComponent<MeshRenderer>(ProceduralMeshes::Box(Vector3(4.0f, 4.0f, 0.5f)),
+                                    std::make_shared<Material>(Material::LitColor(Vector4(0.5f, 0.5f, 0.5f, 1))));
+    // The wall's shadow falls on the ground beyond it (+Z); a spot off to the side stays in the sun.
+    const float aspect = float(kWidth) / kHeight;
+    const Vector3 shaded = camera.WorldToViewportPoint(Vector3(0.0f, 0.0f, 3.5f), aspect);
+    const Vector3 sunny = camera.WorldToViewportPoint(Vector3(6.0f, 0.0f, 3.5f), aspect);
+    Draw();
+    EXPECT_GT(renderer.stats().shadowDrawCalls, 0);
+    EXPECT_LT(MeanAround(shaded).y, MeanAround(sunny).y * 0.8f);
+    renderer.SetShadowMapSize(0);
+    Draw();
+    EXPECT_EQ(renderer.stats().shadowDrawCalls, 0);
+    EXPECT_NEAR(MeanAround(shaded).y, MeanAround(sunny).y, 0.06f);  // only the view angle differs
+}
+
+TEST_F(RenderFixture, SeeThroughLayerShowsWhatIsBehind) {
+    Camera& camera = AddCamera(Vector3(0.0f, 3.0f, -7.0f), Vector3(0.0f, 2.0f, 0.0f));
+    camera.clearToSky = false;
+    camera.backgroundColor = Vector4(0.0f, 0.0f, 1.0f, 1.0f);  // blue behind everything
+    CarModel car = AddCar(Material::Paint(PaintFinish::Matte, Vector4(0.9f, 0.02f, 0.02f, 1)), Vector3(0.0f));
+    const Vector3 door = camera.WorldToViewportPoint(Vector3(0.0f, 0.6f, -2.15f), float(kWidth) / kHeight);
+    Draw();
+    const Vector4 solid = MeanAround(door);
+    car.root->SetLayerRecursively(14);
+    camera.seeThroughMask = Camera::LayerBit(14);
+    Draw();
+    const Vector4 ghost = MeanAround(door);
+    EXPECT_GT(ghost.z, solid.z + 0.25f) << "the background shows through";
+    EXPECT_GT(ghost.x, 0.15f) << "and the car is still there";
+}
+
+TEST_F(RenderFixture, ObjectsBehindTheCameraAreCulled) {
+    AddCamera(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, 1.0f, 10.0f));
+    AddCar(Material::Paint(PaintFinish::Gloss, Vector4(1, 0, 0, 1)), Vector3(0.0f, 0.0f, 10.0f));
+    AddCar(Material::Paint(PaintFinish::Gloss, Vector4(0, 0, 1, 1)), Vector3(0.0f, 0.0f, -10.0f));
+    Draw();
+    const RenderStats& stats = renderer.stats();
+    EXPECT_GT(stats.objectsCulled, 0);
+    EXPECT_GT(stats.objectsDrawn, 0);
+    EXPECT_GT(stats.triangles, 1000);
+    EXPECT_GT(stats.drawCalls, 1);
+}
+
+TEST_F(RenderFixture, SameSceneRendersTheSamePictureTwice) {
+    AddCamera(Vector3(-3.0f, 2.0f, -8.0f), Vector3(0.0f, 0.8f, 4.0f));
+    AddGround();
+    AddCar(Material::Paint(PaintFinish::Metallic, Vector4(0.1f, 0.3f, 0.7f, 1)), Vector3(0.0f));
+    const std::vector<std::uint8_t> first = Draw().pixels();
+    EXPECT_EQ(Draw().pixels(), first);
+}
+
+TEST_F(RenderFixture, SparksBrightenThePicture) {
+    Camera& camera = AddCamera(Vector3(0.0f, 1.0f, -4.0f), Vector3(0.0f, 1.0f, 0.0f));
+    camera.clearToSky = false;  // black background: only the sparks give light
+    GameObject& emitter = scene().CreateGameObject("Sparks");
+    emitter.transform().SetLocalPosition(Vector3(0.0f, 1.0f, 0.0f));
+    emitter.transform().SetLocalRotation(math::Euler(-90.0f, 0.0f, 0.0f));  // spraying upwards
+    ParticleSystem& sparks = emitter.AddComponent<ParticleSystem>();
+    Draw();
+    EXPECT_EQ(BrightPixels(0.2f), 0);
+    sparks.Play();
+    sparks.Simulate(0.05f);
+    Draw();
+    EXPECT_EQ(renderer.stats().particles, sparks.burstCount);
+    EXPECT_GT(BrightPixels(0.2f), sparks.burstCount);
+}
+
+}  // namespace
+}  // namespace sr
