@@ -93,6 +93,7 @@ void BM_DemoFrameBuild(benchmark::State& state) {
         state.SkipWithError(("no offscreen GL context: " + frame.error).c_str());
         return;
     }
+    frame.renderer.SetShadowMapSize(static_cast<int>(state.range(1)));
     for (int i = 0; i < 3; ++i) frame.Draw();  // warm up: uploads and list growth
     glFinish();
     double buildMs = 0.0;
@@ -108,7 +109,13 @@ void BM_DemoFrameBuild(benchmark::State& state) {
     }
     ReportStats(state, frame.renderer, buildMs, sceneMs, gAllocations.load() - allocationsBefore);
 }
-BENCHMARK(BM_DemoFrameBuild)->Arg(0)->Arg(1)->ArgName("night")->Unit(benchmark::kMillisecond);
+// Day with sun shadows (1024, the medium quality's map), day without, night (the moon casts none).
+BENCHMARK(BM_DemoFrameBuild)
+    ->Args({0, 1024})
+    ->Args({0, 0})
+    ->Args({1, 1024})
+    ->ArgNames({"night", "shadow_map"})
+    ->Unit(benchmark::kMillisecond);
 
 // A whole frame including the rasterisation (llvmpipe on the CPU here) and a
 // read-back, as a screenshot takes it: a reference figure for frames per second.

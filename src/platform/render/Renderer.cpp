@@ -401,9 +401,12 @@ Matrix4x4 Renderer::DrawShadowMap(const Camera& camera, const Vector3& sunDirect
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram_.Use();
+    Vector4 box[6];
+    FrustumPlanes(viewProjection, box);
     const Mesh* bound = nullptr;
     for (const DrawItem& item : opaque_) {
         if (item.material->shading == ShadingModel::Unlit) continue;  // glows and markings cast nothing
+        if (!SphereVisible(box, item.centre, item.radius)) continue;   // casts outside the shadowed stretch
         if (item.mesh != bound) {
             item.mesh->BindForDrawing();
             bound = item.mesh;
@@ -567,7 +570,7 @@ void Renderer::Collect(const Scene& scene, const Camera& camera, const Vector4 p
         for (int slot = 0; slot < slots; ++slot) {
             const Material* material = r.material(slot);
             if (material == nullptr || r.mesh->subMesh(slot).indexCount == 0) continue;
-            DrawItem item{r.mesh.get(), material, slot, model, distanceSq, mirrored, alpha};
+            DrawItem item{r.mesh.get(), material, slot, model, distanceSq, mirrored, alpha, centre, radius};
             (material->blend == BlendMode::Opaque && !ghost ? opaque_ : transparent_).push_back(item);
         }
     });

@@ -75,6 +75,8 @@ private:
         float distanceSq;
         bool mirrored;
         float alpha;  ///< opacity multiplier: below 1 for see-through layers
+        Vector3 centre;  ///< bounding sphere in the world
+        float radius;
     };
     struct FrameLights;
 
@@ -99,7 +101,7 @@ private:
     ShaderProgram skyProgram_;
     ShaderProgram particleProgram_;
     ShaderProgram shadowProgram_;
-    int shadowMapSize_ = 2048;
+    int shadowMapSize_ = 1024;
     float shadowDistance_ = 70.0f;
     int shadowTextureSize_ = 0;        ///< size of the texture made, 0 when none
     std::uint32_t shadowFramebuffer_ = 0;
