@@ -34,6 +34,8 @@ constexpr float kMinimumKeptProgress = 20.0f;///< m; a nearer previous target is
 /// m added to every progress bound of the target search, far above the rounding of
 /// positions a few kilometres from the origin, so a bound never falls below the value it bounds.
 constexpr float kBoundSlack = 0.01f;
+/// Candidates of the target search weighed before the rest, most promising first.
+constexpr std::size_t kLeadingCandidates = 8;
 
 /// Unit vector, or zero for vectors of length 0.00001 or less.
 Vector3 UnitOrZero(const Vector3& v) {
@@ -97,7 +99,7 @@ void AStarPathController::FixedUpdate() {
     if (!probe_) {
         PhysicsWorld* world = PhysicsWorld::Find(engine());
         if (world == nullptr) return;
-        probe_ = std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid);
+        probe_ = std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid, roadBarriers, obstacleBoxes);
     }
     const CarFrame frame = ReadFrame();
     const int i = std::max(nav->FindCurrentPointBlockIndex(frame.start), 0);
@@ -209,23 +211,30 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         cornerReach = std::max(cornerReach, std::fabs(glm::dot(*corner - frame.start, road)));
     }
     const float cosLimit = std::cos(kCandidateHalfAngle * math::kDeg2Rad);
+    const float radiusSquared = forwardFilterDistance * forwardFilterDistance;
+    const float forwardSquared = glm::dot(forward, forward);
     for (int n = 0; n < 2 * count; ++n) {
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
         const Vector3 offset = p - frame.position;
-        const bool flagged = glm::dot(offset, forward) > 0.0f && glm::length(offset) < forwardFilterDistance;
+        const bool flagged = glm::dot(offset, forward) > 0.0f && glm::dot(offset, offset) < radiusSquared;
         isInFrontAndInRadius[static_cast<std::size_t>(n)] = flagged ? 1 : 0;
         if (!flagged) continue;
         // The angle test on cosines: the same decisions as on the angle, without an arc cosine.
         const Vector3 onPlane = math::ProjectOnPlane(UnitOrZero(p - frame.start), up);
-        const float denom = std::sqrt(glm::dot(onPlane, onPlane) * glm::dot(forward, forward));
+        const float denom = std::sqrt(glm::dot(onPlane, onPlane) * forwardSquared);
         const float cosine = denom < 1e-15f ? 1.0f : math::Clamp(glm::dot(onPlane, forward) / denom, -1.0f, 1.0f);
         if (!(cosine > cosLimit) && !(math::Angle(onPlane, forward) < kCandidateHalfAngle)) continue;
-        candidates_.push_back({RoadProgress(p, frame) + cornerReach, n, cosine < 1.0f ? 1 : -1});
+        const float progress = roadLength > 0.0f ? std::fabs(glm::dot(p - frame.start, currentRoadDirection)) / roadLength : 0.0f;
+        candidates_.push_back({progress + cornerReach, n, cosine < 1.0f ? 1 : -1});
     }
-    // Most promising first; a candidate whose best possible progress is below the
-    // best found cannot win, and neither can any after it.
-    std::sort(candidates_.begin(), candidates_.end(),
-              [](const Candidate& a, const Candidate& b) { return a.bound > b.bound || (a.bound == b.bound && a.index < b.index); });
+    // The most promising few first, so a good best is known early; after that any
+    // candidate whose best possible progress is below the best found is passed over.
+    // The choice is the same in any order: ties go to the earlier waypoint.
+    const std::size_t leading = std::min<std::size_t>(kLeadingCandidates, candidates_.size());
+    std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(leading),
+                      candidates_.end(), [](const Candidate& a, const Candidate& b) {
+                          return a.bound > b.bound || (a.bound == b.bound && a.index < b.index);
+                      });
 
     float best = 0.0f;
     int bestIndex = -1;
@@ -233,7 +242,7 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     candidatesInRange = static_cast<int>(candidates_.size());
     candidatesProbed = 0;
     for (const Candidate& c : candidates_) {
-        if (c.bound + kBoundSlack < best) break;
+        if (c.bound + kBoundSlack < best) continue;
         ++candidatesProbed;
         const int n = c.index;
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
@@ -340,7 +349,9 @@ void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& block
     if (!hasPreviousPoint) {
         previousTargetPoint = targetPositionVector;
         hasPreviousPoint = true;
-    } else if (StayOnPreviousPoint(previousTargetPoint, targetPositionVector, frame, probe)) {
+    } else if (previousTargetPoint != targetPositionVector &&
+               StayOnPreviousPoint(previousTargetPoint, targetPositionVector, frame, probe)) {
+        // (When the two are the same point either answer keeps it: no probe needed.)
         targetPositionVector = previousTargetPoint;
     } else {
         previousTargetPoint = targetPositionVector;

@@ -368,11 +368,6 @@ bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResu
             result.botDragSeconds += engine.time().deltaTime();
         }
         result.highestSteeringDrag = std::max(result.highestSteeringDrag, session->botCar->SteeringDrag);
-        if (std::getenv("SR_PROBE_STATS")) {
-            auto* bp = session->botCar->GetComponent<AStarPathController>();
-            auto* pp = session->playersCar->GetComponent<AStarPathController>();
-            fmt::print(stderr, "{:.2f} bot {}/{} player {}/{} speeds {:.0f} {:.0f} lead {} gap {:.1f}\n", engine.time().time(), bp->candidatesProbed, bp->candidatesInRange, pp->candidatesProbed, pp->candidatesInRange, session->botCar->speed, session->playersCar->speed, match->isPlayerLeading, match->distanceToOpponent);
-        }
     }
 
     result.simulated = engine.time().time() - sceneStart;
