@@ -80,7 +80,7 @@ struct OurCar {
         const CarSpecs& specs = *Catalogue().carList.FindCarSpecs(kCar);
         record.carId = kCar;
         setup = std::make_unique<CarSetupState>(specs, record);
-        GameObject& object = CarResources::Build(specs, scene, Vector3(0.0f, specs.BodyShape.WheelRadius + 0.05f, 0.0f),
+        GameObject& object = CarResources::Build(specs, scene, Vector3(0.0f, specs.BodyShape.wheelRadius + 0.05f, 0.0f),
                                                  Quaternion(1, 0, 0, 0));
         car = object.GetComponent<VDK_CarControllerV3>();
         object.GetComponent<CarTuningController>()->TuningStageLoad(record, *setup, true);
@@ -138,18 +138,18 @@ struct BulletCar {
 
         const float mass = static_cast<float>(specs.BaseWeight);
         // The body box sits above the ground clearance, like our body collider.
-        const float halfHeight = 0.3f * b.Height;
-        boxShape = std::make_unique<btBoxShape>(btVector3(0.5f * b.Width, halfHeight, 0.5f * b.Length));
+        const float halfHeight = 0.3f * b.height;
+        boxShape = std::make_unique<btBoxShape>(btVector3(0.5f * b.width, halfHeight, 0.5f * b.length));
         chassisShape = std::make_unique<btCompoundShape>();
         btTransform boxPose;
         boxPose.setIdentity();
-        boxPose.setOrigin(btVector3(0, -b.WheelRadius + 0.13f + halfHeight, 0));
+        boxPose.setOrigin(btVector3(0, -b.wheelRadius + 0.13f + halfHeight, 0));
         chassisShape->addChildShape(boxPose, boxShape.get());
         btVector3 inertia;
         chassisShape->calculateLocalInertia(mass, inertia);
         btTransform start;
         start.setIdentity();
-        start.setOrigin(btVector3(0, b.WheelRadius + 0.05f, 0));
+        start.setOrigin(btVector3(0, b.wheelRadius + 0.05f, 0));
         motion = std::make_unique<btDefaultMotionState>(start);
         chassis = std::make_unique<btRigidBody>(mass, motion.get(), chassisShape.get(), inertia);
         chassis->setActivationState(DISABLE_DEACTIVATION);
