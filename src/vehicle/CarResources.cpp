@@ -98,7 +98,7 @@ CarChassis CarResources::ChassisFor(const CarSpecs& specs) {
     c.rearAxleZ = -0.5f * b.wheelbase;
     c.halfTrack = b.WheelCenter(1).x;
     c.centerOfMass = Vector3(0.0f, -b.wheelRadius + kComHeightAboveGround, 0.02f * b.wheelbase);
-    c.inertiaBox = Vector3(0.85f * b.width, 0.4f * b.height, 0.93f * b.length);
+    c.inertiaBox = Vector3(0.85f * b.width, 0.4f * b.height, 0.7f * b.length);
     // Faster cars carry more wing: enough to keep them planted at their top speed.
     c.downforce = 0.15f + 0.25f * std::clamp((static_cast<float>(specs.MaxSpeedLimit) - 200.0f) / 150.0f, 0.0f, 1.0f);
     return c;
