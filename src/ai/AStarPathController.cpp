@@ -99,7 +99,7 @@ void AStarPathController::FixedUpdate() {
     if (!probe_) {
         PhysicsWorld* world = PhysicsWorld::Find(engine());
         if (world == nullptr) return;
-        probe_ = std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid);
+        probe_ = std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid, roadBarriers, obstacleBoxes);
     }
     const CarFrame frame = ReadFrame();
     const int i = std::max(nav->FindCurrentPointBlockIndex(frame.start), 0);
@@ -211,18 +211,21 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         cornerReach = std::max(cornerReach, std::fabs(glm::dot(*corner - frame.start, road)));
     }
     const float cosLimit = std::cos(kCandidateHalfAngle * math::kDeg2Rad);
+    const float radiusSquared = forwardFilterDistance * forwardFilterDistance;
+    const float forwardSquared = glm::dot(forward, forward);
     for (int n = 0; n < 2 * count; ++n) {
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
         const Vector3 offset = p - frame.position;
-        const bool flagged = glm::dot(offset, forward) > 0.0f && glm::length(offset) < forwardFilterDistance;
+        const bool flagged = glm::dot(offset, forward) > 0.0f && glm::dot(offset, offset) < radiusSquared;
         isInFrontAndInRadius[static_cast<std::size_t>(n)] = flagged ? 1 : 0;
         if (!flagged) continue;
         // The angle test on cosines: the same decisions as on the angle, without an arc cosine.
         const Vector3 onPlane = math::ProjectOnPlane(UnitOrZero(p - frame.start), up);
-        const float denom = std::sqrt(glm::dot(onPlane, onPlane) * glm::dot(forward, forward));
+        const float denom = std::sqrt(glm::dot(onPlane, onPlane) * forwardSquared);
         const float cosine = denom < 1e-15f ? 1.0f : math::Clamp(glm::dot(onPlane, forward) / denom, -1.0f, 1.0f);
         if (!(cosine > cosLimit) && !(math::Angle(onPlane, forward) < kCandidateHalfAngle)) continue;
-        candidates_.push_back({RoadProgress(p, frame) + cornerReach, n, cosine < 1.0f ? 1 : -1});
+        const float progress = roadLength > 0.0f ? std::fabs(glm::dot(p - frame.start, currentRoadDirection)) / roadLength : 0.0f;
+        candidates_.push_back({progress + cornerReach, n, cosine < 1.0f ? 1 : -1});
     }
     // The most promising few first, so a good best is known early; after that any
     // candidate whose best possible progress is below the best found is passed over.

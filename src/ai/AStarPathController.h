@@ -10,6 +10,8 @@
 
 namespace sr {
 
+class ObstacleBoxSnapshot;
+class RoadBarrierTracer;
 class SceneNavigationPointsController;
 class VDK_CarControllerV3;
 struct HandlingModeSettings;
@@ -132,6 +134,8 @@ public:
     const PathControllerAiSettings* aiSettings = nullptr;
     HandlingModeSettings* handlingModeSettings = nullptr;  ///< handling used while the car drives itself
     const SceneNavigationPointsController* sceneNavigationPointsController = nullptr;
+    const RoadBarrierTracer* roadBarriers = nullptr;  ///< the road's barriers for line-of-sight probes; may be null
+    const ObstacleBoxSnapshot* obstacleBoxes = nullptr;  ///< the traffic and race cars for probes; may be null
     Transform* RaycastStartPosition = nullptr;  ///< car centre point for probes and distances
     Transform* FLRay = nullptr;                 ///< corner points
     Transform* FRRay = nullptr;

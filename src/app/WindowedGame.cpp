@@ -57,8 +57,12 @@ WindowedRunResult RunWindowed(const GlobalOptions& options, const WindowedRunLim
         return result;
     }
     QualitySettings quality;
-    renderer.SetMaxLights(quality.maxLights());
-    quality.levelChanged.Subscribe([&](int, bool) { renderer.SetMaxLights(quality.maxLights()); });
+    auto applyQuality = [&renderer, &quality] {
+        renderer.SetMaxLights(quality.maxLights());
+        renderer.SetShadowMapSize(quality.shadowMapSize());
+    };
+    applyQuality();
+    quality.levelChanged.Subscribe([applyQuality](int, bool) { applyQuality(); });
 
     SdlInputSource source(context->window());
     InputSystem input(source);

@@ -2,6 +2,7 @@
 
 #include "ai/AStarPathController.h"
 #include "ai/AiPerformanceController.h"
+#include "ai/ObstacleBoxSnapshot.h"
 #include "ai/SceneNavigationPointsController.h"
 #include "events/VoidEvent.h"
 #include "freedrive/CloseCallController.h"
@@ -55,6 +56,9 @@ bool HighwayBattleSessionController::SpawnPlayer() {
     playerPathController = playersCar->GetComponent<AStarPathController>();
     playerPathController->isOnAiLayer = false;
     playerPathController->sceneNavigationPointsController = sceneNavigationPointsController;
+    playerPathController->roadBarriers = roadBarriers;
+    playerPathController->obstacleBoxes = obstacleBoxes;
+    if (obstacleBoxes != nullptr) obstacleBoxes->AddCar(playersCar->gameObject());
     playerPathController->SetEnabled(true);
     return true;
 }
@@ -79,6 +83,9 @@ bool HighwayBattleSessionController::SpawnOpponent() {
     botCar->gameObject().SetTag(kBotTag);
     botPathController = botCar->GetComponent<AStarPathController>();
     botPathController->sceneNavigationPointsController = sceneNavigationPointsController;
+    botPathController->roadBarriers = roadBarriers;
+    botPathController->obstacleBoxes = obstacleBoxes;
+    if (obstacleBoxes != nullptr) obstacleBoxes->AddCar(botCar->gameObject());
     botPathController->isOnAiLayer = true;
     botPathController->SetEnabled(true);
     if (waypointIndicator != nullptr) waypointIndicator->playerCar = &botCar->transform();

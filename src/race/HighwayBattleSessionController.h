@@ -17,7 +17,9 @@ class GameplayEventsDisplay;
 class HighwayBattleMatchController;
 class MatchMaker;
 class MeetupManager;
+class ObstacleBoxSnapshot;
 class PlayerCarList;
+class RoadBarrierTracer;
 class SceneNavigationPointsController;
 class Spawner;
 class TrafficSpawner;
@@ -56,6 +58,8 @@ public:
     MeetupManager* meetupManager = nullptr;
     TrafficSpawner* trafficComponent = nullptr;
     SceneNavigationPointsController* sceneNavigationPointsController = nullptr;
+    const RoadBarrierTracer* roadBarriers = nullptr;  ///< handed to both path controllers
+    ObstacleBoxSnapshot* obstacleBoxes = nullptr;     ///< handed to both path controllers; gets both cars
     DrivingEventsManager* drivingEventsManager = nullptr;
     GameplayEventsDisplay* gameplayEventsDisplay = nullptr;
     HighwayBattleMatchController* matchController = nullptr;

@@ -19,7 +19,7 @@ public:
     float volume = 1.0f;        ///< 0..1
     float pitch = 1.0f;         ///< playback speed: 2 plays an octave higher and twice as fast
     bool loop = false;
-    bool playOnAwake = false;
+    bool playOnAwake = false;   ///< starts playing before its first frame (set the clip first)
     bool mute = false;
     float spatialBlend = 0.0f;  ///< 0: heard the same everywhere, 1: placed in the world
     float minDistance = 1.0f;   ///< metres
@@ -38,7 +38,7 @@ public:
     float time() const;
     void SetTime(float seconds);
 
-    void Awake() override;
+    void Start() override;
 
     // --- driven by the mixer ---
     double position() const { return position_; }  ///< in clip frames

@@ -30,8 +30,11 @@ bool StartVideo(bool offscreen, std::string& error) {
                 return false;
             }
         } else {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, kOffscreenDriver);
+            // Above any SDL_VIDEODRIVER in the environment: offscreen was asked for.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
         }
+    } else if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // a window: the environment or SDL's own choice again
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();

@@ -11,13 +11,18 @@ namespace {
 constexpr float kGravity = 9.81f;
 }
 
-void ParticleSystem::Awake() {
-    pool_.assign(static_cast<std::size_t>(std::max(maxParticles, 1)), Particle{});
-    state_ = seed != 0 ? seed : 1u;
+void ParticleSystem::Awake() { EnsurePool(); }
+
+void ParticleSystem::EnsurePool() {
+    const auto size = static_cast<std::size_t>(std::max(maxParticles, 1));
+    if (pool_.size() == size) return;
+    if (pool_.empty()) state_ = seed != 0 ? seed : 1u;
+    pool_.resize(size);
+    alive_ = std::min(alive_, static_cast<int>(size));
 }
 
 void ParticleSystem::Play() {
-    if (pool_.empty()) Awake();
+    EnsurePool();
     playing_ = true;
     elapsed_ = 0.0f;
     emitCarry_ = 0.0f;
@@ -53,7 +58,7 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (pool_.empty()) Awake();
+    EnsurePool();
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -62,7 +67,7 @@ Vector4 ParticleSystem::ColorOf(const Particle& p) const {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (pool_.empty()) return;
+    EnsurePool();
     dt *= simulationSpeed;
     if (dt <= 0.0f) return;
     if (playing_) {

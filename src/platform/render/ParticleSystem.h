@@ -19,8 +19,8 @@ struct Particle {
 
 /// A small pool of bright particles (sparks, dust): emitted from the object's
 /// position into a cone around its +Z, pulled down by gravity, fading from
-/// `startColor` to `endColor`. The pool is allocated once when the component
-/// wakes; emitting and simulating allocate nothing. Drawn additively, as
+/// `startColor` to `endColor`. The pool is allocated when the component wakes
+/// (again only if `maxParticles` changes); emitting and simulating allocate nothing. Drawn additively, as
 /// streaks along their motion when `stretch` is above 0.
 class ParticleSystem : public Component {
 public:
@@ -64,6 +64,7 @@ public:
     void Update() override;
 
 private:
+    void EnsurePool();
     float Random01();
     void EmitOne();
 

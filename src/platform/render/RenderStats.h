@@ -6,7 +6,8 @@ namespace sr {
 
 /// What the last frame cost the renderer (benchmarks and the debug overlay read it).
 struct RenderStats {
-    int drawCalls = 0;            ///< GL draw calls, sky and particle batch included
+    int drawCalls = 0;            ///< GL draw calls, sky, shadow pass and particle batch included
+    int shadowDrawCalls = 0;      ///< of which drawing the sun's shadow map
     std::int64_t triangles = 0;   ///< triangles submitted
     int objectsDrawn = 0;         ///< mesh renderers inside the view
     int objectsCulled = 0;        ///< mesh renderers outside the view or on hidden layers

@@ -140,16 +140,16 @@ TEST(AudioSystemTest, NullDeviceStillAdvancesSourcesWithTheClock) {
         AudioSource& s = scene.CreateGameObject("Engine").AddComponent<AudioSource>();
         s.clip = AudioSynth::Sine(200.0f, 10.0f);
         s.playOnAwake = true;
-        s.Awake();
         source = &s;
     });
     engine.scenes().LoadScene("Race");
     engine.RunFrames(1);  // the scene arrives at the end of this frame
     ASSERT_NE(source, nullptr);
-    const float start = source->time();
-    engine.RunFrames(50);  // one second at the headless frame time
+    EXPECT_FALSE(source->isPlaying());
+    engine.RunFrames(50);  // one second at the headless frame time; it starts playing in the first
     EXPECT_FALSE(audio.hasDevice());
-    EXPECT_NEAR(source->time() - start, 1.0f, 1e-3f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 1.0f, 1e-3f);
     EXPECT_EQ(audio.framesMixed(), 51 * 960);
 }
 

@@ -176,6 +176,30 @@ TEST_F(RenderFixture, HiddenLayersAndInvisibleRenderersAreNotDrawn) {
     EXPECT_LT(Redness(MeanAround(door)), 0.1f);
 }
 
+TEST_F(RenderFixture, SunCastsShadowsWhenTheyAreOn) {
+    Camera& camera = AddCamera(Vector3(0.0f, 12.0f, -6.0f), Vector3(0.0f, 0.0f, 4.0f));
+    AddGround();
+    GameObject& sun = scene().CreateGameObject("Sun");
+    sun.transform().SetLocalRotation(math::LookRotation(Vector3(0.0f, -1.0f, 1.0f)));  // from behind, 45 degrees up
+    Light& light = sun.AddComponent<Light>();
+    light.type = LightType::Directional;
+    GameObject& wall = scene().CreateGameObject("Wall");
+    wall.transform().SetLocalPosition(Vector3(0.0f, 2.0f, 0.0f));
+    wall.AddComponent<MeshRenderer>(ProceduralMeshes::Box(Vector3(4.0f, 4.0f, 0.5f)),
+                                    std::make_shared<Material>(Material::LitColor(Vector4(0.5f, 0.5f, 0.5f, 1))));
+    // The wall's shadow falls on the ground beyond it (+Z); a spot off to the side stays in the sun.
+    const float aspect = float(kWidth) / kHeight;
+    const Vector3 shaded = camera.WorldToViewportPoint(Vector3(0.0f, 0.0f, 3.5f), aspect);
+    const Vector3 sunny = camera.WorldToViewportPoint(Vector3(6.0f, 0.0f, 3.5f), aspect);
+    Draw();
+    EXPECT_GT(renderer.stats().shadowDrawCalls, 0);
+    EXPECT_LT(MeanAround(shaded).y, MeanAround(sunny).y * 0.8f);
+    renderer.SetShadowMapSize(0);
+    Draw();
+    EXPECT_EQ(renderer.stats().shadowDrawCalls, 0);
+    EXPECT_NEAR(MeanAround(shaded).y, MeanAround(sunny).y, 0.06f);  // only the view angle differs
+}
+
 TEST_F(RenderFixture, SeeThroughLayerShowsWhatIsBehind) {
     Camera& camera = AddCamera(Vector3(0.0f, 3.0f, -7.0f), Vector3(0.0f, 2.0f, 0.0f));
     camera.clearToSky = false;
