@@ -13,7 +13,7 @@ TireFrictionModel HandlingModeSettings::DefaultSidewaysFriction() {
 }
 
 TireFrictionModel HandlingModeSettings::DefaultForwardFriction() {
-    return TireFrictionModel{{{0.0f, 1.0f}, {0.3f, 1.0f}, {0.9f, 0.6f}, {1.5f, 0.55f}}};
+    return TireFrictionModel{{{0.0f, 1.0f}, {0.3f, 1.0f}, {1.0f, 0.75f}, {1.5f, 0.7f}}};
 }
 
 void HandlingModeSettings::InitializeFromConfig(const HandlingConfig& config) {

@@ -59,7 +59,7 @@ struct HandlingModeSettings {
     TireFrictionModel ForwardTireFriction = DefaultForwardFriction();
 
     /// Full grip up to a quarter (sideways) or a third (forward) of slip, then
-    /// down to little more than half when the tyre slides or spins: a locked or
+    /// down to about two thirds when the tyre slides or spins: a locked or
     /// spinning rear wheel lets the tail step out, and the grip comes back as
     /// the slide is caught.
     static TireFrictionModel DefaultSidewaysFriction();
