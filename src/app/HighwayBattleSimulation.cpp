@@ -38,6 +38,7 @@
 #include "scenes/HighwayBattleScene.h"
 #include "vehicle/CarResources.h"
 #include "vehicle/HandlingModeSettings.h"
+#include "vehicle/InputListener.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
 #include <spdlog/fmt/fmt.h>
@@ -266,7 +267,8 @@ bool HighwayBattleSimulation::Validate(const SimBattleOptions& options, std::str
     return true;
 }
 
-bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResult& result, std::string& error) {
+bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResult& result, std::string& error,
+                                  const FrameObserver& observer) {
     if (!Validate(options, error)) return false;
     Data& d = *data_;
     if (!d.PreparePlayer(options, error)) return false;
@@ -279,6 +281,8 @@ bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResu
 
     Engine engine(EngineOptions{.seed = options.seed});
     PhysicsWorld physics(engine);
+    // The game's input listener lives across scenes; here it only stands by (both cars drive themselves).
+    engine.scenes().persistentScene().CreateGameObject("InputListener").AddComponent<InputListener>();
 
     // The rival list is drawn from this battle's own random source, as the garage draws it.
     MeetupManager meetup(d.meetupConfig, d.cars.carList, *d.store, engine.random());
@@ -368,6 +372,7 @@ bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResu
             result.botDragSeconds += engine.time().deltaTime();
         }
         result.highestSteeringDrag = std::max(result.highestSteeringDrag, session->botCar->SteeringDrag);
+        if (observer && !observer(engine, *session)) break;
     }
 
     result.simulated = engine.time().time() - sceneStart;

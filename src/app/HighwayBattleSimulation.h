@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 namespace sr {
 
 class BotAiConfigManager;
+class Engine;
+class HighwayBattleSessionController;
 class WinrateDifficultyManager;
 
 /// What one headless battle is asked to be.
@@ -67,8 +70,12 @@ public:
 
     /// Checks the options (unknown track or car, stage outside 0..3, rival outside 0..4).
     bool Validate(const SimBattleOptions& options, std::string& error) const;
+    /// Called after every frame of a running battle; returning false stops the battle there.
+    using FrameObserver = std::function<bool(Engine&, HighwayBattleSessionController&)>;
+
     /// Runs one battle; false with `error` set when it cannot be set up.
-    bool Run(const SimBattleOptions& options, SimBattleResult& result, std::string& error);
+    bool Run(const SimBattleOptions& options, SimBattleResult& result, std::string& error,
+             const FrameObserver& observer = {});
 
     /// The battle tuning the battles use (the built-in defaults until changed).
     BotAiConfigManager& botAiConfig();

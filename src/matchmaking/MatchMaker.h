@@ -12,6 +12,7 @@ namespace sr {
 class CarList;
 class CarPerformancePresetWrapper;
 class MeetupConfigManager;
+class PlayerCarList;
 class Random;
 class WinrateDifficultyManager;
 struct CarSpecs;
@@ -31,6 +32,10 @@ public:
 
     /// The player's current car (the garage's current car).
     void SetPlayersCar(const CarSetupState& playersSetupState);
+    /// Takes the garage's current car as the player's car, when there is a garage.
+    bool RefreshPlayerData();
+
+    PlayerCarList* ActivePlayerCarList = nullptr;  ///< the garage; may be null (then set the car directly)
 
     /// The rating window of tournament race `raceIndex` for a player rated
     /// `playerPR` in a cup rated `cupMinPR`..`cupMaxPR`, never starting below

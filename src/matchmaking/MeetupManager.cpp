@@ -6,6 +6,7 @@
 #include "car/CarBalanceCalculationTools.h"
 #include "car/CarList.h"
 #include "car/CarSpecs.h"
+#include "car/PlayerCarList.h"
 #include "matchmaking/MeetupConfigManager.h"
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
@@ -50,7 +51,16 @@ CarSetupState MeetupManager::MakeRival(const CarPerformancePresetWrapper& preset
     return state;
 }
 
+bool MeetupManager::RefreshPlayerData() {
+    if (ActivePlayerCarList == nullptr) return playersCarSetupState.has_value();
+    std::optional<CarSetupState> current = ActivePlayerCarList->GetCarSetupStateById(ActivePlayerCarList->CurrentCarID());
+    if (!current) return false;  // logged by the garage
+    SetPlayersCar(*current);
+    return true;
+}
+
 void MeetupManager::UpdateOpponentsList() {
+    RefreshPlayerData();
     opponentsCarSetupStateList.clear();
     opponentsCarSetupIndexes.clear();
     opponentsCarData_.clear();
