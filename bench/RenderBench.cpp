@@ -1,6 +1,5 @@
-#include <benchmark/benchmark.h>
-
 #include <GL/glcorearb.h>
+#include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -55,7 +54,9 @@ struct DemoFrame {
             return false;
         }
         engine = std::make_unique<Engine>();
-        engine->scenes().RegisterScene("Demo", [night](Scene& s) { BuildDemoScene(s, DemoSceneOptions{night, true}); });
+        engine->scenes().RegisterScene("Demo", [night](Scene& s) {
+            BuildDemoScene(s, DemoSceneOptions{night, true});
+        });
         engine->scenes().LoadScene("Demo");
         engine->RunFrames(2);
         return true;
@@ -137,7 +138,8 @@ void BM_DemoFrameFinished(benchmark::State& state) {
         glFinish();
     }
     ReportStats(state, frame.renderer, buildMs, sceneMs, gAllocations.load() - allocationsBefore);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DemoFrameFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
 
