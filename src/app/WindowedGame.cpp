@@ -67,7 +67,8 @@ WindowedRunResult RunWindowed(const GlobalOptions& options, const WindowedRunLim
     SdlInputSource source(context->window());
     InputSystem input(source);
     input.settings.mouseAsTouch = options.device.value_or("desktop") == "phone";
-    input.SetScreenSize(Vector2(static_cast<float>(context->drawableWidth()), static_cast<float>(context->drawableHeight())));
+    input.SetScreenSize(
+        Vector2(static_cast<float>(context->drawableWidth()), static_cast<float>(context->drawableHeight())));
     UiEventSystem uiEvents;
     UiInputModule uiInput(input, uiEvents);
     AudioSystem audio;
@@ -84,7 +85,8 @@ WindowedRunResult RunWindowed(const GlobalOptions& options, const WindowedRunLim
     engine.AddSystem(uiInput);
     engine.AddSystem(audio);
     engine.AddSystem(presenter);
-    engine.scenes().RegisterScene(kDemoScene, [](Scene& scene) { BuildDemoScene(scene, DemoSceneOptions{}); });
+    engine.scenes().RegisterScene(kDemoScene,
+                                  [](Scene& scene) { BuildDemoScene(scene, DemoSceneOptions{}); });
     engine.scenes().LoadScene(kDemoScene);
 
     using Clock = std::chrono::steady_clock;
@@ -98,7 +100,8 @@ WindowedRunResult RunWindowed(const GlobalOptions& options, const WindowedRunLim
         if (input.GetKeyDown(Key::Escape)) engine.RequestQuit();
         if (input.GetKeyDown(Key::F3)) showStats = !showStats;
         const Vector2 mouse = input.mousePosition();
-        ui.SetDebugMouse(Vector2(mouse.x, input.screenSize().y - mouse.y), input.GetMouseButton(MouseButton::Left));
+        ui.SetDebugMouse(Vector2(mouse.x, input.screenSize().y - mouse.y),
+                         input.GetMouseButton(MouseButton::Left));
         if (limits.maxFrames > 0 && result.frames >= limits.maxFrames) break;
         // Without vsync, keep to the target frame rate instead of spinning.
         if (!context->vsyncActive() && quality.targetFrameRate() > 0) {

@@ -410,7 +410,8 @@ void VDK_CarControllerV3::FixedUpdate() {
             SteerFrontWheels(dt);
             if (h.SteeringHelper && !kinematic) SteerHelper(dt);
             if (h.TractionHelper && !kinematic) TractionHelper();
-            if (!kinematic) AirborneHelper();
+            // Like the other helpers, the airborne limits leave a car without helper forces alone.
+            if (!kinematic && HelperForcesEnabled) AirborneHelper();
         }
         ApplyWheelRequests();
     }

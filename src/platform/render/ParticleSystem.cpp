@@ -48,7 +48,8 @@ void ParticleSystem::EmitOne() {
     // A direction inside the cone: uniform in angle round the axis, up to the spread from it.
     const float spread = spreadAngle * math::kDeg2Rad * std::sqrt(Random01());
     const float around = 2.0f * math::kPi * Random01();
-    const Vector3 local(std::sin(spread) * std::cos(around), std::sin(spread) * std::sin(around), std::cos(spread));
+    const Vector3 local(std::sin(spread) * std::cos(around), std::sin(spread) * std::sin(around),
+                        std::cos(spread));
     const float speed = startSpeed * (1.0f - speedJitter * Random01());
     p.position = t.position();
     p.velocity = t.rotation() * local * speed;

@@ -66,7 +66,8 @@ bool RenderTarget::Create(int width, int height, int samples, std::string& error
     }
     glGenRenderbuffers(1, &depthBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_DEPTH24_STENCIL8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_DEPTH24_STENCIL8, width,
+                                     height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
     bool ok = Complete(error);
     if (ok && samples_ > 1) {
@@ -91,7 +92,8 @@ void RenderTarget::Resolve() {
 
 void RenderTarget::ReadPixels(PixelImage& image) {
     Resolve();
-    ReadFramebuffer(resolveFramebuffer_ != 0 ? resolveFramebuffer_ : drawFramebuffer_, width_, height_, image);
+    ReadFramebuffer(resolveFramebuffer_ != 0 ? resolveFramebuffer_ : drawFramebuffer_, width_, height_,
+                    image);
 }
 
 void RenderTarget::ReadFramebuffer(std::uint32_t framebuffer, int width, int height, PixelImage& image) {

@@ -43,7 +43,7 @@ private:
     int height_ = 0;
     int samples_ = 1;
     std::uint32_t drawFramebuffer_ = 0;
-    std::uint32_t colorBuffer_ = 0;         ///< multisampled colour (multisampled targets only)
+    std::uint32_t colorBuffer_ = 0;  ///< multisampled colour (multisampled targets only)
     std::uint32_t depthBuffer_ = 0;
     std::uint32_t resolveFramebuffer_ = 0;  ///< framebuffer of the texture when multisampled
     std::uint32_t colorTexture_ = 0;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -273,7 +272,9 @@ void main() {
 
 std::string Fragment(const char* body) { return std::string("#version 330 core\n") + kCommonGlsl + body; }
 
-void SetMatrix(GLint location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
+void SetMatrix(GLint location, const Matrix4x4& m) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
 void SetVector(GLint location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
 
 /// Frustum planes (a, b, c, d with the normal pointing inside) of a view-projection matrix.
@@ -308,7 +309,8 @@ const EnvironmentSettings& DefaultEnvironment() {
 struct Renderer::Locations {
     // lit program
     GLint model, normalMatrix, viewProjection;
-    GLint color, alphaScale, emission, unlit, diffuse, specular, shininess, metallic, reflectivity, clearCoat, sparkle;
+    GLint color, alphaScale, emission, unlit, diffuse, specular, shininess, metallic, reflectivity, clearCoat,
+        sparkle;
     GLint cameraPos, sunDirection, sunColor, ambientSky, ambientGround, fogColor, fogDensity;
     GLint skyZenith, skyHorizon, groundColor, exposure;
     GLint lightCount, lightPosition, lightColor, lightSpot, lightSpotInner;
@@ -346,8 +348,8 @@ bool Renderer::EnsureShadowMap() {
     ReleaseShadowMap();
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -380,14 +382,16 @@ Matrix4x4 Renderer::DrawShadowMap(const Camera& camera, const Vector3& sunDirect
     flatForward.y = 0.0f;
     flatForward = glm::length(flatForward) > 1e-3f ? glm::normalize(flatForward) : math::kForward;
     Vector3 centre = eye + flatForward * (radius * 0.8f);
-    const Quaternion sunTurn = math::LookRotation(sunDirection, std::abs(sunDirection.y) > 0.99f ? math::kForward : math::kUp);
+    const Quaternion sunTurn =
+        math::LookRotation(sunDirection, std::abs(sunDirection.y) > 0.99f ? math::kForward : math::kUp);
     const float texel = 2.0f * radius / static_cast<float>(shadowTextureSize_);
     Vector3 local = glm::inverse(sunTurn) * centre;
     local.x = std::floor(local.x / texel) * texel;
     local.y = std::floor(local.y / texel) * texel;
     centre = sunTurn * local;
     const float depth = 250.0f;  // reaches tall scenery up-sun of the box
-    const Matrix4x4 pose = glm::translate(Matrix4x4(1.0f), centre - sunDirection * (depth * 0.5f)) * glm::mat4_cast(sunTurn);
+    const Matrix4x4 pose =
+        glm::translate(Matrix4x4(1.0f), centre - sunDirection * (depth * 0.5f)) * glm::mat4_cast(sunTurn);
     const Matrix4x4 view = GlConventions::GameToGlEye() * glm::inverse(pose);
     const Matrix4x4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, depth);
     const Matrix4x4 viewProjection = projection * view;
@@ -401,17 +405,21 @@ Matrix4x4 Renderer::DrawShadowMap(const Camera& camera, const Vector3& sunDirect
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram_.Use();
+    Vector4 box[6];
+    FrustumPlanes(viewProjection, box);
     const Mesh* bound = nullptr;
     for (const DrawItem& item : opaque_) {
         if (item.material->shading == ShadingModel::Unlit) continue;  // glows and markings cast nothing
+        if (!SphereVisible(box, item.centre, item.radius)) continue;  // casts outside the shadowed stretch
         if (item.mesh != bound) {
             item.mesh->BindForDrawing();
             bound = item.mesh;
         }
         SetMatrix(loc_->shadowModelViewProjection, viewProjection * item.model);
         const SubMesh range = item.mesh->subMesh(item.slot);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
         ++stats_.shadowDrawCalls;
         stats_.triangles += range.indexCount / 3;
@@ -425,7 +433,8 @@ bool Renderer::Initialize(std::string& error) {
     if (initialized_) return true;
     if (!litProgram_.Build("lit", kLitVertex, Fragment(kLitFragmentBody).c_str(), error)) return false;
     if (!skyProgram_.Build("sky", kSkyVertex, Fragment(kSkyFragmentBody).c_str(), error)) return false;
-    if (!particleProgram_.Build("particles", kParticleVertex, Fragment(kParticleFragmentBody).c_str(), error)) {
+    if (!particleProgram_.Build("particles", kParticleVertex, Fragment(kParticleFragmentBody).c_str(),
+                                error)) {
         return false;
     }
     if (!shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
@@ -491,11 +500,14 @@ bool Renderer::Initialize(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
     glBindVertexArray(0);
     initialized_ = true;
     return true;
@@ -540,7 +552,8 @@ void Renderer::RenderScenes(SceneManager& scenes, const RenderViewport& viewport
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer::Collect(const Scene& scene, const Camera& camera, const Vector4 planes[6], const Vector3& eye) {
+void Renderer::Collect(const Scene& scene, const Camera& camera, const Vector4 planes[6],
+                       const Vector3& eye) {
     scene.ForEachObjectOfType<MeshRenderer>([&](MeshRenderer& r) {
         if (!r.visible || !r.mesh || r.materials.empty() || r.mesh->indices().empty()) return;
         if (!camera.SeesLayer(r.gameObject().layer())) {
@@ -550,8 +563,8 @@ void Renderer::Collect(const Scene& scene, const Camera& camera, const Vector4 p
         const Matrix4x4 model = r.transform().localToWorldMatrix();
         const Bounds& b = r.mesh->bounds();
         const Vector3 centre = Vector3(model * Vector4(b.center(), 1.0f));
-        const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
-                                      glm::length(Vector3(model[2]))});
+        const float scale = std::max(
+            {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
         const float radius = glm::length(b.size()) * 0.5f * scale;
         if (!SphereVisible(planes, centre, radius)) {
             ++stats_.objectsCulled;
@@ -567,7 +580,7 @@ void Renderer::Collect(const Scene& scene, const Camera& camera, const Vector4 p
         for (int slot = 0; slot < slots; ++slot) {
             const Material* material = r.material(slot);
             if (material == nullptr || r.mesh->subMesh(slot).indexCount == 0) continue;
-            DrawItem item{r.mesh.get(), material, slot, model, distanceSq, mirrored, alpha};
+            DrawItem item{r.mesh.get(), material, slot, model, distanceSq, mirrored, alpha, centre, radius};
             (material->blend == BlendMode::Opaque && !ghost ? opaque_ : transparent_).push_back(item);
         }
     });
@@ -613,7 +626,8 @@ void Renderer::SetFrameUniforms(const ShaderProgram& program, const Camera& came
         const Light& light = *lights_[i];
         const bool spot = light.type == LightType::Spot;
         const float outerCos = std::cos(0.5f * light.spotAngle * math::kDeg2Rad);
-        const float innerCos = std::cos(0.5f * std::min(light.innerSpotAngle, light.spotAngle) * math::kDeg2Rad);
+        const float innerCos =
+            std::cos(0.5f * std::min(light.innerSpotAngle, light.spotAngle) * math::kDeg2Rad);
         positions[i] = Vector4(light.transform().position(), std::max(light.range, 0.01f));
         colors[i] = Vector4(light.color * light.intensity, spot ? 1.0f : 0.0f);
         spots[i] = Vector4(light.direction(), outerCos);
@@ -693,7 +707,8 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items) {
                 culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
             }
         }
-        const GLenum wantedFace = item.mirrored ? GlConventions::kMirroredFrontFace : GlConventions::kFrontFace;
+        const GLenum wantedFace =
+            item.mirrored ? GlConventions::kMirroredFrontFace : GlConventions::kFrontFace;
         if (wantedFace != frontFace) {
             frontFace = wantedFace;
             glFrontFace(frontFace);
@@ -706,8 +721,9 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items) {
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix3fv(l.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         const SubMesh range = item.mesh->subMesh(item.slot);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
         stats_.triangles += range.indexCount / 3;
     }
@@ -736,16 +752,18 @@ void Renderer::BuildParticleQuads(const ParticleSystem& system, const Vector3& e
         side *= p.size * 0.5f;
         const Vector3 head = p.position;
         const Vector3 tail = p.position - along * length;
-        const ParticleVertex quad[6] = {{tail - side, color, {-1.0f, 0.0f}}, {tail + side, color, {1.0f, 0.0f}},
-                                        {head + side, color, {1.0f, 1.0f}},  {tail - side, color, {-1.0f, 0.0f}},
-                                        {head + side, color, {1.0f, 1.0f}},  {head - side, color, {-1.0f, 1.0f}}};
+        const ParticleVertex quad[6] = {
+            {tail - side, color, {-1.0f, 0.0f}}, {tail + side, color, {1.0f, 0.0f}},
+            {head + side, color, {1.0f, 1.0f}},  {tail - side, color, {-1.0f, 0.0f}},
+            {head + side, color, {1.0f, 1.0f}},  {head - side, color, {-1.0f, 1.0f}}};
         particleVertices_.insert(particleVertices_.end(), std::begin(quad), std::end(quad));
         ++stats_.particles;
     }
 }
 
-void Renderer::DrawParticles(const Scene& scene, const Scene* extra, const Camera& camera, const Matrix4x4& view,
-                             const Matrix4x4& projection, const EnvironmentSettings& env, const Vector3& eye) {
+void Renderer::DrawParticles(const Scene& scene, const Scene* extra, const Camera& camera,
+                             const Matrix4x4& view, const Matrix4x4& projection,
+                             const EnvironmentSettings& env, const Vector3& eye) {
     particleVertices_.clear();
     const Vector3 cameraUp = camera.transform().up();
     auto build = [&](ParticleSystem& system) {
@@ -782,7 +800,8 @@ void Renderer::DrawParticles(const Scene& scene, const Scene* extra, const Camer
     stats_.triangles += static_cast<std::int64_t>(particleVertices_.size() / 3);
 }
 
-void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& camera, const RenderViewport& viewport) {
+void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& camera,
+                      const RenderViewport& viewport) {
     const auto started = std::chrono::steady_clock::now();
     stats_ = {};
     if (!initialized_ || viewport.width <= 0 || viewport.height <= 0) return;
@@ -831,7 +850,8 @@ void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& came
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     // A sun low enough to matter casts shadows (moonlight is too faint to bother).
-    const bool shadows = sunColor.x + sunColor.y + sunColor.z > 0.6f && sunDirection.y < -0.05f && EnsureShadowMap();
+    const bool shadows =
+        sunColor.x + sunColor.y + sunColor.z > 0.6f && sunDirection.y < -0.05f && EnsureShadowMap();
     const Matrix4x4 shadowViewProjection = shadows ? DrawShadowMap(camera, sunDirection) : Matrix4x4(1.0f);
 
     glBindFramebuffer(GL_FRAMEBUFFER, viewport.framebuffer);

@@ -74,15 +74,17 @@ private:
         Matrix4x4 model;
         float distanceSq;
         bool mirrored;
-        float alpha;  ///< opacity multiplier: below 1 for see-through layers
+        float alpha;     ///< opacity multiplier: below 1 for see-through layers
+        Vector3 centre;  ///< bounding sphere in the world
+        float radius;
     };
     struct FrameLights;
 
     void Collect(const Scene& scene, const Camera& camera, const Vector4 planes[6], const Vector3& eye);
     void CollectLights(const Scene& scene);
     void SetFrameUniforms(const ShaderProgram& program, const Camera& camera, const Matrix4x4& view,
-                          const Matrix4x4& projection, const EnvironmentSettings& env, const Vector3& sunDirection,
-                          const Vector3& sunColor);
+                          const Matrix4x4& projection, const EnvironmentSettings& env,
+                          const Vector3& sunDirection, const Vector3& sunColor);
     void DrawSky(const Matrix4x4& view, const Matrix4x4& projection, const Vector3& eye,
                  const EnvironmentSettings& env, const Vector3& sunDirection, const Vector3& sunColor);
     void DrawItems(const std::vector<DrawItem>& items);
@@ -99,9 +101,9 @@ private:
     ShaderProgram skyProgram_;
     ShaderProgram particleProgram_;
     ShaderProgram shadowProgram_;
-    int shadowMapSize_ = 2048;
+    int shadowMapSize_ = 1024;
     float shadowDistance_ = 70.0f;
-    int shadowTextureSize_ = 0;        ///< size of the texture made, 0 when none
+    int shadowTextureSize_ = 0;  ///< size of the texture made, 0 when none
     std::uint32_t shadowFramebuffer_ = 0;
     std::uint32_t shadowTexture_ = 0;
     std::uint32_t skyVertexArray_ = 0;

@@ -33,12 +33,12 @@ public:
     explicit Image(const Vector4& c) { color = c; }
 
     ImageShape shape = ImageShape::Rectangle;
-    float cornerRadius = 12.0f;    ///< canvas units (rounded rectangles)
-    float ringThickness = 16.0f;   ///< canvas units (rings)
+    float cornerRadius = 12.0f;   ///< canvas units (rounded rectangles)
+    float ringThickness = 16.0f;  ///< canvas units (rings)
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
-    bool fillClockwise = true;     ///< radial fills
+    bool fillClockwise = true;  ///< radial fills
     float fillAmount = 1.0f;
     /// GL texture shown in the shape (a car picture rendered offscreen); 0 for a plain colour.
     std::uint32_t texture = 0;

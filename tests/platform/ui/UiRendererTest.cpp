@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <GL/glcorearb.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -37,7 +36,8 @@ protected:
 
     Scene& scene() { return engine.scenes().activeScene(); }
 
-    GameObject& Element(const char* name, const Vector2& bottomLeft, const Vector2& size, GameObject* parent = nullptr) {
+    GameObject& Element(const char* name, const Vector2& bottomLeft, const Vector2& size,
+                        GameObject* parent = nullptr) {
         GameObject& o = scene().CreateGameObject(name, parent != nullptr ? parent : canvas);
         o.AddComponent<RectTransform>().Place({0, 0}, bottomLeft, size, {0, 0});
         return o;
