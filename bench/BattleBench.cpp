@@ -8,11 +8,11 @@
 
 #include "ai/AStarPathController.h"
 #include "ai/BotAiConfigManager.h"
-#include "race/HighwayBattleSessionController.h"
-#include "platform/core/Engine.h"
 #include "app/HighwayBattleSimulation.h"
 #include "matchmaking/WinrateDifficultyManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "race/HighwayBattleSessionController.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void BM_WholeBattleOnTheClock(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    simulation->botAiConfig().DistanceMult = 0.0f;     // no hit points lost to the gap
+    simulation->botAiConfig().DistanceMult = 0.0f;           // no hit points lost to the gap
     simulation->winrateDifficulty().crashDamageMult = 0.0f;  // nor health to collisions
     sr::SimBattleOptions options;
     options.track = simulation->TrackNames().front();
@@ -72,15 +72,16 @@ void BM_PathControllerStep(benchmark::State& state) {
     options.playerStage = options.opponentStage = 2;
     bool measured = false;
     sr::SimBattleResult result;
-    simulation->Run(options, result, error, [&](sr::Engine& engine, sr::HighwayBattleSessionController& session) {
-        if (engine.time().time() < 20.0f) return true;
-        sr::AStarPathController& path = *session.botPathController;
-        for (auto _ : state) path.FixedUpdate();
-        state.counters["candidates"] = path.candidatesInRange;
-        state.counters["probed"] = path.candidatesProbed;
-        measured = true;
-        return false;
-    });
+    simulation->Run(options, result, error,
+                    [&](sr::Engine& engine, sr::HighwayBattleSessionController& session) {
+                        if (engine.time().time() < 20.0f) return true;
+                        sr::AStarPathController& path = *session.botPathController;
+                        for (auto _ : state) path.FixedUpdate();
+                        state.counters["candidates"] = path.candidatesInRange;
+                        state.counters["probed"] = path.candidatesProbed;
+                        measured = true;
+                        return false;
+                    });
     if (!measured) state.SkipWithError("the battle ended before 20 s");
     sr::Log::SetMinimumLevel(sr::LogLevel::Info);
 }

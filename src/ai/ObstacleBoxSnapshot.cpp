@@ -1,9 +1,8 @@
 #include "ai/ObstacleBoxSnapshot.h"
 
-#include <glm/geometric.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -21,7 +20,8 @@ void ObstacleBoxSnapshot::CollectTraffic() {
     colliders_ = carColliders_;
     if (traffic != nullptr) {
         for (TrafficCar* car : traffic->cars()) {
-            for (BoxCollider* box : car->gameObject().GetComponentsInChildren<BoxCollider>(true)) colliders_.push_back(box);
+            for (BoxCollider* box : car->gameObject().GetComponentsInChildren<BoxCollider>(true))
+                colliders_.push_back(box);
         }
     }
     trafficCarsSeen_ = traffic != nullptr ? traffic->cars().size() : 0;

@@ -17,7 +17,8 @@ class Rigidbody;
 /// world answers for any other layer and for every sphere cast.
 class PhysicsObstacleProbe : public IObstacleProbe {
 public:
-    PhysicsObstacleProbe(PhysicsWorld& world, const Rigidbody* ownBody, const RoadBarrierTracer* barriers = nullptr,
+    PhysicsObstacleProbe(PhysicsWorld& world, const Rigidbody* ownBody,
+                         const RoadBarrierTracer* barriers = nullptr,
                          const ObstacleBoxSnapshot* boxes = nullptr)
         : world_(world), ownBody_(ownBody), barriers_(barriers), boxes_(boxes) {}
 

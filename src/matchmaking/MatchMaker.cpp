@@ -35,7 +35,8 @@ PerformanceRange MatchMaker::TournamentWindow(int raceIndex, int playerPR, int c
     const int hi = b + static_cast<int>(std::clamp(e + r, 0.0f, 1.0f) * range);
     const float span = static_cast<float>(hi - lo);
 
-    const auto race = static_cast<std::size_t>(std::clamp(raceIndex, 0, MeetupConfigManager::kTournamentRaceCount - 1));
+    const auto race =
+        static_cast<std::size_t>(std::clamp(raceIndex, 0, MeetupConfigManager::kTournamentRaceCount - 1));
     int minPR = lo + static_cast<int>(config_.TournamentMultsMin[race] * span);
     int maxPR = minPR + static_cast<int>(config_.TournamentMultsMax[race] * span);  // before the floor
 
@@ -54,7 +55,8 @@ PerformanceRange MatchMaker::TournamentWindow(int raceIndex, int playerPR, int c
 
 bool MatchMaker::RefreshPlayerData() {
     if (ActivePlayerCarList == nullptr) return playersCarSetupState.has_value();
-    std::optional<CarSetupState> current = ActivePlayerCarList->GetCarSetupStateById(ActivePlayerCarList->CurrentCarID());
+    std::optional<CarSetupState> current =
+        ActivePlayerCarList->GetCarSetupStateById(ActivePlayerCarList->CurrentCarID());
     if (!current) return false;  // logged by the garage
     SetPlayersCar(*current);
     return true;

@@ -40,7 +40,8 @@ public:
     /// The rating window of tournament race `raceIndex` for a player rated
     /// `playerPR` in a cup rated `cupMinPR`..`cupMaxPR`, never starting below
     /// `floorPR` (the previous opponent's rating). Logs the clamps it makes.
-    PerformanceRange TournamentWindow(int raceIndex, int playerPR, int cupMinPR, int cupMaxPR, int floorPR) const;
+    PerformanceRange TournamentWindow(int raceIndex, int playerPR, int cupMinPR, int cupMaxPR,
+                                      int floorPR) const;
 
     /// Draws the opponent of tournament race `raceIndex` (0..2) in a cup rated
     /// `cupMinPR`..`cupMaxPR`. A window without a preset leaves no opponent (logged).
@@ -50,7 +51,9 @@ public:
         return opponentsCarSetupState ? &*opponentsCarSetupState : nullptr;
     }
     int GetPlayersPR() const { return playersCarSetupState ? playersCarSetupState->PerformanceRating : 0; }
-    int GetOpponentsPR() const { return opponentsCarSetupState ? opponentsCarSetupState->PerformanceRating : 0; }
+    int GetOpponentsPR() const {
+        return opponentsCarSetupState ? opponentsCarSetupState->PerformanceRating : 0;
+    }
 
     WinrateDifficultyManager* winrateDifficultyManager;
     const CarSpecs* playersCarSpecs = nullptr;

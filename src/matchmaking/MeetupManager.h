@@ -28,7 +28,8 @@ public:
     static constexpr const char* kRivalIndexKey = "MeetupRivalIndex";
     static constexpr int kRivalCount = 5;
 
-    MeetupManager(const MeetupConfigManager& config, const CarList& opponents, PrefStore& store, Random& random);
+    MeetupManager(const MeetupConfigManager& config, const CarList& opponents, PrefStore& store,
+                  Random& random);
     ~MeetupManager();
     MeetupManager(const MeetupManager&) = delete;
     MeetupManager& operator=(const MeetupManager&) = delete;

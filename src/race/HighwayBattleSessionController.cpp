@@ -28,7 +28,8 @@ constexpr const char* kBotTag = "Bot";
 
 void HighwayBattleSessionController::Start() {
     engine().time().SetTimeScale(1.0f);
-    if (gameplayEventsDisplay == nullptr) gameplayEventsDisplay = scene().FindObjectOfType<GameplayEventsDisplay>();
+    if (gameplayEventsDisplay == nullptr)
+        gameplayEventsDisplay = scene().FindObjectOfType<GameplayEventsDisplay>();
     InitializeRace();
     if (initializationFailed) return;
     StartRoutine(RaceInitializedAfterDelay(), "RaceInitialized");
@@ -116,11 +117,13 @@ void HighwayBattleSessionController::InitializeRace() {
         aiPerformanceController->SetIdleAi(kIdleSpeed);
     }
     if (trafficComponent != nullptr && playerSpawnPoint != nullptr) {
-        trafficComponent->StartTraffic(playersCar->transform(), *playerSpawnPoint, static_cast<int>(botCar->maxSpeed));
+        trafficComponent->StartTraffic(playersCar->transform(), *playerSpawnPoint,
+                                       static_cast<int>(botCar->maxSpeed));
     }
     if (matchController != nullptr) matchController->Initialize(playersCar->transform(), botCar->transform());
     if (drivingEventsManager != nullptr) {
-        drivingEventsManager->Initialize(gameplayEventsDisplay, playersCar->GetComponent<CloseCallController>());
+        drivingEventsManager->Initialize(gameplayEventsDisplay,
+                                         playersCar->GetComponent<CloseCallController>());
     }
     botCar->enableCarTransparent = true;
     botCar->SetVisualsLayer(PhysicsLayers::kSeeThroughCarVisuals);

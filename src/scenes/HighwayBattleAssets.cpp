@@ -6,8 +6,8 @@
 
 namespace sr {
 
-HighwayBattleAssets::HighwayBattleAssets(const CarList& cars, const ResourceLoader& resources, PrefStore& store,
-                                         Random& random, PlayerCarList& playerCarList,
+HighwayBattleAssets::HighwayBattleAssets(const CarList& cars, const ResourceLoader& resources,
+                                         PrefStore& store, Random& random, PlayerCarList& playerCarList,
                                          WinrateDifficultyManager& winrateDifficultyManager)
     : trafficDensity(&winrateDifficultyManager),
       meetupManager(meetupConfig, cars, store, random),

@@ -32,8 +32,9 @@ class WinrateDifficultyManager;
 /// the car resources and the tracks with their roads (built when first raced).
 class HighwayBattleAssets {
 public:
-    HighwayBattleAssets(const CarList& cars, const ResourceLoader& resources, PrefStore& store, Random& random,
-                        PlayerCarList& playerCarList, WinrateDifficultyManager& winrateDifficultyManager);
+    HighwayBattleAssets(const CarList& cars, const ResourceLoader& resources, PrefStore& store,
+                        Random& random, PlayerCarList& playerCarList,
+                        WinrateDifficultyManager& winrateDifficultyManager);
 
     /// The references a battle scene is built with.
     HighwayBattleSceneAssets SceneAssets();

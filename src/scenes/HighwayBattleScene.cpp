@@ -61,7 +61,8 @@ void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const Highwa
     trafficRoad.CreateColliders();
     auto& barriers = trafficRoad.gameObject().AddComponent<RoadBarrierTracer>();
     barriers.Build(trafficRoad.road());
-    auto& navigation = scene.CreateGameObject("SceneNavigationPoints").AddComponent<SceneNavigationPointsController>();
+    auto& navigation =
+        scene.CreateGameObject("SceneNavigationPoints").AddComponent<SceneNavigationPointsController>();
     navigation.trafficSceneData = &trafficRoad.sceneData();
     navigation.trafficRoadPath = &trafficRoad.roadPath();
     navigation.AuthorFromTraffic();

@@ -46,7 +46,8 @@ protected:
         path.Sample(random.Range(0.0f, path.length()), centre, forward, right);
         origin = centre + right * random.Range(-halfWidth, halfWidth) + math::kUp * random.Range(0.2f, 0.9f);
         const float yaw = random.Range(-60.0f, 60.0f) + (random.Chance(0.1f) ? 180.0f : 0.0f);
-        direction = glm::normalize(math::AngleAxis(yaw, math::kUp) * forward + math::kUp * random.Range(-0.005f, 0.01f));
+        direction = glm::normalize(math::AngleAxis(yaw, math::kUp) * forward +
+                                   math::kUp * random.Range(-0.005f, 0.01f));
         length = random.Range(5.0f, 150.0f);
     }
 
@@ -72,7 +73,8 @@ TEST_P(ObstacleProbeTest, BarrierTracesAgreeWithTheBarrierMesh) {
         ++compared;
         hits += meshHit ? 1 : 0;
         // Grazing rays at the very end of their reach may fall either way.
-        const bool sameAnswer = meshHit == traced && (!meshHit || std::fabs(mesh.distance - distance) < 0.05f);
+        const bool sameAnswer =
+            meshHit == traced && (!meshHit || std::fabs(mesh.distance - distance) < 0.05f);
         const bool nearTheEnd = std::fabs((meshHit ? mesh.distance : distance) - length) < 0.1f;
         if (!sameAnswer && !nearTheEnd) ++disagreements;
     }
@@ -146,7 +148,8 @@ TEST_P(ObstacleProbeTest, TheProbeCombinesBarriersBoxesAndTheWorld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, ObstacleProbeTest,
-                         ::testing::Values("midday_highway.json", "canyon_ring.json", "harbor_night_run.json"),
+                         ::testing::Values("midday_highway.json", "canyon_ring.json",
+                                           "harbor_night_run.json"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('_'));

@@ -115,8 +115,9 @@ TEST_F(SimBattleTest, OptionsAreChecked) {
 std::pair<int, std::string> RunStreetracer(const std::string& arguments) {
     test::TempFolder folder;
     const auto out = folder.Path() / "out.txt";
-    const std::string command = std::string(SR_STREETRACER_EXE) + " --data-dir " + (folder.Path() / "save").string() +
-                                " " + arguments + " > " + out.string() + " 2>/dev/null";
+    const std::string command = std::string(SR_STREETRACER_EXE) + " --data-dir " +
+                                (folder.Path() / "save").string() + " " + arguments + " > " + out.string() +
+                                " 2>/dev/null";
     const int status = std::system(command.c_str());
     std::ifstream in(out);
     std::stringstream text;
@@ -125,13 +126,15 @@ std::pair<int, std::string> RunStreetracer(const std::string& arguments) {
 }
 
 TEST(SimBattleCommand, PrintsOneJsonObjectWithTheListedKeys) {
-    const auto [status, out] =
-        RunStreetracer("sim battle --player-car ND5 --player-stage 1 --opponent-car AE86 --opponent-stage 3 --seed 5 --json");
+    const auto [status, out] = RunStreetracer(
+        "sim battle --player-car ND5 --player-stage 1 --opponent-car AE86 --opponent-stage 3 --seed 5 "
+        "--json");
     ASSERT_EQ(status, 0);
     std::size_t at = 0;
-    for (const char* key : {"track", "seed", "player_car", "player_pr", "opponent_car", "opponent_pr", "result",
-                            "ended_by", "time_left_s", "player_hp", "opponent_hp", "distance_m", "player_score",
-                            "close_calls", "player_collisions", "bot_collisions", "simulated_s"}) {
+    for (const char* key :
+         {"track", "seed", "player_car", "player_pr", "opponent_car", "opponent_pr", "result", "ended_by",
+          "time_left_s", "player_hp", "opponent_hp", "distance_m", "player_score", "close_calls",
+          "player_collisions", "bot_collisions", "simulated_s"}) {
         const std::size_t found = out.find(std::string("\"") + key + "\":", at);
         ASSERT_NE(found, std::string::npos) << key << " missing or out of order in " << out;
         at = found;
@@ -145,8 +148,8 @@ TEST(SimBattleCommand, PrintsOneJsonObjectWithTheListedKeys) {
 TEST(SimBattleCommand, BadOptionsAreUsageErrors) {
     for (const char* arguments : {"sim battle --track Atlantis", "sim battle --player-car XYZ",
                                   "sim battle --player-car ND5 --player-stage 4", "sim battles --count 0",
-                                  "sim battles --track Atlantis --count 2", "sim battle --opponent-car ND5 --rival 2",
-                                  "sim battle --frobnicate"}) {
+                                  "sim battles --track Atlantis --count 2",
+                                  "sim battle --opponent-car ND5 --rival 2", "sim battle --frobnicate"}) {
         EXPECT_EQ(RunStreetracer(arguments).first, 2) << arguments;
     }
 }

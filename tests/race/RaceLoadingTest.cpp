@@ -40,7 +40,8 @@ TEST(RaceModeUISwitcher, DisplaysAndBlurFollowTheRaceState) {
     Scene& scene = engine.scenes().activeScene();
     ArchitectureTools::Events::BoolEvent blur;
     std::vector<bool> blurs;
-    auto& listener = scene.CreateGameObject("BlurListener").AddComponent<ArchitectureTools::Events::BoolListener>();
+    auto& listener =
+        scene.CreateGameObject("BlurListener").AddComponent<ArchitectureTools::Events::BoolListener>();
     listener.eventResponse.emplace();
     listener.eventResponse->AddListener([&](bool on) { blurs.push_back(on); });
     listener.SetGameEvent(&blur);
@@ -55,7 +56,8 @@ TEST(RaceModeUISwitcher, DisplaysAndBlurFollowTheRaceState) {
     ui.freestylePauseDisplay = &freestyle;
     ui.resultsDisplay = &results;
     auto shown = [&] {
-        return std::vector<bool>{race.activeSelf(), pause.activeSelf(), freestyle.activeSelf(), results.activeSelf()};
+        return std::vector<bool>{race.activeSelf(), pause.activeSelf(), freestyle.activeSelf(),
+                                 results.activeSelf()};
     };
     ui.SetRaceDisplay();
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, false}));

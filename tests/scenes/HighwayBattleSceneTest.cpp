@@ -47,7 +47,8 @@ protected:
 
 TEST_F(HighwayBattleSceneTest, EveryTrackHasItsBattleScene) {
     ASSERT_FALSE(assets->highwayBattles->tracks.empty());
-    for (const auto& track : assets->highwayBattles->tracks) EXPECT_TRUE(engine.scenes().HasScene(track.BattleSceneName));
+    for (const auto& track : assets->highwayBattles->tracks)
+        EXPECT_TRUE(engine.scenes().HasScene(track.BattleSceneName));
 }
 
 TEST_F(HighwayBattleSceneTest, TheStartRunsToTheClock) {
