@@ -1,5 +1,6 @@
 #include "app/HighwayBattleSimulation.h"
 
+#include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
 #include <stdlib.h>
 
@@ -405,17 +406,21 @@ bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResu
     return true;
 }
 
+namespace {
+/// A JSON string, escaped by the JSON library.
+std::string Quoted(const std::string& text) { return nlohmann::json(text).dump(); }
+}  // namespace
+
 std::string SimBattleResultJson(const SimBattleResult& r) {
     // Fixed formatting (not the JSON library's shortest floats) so the text is the same on every machine.
     return fmt::format(
-        "{{\"track\":\"{}\",\"seed\":{},\"player_car\":\"{}\",\"player_pr\":{},\"opponent_car\":\"{}\","
-        "\"opponent_pr\":{},\"result\":\"{}\",\"ended_by\":\"{}\",\"time_left_s\":{:.2f},\"player_hp\":{:.1f}"
-        ","
+        "{{\"track\":{},\"seed\":{},\"player_car\":{},\"player_pr\":{},\"opponent_car\":{},"
+        "\"opponent_pr\":{},\"result\":{},\"ended_by\":{},\"time_left_s\":{:.2f},\"player_hp\":{:.1f},"
         "\"opponent_hp\":{:.1f},\"distance_m\":{:.1f},\"player_score\":{},\"close_calls\":{},"
         "\"player_collisions\":{},\"bot_collisions\":{},\"simulated_s\":{:.2f}}}",
-        r.track, r.seed, r.playerCar, r.playerPR, r.opponentCar, r.opponentPR, r.result, r.endedBy,
-        r.timeLeft, r.playerHP, r.opponentHP, r.distance, r.playerScore, r.closeCalls, r.playerCollisions,
-        r.botCollisions, r.simulated);
+        Quoted(r.track), r.seed, Quoted(r.playerCar), r.playerPR, Quoted(r.opponentCar), r.opponentPR,
+        Quoted(r.result), Quoted(r.endedBy), r.timeLeft, r.playerHP, r.opponentHP, r.distance, r.playerScore,
+        r.closeCalls, r.playerCollisions, r.botCollisions, r.simulated);
 }
 
 }  // namespace sr
