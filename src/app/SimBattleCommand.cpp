@@ -1,5 +1,6 @@
 #include "app/SimBattleCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -155,7 +156,8 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
     };
     std::map<long, Bin> bins;  ///< by ratio bin index
     int wins = 0, losses = 0, crashes = 0, unfinished = 0, leftRoad = 0, botCollisions = 0;
-    double simulated = 0.0, botSeconds = 0.0, playerHP = 0.0, opponentHP = 0.0;
+    double simulated = 0.0, botSeconds = 0.0, playerHP = 0.0, opponentHP = 0.0, dragSeconds = 0.0;
+    float widest = 0.0f, lowest = 1e9f;
     const auto started = std::chrono::steady_clock::now();
     const std::uint64_t first = options.seed.value_or(1);
     for (int n = 0; n < *parsed.count; ++n) {
@@ -180,6 +182,9 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
         botSeconds += r.botSeconds;
         playerHP += r.playerHP;
         opponentHP += r.opponentHP;
+        dragSeconds += r.botDragSeconds;
+        widest = std::max(widest, r.largestLateral);
+        lowest = std::min(lowest, r.lowestHeight);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const int count = *parsed.count;
@@ -208,9 +213,12 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
     }
     std::cout << fmt::format(
         "mean battle {:.1f} s simulated; mean hit points left: player {:.0f}, rival {:.0f}\n"
-        "bot collisions with traffic: {:.3f} a minute; battles with a car off the road: {}\n"
+        "bot collisions with traffic: {:.3f} a minute; battles with a car off the road: {} (farthest from the "
+        "centre line {:.1f} m, lowest {:.2f} m above the road)\n"
+        "bot held back by steering drag while leading: {:.1f} s a battle\n"
         "{:.2f} s of wall time ({:.0f}x real time)\n",
-        simulated / count, playerHP / count, opponentHP / count, perMinute, leftRoad, wall,
+        simulated / count, playerHP / count, opponentHP / count, perMinute, leftRoad, widest, lowest,
+        dragSeconds / count, wall,
         wall > 0.0 ? simulated / wall : 0.0);
     return kExitOk;
 }
