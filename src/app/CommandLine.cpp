@@ -10,6 +10,7 @@
 #include "app/BootCommand.h"
 #include "app/GameRunner.h"
 #include "app/PrefsCommand.h"
+#include "app/RaceCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SimBattleCommand.h"
 #include "app/SimDriveCommand.h"
@@ -20,7 +21,8 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: streetracer [options] [command]\n"
     "\n"
-    "Starts Street Racer in a window; without a display (or with --headless) it runs headless.\n"
+    "Starts Street Racer in a window (a highway battle, as 'race' does); without a display\n"
+    "(or with --headless) it runs a battle headless and prints its outcome.\n"
     "\n"
     "Options:\n"
     "  --help               show this help and exit\n"
@@ -43,7 +45,10 @@ const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> commands = {
         {"boot", "run the start-up headless up to the garage and print the save mode it chose", RunBootCommand},
         {"prefs", "list, get KEY or set KEY VALUE [--int] in the data folder's preference store", RunPrefsCommand},
-        {"screenshot", "render one frame offscreen to a PNG (--out FILE.png, --size WxH, --night)",
+        {"race", "a highway battle in a window against the current rival (--track NAME, --car ID)", RunRaceCommand},
+        {"screenshot",
+         "render a battle frame offscreen to a PNG (--track NAME, --at SECONDS, --out FILE.png, --size WxH); "
+         "without --track the demo scene (--night)",
          RunScreenshotCommand},
         {"sim drive", "drive one car headless on a test road (--car ID, --stage N, --script NAME, --json)",
          RunSimDriveCommand},

@@ -1,8 +1,15 @@
 #include "app/ScreenshotCommand.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 
+#include "app/BattleSetup.h"
 #include "app/DemoScene.h"
+#include "app/OffscreenBattle.h"
+#include "platform/traffic/TrackDefinition.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/GraphicsContext.h"
@@ -14,7 +21,10 @@
 namespace sr {
 namespace {
 
-constexpr const char* kUsage = "usage: streetracer screenshot [--out FILE.png] [--size WxH] [--night]";
+constexpr const char* kUsage =
+    "usage: streetracer screenshot --track NAME --at SECONDS [--out FILE.png] [--size WxH]\n"
+    "       streetracer screenshot [--night] [--out FILE.png] [--size WxH]   (the demo scene)";
+constexpr float kLongestShot = 600.0f;  ///< s; a battle is over long before
 constexpr const char* kDemoScene = "Demo";
 constexpr int kSamples = 4;
 
@@ -23,7 +33,15 @@ struct ScreenshotOptions {
     int width = 1280;
     int height = 720;
     bool night = false;
+    std::optional<std::string> track;  ///< a battle on this track instead of the demo scene
+    std::optional<float> at;           ///< seconds into the battle
 };
+
+bool ParseSeconds(const std::string& text, float& out) {
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
+}
 
 int Usage(const std::string& message) {
     std::cerr << "streetracer screenshot: " << message << "\n" << kUsage << "\n";
@@ -45,11 +63,58 @@ std::string Parse(const std::vector<std::string>& args, ScreenshotOptions& out) 
             ++i;
         } else if (arg == "--night") {
             out.night = true;
+        } else if (arg == "--track") {
+            if (!hasValue || args[i + 1].empty()) return "--track needs a track name";
+            out.track = args[++i];
+        } else if (arg == "--at") {
+            float seconds = 0.0f;
+            if (!hasValue || !ParseSeconds(args[i + 1], seconds)) return "--at needs a number of seconds";
+            if (seconds < 0.0f || seconds > kLongestShot) return "--at must be between 0 and 600 seconds";
+            out.at = seconds;
+            ++i;
         } else {
             return "unknown option '" + arg + "'";
         }
     }
+    if (out.at && !out.track) return "--at needs --track";
+    if (out.track && out.night) return "--night is for the demo scene; a track has its own time of day";
     return {};
+}
+
+/// A battle run headless for `options.at` seconds, then one frame drawn offscreen.
+int BattleScreenshot(const GlobalOptions& globals, const ScreenshotOptions& options) {
+    OffscreenBattle::Options battle;
+    battle.track = *options.track;
+    battle.width = options.width;
+    battle.height = options.height;
+    battle.samples = kSamples;
+    battle.seed = globals.seed.value_or(1);
+    battle.phoneProfile = globals.device.value_or("desktop") == "phone";
+    if (globals.dataDir) battle.saveDir = std::filesystem::path(*globals.dataDir);
+    {
+        // A name check before a GL context is made: an unknown track is a usage error.
+        std::string error;
+        auto setup = BattleSetup::Create(BattleSetup::Options{}, error);
+        if (setup && setup->TrackIndex(battle.track) < 0) return Usage("unknown track '" + battle.track + "'");
+    }
+    std::string error;
+    auto run = OffscreenBattle::Create(battle, error);
+    if (!run) {
+        std::cerr << "streetracer screenshot: " << error << "\n";
+        return kExitFailure;
+    }
+    run->RunUntil(options.at.value_or(0.0f));
+    PixelImage image;
+    run->Capture(image);
+    if (!image.WritePng(options.out, error)) {
+        std::cerr << "streetracer screenshot: " << error << "\n";
+        return kExitFailure;
+    }
+    const RenderStats& stats = run->renderer().stats();
+    std::cout << "Wrote " << options.out << " (" << run->setup().track(run->setup().TrackIndex(battle.track)).TrackName
+              << " at " << run->sceneTime() << " s, " << options.width << "x" << options.height << ", "
+              << stats.drawCalls << " draw calls, " << stats.triangles << " triangles)\n";
+    return kExitOk;
 }
 
 }  // namespace
@@ -57,6 +122,7 @@ std::string Parse(const std::vector<std::string>& args, ScreenshotOptions& out) 
 int RunScreenshotCommand(const GlobalOptions& globals, const std::vector<std::string>& args) {
     ScreenshotOptions options;
     if (const std::string problem = Parse(args, options); !problem.empty()) return Usage(problem);
+    if (options.track) return BattleScreenshot(globals, options);
 
     WindowOptions window;
     window.offscreen = true;

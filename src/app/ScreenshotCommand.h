@@ -7,8 +7,11 @@
 
 namespace sr {
 
-/// `streetracer screenshot [--out FILE.png] [--size WxH] [--night]`: renders
-/// one frame of the demo scene offscreen (no display needed) into a PNG.
+/// `streetracer screenshot --track NAME --at SECONDS [--out FILE.png] [--size WxH]`:
+/// runs a highway battle on that track headless for that long (the player's
+/// car driving itself) and draws that moment offscreen (no display needed)
+/// into a PNG. Without --track it draws the demo scene (`--night` for its
+/// night look).
 int RunScreenshotCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
 }  // namespace sr

@@ -40,77 +40,114 @@ void DrawStatsWindow(const Renderer& renderer, const Engine& engine) {
 
 }  // namespace
 
-WindowedRunResult RunWindowed(const GlobalOptions& options, const WindowedRunLimits& limits) {
-    WindowedRunResult result;
-    std::string error;
-    auto context = GraphicsContext::Create(options.window, error);
-    if (!context) {
-        Log::Warningf("Cannot open a window: {}", error);
-        return result;
-    }
-    result.windowOpened = true;
+/// Declared in the order they must be made (and, reversed, torn down): the
+/// engine goes first, while the renderer and the GL context still live.
+struct GameWindow::Parts {
+    std::unique_ptr<GraphicsContext> context;
     Renderer renderer;
     UiRenderer ui;
-    if (!renderer.Initialize(error) || !ui.Initialize(UiFontSettings{}, error)) {
-        std::cerr << "streetracer: " << error << "\n";
-        result.exitStatus = kExitFailure;
-        return result;
-    }
     QualitySettings quality;
-    auto applyQuality = [&renderer, &quality] {
-        renderer.SetMaxLights(quality.maxLights());
-        renderer.SetShadowMapSize(quality.shadowMapSize());
+    std::unique_ptr<SdlInputSource> source;
+    std::unique_ptr<InputSystem> input;
+    UiEventSystem uiEvents;
+    std::unique_ptr<UiInputModule> uiInput;
+    AudioSystem audio;
+    std::unique_ptr<FramePresenter> presenter;
+    std::unique_ptr<Engine> engine;
+    bool showStats = false;
+
+    ~Parts() {
+        engine.reset();  // meshes and sources go while the context is current
+        ui.Shutdown();
+        renderer.Shutdown();
+    }
+};
+
+std::unique_ptr<GameWindow> GameWindow::Open(const GlobalOptions& options, std::string& error) {
+    auto p = std::make_unique<Parts>();
+    p->context = GraphicsContext::Create(options.window, error);
+    if (!p->context) return nullptr;
+    if (!p->renderer.Initialize(error) || !p->ui.Initialize(UiFontSettings{}, error)) return nullptr;
+    Parts* raw = p.get();
+    auto applyQuality = [raw] {
+        raw->renderer.SetMaxLights(raw->quality.maxLights());
+        raw->renderer.SetShadowMapSize(raw->quality.shadowMapSize());
     };
     applyQuality();
-    quality.levelChanged.Subscribe([applyQuality](int, bool) { applyQuality(); });
+    p->quality.levelChanged.Subscribe([applyQuality](int, bool) { applyQuality(); });
 
-    SdlInputSource source(context->window());
-    InputSystem input(source);
-    input.settings.mouseAsTouch = options.device.value_or("desktop") == "phone";
-    input.SetScreenSize(
-        Vector2(static_cast<float>(context->drawableWidth()), static_cast<float>(context->drawableHeight())));
-    UiEventSystem uiEvents;
-    UiInputModule uiInput(input, uiEvents);
-    AudioSystem audio;
-    FramePresenter presenter(*context, renderer, ui);
-    bool showStats = false;
+    p->source = std::make_unique<SdlInputSource>(p->context->window());
+    p->input = std::make_unique<InputSystem>(*p->source);
+    p->input->settings.mouseAsTouch = options.device.value_or("desktop") == "phone";
+    p->input->SetScreenSize(Vector2(static_cast<float>(p->context->drawableWidth()),
+                                    static_cast<float>(p->context->drawableHeight())));
+    p->uiInput = std::make_unique<UiInputModule>(*p->input, p->uiEvents);
+    p->presenter = std::make_unique<FramePresenter>(*p->context, p->renderer, p->ui);
 
     EngineOptions engineOptions;
     if (options.seed) engineOptions.seed = *options.seed;
-    Engine engine(engineOptions);
-    ui.debugWindows = [&] {
-        if (showStats) DrawStatsWindow(renderer, engine);
+    p->engine = std::make_unique<Engine>(engineOptions);
+    p->ui.debugWindows = [raw] {
+        if (raw->showStats) DrawStatsWindow(raw->renderer, *raw->engine);
     };
-    engine.AddSystem(input);
-    engine.AddSystem(uiInput);
-    engine.AddSystem(audio);
-    engine.AddSystem(presenter);
-    engine.scenes().RegisterScene(kDemoScene,
-                                  [](Scene& scene) { BuildDemoScene(scene, DemoSceneOptions{}); });
-    engine.scenes().LoadScene(kDemoScene);
+    p->engine->AddSystem(*p->input);
+    p->engine->AddSystem(*p->uiInput);
+    p->engine->AddSystem(p->audio);
+    p->engine->AddSystem(*p->presenter);
+    return std::unique_ptr<GameWindow>(new GameWindow(std::move(p)));
+}
 
+GameWindow::GameWindow(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+GameWindow::~GameWindow() = default;
+
+Engine& GameWindow::engine() { return *parts_->engine; }
+InputSystem& GameWindow::input() { return *parts_->input; }
+AudioSystem& GameWindow::audio() { return parts_->audio; }
+Renderer& GameWindow::renderer() { return parts_->renderer; }
+GraphicsContext& GameWindow::context() { return *parts_->context; }
+
+WindowedRunResult GameWindow::Run(const WindowedRunLimits& limits) {
+    Parts& p = *parts_;
+    WindowedRunResult result;
+    result.windowOpened = true;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!engine.quitRequested()) {
+    while (!p.engine->quitRequested()) {
         const auto now = Clock::now();
         const auto delta = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
         last = now;
-        engine.RunFrame(result.frames == 0 ? 0 : delta);
+        // The screen the UI and the touch areas are laid out for follows the window's size.
+        p.input->SetScreenSize(Vector2(static_cast<float>(p.context->drawableWidth()),
+                                       static_cast<float>(p.context->drawableHeight())));
+        p.engine->RunFrame(result.frames == 0 ? 0 : delta);
         ++result.frames;
-        if (input.GetKeyDown(Key::Escape)) engine.RequestQuit();
-        if (input.GetKeyDown(Key::F3)) showStats = !showStats;
-        const Vector2 mouse = input.mousePosition();
-        ui.SetDebugMouse(Vector2(mouse.x, input.screenSize().y - mouse.y),
-                         input.GetMouseButton(MouseButton::Left));
+        if (escapeQuits && p.input->GetKeyDown(Key::Escape)) p.engine->RequestQuit();
+        if (p.input->GetKeyDown(Key::F3)) p.showStats = !p.showStats;
+        const Vector2 mouse = p.input->mousePosition();
+        p.ui.SetDebugMouse(Vector2(mouse.x, p.input->screenSize().y - mouse.y),
+                           p.input->GetMouseButton(MouseButton::Left));
         if (limits.maxFrames > 0 && result.frames >= limits.maxFrames) break;
         // Without vsync, keep to the target frame rate instead of spinning.
-        if (!context->vsyncActive() && quality.targetFrameRate() > 0) {
-            const auto frameTime = std::chrono::microseconds(1000000 / quality.targetFrameRate());
+        if (!p.context->vsyncActive() && p.quality.targetFrameRate() > 0) {
+            const auto frameTime = std::chrono::microseconds(1000000 / p.quality.targetFrameRate());
             std::this_thread::sleep_until(now + frameTime);
         }
     }
     Log::Infof("Window closed after {} frames", result.frames);
     return result;
+}
+
+WindowedRunResult RunWindowed(const GlobalOptions& options, const WindowedRunLimits& limits) {
+    std::string error;
+    auto window = GameWindow::Open(options, error);
+    if (!window) {
+        Log::Warningf("Cannot open a window: {}", error);
+        return {};
+    }
+    window->engine().scenes().RegisterScene(kDemoScene,
+                                            [](Scene& scene) { BuildDemoScene(scene, DemoSceneOptions{}); });
+    window->engine().scenes().LoadScene(kDemoScene);
+    return window->Run(limits);
 }
 
 }  // namespace sr

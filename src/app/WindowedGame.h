@@ -1,12 +1,23 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "app/CommandLine.h"
 
 namespace sr {
 
+class AudioSystem;
+class Engine;
+class GraphicsContext;
+class InputSystem;
+class Renderer;
+class UiRenderer;
+
 /// Bounds a windowed run (tests run a few frames and stop).
 struct WindowedRunLimits {
-    int maxFrames = 0;  ///< 0: until the window is closed or Esc is pressed
+    int maxFrames = 0;  ///< 0: until the window is closed (or the game quits)
 };
 
 /// What became of a windowed run.
@@ -16,9 +27,39 @@ struct WindowedRunResult {
     long long frames = 0;
 };
 
-/// Opens the window and runs the loop at real time, drawing the active scene
-/// (for now the demo scene), with input, UI and sound, until the window is
-/// closed or Esc is pressed. F3 shows the frame's draw statistics.
+/// The game's window and everything a frame in it needs: the GL context, the
+/// renderer and UI renderer, input (keyboard, mouse, touches, game
+/// controllers; the mouse is a finger in the phone profile), UI pointer
+/// routing, sound and the engine that drives them. `Run` runs the loop at
+/// real time until the window is closed or the engine is asked to quit. F3
+/// shows the frame's draw statistics.
+class GameWindow {
+public:
+    /// Opens the window; null, with the reason in `error`, when none can be had.
+    static std::unique_ptr<GameWindow> Open(const GlobalOptions& options, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    Engine& engine();
+    InputSystem& input();
+    AudioSystem& audio();
+    Renderer& renderer();
+    GraphicsContext& context();
+
+    /// Esc quits (the demo); games that pause on Esc turn it off.
+    bool escapeQuits = true;
+
+    WindowedRunResult Run(const WindowedRunLimits& limits = {});
+
+private:
+    struct Parts;
+    explicit GameWindow(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
+
+/// Opens the window and runs the demo scene in it (a look at the drawing
+/// layers without the game), until the window is closed or Esc is pressed.
 WindowedRunResult RunWindowed(const GlobalOptions& options, const WindowedRunLimits& limits = {});
 
 }  // namespace sr

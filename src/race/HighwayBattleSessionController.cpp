@@ -14,9 +14,13 @@
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/traffic/TrafficSpawner.h"
+#include "platform/vehicle/DashboardInputs.h"
+#include "platform/vehicle/RaceCamera.h"
 #include "race/HighwayBattleMatchController.h"
 #include "race/Spawner.h"
 #include "race/WaypointIndicatorHolder.h"
+#include "tuning/CarTuningController.h"
+#include "vehicle/MobileInputControls.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
@@ -116,6 +120,7 @@ void HighwayBattleSessionController::InitializeRace() {
                                             static_cast<float>(playerPR), static_cast<float>(opponentPR));
         aiPerformanceController->SetIdleAi(kIdleSpeed);
     }
+    BindPlayerViews();
     if (trafficComponent != nullptr && playerSpawnPoint != nullptr) {
         trafficComponent->StartTraffic(playersCar->transform(), *playerSpawnPoint,
                                        static_cast<int>(botCar->maxSpeed));
@@ -127,6 +132,21 @@ void HighwayBattleSessionController::InitializeRace() {
     }
     botCar->enableCarTransparent = true;
     botCar->SetVisualsLayer(PhysicsLayers::kSeeThroughCarVisuals);
+}
+
+void HighwayBattleSessionController::BindPlayerViews() {
+    if (camera != nullptr) camera->SetFollowedCar(&playersCar->gameObject());
+    if (dashboardInputs != nullptr) {
+        const CarTuningController* tuning = playersCar->tuningController;
+        if (tuning != nullptr && tuning->setupState) {
+            dashboardInputs->Bind(playersCar, tuning->setupState->EngineLimitRPM, tuning->setupState->PeakPowerRPM);
+        } else {
+            dashboardInputs->Bind(playersCar, static_cast<int>(playersCar->maxEngineRPM),
+                                  static_cast<int>(playersCar->maxEngineRPM));
+        }
+    }
+    if (mobileInput != nullptr) mobileInput->BindCar(playersCar);
+    if (aiCam != nullptr && aiCam->isActiveAndEnabled()) aiCam->SetFollowedCar(&botCar->gameObject());
 }
 
 void HighwayBattleSessionController::StartMatch() {

@@ -12,13 +12,16 @@ namespace sr {
 class AStarPathController;
 class CarSetupState;
 class AiPerformanceController;
+class DashboardInputs;
 class DrivingEventsManager;
 class GameplayEventsDisplay;
 class HighwayBattleMatchController;
 class MatchMaker;
 class MeetupManager;
+class MobileInputControls;
 class ObstacleBoxSnapshot;
 class PlayerCarList;
+class RaceCamera;
 class RoadBarrierTracer;
 class SceneNavigationPointsController;
 class Spawner;
@@ -49,6 +52,10 @@ public:
     void StartMatch();
 
     ArchitectureTools::Events::VoidEvent* RaceInitialized = nullptr;
+    RaceCamera* camera = nullptr;  ///< the chase camera that follows the player's car (optional)
+    RaceCamera* aiCam = nullptr;   ///< a second chase camera that follows the bot, if active (optional)
+    MobileInputControls* mobileInput = nullptr;  ///< the on-screen controls, handed the player's car (optional)
+    DashboardInputs* dashboardInputs = nullptr;  ///< the dashboard feed, fed the player's car (optional)
     Transform* playerSpawnPoint = nullptr;
     Transform* botSpawnPoint = nullptr;
     PlayerCarList* playerCarList = nullptr;
@@ -79,6 +86,8 @@ public:
     bool initializationFailed = false;
 
 private:
+    /// The camera follows the player's car, the dashboard and the touch controls take it.
+    void BindPlayerViews();
     Routine RaceInitializedAfterDelay();
     Routine StartMatchAfterDelay();
 };

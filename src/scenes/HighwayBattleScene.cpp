@@ -23,16 +23,13 @@
 #include "race/HighwayBattleSessionController.h"
 #include "race/OpponentDistanceFeeder.h"
 #include "race/RaceResultController.h"
+#include "race/ShutterController.h"
 #include "race/Spawner.h"
 #include "race/WaypointIndicatorHolder.h"
 
 namespace sr {
 
 namespace {
-/// Countdown of the start: 3 s of numbers, then "GO" for 1 s.
-constexpr float kCountdownSeconds = 3.0f;
-constexpr float kGoSeconds = 1.0f;
-
 Transform& SpawnPoint(Scene& scene, const char* name, const BuiltRoad::SpawnPoint& at) {
     GameObject& point = scene.CreateGameObject(name);
     point.transform().SetPositionAndRotation(at.position, at.rotation);
@@ -111,12 +108,13 @@ void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const Highwa
     balancing.battleController = &match;
     balancing.winrateDifficultyManager = assets.winrateDifficultyManager;
 
-    // Without the screen shutter the start countdown hangs straight off the race-initialized channel.
+    // The race-initialized channel opens the screen shutter, which starts the countdown.
+    auto& shutter = overlay.AddComponent<ShutterController>();
+    shutter.countdownController = &countdown;
     if (assets.raceInitialized != nullptr) {
         auto& listener = overlay.AddComponent<ArchitectureTools::Events::VoidListener>();
         listener.eventResponse.emplace();
-        listener.eventResponse->AddListener(
-            [&countdown] { countdown.StartCountDown(kCountdownSeconds, kGoSeconds); });
+        listener.eventResponse->AddListener([&shutter] { shutter.OnShutterOpen(); });
         listener.SetGameEvent(assets.raceInitialized);
     }
 

@@ -22,6 +22,11 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     Transform* GetChild(int index) const;
     int childCount() const { return static_cast<int>(children_.size()); }
+    /// Position among the parent's children (0 for a root).
+    int GetSiblingIndex() const;
+    /// Moves this transform to `index` among its parent's children (clamped);
+    /// the UI draws later siblings in front.
+    void SetSiblingIndex(int index);
     /// Direct or deeper child with that object name, or null.
     Transform* Find(std::string_view name) const;
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/WindowedGame.h"
+
+namespace sr {
+
+/// `streetracer race [--track NAME] [--car ID]`: boots the game and goes
+/// straight into a highway battle against the current rival on that track,
+/// played in a window with the keyboard or a game controller (the on-screen
+/// controls in the phone profile): the self-driving start, the fade-in, the
+/// 3-2-1-GO and the hand-over; Esc pauses; at the end a card offers to race
+/// again or to quit. Without a display (or with --headless) it runs the
+/// battle headless, the car driving itself, and prints the outcome.
+int RunRaceCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+
+/// How a race runs beyond its options (tests bound it and use the offscreen driver as a display).
+struct RaceRunControl {
+    WindowedRunLimits limits;
+    bool assumeDisplay = false;  ///< open the window even when no display is named
+};
+int RunRace(const GlobalOptions& options, const std::vector<std::string>& args, const RaceRunControl& control);
+
+/// True when a display is there to open a window on.
+bool DisplayAvailable();
+
+}  // namespace sr

@@ -1,0 +1,120 @@
+#include "race/BattleOverlayDisplay.h"
+
+#include <algorithm>
+#include <string>
+
+#include "freedrive/GameplayEventsDisplay.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MathUtil.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "race/CountdownController.h"
+#include "race/HealthBarController.h"
+#include "race/OpponentDistanceFeeder.h"
+#include "race/WaypointIndicatorHolder.h"
+
+namespace sr {
+
+namespace {
+constexpr float kMarkerEdge = 0.04f;  ///< the marker stays this share of the screen inside its edges
+
+/// Copies `text` into a label only when it differs (steady frames allocate nothing).
+void Show(Text* label, const std::string& text) {
+    if (label != nullptr && label->text != text) label->text = text;
+}
+
+float EaseOutCubic(float t) {
+    const float u = 1.0f - math::Clamp01(t);
+    return 1.0f - u * u * u;
+}
+}  // namespace
+
+void BattleOverlayDisplay::LateUpdate() {
+    // Real time: the overlay keeps animating while a pause slows the game.
+    const float dt = engine().time().unscaledDeltaTime();
+    ShowCountdown(dt);
+    ShowBar();
+    ShowMarker();
+    ShowEvents(dt);
+}
+
+void BattleOverlayDisplay::ShowCountdown(float dt) {
+    if (countdown == nullptr || countdownText == nullptr) return;
+    GameObject& label = countdownText->gameObject();
+    const bool shown = countdown->countdownTextEnabled && !countdown->countdownText.empty();
+    if (label.activeSelf() != shown) label.SetActive(shown);
+    if (countdownText->text != countdown->countdownText) {
+        countdownText->text = countdown->countdownText;
+        popTime_ = 0.0f;  // each new number pops
+    }
+    popTime_ += dt;
+    const float scale = 1.0f + 0.7f * (1.0f - EaseOutCubic(popTime_ / kPopSeconds));
+    label.transform().SetLocalScale(Vector3(scale, scale, 1.0f));
+    countdownText->color.w = 0.35f + 0.65f * EaseOutCubic(popTime_ / kPopSeconds);
+}
+
+void BattleOverlayDisplay::ShowBar() {
+    if (healthBar == nullptr || barRoot == nullptr) return;
+    const bool shown = healthBar->isDisplayActive;
+    if (barRoot->activeSelf() != shown) barRoot->SetActive(shown);
+    if (!shown) return;
+    if (playerFill != nullptr) playerFill->fillAmount = math::Clamp01(healthBar->PlayerHP);
+    if (opponentFill != nullptr) opponentFill->fillAmount = math::Clamp01(healthBar->OpponentHP);
+    if (clockText != nullptr) {
+        const int seconds = std::max(healthBar->TimeLeftText, 0);
+        if (clockText->text != std::to_string(seconds)) clockText->text = std::to_string(seconds);
+    }
+}
+
+void BattleOverlayDisplay::ShowMarker() {
+    if (marker == nullptr || markerRect == nullptr) return;
+    GameObject& object = markerRect->gameObject();
+    const Camera* camera = Renderer::FindMainCamera(scene(), nullptr);
+    bool shown = marker->playerCar != nullptr && camera != nullptr;
+    if (shown) {
+        const Vector2 screen = input != nullptr ? input->screenSize() : screenSize;
+        const float aspect = screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f;
+        const Vector3 at = camera->WorldToViewportPoint(marker->transform().position(), aspect);
+        shown = at.z > 0.5f;  // behind the camera there is nothing to point at
+        if (shown) {
+            const Vector2 place(std::clamp(at.x, kMarkerEdge, 1.0f - kMarkerEdge),
+                                std::clamp(at.y, kMarkerEdge, 1.0f - kMarkerEdge));
+            markerRect->anchorMin = markerRect->anchorMax = place;
+            markerRect->anchoredPosition = Vector2(0.0f);
+        }
+    }
+    if (object.activeSelf() != shown) object.SetActive(shown);
+    if (shown && markerText != nullptr && markerDistance != nullptr) {
+        const std::string text = std::to_string(markerDistance->shownDistance) + (markerDistance->displayMetric ? " m" : " ft");
+        Show(markerText, text);
+    }
+}
+
+void BattleOverlayDisplay::ShowEvents(float dt) {
+    if (events == nullptr) return;
+    Show(pointsText, events->pointsText);
+    Show(distanceText, events->distanceDrivenText);
+    Show(healthText, events->healthLeftText);
+    Show(olderMessageText, events->eventMessageCurrentText);
+    Show(newestMessageText, events->eventMessageNewText);
+    if (newestMessageText == nullptr) return;
+    auto* rect = newestMessageText->GetComponent<RectTransform>();
+    if (rect != nullptr && !homeKnown_) {
+        newestHome_ = rect->anchoredPosition;
+        homeKnown_ = true;
+    }
+    if (events->pushMessageTriggers != lastPushes_) {
+        lastPushes_ = events->pushMessageTriggers;
+        slideTime_ = 0.0f;  // the "PushMessage" animation: the newest line slides in from the left
+    }
+    slideTime_ += dt;
+    const float t = EaseOutCubic(slideTime_ / kSlideSeconds);
+    if (rect != nullptr) rect->anchoredPosition = newestHome_ + Vector2(-160.0f * (1.0f - t), 0.0f);
+    newestMessageText->color.w = t;
+}
+
+}  // namespace sr
