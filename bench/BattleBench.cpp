@@ -6,10 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "ai/AStarPathController.h"
 #include "ai/BotAiConfigManager.h"
 #include "app/HighwayBattleSimulation.h"
 #include "matchmaking/WinrateDifficultyManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "race/HighwayBattleSessionController.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ void BM_WholeBattleOnTheClock(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    simulation->botAiConfig().DistanceMult = 0.0f;     // no hit points lost to the gap
+    simulation->botAiConfig().DistanceMult = 0.0f;           // no hit points lost to the gap
     simulation->winrateDifficulty().crashDamageMult = 0.0f;  // nor health to collisions
     sr::SimBattleOptions options;
     options.track = simulation->TrackNames().front();
@@ -48,5 +51,40 @@ void BM_WholeBattleOnTheClock(benchmark::State& state) {
     sr::Log::SetMinimumLevel(sr::LogLevel::Info);
 }
 BENCHMARK(BM_WholeBattleOnTheClock)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+namespace {
+
+/// One physics step of the bot's path controller 20 s into a battle, in traffic:
+/// candidate filter, target search, hysteresis, brake probe, speed plan and feed.
+void BM_PathControllerStep(benchmark::State& state) {
+    sr::Log::SetMinimumLevel(sr::LogLevel::Error);
+    std::string error;
+    auto simulation = sr::HighwayBattleSimulation::Create(std::nullopt, error);
+    if (!simulation) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    simulation->botAiConfig().DistanceMult = 0.0f;
+    sr::SimBattleOptions options;
+    options.playerCar = options.opponentCar = "E36";
+    options.playerStage = options.opponentStage = 2;
+    bool measured = false;
+    sr::SimBattleResult result;
+    simulation->Run(options, result, error,
+                    [&](sr::Engine& engine, sr::HighwayBattleSessionController& session) {
+                        if (engine.time().time() < 20.0f) return true;
+                        sr::AStarPathController& path = *session.botPathController;
+                        for (auto _ : state) path.FixedUpdate();
+                        state.counters["candidates"] = path.candidatesInRange;
+                        state.counters["probed"] = path.candidatesProbed;
+                        measured = true;
+                        return false;
+                    });
+    if (!measured) state.SkipWithError("the battle ended before 20 s");
+    sr::Log::SetMinimumLevel(sr::LogLevel::Info);
+}
+BENCHMARK(BM_PathControllerStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

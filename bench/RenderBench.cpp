@@ -1,6 +1,5 @@
-#include <benchmark/benchmark.h>
-
 #include <GL/glcorearb.h>
+#include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -55,7 +54,9 @@ struct DemoFrame {
             return false;
         }
         engine = std::make_unique<Engine>();
-        engine->scenes().RegisterScene("Demo", [night](Scene& s) { BuildDemoScene(s, DemoSceneOptions{night, true}); });
+        engine->scenes().RegisterScene("Demo", [night](Scene& s) {
+            BuildDemoScene(s, DemoSceneOptions{night, true});
+        });
         engine->scenes().LoadScene("Demo");
         engine->RunFrames(2);
         return true;
@@ -93,6 +94,7 @@ void BM_DemoFrameBuild(benchmark::State& state) {
         state.SkipWithError(("no offscreen GL context: " + frame.error).c_str());
         return;
     }
+    frame.renderer.SetShadowMapSize(static_cast<int>(state.range(1)));
     for (int i = 0; i < 3; ++i) frame.Draw();  // warm up: uploads and list growth
     glFinish();
     double buildMs = 0.0;
@@ -108,7 +110,13 @@ void BM_DemoFrameBuild(benchmark::State& state) {
     }
     ReportStats(state, frame.renderer, buildMs, sceneMs, gAllocations.load() - allocationsBefore);
 }
-BENCHMARK(BM_DemoFrameBuild)->Arg(0)->Arg(1)->ArgName("night")->Unit(benchmark::kMillisecond);
+// Day with sun shadows (1024, the medium quality's map), day without, night (the moon casts none).
+BENCHMARK(BM_DemoFrameBuild)
+    ->Args({0, 1024})
+    ->Args({0, 0})
+    ->Args({1, 1024})
+    ->ArgNames({"night", "shadow_map"})
+    ->Unit(benchmark::kMillisecond);
 
 // A whole frame including the rasterisation (llvmpipe on the CPU here) and a
 // read-back, as a screenshot takes it: a reference figure for frames per second.
@@ -130,7 +138,8 @@ void BM_DemoFrameFinished(benchmark::State& state) {
         glFinish();
     }
     ReportStats(state, frame.renderer, buildMs, sceneMs, gAllocations.load() - allocationsBefore);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DemoFrameFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,9 +1,8 @@
 #include "ai/AStarPathController.h"
 
-#include <glm/geometric.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "ai/PathControllerAiSettings.h"
 #include "ai/PhysicsObstacleProbe.h"
@@ -18,22 +17,24 @@
 namespace sr {
 
 namespace {
-constexpr float kGravity = 9.807f;           ///< m/s², for the braking distance
+constexpr float kGravity = 9.807f;  ///< m/s², for the braking distance
 constexpr float kKmhPerMs = 3.6f;
-constexpr float kCandidateHalfAngle = 50.0f; ///< degrees either side of the nose
-constexpr float kNoObstacleSpeed = 1000.0f;  ///< km/h planned toward when nothing is in the way
+constexpr float kCandidateHalfAngle = 50.0f;  ///< degrees either side of the nose
+constexpr float kNoObstacleSpeed = 1000.0f;   ///< km/h planned toward when nothing is in the way
 constexpr float kNoObstacleDistance = 10000.0f;
-constexpr float kStandstillSpeed = 5.0f;     ///< km/h below which a firm brake is released
+constexpr float kStandstillSpeed = 5.0f;  ///< km/h below which a firm brake is released
 constexpr float kFirmBrake = 0.5f;
-constexpr float kTurnProbeLength = 40.0f;    ///< m, obstacle probes of the turn-rate factor
+constexpr float kTurnProbeLength = 40.0f;       ///< m, obstacle probes of the turn-rate factor
 constexpr float kHysteresisProbeReach = 10.0f;  ///< m beyond a point its corridor check looks
-constexpr float kAlwaysSwitchGain = 30.0f;   ///< m of progress that always replaces the previous target
-constexpr float kSameDirectionGain = 10.0f;  ///< m of progress that replaces it when in the same direction
-constexpr float kSameDirectionAngle = 1.0f;  ///< degrees
-constexpr float kMinimumKeptProgress = 20.0f;///< m; a nearer previous target is always replaced
+constexpr float kAlwaysSwitchGain = 30.0f;      ///< m of progress that always replaces the previous target
+constexpr float kSameDirectionGain = 10.0f;     ///< m of progress that replaces it when in the same direction
+constexpr float kSameDirectionAngle = 1.0f;     ///< degrees
+constexpr float kMinimumKeptProgress = 20.0f;   ///< m; a nearer previous target is always replaced
 /// m added to every progress bound of the target search, far above the rounding of
 /// positions a few kilometres from the origin, so a bound never falls below the value it bounds.
 constexpr float kBoundSlack = 0.01f;
+/// Candidates of the target search weighed before the rest, most promising first.
+constexpr std::size_t kLeadingCandidates = 8;
 
 /// Unit vector, or zero for vectors of length 0.00001 or less.
 Vector3 UnitOrZero(const Vector3& v) {
@@ -52,7 +53,8 @@ AStarPathController::~AStarPathController() = default;
 
 void AStarPathController::Start() {
     if (carController == nullptr) carController = GetComponent<VDK_CarControllerV3>();
-    const int points = sceneNavigationPointsController != nullptr ? sceneNavigationPointsController->blockPointCount : 0;
+    const int points =
+        sceneNavigationPointsController != nullptr ? sceneNavigationPointsController->blockPointCount : 0;
     Measure(ReadFrame(), points);
     if (carController != nullptr) {
         carController->SelfDrive = true;
@@ -93,11 +95,14 @@ AStarPathController::CarFrame AStarPathController::ReadFrame() const {
 
 void AStarPathController::FixedUpdate() {
     const SceneNavigationPointsController* nav = sceneNavigationPointsController;
-    if (nav == nullptr || nav->blockCount() == 0 || carController == nullptr || carController->rigid == nullptr) return;
+    if (nav == nullptr || nav->blockCount() == 0 || carController == nullptr ||
+        carController->rigid == nullptr)
+        return;
     if (!probe_) {
         PhysicsWorld* world = PhysicsWorld::Find(engine());
         if (world == nullptr) return;
-        probe_ = std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid);
+        probe_ =
+            std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid, roadBarriers, obstacleBoxes);
     }
     const CarFrame frame = ReadFrame();
     const int i = std::max(nav->FindCurrentPointBlockIndex(frame.start), 0);
@@ -190,12 +195,15 @@ bool AStarPathController::NearbyObstacles(int currentDir, const Vector3& directi
     return found;
 }
 
-void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& blocks, const IObstacleProbe& probe) {
+void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& blocks,
+                                       const IObstacleProbe& probe) {
     const int count = blocks.pointCount;
     if (static_cast<int>(isInFrontAndInRadius.size()) != 2 * count) {
-        isInFrontAndInRadius.assign(static_cast<std::size_t>(2 * count), 0);  // once, if measured before the road
+        isInFrontAndInRadius.assign(static_cast<std::size_t>(2 * count),
+                                    0);  // once, if measured before the road
     }
-    if (candidates_.capacity() < static_cast<std::size_t>(2 * count)) candidates_.reserve(static_cast<std::size_t>(2 * count));
+    if (candidates_.capacity() < static_cast<std::size_t>(2 * count))
+        candidates_.reserve(static_cast<std::size_t>(2 * count));
     candidates_.clear();
 
     const Vector3 forward = frame.forward();
@@ -209,23 +217,33 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         cornerReach = std::max(cornerReach, std::fabs(glm::dot(*corner - frame.start, road)));
     }
     const float cosLimit = std::cos(kCandidateHalfAngle * math::kDeg2Rad);
+    const float radiusSquared = forwardFilterDistance * forwardFilterDistance;
+    const float forwardSquared = glm::dot(forward, forward);
     for (int n = 0; n < 2 * count; ++n) {
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
         const Vector3 offset = p - frame.position;
-        const bool flagged = glm::dot(offset, forward) > 0.0f && glm::length(offset) < forwardFilterDistance;
+        const bool flagged = glm::dot(offset, forward) > 0.0f && glm::dot(offset, offset) < radiusSquared;
         isInFrontAndInRadius[static_cast<std::size_t>(n)] = flagged ? 1 : 0;
         if (!flagged) continue;
         // The angle test on cosines: the same decisions as on the angle, without an arc cosine.
         const Vector3 onPlane = math::ProjectOnPlane(UnitOrZero(p - frame.start), up);
-        const float denom = std::sqrt(glm::dot(onPlane, onPlane) * glm::dot(forward, forward));
-        const float cosine = denom < 1e-15f ? 1.0f : math::Clamp(glm::dot(onPlane, forward) / denom, -1.0f, 1.0f);
+        const float denom = std::sqrt(glm::dot(onPlane, onPlane) * forwardSquared);
+        const float cosine =
+            denom < 1e-15f ? 1.0f : math::Clamp(glm::dot(onPlane, forward) / denom, -1.0f, 1.0f);
         if (!(cosine > cosLimit) && !(math::Angle(onPlane, forward) < kCandidateHalfAngle)) continue;
-        candidates_.push_back({RoadProgress(p, frame) + cornerReach, n, cosine < 1.0f ? 1 : -1});
+        const float progress = roadLength > 0.0f
+                                   ? std::fabs(glm::dot(p - frame.start, currentRoadDirection)) / roadLength
+                                   : 0.0f;
+        candidates_.push_back({progress + cornerReach, n, cosine < 1.0f ? 1 : -1});
     }
-    // Most promising first; a candidate whose best possible progress is below the
-    // best found cannot win, and neither can any after it.
-    std::sort(candidates_.begin(), candidates_.end(),
-              [](const Candidate& a, const Candidate& b) { return a.bound > b.bound || (a.bound == b.bound && a.index < b.index); });
+    // The most promising few first, so a good best is known early; after that any
+    // candidate whose best possible progress is below the best found is passed over.
+    // The choice is the same in any order: ties go to the earlier waypoint.
+    const std::size_t leading = std::min<std::size_t>(kLeadingCandidates, candidates_.size());
+    std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(leading),
+                      candidates_.end(), [](const Candidate& a, const Candidate& b) {
+                          return a.bound > b.bound || (a.bound == b.bound && a.index < b.index);
+                      });
 
     float best = 0.0f;
     int bestIndex = -1;
@@ -233,7 +251,7 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     candidatesInRange = static_cast<int>(candidates_.size());
     candidatesProbed = 0;
     for (const Candidate& c : candidates_) {
-        if (c.bound + kBoundSlack < best) break;
+        if (c.bound + kBoundSlack < best) continue;
         ++candidatesProbed;
         const int n = c.index;
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
@@ -255,11 +273,10 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     if (bestIndex >= 0) targetPositionVector = bestPoint;
 }
 
-AStarPathController::CorridorResult AStarPathController::ProbeCorridor(int currentDir, const Vector3& direction,
-                                                                      float raycastDistance, const CarFrame& frame,
-                                                                      const IObstacleProbe& probe, float best,
-                                                                      float cornerReach, const Vector3& road,
-                                                                      Vector3& hitPoint) const {
+AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
+    int currentDir, const Vector3& direction, float raycastDistance, const CarFrame& frame,
+    const IObstacleProbe& probe, float best, float cornerReach, const Vector3& road,
+    Vector3& hitPoint) const {
     // The same three rays as NearbyObstacles, in the same order, with two shortcuts that
     // never change a choice: a ray after a hit only needs to reach as far as that hit,
     // and once the nearest hit so far rules out beating `best`, the rest are not cast.
@@ -281,14 +298,15 @@ AStarPathController::CorridorResult AStarPathController::ProbeCorridor(int curre
     return found ? CorridorResult::Blocked : CorridorResult::Clear;
 }
 
-bool AStarPathController::StayOnPreviousPoint(const Vector3& previous, const Vector3& current, const CarFrame& frame,
-                                              const IObstacleProbe& probe) const {
+bool AStarPathController::StayOnPreviousPoint(const Vector3& previous, const Vector3& current,
+                                              const CarFrame& frame, const IObstacleProbe& probe) const {
     auto reachable = [&](const Vector3& point, float& angle) {
         angle = AngleToPoint(point, frame);
         const Vector3 v = point - frame.start;
         Vector3 hitPoint;
         const int side = angle > 0.0f ? 1 : -1;
-        if (NearbyObstacles(side, UnitOrZero(v), glm::length(v) + kHysteresisProbeReach, hitPoint, frame, probe)) {
+        if (NearbyObstacles(side, UnitOrZero(v), glm::length(v) + kHysteresisProbeReach, hitPoint, frame,
+                            probe)) {
             return RoadProgress(hitPoint, frame);
         }
         return RoadProgress(point, frame);
@@ -331,7 +349,8 @@ void AStarPathController::Pedals(float ratio, float speed, float accelerationGai
     brake = b >= kFirmBrake && speed < kStandstillSpeed ? 0.0f : b;
 }
 
-void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& blocks, const IObstacleProbe& probe) {
+void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& blocks,
+                                   const IObstacleProbe& probe) {
     const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
     currentRoadDirection = blocks.nextStart - blocks.currentStart;
 
@@ -340,7 +359,9 @@ void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& block
     if (!hasPreviousPoint) {
         previousTargetPoint = targetPositionVector;
         hasPreviousPoint = true;
-    } else if (StayOnPreviousPoint(previousTargetPoint, targetPositionVector, frame, probe)) {
+    } else if (previousTargetPoint != targetPositionVector &&
+               StayOnPreviousPoint(previousTargetPoint, targetPositionVector, frame, probe)) {
+        // (When the two are the same point either answer keeps it: no probe needed.)
         targetPositionVector = previousTargetPoint;
     } else {
         previousTargetPoint = targetPositionVector;
@@ -369,7 +390,8 @@ void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& block
     targetAngle = math::Angle(frame.forward(), math::ProjectOnPlane(dir, frame.up()));
 }
 
-AStarPathController::CarFeed AStarPathController::ComputeFeed(const CarFrame& frame, const CarSignals& signals,
+AStarPathController::CarFeed AStarPathController::ComputeFeed(const CarFrame& frame,
+                                                              const CarSignals& signals,
                                                               const IObstacleProbe& probe, float dt) const {
     const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
     CarFeed feed;
@@ -384,7 +406,8 @@ AStarPathController::CarFeed AStarPathController::ComputeFeed(const CarFrame& fr
     const Quaternion toLocal = glm::inverse(frame.rotation);
     feed.aiTargetSteerAngle = (toLocal * dir).x >= 0.0f ? targetAngle : -targetAngle;
 
-    feed.steeringDrag = std::clamp(targetAngle * signals.steeringDragMult, 0.0f, std::max(signals.steeringDragMax, 0.0f));
+    feed.steeringDrag =
+        std::clamp(targetAngle * signals.steeringDragMult, 0.0f, std::max(signals.steeringDragMax, 0.0f));
     feed.dragAcceleration = -frame.forward() * feed.steeringDrag;
 
     // Obstacles near the car's path, like a near target, make it turn faster.
@@ -405,12 +428,14 @@ AStarPathController::CarFeed AStarPathController::ComputeFeed(const CarFrame& fr
     const Quaternion look = math::LookRotation(dir, frame.up());
     feed.desiredRotation =
         RotateTowards(frame.rotation, look, s.steeringHelperMaxDegreesDelta * dt * feed.turnRateFactor);
-    feed.torque = HeadingTorque(feed.desiredRotation, frame.rotation, frame.angularVelocity, frame.inertiaTensor,
-                                frame.inertiaTensorRotation, s.steeringHelperFrequency, s.steeringHelperDamping);
+    feed.torque =
+        HeadingTorque(feed.desiredRotation, frame.rotation, frame.angularVelocity, frame.inertiaTensor,
+                      frame.inertiaTensorRotation, s.steeringHelperFrequency, s.steeringHelperDamping);
     return feed;
 }
 
-Quaternion AStarPathController::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
+Quaternion AStarPathController::RotateTowards(const Quaternion& from, const Quaternion& to,
+                                              float maxDegrees) {
     const float dot = std::fabs(glm::dot(from, to));
     if (dot > 0.999999f) return to;  // equal within the tolerance
     const float angle = 2.0f * std::acos(std::min(dot, 1.0f)) * math::kRad2Deg;

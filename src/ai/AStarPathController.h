@@ -10,6 +10,8 @@
 
 namespace sr {
 
+class ObstacleBoxSnapshot;
+class RoadBarrierTracer;
 class SceneNavigationPointsController;
 class VDK_CarControllerV3;
 struct HandlingModeSettings;
@@ -30,15 +32,15 @@ class AStarPathController : public Component {
 public:
     /// The car as the controller sees it in one physics step. Positions are world space.
     struct CarFrame {
-        Vector3 position{0.0f};  ///< the car object's own position
+        Vector3 position{0.0f};                       ///< the car object's own position
         Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< the body's rotation
-        Vector3 start{0.0f};     ///< `RaycastStartPosition`: centre point for probes and distances
+        Vector3 start{0.0f};  ///< `RaycastStartPosition`: centre point for probes and distances
         Vector3 frontLeft{0.0f}, frontRight{0.0f}, rearLeft{0.0f}, rearRight{0.0f};  ///< corner points
-        Vector3 velocity{0.0f};         ///< m/s
-        Vector3 angularVelocity{0.0f};  ///< rad/s
-        Vector3 inertiaTensor{1.0f};    ///< kg·m², principal moments
+        Vector3 velocity{0.0f};                                                      ///< m/s
+        Vector3 angularVelocity{0.0f};                                               ///< rad/s
+        Vector3 inertiaTensor{1.0f};  ///< kg·m², principal moments
         Quaternion inertiaTensorRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        float speed = 0.0f;             ///< km/h, the car controller's speed
+        float speed = 0.0f;  ///< km/h, the car controller's speed
 
         Vector3 forward() const { return rotation * Vector3(0.0f, 0.0f, 1.0f); }
         Vector3 up() const { return rotation * Vector3(0.0f, 1.0f, 0.0f); }
@@ -72,7 +74,7 @@ public:
         Vector3 dragAcceleration{0.0f};   ///< the same as a world vector (acceleration mode)
         float turnRateFactor = 1.0f;
         Quaternion desiredRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        Vector3 torque{0.0f};             ///< N·m, world space, force mode
+        Vector3 torque{0.0f};  ///< N·m, world space, force mode
     };
 
     AStarPathController();
@@ -132,6 +134,10 @@ public:
     const PathControllerAiSettings* aiSettings = nullptr;
     HandlingModeSettings* handlingModeSettings = nullptr;  ///< handling used while the car drives itself
     const SceneNavigationPointsController* sceneNavigationPointsController = nullptr;
+    const RoadBarrierTracer* roadBarriers =
+        nullptr;  ///< the road's barriers for line-of-sight probes; may be null
+    const ObstacleBoxSnapshot* obstacleBoxes =
+        nullptr;                                ///< the traffic and race cars for probes; may be null
     Transform* RaycastStartPosition = nullptr;  ///< car centre point for probes and distances
     Transform* FLRay = nullptr;                 ///< corner points
     Transform* FRRay = nullptr;
@@ -139,32 +145,34 @@ public:
     Transform* RRRay = nullptr;
     VDK_CarControllerV3* carController = nullptr;
     Vector3 targetPositionVector{0.0f};
-    float targetSpeed = 0.0f;        ///< km/h of the obstacle in the way (1000 when none)
-    float targetDistance = 0.0f;     ///< m to that obstacle (10000 when none)
-    float maximumSpeed = 100.0f;     ///< km/h allowed now
+    float targetSpeed = 0.0f;     ///< km/h of the obstacle in the way (1000 when none)
+    float targetDistance = 0.0f;  ///< m to that obstacle (10000 when none)
+    float maximumSpeed = 100.0f;  ///< km/h allowed now
     float throttleInput = 0.0f;
     float brakeInput = 0.0f;
-    float targetSpeedMult = 1.0f;    ///< maximumSpeed / current speed
+    float targetSpeedMult = 1.0f;  ///< maximumSpeed / current speed
     float accelerationMult = 5.0f;
     float brakingMult = 5.0f;
-    bool ignoreTraffic = false;      ///< skip the brake probe
-    Vector3 dir{0.0f};               ///< unit vector from the car to the target
-    float targetAngle = 0.0f;        ///< degrees between the car's forward and `dir`
-    std::vector<int> isInFrontAndInRadius;  ///< candidate flags: the current block's waypoints, then the next's
-    float carWidth = 2.1f;           ///< m
-    float carLength = 4.9f;          ///< m
-    float performanceMult = -1.0f;   ///< speed-cap factor; the cap applies only above 0
-    float externalSpeedLimit = 0.0f; ///< km/h, base of the speed cap
+    bool ignoreTraffic = false;  ///< skip the brake probe
+    Vector3 dir{0.0f};           ///< unit vector from the car to the target
+    float targetAngle = 0.0f;    ///< degrees between the car's forward and `dir`
+    std::vector<int>
+        isInFrontAndInRadius;            ///< candidate flags: the current block's waypoints, then the next's
+    float carWidth = 2.1f;               ///< m
+    float carLength = 4.9f;              ///< m
+    float performanceMult = -1.0f;       ///< speed-cap factor; the cap applies only above 0
+    float externalSpeedLimit = 0.0f;     ///< km/h, base of the speed cap
     Vector3 currentRoadDirection{0.0f};  ///< this block's start to the next block's start (not normalized)
     Vector3 previousTargetPoint{0.0f};
     bool hasPreviousPoint = false;
-    bool isOnAiLayer = false;        ///< the bot's masks rather than the player's
+    bool isOnAiLayer = false;              ///< the bot's masks rather than the player's
     float forwardFilterDistance = 150.0f;  ///< m, candidate radius
-    float brakeRayWidth = 0.0f;      ///< m
+    float brakeRayWidth = 0.0f;            ///< m
 
     /// The last step's feed (read by tests and readouts).
     CarFeed lastFeed;
-    /// Readouts of the last target choice: waypoints that passed the filters, and those whose corridor was probed.
+    /// Readouts of the last target choice: waypoints that passed the filters, and those whose corridor was
+    /// probed.
     int candidatesInRange = 0;
     int candidatesProbed = 0;
 
@@ -173,8 +181,8 @@ private:
     /// The corridor check of the target choice: as `NearbyObstacles`, but it may stop
     /// early once the waypoint cannot reach more than `best` metres along the road.
     CorridorResult ProbeCorridor(int currentDir, const Vector3& direction, float raycastDistance,
-                                 const CarFrame& frame, const IObstacleProbe& probe, float best, float cornerReach,
-                                 const Vector3& road, Vector3& hitPoint) const;
+                                 const CarFrame& frame, const IObstacleProbe& probe, float best,
+                                 float cornerReach, const Vector3& road, Vector3& hitPoint) const;
     void ApplyFeed(const CarFeed& feed);
     std::uint32_t CorridorMask() const;
     std::uint32_t TrafficMask() const;

@@ -11,12 +11,12 @@ class BotAiConfigManager;
 /// than a few metres every steering movement costs it speed (a drag growing
 /// with its lead) and it brakes harder for traffic.
 struct AiPerformanceBalance {
-    float steeringDragMult = 0.0f;   ///< for the bot car's SteeringDragMult, m/s² per degree
-    float steeringDragMax = 0.0f;    ///< for the bot car's SteeringDragMax, m/s²
-    float brakingMult = 0.0f;        ///< for the bot path controller's brakingMult
-    bool ignoreTraffic = false;      ///< for the bot path controller
-    float externalSpeedLimit = 0.0f; ///< km/h, for the bot path controller
-    float performanceMult = -1.0f;   ///< ≤ 0: the speed plan is not capped
+    float steeringDragMult = 0.0f;    ///< for the bot car's SteeringDragMult, m/s² per degree
+    float steeringDragMax = 0.0f;     ///< for the bot car's SteeringDragMax, m/s²
+    float brakingMult = 0.0f;         ///< for the bot path controller's brakingMult
+    bool ignoreTraffic = false;       ///< for the bot path controller
+    float externalSpeedLimit = 0.0f;  ///< km/h, for the bot path controller
+    float performanceMult = -1.0f;    ///< ≤ 0: the speed plan is not capped
 
     /// The balance for the current positions: `isPlayerLeading`, the straight
     /// `distanceToOpponent` in m and the player's speed in km/h.

@@ -12,8 +12,8 @@
 namespace sr {
 
 void AiPerformanceController::Initialize(VDK_CarControllerV3& player, VDK_CarControllerV3& opponent,
-                                         AStarPathController& playerAi, AStarPathController& botAi, float playerPR,
-                                         float opponentPR) {
+                                         AStarPathController& playerAi, AStarPathController& botAi,
+                                         float playerPR, float opponentPR) {
     Log::Info("Player PR " + std::to_string(static_cast<int>(playerPR)));
     Log::Info("Opponent PR " + std::to_string(static_cast<int>(opponentPR)));
     playerCar = &player;
@@ -44,7 +44,8 @@ void AiPerformanceController::Update() {
     if (!initialized || !dynamicAiPerformance || BotAiConfig == nullptr) return;
     const Vector3 player = playerCar->transform().position();
     const Vector3 opponent = opponentCar->transform().position();
-    isPlayerLeading = AiPerformanceBalance::IsPlayerLeading(player, playerCar->transform().forward(), opponent);
+    isPlayerLeading =
+        AiPerformanceBalance::IsPlayerLeading(player, playerCar->transform().forward(), opponent);
     distanceToOpponent = glm::length(opponent - player);
 
     const AiPerformanceBalance balance =

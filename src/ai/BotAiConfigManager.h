@@ -9,16 +9,16 @@ struct BotAiConfig;
 /// "botaiconfig" record replaces the values.
 class BotAiConfigManager {
 public:
-    float DistanceMult = 1.5f;             ///< damage per second per unit of the gap term
-    float MinDistanceBase = 10.0f;         ///< lower clamp of the gap term
-    float MaxDistance = 250.0f;            ///< upper clamp of the gap term
-    float DistanceToOpponentPower = 0.85f; ///< exponent applied to the gap in metres
-    float MinDistanceToLead = 5.0f;        ///< m of bot lead at which the steering drag starts
-    float MaxDistanceToLead = 25.0f;       ///< m of bot lead at which the steering drag is full
-    float BrakingMultMin = 0.5f;           ///< bot brake gain while the player leads or the bot's lead is small
-    float BrakingMultMax = 1.5f;           ///< bot brake gain while the bot leads by more than MinDistanceToLead
-    float SteeringDragMult = 50.0f;        ///< full-lead drag per degree of steering angle, m/s² per degree
-    float SteeringDragMax = 1.5f;          ///< cap of the steering drag, m/s²
+    float DistanceMult = 1.5f;              ///< damage per second per unit of the gap term
+    float MinDistanceBase = 10.0f;          ///< lower clamp of the gap term
+    float MaxDistance = 250.0f;             ///< upper clamp of the gap term
+    float DistanceToOpponentPower = 0.85f;  ///< exponent applied to the gap in metres
+    float MinDistanceToLead = 5.0f;         ///< m of bot lead at which the steering drag starts
+    float MaxDistanceToLead = 25.0f;        ///< m of bot lead at which the steering drag is full
+    float BrakingMultMin = 0.5f;     ///< bot brake gain while the player leads or the bot's lead is small
+    float BrakingMultMax = 1.5f;     ///< bot brake gain while the bot leads by more than MinDistanceToLead
+    float SteeringDragMult = 50.0f;  ///< full-lead drag per degree of steering angle, m/s² per degree
+    float SteeringDragMax = 1.5f;    ///< cap of the steering drag, m/s²
 
     /// Hit points per second the trailing car loses at a gap of `distance` m
     /// along the road: DistanceMult · clamp(distance^power, MinDistanceBase, MaxDistance).

@@ -21,8 +21,8 @@ public:
     virtual ~IObstacleProbe() = default;
 
     /// First hit along `direction` (unit) within `maxDistance`; a zero direction hits nothing.
-    virtual bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
-                         Hit& hit) const = 0;
+    virtual bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                         std::uint32_t layerMask, Hit& hit) const = 0;
     /// First hit of a sphere of `radius` swept along `direction` (unit) within `maxDistance`.
     virtual bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                             std::uint32_t layerMask, Hit& hit) const = 0;

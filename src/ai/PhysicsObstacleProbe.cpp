@@ -2,6 +2,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "ai/ObstacleBoxSnapshot.h"
+#include "ai/RoadBarrierTracer.h"
+#include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -19,10 +22,47 @@ void Fill(const RaycastHit& from, IObstacleProbe::Hit& hit) {
 bool PhysicsObstacleProbe::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                    std::uint32_t layerMask, Hit& hit) const {
     if (glm::dot(direction, direction) < 1e-12f || maxDistance <= 0.0f) return false;
-    RaycastHit found;
-    if (!world_.Raycast(origin, direction, found, maxDistance, layerMask, ownBody_)) return false;
-    Fill(found, hit);
-    return true;
+    using L = PhysicsLayers;
+    constexpr LayerMask kBarriers = L::Mask(L::kBarriers);
+    constexpr LayerMask kBoxLayers = L::Mask({L::kTraffic, L::kCars, L::kSeeThroughCarVisuals});
+    const LayerMask traced = (barriers_ != nullptr ? kBarriers : 0u) | (boxes_ != nullptr ? kBoxLayers : 0u);
+    const LayerMask inWorldMask = layerMask & ~traced;
+    const Vector3 unit = glm::normalize(direction);
+    float reach = maxDistance;
+    bool found = false;
+
+    if (inWorldMask != 0) {
+        RaycastHit worldHit;
+        if (world_.Raycast(origin, unit, worldHit, reach, inWorldMask, ownBody_)) {
+            Fill(worldHit, hit);
+            reach = worldHit.distance;
+            found = true;
+        }
+    }
+    if (boxes_ != nullptr && (layerMask & kBoxLayers) != 0) {
+        float distance = 0.0f;
+        const ObstacleBoxSnapshot::Box* box = nullptr;
+        if (boxes_->Raycast(origin, unit, reach, layerMask & kBoxLayers, ownBody_, distance, box)) {
+            hit.point = origin + unit * distance;
+            hit.distance = distance;
+            hit.hasBody = box->body != nullptr;
+            hit.bodyVelocity = box->body != nullptr ? box->body->velocity() : Vector3(0.0f);
+            reach = distance;
+            found = true;
+        }
+    }
+    if (barriers_ != nullptr && (layerMask & kBarriers) != 0) {
+        float distance = 0.0f;
+        Vector3 point;
+        if (barriers_->Trace(origin, unit, reach, roadHint_, distance, point)) {
+            hit.point = point;
+            hit.distance = distance;
+            hit.hasBody = false;
+            hit.bodyVelocity = Vector3(0.0f);
+            found = true;
+        }
+    }
+    return found;
 }
 
 bool PhysicsObstacleProbe::SphereCast(const Vector3& origin, float radius, const Vector3& direction,

@@ -43,7 +43,8 @@ std::shared_ptr<Material> Shared(const Material& m) { return std::make_shared<Ma
 /// Copies of one mesh at many places merged into one mesh: fixed scenery in one draw call.
 class Batch {
 public:
-    explicit Batch(std::shared_ptr<Mesh> piece) : piece_(std::move(piece)), mesh_(std::make_shared<Mesh>("Batch")), builder_(*mesh_) {}
+    explicit Batch(std::shared_ptr<Mesh> piece)
+        : piece_(std::move(piece)), mesh_(std::make_shared<Mesh>("Batch")), builder_(*mesh_) {}
     void Add(const Vector3& position, const Vector3& scale = Vector3(1.0f)) {
         builder_.AppendMesh(*piece_, glm::scale(glm::translate(Matrix4x4(1.0f), position), scale));
     }
@@ -69,7 +70,8 @@ void BuildRoad(Scene& scene, bool night) {
     const std::vector<Vector3> path = RoadPath();
     const float half = kLaneWidth * kLanes * 0.5f;
     AddMesh(scene, "Ground", ProceduralMeshes::Plane(1600.0f, 1600.0f, 4),
-            Shared(Material::LitColor(Vector4(0.16f, 0.24f, 0.10f, 1.0f), "Grass")), Vector3(0.0f, -0.05f, 250.0f));
+            Shared(Material::LitColor(Vector4(0.16f, 0.24f, 0.10f, 1.0f), "Grass")),
+            Vector3(0.0f, -0.05f, 250.0f));
     AddMesh(scene, "Road", ProceduralMeshes::RoadRibbon(path, half * 2.0f),
             Shared(Material::LitColor(Vector4(0.07f, 0.07f, 0.075f, 1.0f), "Asphalt")));
     for (float side : {-1.0f, 1.0f}) {
@@ -80,24 +82,27 @@ void BuildRoad(Scene& scene, bool night) {
     if (night) paint.emission = Vector3(0.05f);  // retro-reflective paint catches the headlights
     auto marking = Shared(paint);
     for (int lane = 1; lane < kLanes; ++lane) {
-        AddMesh(scene, "LaneLine", ProceduralMeshes::DashedStrip(path, 0.15f, -half + lane * kLaneWidth, 3.0f, 9.0f),
-                marking);
+        AddMesh(scene, "LaneLine",
+                ProceduralMeshes::DashedStrip(path, 0.15f, -half + lane * kLaneWidth, 3.0f, 9.0f), marking);
     }
     for (float side : {-1.0f, 1.0f}) {
-        AddMesh(scene, "EdgeLine", ProceduralMeshes::RoadRibbon(path, 0.2f, side * (half - 0.3f), 0.01f), marking);
+        AddMesh(scene, "EdgeLine", ProceduralMeshes::RoadRibbon(path, 0.2f, side * (half - 0.3f), 0.01f),
+                marking);
         // A steel crash barrier: a rail on a line of posts, its face towards the road.
         const float x = side * (half + 2.3f);
         const Vector2 rail[] = {{x - side * 0.02f, 0.45f}, {x, 0.55f}, {x, 0.75f}, {x - side * 0.02f, 0.85f}};
         std::vector<Vector2> profile(std::begin(rail), std::end(rail));
         if (side < 0.0f) std::reverse(profile.begin(), profile.end());  // face the road on both sides
         AddMesh(scene, "Barrier", ProceduralMeshes::ExtrudeProfile(path, profile),
-                Shared(Material::Paint(PaintFinish::Metallic, Vector4(0.55f, 0.57f, 0.6f, 1.0f), "BarrierSteel")));
+                Shared(Material::Paint(PaintFinish::Metallic, Vector4(0.55f, 0.57f, 0.6f, 1.0f),
+                                       "BarrierSteel")));
     }
     Batch posts(ProceduralMeshes::Box(Vector3(0.1f, 0.8f, 0.1f)));
     for (const Vector3& p : path) {
         for (float side : {-1.0f, 1.0f}) posts.Add(p + Vector3(side * (half + 2.4f), 0.4f, 0.0f));
     }
-    AddMesh(scene, "BarrierPosts", posts.Finish(), Shared(Material::LitColor(Vector4(0.3f, 0.3f, 0.32f, 1.0f), "Post")));
+    AddMesh(scene, "BarrierPosts", posts.Finish(),
+            Shared(Material::LitColor(Vector4(0.3f, 0.3f, 0.32f, 1.0f), "Post")));
 }
 
 void BuildScenery(Scene& scene, bool night) {
@@ -131,8 +136,8 @@ void BuildScenery(Scene& scene, bool night) {
         const float height = 8.0f + 6.0f * static_cast<float>((i * 7) % 5);
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         GameObject& block = scene.CreateGameObject("Building");
-        block.transform().SetLocalPosition(Vector3(side * 60.0f + 8.0f * std::sin(i * 2.3f), height * 0.5f,
-                                                   60.0f + i * 45.0f));
+        block.transform().SetLocalPosition(
+            Vector3(side * 60.0f + 8.0f * std::sin(i * 2.3f), height * 0.5f, 60.0f + i * 45.0f));
         block.transform().SetLocalScale(Vector3(1.0f, height, 1.0f));
         block.AddComponent<MeshRenderer>(building, concrete);
     }
@@ -140,7 +145,8 @@ void BuildScenery(Scene& scene, bool night) {
     auto pole = ProceduralMeshes::Cylinder(0.09f, 8.0f, 8);
     auto bulb = ProceduralMeshes::Sphere(0.3f, 10);
     auto metal = Shared(Material::LitColor(Vector4(0.25f, 0.25f, 0.27f, 1.0f), "Pole"));
-    auto glow = Shared(Material::Lamp(Vector4(1.0f, 0.9f, 0.7f, 1.0f), night ? Vector3(6.0f, 4.5f, 2.5f) : Vector3(0.0f)));
+    auto glow = Shared(
+        Material::Lamp(Vector4(1.0f, 0.9f, 0.7f, 1.0f), night ? Vector3(6.0f, 4.5f, 2.5f) : Vector3(0.0f)));
     const float half = kLaneWidth * kLanes * 0.5f;
     for (std::size_t i = 4; i < 60; i += 8) {
         const Vector3 base = path[i] + Vector3(half + 3.2f, 0.0f, 0.0f);
@@ -203,14 +209,30 @@ std::vector<DemoCar> DemoCars() {
     hatch.beltlineHeight = 0.9f;
     const float lane = kLaneWidth;
     return {
-        {"RedCoupe", coupe, Material::Paint(PaintFinish::Gloss, {0.75f, 0.03f, 0.02f, 1.0f}),
-         Material::Paint(PaintFinish::Chrome, {0.85f, 0.85f, 0.88f, 1.0f}), {0.0f, 0.0f, 8.0f}, 0.0f},
-        {"BlueSaloon", saloon, Material::Paint(PaintFinish::Metallic, {0.05f, 0.16f, 0.55f, 1.0f}),
-         Material::Paint(PaintFinish::Gloss, {0.1f, 0.1f, 0.1f, 1.0f}), {-lane, 0.0f, 16.0f}, 0.0f},
-        {"MatteSupercar", supercar, Material::Paint(PaintFinish::Matte, {0.12f, 0.13f, 0.12f, 1.0f}),
-         Material::Paint(PaintFinish::Metallic, {0.9f, 0.55f, 0.05f, 1.0f}), {lane, 0.0f, 22.0f}, 0.0f},
-        {"ChromeHatch", hatch, Material::Paint(PaintFinish::Chrome, {0.9f, 0.9f, 0.95f, 1.0f}),
-         Material::Paint(PaintFinish::Matte, {0.05f, 0.05f, 0.05f, 1.0f}), {0.0f, 0.0f, 30.0f}, 0.0f},
+        {"RedCoupe",
+         coupe,
+         Material::Paint(PaintFinish::Gloss, {0.75f, 0.03f, 0.02f, 1.0f}),
+         Material::Paint(PaintFinish::Chrome, {0.85f, 0.85f, 0.88f, 1.0f}),
+         {0.0f, 0.0f, 8.0f},
+         0.0f},
+        {"BlueSaloon",
+         saloon,
+         Material::Paint(PaintFinish::Metallic, {0.05f, 0.16f, 0.55f, 1.0f}),
+         Material::Paint(PaintFinish::Gloss, {0.1f, 0.1f, 0.1f, 1.0f}),
+         {-lane, 0.0f, 16.0f},
+         0.0f},
+        {"MatteSupercar",
+         supercar,
+         Material::Paint(PaintFinish::Matte, {0.12f, 0.13f, 0.12f, 1.0f}),
+         Material::Paint(PaintFinish::Metallic, {0.9f, 0.55f, 0.05f, 1.0f}),
+         {lane, 0.0f, 22.0f},
+         0.0f},
+        {"ChromeHatch",
+         hatch,
+         Material::Paint(PaintFinish::Chrome, {0.9f, 0.9f, 0.95f, 1.0f}),
+         Material::Paint(PaintFinish::Matte, {0.05f, 0.05f, 0.05f, 1.0f}),
+         {0.0f, 0.0f, 30.0f},
+         0.0f},
     };
 }
 
@@ -251,14 +273,16 @@ void BuildUi(Scene& scene) {
     GameObject& canvasObject = scene.CreateGameObject("Canvas");
     canvasObject.AddComponent<Canvas>();
 
-    GameObject& title = AddUiElement(scene, "Title", canvasObject, {0.0f, 1.0f}, {60.0f, -50.0f}, {900.0f, 170.0f});
+    GameObject& title =
+        AddUiElement(scene, "Title", canvasObject, {0.0f, 1.0f}, {60.0f, -50.0f}, {900.0f, 170.0f});
     Text& titleText = title.AddComponent<Text>("STREET RACER<br>highway demo", 72.0f);
     titleText.bold = true;
     titleText.alignment = TextAlignment::UpperLeft;
     titleText.color = Vector4(1.0f, 1.0f, 1.0f, 0.95f);
 
     // A tachometer-like arc: the ring's lower quarter stays open, as on a dial.
-    GameObject& dial = AddUiElement(scene, "Dial", canvasObject, {1.0f, 0.0f}, {-60.0f, 60.0f}, {260.0f, 260.0f});
+    GameObject& dial =
+        AddUiElement(scene, "Dial", canvasObject, {1.0f, 0.0f}, {-60.0f, 60.0f}, {260.0f, 260.0f});
     Image& back = dial.AddComponent<Image>(Vector4(0.05f, 0.05f, 0.07f, 0.6f));
     back.shape = ImageShape::Ellipse;
     GameObject& arc = AddUiElement(scene, "Arc", dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 230.0f});
@@ -273,7 +297,8 @@ void BuildUi(Scene& scene) {
     GameObject& speed = AddUiElement(scene, "Speed", dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {230.0f, 120.0f});
     speed.AddComponent<Text>("184<br>km/h", 44.0f).bold = true;
 
-    GameObject& button = AddUiElement(scene, "StartButton", canvasObject, {0.5f, 0.0f}, {0.0f, 70.0f}, {380.0f, 110.0f});
+    GameObject& button =
+        AddUiElement(scene, "StartButton", canvasObject, {0.5f, 0.0f}, {0.0f, 70.0f}, {380.0f, 110.0f});
     Image& face = button.AddComponent<Image>(Vector4(0.95f, 0.55f, 0.05f, 0.95f));
     face.shape = ImageShape::RoundedRectangle;
     face.cornerRadius = 26.0f;
@@ -293,8 +318,8 @@ void BuildDemoScene(Scene& scene, const DemoSceneOptions& options) {
     environment.AddComponent<RenderEnvironment>(options.night ? EnvironmentSettings::Night()
                                                               : EnvironmentSettings::Day());
     GameObject& sun = scene.CreateGameObject(options.night ? "Moon" : "Sun");
-    sun.transform().SetLocalRotation(math::LookRotation(options.night ? Vector3(0.3f, -0.7f, 0.6f)
-                                                                      : Vector3(-0.45f, -0.75f, 0.5f)));
+    sun.transform().SetLocalRotation(
+        math::LookRotation(options.night ? Vector3(0.3f, -0.7f, 0.6f) : Vector3(-0.45f, -0.75f, 0.5f)));
     Light& light = sun.AddComponent<Light>();
     light.type = LightType::Directional;
     light.color = options.night ? Vector3(0.55f, 0.62f, 0.85f) : Vector3(1.0f, 0.95f, 0.86f);
@@ -306,7 +331,8 @@ void BuildDemoScene(Scene& scene, const DemoSceneOptions& options) {
 
     GameObject& cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject.transform().SetLocalPosition(Vector3(-4.2f, 2.1f, -1.5f));
-    cameraObject.transform().SetLocalRotation(math::LookRotation(Vector3(0.0f, 0.6f, 12.0f) - Vector3(-4.2f, 2.1f, -1.5f)));
+    cameraObject.transform().SetLocalRotation(
+        math::LookRotation(Vector3(0.0f, 0.6f, 12.0f) - Vector3(-4.2f, 2.1f, -1.5f)));
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.fieldOfView = 55.0f;
     camera.depth = 0;

@@ -1,5 +1,7 @@
 #include "app/HighwayBattleSimulation.h"
 
+#include <nlohmann/json.hpp>
+#include <spdlog/fmt/fmt.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -38,9 +40,8 @@
 #include "scenes/HighwayBattleScene.h"
 #include "vehicle/CarResources.h"
 #include "vehicle/HandlingModeSettings.h"
+#include "vehicle/InputListener.h"
 #include "vehicle/VDK_CarControllerV3.h"
-
-#include <spdlog/fmt/fmt.h>
 
 namespace sr {
 
@@ -48,8 +49,8 @@ namespace {
 
 constexpr const char* kStarterCarId = "ND5";
 /// Scene start to the battle's start, plus the battle clock, plus a margin for the last frames.
-constexpr float kLongestBattle = HighwayBattleSessionController::kMatchStartsAt +
-                                 HighwayBattleMatchController::kMatchTime + 1.0f;
+constexpr float kLongestBattle =
+    HighwayBattleSessionController::kMatchStartsAt + HighwayBattleMatchController::kMatchTime + 1.0f;
 /// How far beyond the barriers' inner faces or below the surface a car counts as off the road.
 constexpr float kOffRoadMargin = 0.5f;
 constexpr float kBelowRoad = -1.0f;
@@ -78,7 +79,8 @@ private:
 class TrafficCollisionTally : public Component {
 public:
     void OnCollisionEnter(const Collision& collision) override {
-        if (collision.gameObject == nullptr || collision.gameObject->layer() != PhysicsLayers::kTraffic) return;
+        if (collision.gameObject == nullptr || collision.gameObject->layer() != PhysicsLayers::kTraffic)
+            return;
         if (glm::length(collision.relativeVelocity) < kCountedCollisionSpeed) return;
         ++count;
     }
@@ -99,12 +101,18 @@ private:
 
 const char* EndName(BattleEnd end) {
     switch (end) {
-        case BattleEnd::Timeout: return "timeout";
-        case BattleEnd::OpponentHP: return "opponent_hp";
-        case BattleEnd::PlayerHP: return "player_hp";
-        case BattleEnd::Crash: return "crash";
-        case BattleEnd::GiveUp: return "give_up";
-        case BattleEnd::None: break;
+        case BattleEnd::Timeout:
+            return "timeout";
+        case BattleEnd::OpponentHP:
+            return "opponent_hp";
+        case BattleEnd::PlayerHP:
+            return "player_hp";
+        case BattleEnd::Crash:
+            return "crash";
+        case BattleEnd::GiveUp:
+            return "give_up";
+        case BattleEnd::None:
+            break;
     }
     return "";
 }
@@ -149,7 +157,8 @@ struct HighwayBattleSimulation::Data {
     }
     const BuiltRoad& Road(int index) {
         auto& road = roads[static_cast<std::size_t>(index)];
-        if (!road) road = std::make_unique<BuiltRoad>(RoadBuilder::Build(tracks[static_cast<std::size_t>(index)]));
+        if (!road)
+            road = std::make_unique<BuiltRoad>(RoadBuilder::Build(tracks[static_cast<std::size_t>(index)]));
         return *road;
     }
     void ReadSave(const std::filesystem::path& dir);
@@ -168,7 +177,8 @@ void HighwayBattleSimulation::Data::ReadSave(const std::filesystem::path& dir) {
     const CarData* record = savedGarage.carDatabase().Find(current);
     if (record != nullptr && record->isBought) savedCurrentCar = *record;
     if (save.HasKey(WinrateDifficultyManager::kStoreKey)) {
-        store->SetString(WinrateDifficultyManager::kStoreKey, save.GetString(WinrateDifficultyManager::kStoreKey));
+        store->SetString(WinrateDifficultyManager::kStoreKey,
+                         save.GetString(WinrateDifficultyManager::kStoreKey));
     }
     savedRivalIndex = save.GetInt(MeetupManager::kRivalIndexKey, 0);
 }
@@ -266,7 +276,8 @@ bool HighwayBattleSimulation::Validate(const SimBattleOptions& options, std::str
     return true;
 }
 
-bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResult& result, std::string& error) {
+bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResult& result,
+                                  std::string& error, const FrameObserver& observer) {
     if (!Validate(options, error)) return false;
     Data& d = *data_;
     if (!d.PreparePlayer(options, error)) return false;
@@ -279,6 +290,8 @@ bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResu
 
     Engine engine(EngineOptions{.seed = options.seed});
     PhysicsWorld physics(engine);
+    // The game's input listener lives across scenes; here it only stands by (both cars drive themselves).
+    engine.scenes().persistentScene().CreateGameObject("InputListener").AddComponent<InputListener>();
 
     // The rival list is drawn from this battle's own random source, as the garage draws it.
     MeetupManager meetup(d.meetupConfig, d.cars.carList, *d.store, engine.random());
@@ -363,16 +376,12 @@ bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResu
         engine.RunFrames(1);
         checkRoad(*session->playersCar, playerHint);
         checkRoad(*session->botCar, botHint);
-        if (balancing->dynamicAiPerformance && !balancing->isPlayerLeading && balancing->distanceToOpponent > dragStart &&
-            session->botCar->SteeringDragMult > 0.0f) {
+        if (balancing->dynamicAiPerformance && !balancing->isPlayerLeading &&
+            balancing->distanceToOpponent > dragStart && session->botCar->SteeringDragMult > 0.0f) {
             result.botDragSeconds += engine.time().deltaTime();
         }
         result.highestSteeringDrag = std::max(result.highestSteeringDrag, session->botCar->SteeringDrag);
-        if (std::getenv("SR_PROBE_STATS")) {
-            auto* bp = session->botCar->GetComponent<AStarPathController>();
-            auto* pp = session->playersCar->GetComponent<AStarPathController>();
-            fmt::print(stderr, "{:.2f} bot {}/{} player {}/{} speeds {:.0f} {:.0f} lead {} gap {:.1f}\n", engine.time().time(), bp->candidatesProbed, bp->candidatesInRange, pp->candidatesProbed, pp->candidatesInRange, session->botCar->speed, session->playersCar->speed, match->isPlayerLeading, match->distanceToOpponent);
-        }
+        if (observer && !observer(engine, *session)) break;
     }
 
     result.simulated = engine.time().time() - sceneStart;
@@ -397,16 +406,21 @@ bool HighwayBattleSimulation::Run(const SimBattleOptions& options, SimBattleResu
     return true;
 }
 
+namespace {
+/// A JSON string, escaped by the JSON library.
+std::string Quoted(const std::string& text) { return nlohmann::json(text).dump(); }
+}  // namespace
+
 std::string SimBattleResultJson(const SimBattleResult& r) {
     // Fixed formatting (not the JSON library's shortest floats) so the text is the same on every machine.
     return fmt::format(
-        "{{\"track\":\"{}\",\"seed\":{},\"player_car\":\"{}\",\"player_pr\":{},\"opponent_car\":\"{}\","
-        "\"opponent_pr\":{},\"result\":\"{}\",\"ended_by\":\"{}\",\"time_left_s\":{:.2f},\"player_hp\":{:.1f},"
+        "{{\"track\":{},\"seed\":{},\"player_car\":{},\"player_pr\":{},\"opponent_car\":{},"
+        "\"opponent_pr\":{},\"result\":{},\"ended_by\":{},\"time_left_s\":{:.2f},\"player_hp\":{:.1f},"
         "\"opponent_hp\":{:.1f},\"distance_m\":{:.1f},\"player_score\":{},\"close_calls\":{},"
         "\"player_collisions\":{},\"bot_collisions\":{},\"simulated_s\":{:.2f}}}",
-        r.track, r.seed, r.playerCar, r.playerPR, r.opponentCar, r.opponentPR, r.result, r.endedBy, r.timeLeft,
-        r.playerHP, r.opponentHP, r.distance, r.playerScore, r.closeCalls, r.playerCollisions, r.botCollisions,
-        r.simulated);
+        Quoted(r.track), r.seed, Quoted(r.playerCar), r.playerPR, Quoted(r.opponentCar), r.opponentPR,
+        Quoted(r.result), Quoted(r.endedBy), r.timeLeft, r.playerHP, r.opponentHP, r.distance, r.playerScore,
+        r.closeCalls, r.playerCollisions, r.botCollisions, r.simulated);
 }
 
 }  // namespace sr

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,16 +11,18 @@
 namespace sr {
 
 class BotAiConfigManager;
+class Engine;
+class HighwayBattleSessionController;
 class WinrateDifficultyManager;
 
 /// What one headless battle is asked to be.
 struct SimBattleOptions {
-    std::string track;                    ///< track name or battle scene name; empty: the first track
-    std::optional<std::string> playerCar; ///< none: the garage's current car
-    int playerStage = 0;                  ///< uniform stage 0..3 of `playerCar`
+    std::string track;                       ///< track name or battle scene name; empty: the first track
+    std::optional<std::string> playerCar;    ///< none: the garage's current car
+    int playerStage = 0;                     ///< uniform stage 0..3 of `playerCar`
     std::optional<std::string> opponentCar;  ///< none: the current rival
     int opponentStage = 0;
-    std::optional<int> rival;             ///< rival 0..4 instead of the stored current rival
+    std::optional<int> rival;  ///< rival 0..4 instead of the stored current rival
     std::uint64_t seed = 1;
 };
 
@@ -31,12 +34,12 @@ struct SimBattleResult {
     int playerPR = 0;
     std::string opponentCar;
     int opponentPR = 0;
-    std::string result;   ///< "win", "lose" or "crash"; empty when the battle never ended
-    std::string endedBy;  ///< "timeout", "opponent_hp", "player_hp", "crash" or "give_up"
-    float timeLeft = 0.0f;     ///< s on the battle clock at the end
-    float playerHP = 0.0f;     ///< battle hit points left
+    std::string result;     ///< "win", "lose" or "crash"; empty when the battle never ended
+    std::string endedBy;    ///< "timeout", "opponent_hp", "player_hp", "crash" or "give_up"
+    float timeLeft = 0.0f;  ///< s on the battle clock at the end
+    float playerHP = 0.0f;  ///< battle hit points left
     float opponentHP = 0.0f;
-    float distance = 0.0f;     ///< m the player's car drove
+    float distance = 0.0f;  ///< m the player's car drove
     int playerScore = 0;
     int closeCalls = 0;        ///< close calls scored
     int playerCollisions = 0;  ///< hits that cost the player's car health
@@ -61,14 +64,18 @@ public:
     /// Loads the authored data; null with `error` set on a malformed asset.
     /// `saveDir`: the save whose garage and rival the battles use when no car is
     /// named (read only, and only if a save exists there).
-    static std::unique_ptr<HighwayBattleSimulation> Create(const std::optional<std::filesystem::path>& saveDir,
-                                                           std::string& error);
+    static std::unique_ptr<HighwayBattleSimulation> Create(
+        const std::optional<std::filesystem::path>& saveDir, std::string& error);
     ~HighwayBattleSimulation();
 
     /// Checks the options (unknown track or car, stage outside 0..3, rival outside 0..4).
     bool Validate(const SimBattleOptions& options, std::string& error) const;
+    /// Called after every frame of a running battle; returning false stops the battle there.
+    using FrameObserver = std::function<bool(Engine&, HighwayBattleSessionController&)>;
+
     /// Runs one battle; false with `error` set when it cannot be set up.
-    bool Run(const SimBattleOptions& options, SimBattleResult& result, std::string& error);
+    bool Run(const SimBattleOptions& options, SimBattleResult& result, std::string& error,
+             const FrameObserver& observer = {});
 
     /// The battle tuning the battles use (the built-in defaults until changed).
     BotAiConfigManager& botAiConfig();

@@ -167,8 +167,8 @@ int RunScreenshotCommand(const GlobalOptions& globals, const std::vector<std::st
         }
         const RenderStats& stats = renderer.stats();
         std::cout << "Wrote " << options.out << " (" << options.width << "x" << options.height << ", "
-                  << stats.drawCalls << " draw calls, " << stats.triangles << " triangles, " << stats.particles
-                  << " particles)\n";
+                  << stats.drawCalls << " draw calls, " << stats.triangles << " triangles, "
+                  << stats.particles << " particles)\n";
     }
     target.Release();
     ui.Shutdown();

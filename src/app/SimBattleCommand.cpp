@@ -1,13 +1,14 @@
 #include "app/SimBattleCommand.h"
 
+#include <spdlog/fmt/fmt.h>
+
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <iostream>
 #include <map>
 #include <optional>
-
-#include <spdlog/fmt/fmt.h>
 
 #include "app/HighwayBattleSimulation.h"
 #include "platform/core/Log.h"
@@ -85,8 +86,8 @@ std::string Parse(const std::vector<std::string>& args, bool allowCount, ParsedA
     return {};
 }
 
-std::unique_ptr<HighwayBattleSimulation> MakeSimulation(const GlobalOptions& options, const ParsedArgs& parsed,
-                                                        int& status) {
+std::unique_ptr<HighwayBattleSimulation> MakeSimulation(const GlobalOptions& options,
+                                                        const ParsedArgs& parsed, int& status) {
     // The battles read the save only to find the garage's current car and rival.
     const std::optional<std::filesystem::path> saveDir = DataDirectory::Resolve(
         options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
@@ -110,9 +111,10 @@ std::string ResultText(const SimBattleResult& r) {
         "  player {} PR {}: {:.0f} HP, {:.0f} m, score {}, {} close calls, {} hits\n"
         "  rival  {} PR {}: {:.0f} HP, {} collisions with traffic\n"
         "  {:.2f} s simulated{}\n",
-        r.track, r.seed, r.result.empty() ? "unfinished" : r.result, r.endedBy, r.timeLeft, r.playerCar, r.playerPR,
-        r.playerHP, r.distance, r.playerScore, r.closeCalls, r.playerCollisions, r.opponentCar, r.opponentPR,
-        r.opponentHP, r.botCollisions, r.simulated, r.carLeftRoad ? "; a car left the road" : "");
+        r.track, r.seed, r.result.empty() ? "unfinished" : r.result, r.endedBy, r.timeLeft, r.playerCar,
+        r.playerPR, r.playerHP, r.distance, r.playerScore, r.closeCalls, r.playerCollisions, r.opponentCar,
+        r.opponentPR, r.opponentHP, r.botCollisions, r.simulated,
+        r.carLeftRoad ? "; a car left the road" : "");
 }
 
 /// Quiet runs: the battles' own lines (ratings, results) are not the command's output.
@@ -155,7 +157,8 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
     };
     std::map<long, Bin> bins;  ///< by ratio bin index
     int wins = 0, losses = 0, crashes = 0, unfinished = 0, leftRoad = 0, botCollisions = 0;
-    double simulated = 0.0, botSeconds = 0.0, playerHP = 0.0, opponentHP = 0.0;
+    double simulated = 0.0, botSeconds = 0.0, playerHP = 0.0, opponentHP = 0.0, dragSeconds = 0.0;
+    float widest = 0.0f, lowest = 1e9f;
     const auto started = std::chrono::steady_clock::now();
     const std::uint64_t first = options.seed.value_or(1);
     for (int n = 0; n < *parsed.count; ++n) {
@@ -164,22 +167,30 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
         SimBattleResult r;
         std::string error;
         if (!simulation->Run(battle, r, error)) {
-            std::cerr << "streetracer: battle with seed " << battle.seed << " could not run: " << error << "\n";
+            std::cerr << "streetracer: battle with seed " << battle.seed << " could not run: " << error
+                      << "\n";
             return kExitFailure;
         }
         const double ratio = r.playerPR > 0 ? static_cast<double>(r.opponentPR) / r.playerPR : 0.0;
         Bin& bin = bins[static_cast<long>(std::floor(ratio / kRatioBin + 1e-9))];
         ++bin.count;
-        if (r.result == "win") ++wins, ++bin.wins;
-        else if (r.result == "crash") ++crashes, ++bin.crashes;
-        else if (r.result == "lose") ++losses, ++bin.losses;
-        else ++unfinished;
+        if (r.result == "win")
+            ++wins, ++bin.wins;
+        else if (r.result == "crash")
+            ++crashes, ++bin.crashes;
+        else if (r.result == "lose")
+            ++losses, ++bin.losses;
+        else
+            ++unfinished;
         leftRoad += r.carLeftRoad ? 1 : 0;
         botCollisions += r.botCollisions;
         simulated += r.simulated;
         botSeconds += r.botSeconds;
         playerHP += r.playerHP;
         opponentHP += r.opponentHP;
+        dragSeconds += r.botDragSeconds;
+        widest = std::max(widest, r.largestLateral);
+        lowest = std::min(lowest, r.lowestHeight);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const int count = *parsed.count;
@@ -190,28 +201,34 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
         for (const auto& [index, bin] : bins) {
             if (!byRatio.empty()) byRatio += ",";
             byRatio += fmt::format(
-                "{{\"ratio_min\":{:.2f},\"ratio_max\":{:.2f},\"count\":{},\"wins\":{},\"losses\":{},\"crashes\":{}}}",
+                "{{\"ratio_min\":{:.2f},\"ratio_max\":{:.2f},\"count\":{},\"wins\":{},\"losses\":{},"
+                "\"crashes\":{}}}",
                 index * kRatioBin, (index + 1) * kRatioBin, bin.count, bin.wins, bin.losses, bin.crashes);
         }
         std::cout << fmt::format(
-            "{{\"count\":{},\"wins\":{},\"losses\":{},\"crashes\":{},\"unfinished\":{},\"mean_simulated_s\":{:.2f},"
+            "{{\"count\":{},\"wins\":{},\"losses\":{},\"crashes\":{},\"unfinished\":{},\"mean_simulated_s\":{"
+            ":.2f},"
             "\"bot_collisions_per_min\":{:.3f},\"by_ratio\":[{}],\"wall_s\":{:.2f}}}\n",
             count, wins, losses, crashes, unfinished, simulated / count, perMinute, byRatio, wall);
         return kExitOk;
     }
-    std::cout << fmt::format("{} battles: {} wins, {} losses, {} crashes, {} unfinished\n", count, wins, losses,
-                             crashes, unfinished);
+    std::cout << fmt::format("{} battles: {} wins, {} losses, {} crashes, {} unfinished\n", count, wins,
+                             losses, crashes, unfinished);
     std::cout << "by opponent/player rating ratio:\n";
     for (const auto& [index, bin] : bins) {
-        std::cout << fmt::format("  {:.2f}..{:.2f}: {} battles, {} wins, {} losses, {} crashes\n", index * kRatioBin,
-                                 (index + 1) * kRatioBin, bin.count, bin.wins, bin.losses, bin.crashes);
+        std::cout << fmt::format("  {:.2f}..{:.2f}: {} battles, {} wins, {} losses, {} crashes\n",
+                                 index * kRatioBin, (index + 1) * kRatioBin, bin.count, bin.wins, bin.losses,
+                                 bin.crashes);
     }
     std::cout << fmt::format(
         "mean battle {:.1f} s simulated; mean hit points left: player {:.0f}, rival {:.0f}\n"
-        "bot collisions with traffic: {:.3f} a minute; battles with a car off the road: {}\n"
+        "bot collisions with traffic: {:.3f} a minute; battles with a car off the road: {} (farthest from "
+        "the "
+        "centre line {:.1f} m, lowest {:.2f} m above the road)\n"
+        "bot held back by steering drag while leading: {:.1f} s a battle\n"
         "{:.2f} s of wall time ({:.0f}x real time)\n",
-        simulated / count, playerHP / count, opponentHP / count, perMinute, leftRoad, wall,
-        wall > 0.0 ? simulated / wall : 0.0);
+        simulated / count, playerHP / count, opponentHP / count, perMinute, leftRoad, widest, lowest,
+        dragSeconds / count, wall, wall > 0.0 ? simulated / wall : 0.0);
     return kExitOk;
 }
 

@@ -68,9 +68,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GlobalOptions& options, std::
     p->context = GraphicsContext::Create(options.window, error);
     if (!p->context) return nullptr;
     if (!p->renderer.Initialize(error) || !p->ui.Initialize(UiFontSettings{}, error)) return nullptr;
-    p->renderer.SetMaxLights(p->quality.maxLights());
     Parts* raw = p.get();
-    p->quality.levelChanged.Subscribe([raw](int, bool) { raw->renderer.SetMaxLights(raw->quality.maxLights()); });
+    auto applyQuality = [raw] {
+        raw->renderer.SetMaxLights(raw->quality.maxLights());
+        raw->renderer.SetShadowMapSize(raw->quality.shadowMapSize());
+    };
+    applyQuality();
+    p->quality.levelChanged.Subscribe([applyQuality](int, bool) { applyQuality(); });
 
     p->source = std::make_unique<SdlInputSource>(p->context->window());
     p->input = std::make_unique<InputSystem>(*p->source);

@@ -6,8 +6,9 @@
 
 namespace sr {
 
-CloseCallComboManager::CloseCallComboManager(DrivingEventsManager& drivingEvents, CloseCallController* closeCalls,
-                                             GameplayEventsDisplay* display, float closeCallPointsMult)
+CloseCallComboManager::CloseCallComboManager(DrivingEventsManager& drivingEvents,
+                                             CloseCallController* closeCalls, GameplayEventsDisplay* display,
+                                             float closeCallPointsMult)
     : pointsMult(closeCallPointsMult),
       drivingEventsManager(&drivingEvents),
       closeCallController(closeCalls),
@@ -59,7 +60,8 @@ void CloseCallComboManager::OnCarCollision(int hit) {
     ++hitsTaken;
     if (timeSinceLastCollision < kHitBurstWindow) {
         cumulativeHitDamage += damage;
-        if (eventsDisplay != nullptr) eventsDisplay->PushNewMessageCumulative("Hit damage ", cumulativeHitDamage);
+        if (eventsDisplay != nullptr)
+            eventsDisplay->PushNewMessageCumulative("Hit damage ", cumulativeHitDamage);
     } else {
         cumulativeHitDamage = damage;
         if (eventsDisplay != nullptr) eventsDisplay->PushNewMessage("Hit damage ", damage);

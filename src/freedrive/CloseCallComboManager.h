@@ -13,9 +13,9 @@ class GameplayEventsDisplay;
 /// call scores during the 2 s after a hit.
 class CloseCallComboManager {
 public:
-    static constexpr float kComboWindow = 2.0f;           ///< s between close calls that chain
-    static constexpr float kNoCloseCallAfterHit = 2.0f;   ///< s after a hit without close calls
-    static constexpr float kHitBurstWindow = 0.3f;        ///< s between hits summed into one message
+    static constexpr float kComboWindow = 2.0f;          ///< s between close calls that chain
+    static constexpr float kNoCloseCallAfterHit = 2.0f;  ///< s after a hit without close calls
+    static constexpr float kHitBurstWindow = 0.3f;       ///< s between hits summed into one message
 
     CloseCallComboManager(DrivingEventsManager& drivingEvents, CloseCallController* closeCalls,
                           GameplayEventsDisplay* display, float closeCallPointsMult);

@@ -1,8 +1,7 @@
 #include "freedrive/CloseCallController.h"
 
-#include <glm/geometric.hpp>
-
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "ai/AStarPathController.h"
 #include "platform/core/Engine.h"
@@ -49,14 +48,17 @@ void CloseCallController::ProcessCollision(float impulseMagnitude) {
     rightBankInProcess = false;
 }
 
-CloseCallController::SideRays CloseCallController::CastSide(const Vector3& sideDirection, const Vector3& frontCorner,
-                                                           const Vector3& rearCorner, float frontCornerLocalX,
-                                                           float centreLocalX, float playerSpeed) const {
+CloseCallController::SideRays CloseCallController::CastSide(const Vector3& sideDirection,
+                                                            const Vector3& frontCorner,
+                                                            const Vector3& rearCorner,
+                                                            float frontCornerLocalX, float centreLocalX,
+                                                            float playerSpeed) const {
     PhysicsWorld* world = PhysicsWorld::Find(engine());
     const Transform* centre = pathController->RaycastStartPosition;
     auto counts = [&](const Vector3& origin, float length) {
         RaycastHit hit;
-        if (!world->Raycast(origin, sideDirection, hit, length, static_cast<LayerMask>(trafficObstacles))) return false;
+        if (!world->Raycast(origin, sideDirection, hit, length, static_cast<LayerMask>(trafficObstacles)))
+            return false;
         const float trafficSpeed = hit.rigidbody != nullptr ? glm::length(hit.rigidbody->velocity()) : 0.0f;
         return CountsForCloseCall(trafficSpeed, playerSpeed);
     };

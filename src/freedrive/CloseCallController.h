@@ -28,7 +28,9 @@ public:
     static bool StepPass(bool& bankInProcess, const SideRays& rays);
     /// Whether a ray hit on a traffic car moving at `trafficSpeed` counts for a
     /// player moving at `playerSpeed` (same units).
-    static bool CountsForCloseCall(float trafficSpeed, float playerSpeed) { return trafficSpeed < 0.9f * playerSpeed; }
+    static bool CountsForCloseCall(float trafficSpeed, float playerSpeed) {
+        return trafficSpeed < 0.9f * playerSpeed;
+    }
     /// Hit value of a collision impulse (N·s): 0 below 1000, else impulse / 500.
     static int HitValue(float impulseMagnitude);
 
@@ -43,14 +45,14 @@ public:
 
     ResponseList<int> RightCloseCall;  ///< speed in km/h at the moment of the pass
     ResponseList<int> LeftCloseCall;
-    ResponseList<int> CarCollision;    ///< hit value
+    ResponseList<int> CarCollision;  ///< hit value
 
     AStarPathController* pathController = nullptr;  ///< corner points and the car
-    int trafficObstacles = 0;         ///< layer mask of traffic cars
-    float closeCallDistance = 2.0f;   ///< m beyond the car's side
+    int trafficObstacles = 0;                       ///< layer mask of traffic cars
+    float closeCallDistance = 2.0f;                 ///< m beyond the car's side
     bool rightBankInProcess = false;
     bool leftBankInProcess = false;
-    float currentCarSpeed = 0.0f;     ///< m/s
+    float currentCarSpeed = 0.0f;  ///< m/s
 
 private:
     /// One side's three rays: `sideDirection` is the car's right (+1) or left (−1).

@@ -61,7 +61,8 @@ void DrivingEventsManager::RollPointsDisplay(float dt) {
         currentDisplayTotalScore += std::fabs(gap) <= step ? gap : std::copysign(step, gap);
         currentDisplayTotalScore = std::trunc(currentDisplayTotalScore);
     }
-    if (eventsDisplay != nullptr) eventsDisplay->SetTotalPointsText(static_cast<int>(currentDisplayTotalScore));
+    if (eventsDisplay != nullptr)
+        eventsDisplay->SetTotalPointsText(static_cast<int>(currentDisplayTotalScore));
 }
 
 void DrivingEventsManager::Cleanup() {

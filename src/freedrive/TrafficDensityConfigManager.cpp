@@ -8,7 +8,8 @@
 namespace sr {
 
 int TrafficDensityConfigManager::GetHighwayBattleTrafficCars(int maxSpeed) const {
-    const int wins = winrateDifficultyManager != nullptr ? winrateDifficultyManager->GetCurrentHighwayBattleWins() : 0;
+    const int wins =
+        winrateDifficultyManager != nullptr ? winrateDifficultyManager->GetCurrentHighwayBattleWins() : 0;
     return HighwayBattleTrafficCars(maxSpeed, wins);
 }
 

@@ -27,13 +27,13 @@ public:
     void InitializeFromConfig(const TrafficDensityConfig& config);
 
     const WinrateDifficultyManager* winrateDifficultyManager;  ///< source of the wins count
-    int FDCars = 40;           ///< traffic cars in free drive
-    int HBMinCars = 8;         ///< fewest in a battle
-    int HBMaxCarsLimit = 20;   ///< ceiling in a battle
-    int HBSpeedGap = 240;      ///< km/h of bot top speed below which speed does not reduce traffic
-    int HBSpeedMax = 120;      ///< km/h, largest speed excess counted
-    int HBMaxCarsDiv = 15;     ///< km/h of excess per traffic car removed
-    std::vector<int> HBWinsCount{2, 3, 5, 10, 15, 20, 25};  ///< wins thresholds, rising
+    int FDCars = 40;                                           ///< traffic cars in free drive
+    int HBMinCars = 8;                                         ///< fewest in a battle
+    int HBMaxCarsLimit = 20;                                   ///< ceiling in a battle
+    int HBSpeedGap = 240;   ///< km/h of bot top speed below which speed does not reduce traffic
+    int HBSpeedMax = 120;   ///< km/h, largest speed excess counted
+    int HBMaxCarsDiv = 15;  ///< km/h of excess per traffic car removed
+    std::vector<int> HBWinsCount{2, 3, 5, 10, 15, 20, 25};   ///< wins thresholds, rising
     std::vector<int> HBMaxCars{10, 12, 14, 16, 18, 20, 25};  ///< traffic cars below each threshold
 };
 

@@ -5,6 +5,7 @@
 
 #include "car/CarList.h"
 #include "car/CarSpecs.h"
+#include "car/PlayerCarList.h"
 #include "matchmaking/MeetupConfigManager.h"
 #include "platform/core/Log.h"
 
@@ -34,7 +35,8 @@ PerformanceRange MatchMaker::TournamentWindow(int raceIndex, int playerPR, int c
     const int hi = b + static_cast<int>(std::clamp(e + r, 0.0f, 1.0f) * range);
     const float span = static_cast<float>(hi - lo);
 
-    const auto race = static_cast<std::size_t>(std::clamp(raceIndex, 0, MeetupConfigManager::kTournamentRaceCount - 1));
+    const auto race =
+        static_cast<std::size_t>(std::clamp(raceIndex, 0, MeetupConfigManager::kTournamentRaceCount - 1));
     int minPR = lo + static_cast<int>(config_.TournamentMultsMin[race] * span);
     int maxPR = minPR + static_cast<int>(config_.TournamentMultsMax[race] * span);  // before the floor
 
@@ -51,11 +53,21 @@ PerformanceRange MatchMaker::TournamentWindow(int raceIndex, int playerPR, int c
     return {minPR, maxPR};
 }
 
+bool MatchMaker::RefreshPlayerData() {
+    if (ActivePlayerCarList == nullptr) return playersCarSetupState.has_value();
+    std::optional<CarSetupState> current =
+        ActivePlayerCarList->GetCarSetupStateById(ActivePlayerCarList->CurrentCarID());
+    if (!current) return false;  // logged by the garage
+    SetPlayersCar(*current);
+    return true;
+}
+
 const CarSetupState* MatchMaker::UpdateCurrentOpponentTournament(int raceIndex, int cupMinPR, int cupMaxPR) {
     if (raceIndex < 0 || raceIndex >= MeetupConfigManager::kTournamentRaceCount) {
         Log::Errorf("MatchMaker tournament race index {} out of range", raceIndex);
         return nullptr;
     }
+    RefreshPlayerData();
     const int floorPR = raceIndex >= 1 ? GetOpponentsPR() : 0;
     const auto [minPR, maxPR] = TournamentWindow(raceIndex, GetPlayersPR(), cupMinPR, cupMaxPR, floorPR);
     const CarPerformancePresetWrapper* preset = opponents_.GetPresetInRange(minPR, maxPR, {}, random_);

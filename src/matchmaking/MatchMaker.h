@@ -12,6 +12,7 @@ namespace sr {
 class CarList;
 class CarPerformancePresetWrapper;
 class MeetupConfigManager;
+class PlayerCarList;
 class Random;
 class WinrateDifficultyManager;
 struct CarSpecs;
@@ -31,11 +32,16 @@ public:
 
     /// The player's current car (the garage's current car).
     void SetPlayersCar(const CarSetupState& playersSetupState);
+    /// Takes the garage's current car as the player's car, when there is a garage.
+    bool RefreshPlayerData();
+
+    PlayerCarList* ActivePlayerCarList = nullptr;  ///< the garage; may be null (then set the car directly)
 
     /// The rating window of tournament race `raceIndex` for a player rated
     /// `playerPR` in a cup rated `cupMinPR`..`cupMaxPR`, never starting below
     /// `floorPR` (the previous opponent's rating). Logs the clamps it makes.
-    PerformanceRange TournamentWindow(int raceIndex, int playerPR, int cupMinPR, int cupMaxPR, int floorPR) const;
+    PerformanceRange TournamentWindow(int raceIndex, int playerPR, int cupMinPR, int cupMaxPR,
+                                      int floorPR) const;
 
     /// Draws the opponent of tournament race `raceIndex` (0..2) in a cup rated
     /// `cupMinPR`..`cupMaxPR`. A window without a preset leaves no opponent (logged).
@@ -45,7 +51,9 @@ public:
         return opponentsCarSetupState ? &*opponentsCarSetupState : nullptr;
     }
     int GetPlayersPR() const { return playersCarSetupState ? playersCarSetupState->PerformanceRating : 0; }
-    int GetOpponentsPR() const { return opponentsCarSetupState ? opponentsCarSetupState->PerformanceRating : 0; }
+    int GetOpponentsPR() const {
+        return opponentsCarSetupState ? opponentsCarSetupState->PerformanceRating : 0;
+    }
 
     WinrateDifficultyManager* winrateDifficultyManager;
     const CarSpecs* playersCarSpecs = nullptr;

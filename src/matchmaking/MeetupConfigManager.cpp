@@ -19,8 +19,8 @@ void CopyEntries(const std::vector<int>& values, const char* name, std::array<fl
     const std::size_t stride = maximums != nullptr ? 2 : 1;
     for (std::size_t i = 0; i < N; ++i) {
         if (stride * i + stride - 1 >= values.size()) {
-            Log::Errorf("MeetupConfigManager: {} has {} values, too few for entry {}; it keeps its value", name,
-                        values.size(), i);
+            Log::Errorf("MeetupConfigManager: {} has {} values, too few for entry {}; it keeps its value",
+                        name, values.size(), i);
             return;
         }
         minimums[i] = static_cast<float>(values[stride * i]) / kPercent;

@@ -6,6 +6,7 @@
 #include "car/CarBalanceCalculationTools.h"
 #include "car/CarList.h"
 #include "car/CarSpecs.h"
+#include "car/PlayerCarList.h"
 #include "matchmaking/MeetupConfigManager.h"
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
@@ -33,8 +34,8 @@ void MeetupManager::SetCurrentRivalIndex(int index) {
 
 PerformanceRange MeetupManager::GetRivalWindow(int k) const {
     const auto slot = static_cast<std::size_t>(std::clamp(k, 0, kRivalCount - 1));
-    return CarBalanceCalculationTools::GetOpponentMeetupRangeFromPR(GetPlayersPR(), config_.MeetupMultsMin[slot],
-                                                                    config_.MeetupMultsMax[slot]);
+    return CarBalanceCalculationTools::GetOpponentMeetupRangeFromPR(
+        GetPlayersPR(), config_.MeetupMultsMin[slot], config_.MeetupMultsMax[slot]);
 }
 
 const CarPerformancePresetWrapper* MeetupManager::DrawForRival(int k, const std::vector<int>& avoid) {
@@ -42,7 +43,8 @@ const CarPerformancePresetWrapper* MeetupManager::DrawForRival(int k, const std:
     return opponents_.GetPresetInRange(window.minPR, window.maxPR, avoid, random_);
 }
 
-CarSetupState MeetupManager::MakeRival(const CarPerformancePresetWrapper& preset, std::unique_ptr<CarData>& record) {
+CarSetupState MeetupManager::MakeRival(const CarPerformancePresetWrapper& preset,
+                                       std::unique_ptr<CarData>& record) {
     record = std::make_unique<CarData>(preset.CarSpecs->CarId, random_);
     // The state keeps the preset's uniform stage; the record only dresses the car.
     CarSetupState state = preset.GetSetupState();
@@ -50,7 +52,17 @@ CarSetupState MeetupManager::MakeRival(const CarPerformancePresetWrapper& preset
     return state;
 }
 
+bool MeetupManager::RefreshPlayerData() {
+    if (ActivePlayerCarList == nullptr) return playersCarSetupState.has_value();
+    std::optional<CarSetupState> current =
+        ActivePlayerCarList->GetCarSetupStateById(ActivePlayerCarList->CurrentCarID());
+    if (!current) return false;  // logged by the garage
+    SetPlayersCar(*current);
+    return true;
+}
+
 void MeetupManager::UpdateOpponentsList() {
+    RefreshPlayerData();
     opponentsCarSetupStateList.clear();
     opponentsCarSetupIndexes.clear();
     opponentsCarData_.clear();
@@ -91,7 +103,8 @@ void MeetupManager::SortByRating() {
     std::iota(order.begin(), order.end(), std::size_t{0});
     // Stable, so equal ratings keep their drawing order and a seed always gives the same list.
     std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return opponentsCarSetupStateList[a].PerformanceRating < opponentsCarSetupStateList[b].PerformanceRating;
+        return opponentsCarSetupStateList[a].PerformanceRating <
+               opponentsCarSetupStateList[b].PerformanceRating;
     });
     std::vector<CarSetupState> states;
     std::vector<int> indexes;

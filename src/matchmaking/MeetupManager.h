@@ -13,6 +13,7 @@ namespace sr {
 class CarList;
 class CarPerformancePresetWrapper;
 class MeetupConfigManager;
+class PlayerCarList;
 class PrefStore;
 class Random;
 struct CarSpecs;
@@ -27,14 +28,19 @@ public:
     static constexpr const char* kRivalIndexKey = "MeetupRivalIndex";
     static constexpr int kRivalCount = 5;
 
-    MeetupManager(const MeetupConfigManager& config, const CarList& opponents, PrefStore& store, Random& random);
+    MeetupManager(const MeetupConfigManager& config, const CarList& opponents, PrefStore& store,
+                  Random& random);
     ~MeetupManager();
     MeetupManager(const MeetupManager&) = delete;
     MeetupManager& operator=(const MeetupManager&) = delete;
 
     /// The player's current car, whose rating the windows are built around.
-    /// Set before `UpdateOpponentsList` (the garage's current car).
+    /// With a garage (`ActivePlayerCarList`) it is refreshed from the garage's current car.
     void SetPlayersCar(const CarSetupState& playersSetupState);
+    /// Takes the garage's current car as the player's car; false (logged) when it has none.
+    bool RefreshPlayerData();
+
+    PlayerCarList* ActivePlayerCarList = nullptr;  ///< the garage; may be null (then set the car directly)
 
     /// Stored index of the rival raced next, 0..4.
     int CurrentRivalIndex() const;

@@ -33,9 +33,11 @@ void WinrateDifficultyManager::AddRaceResult(bool isWin, bool byCrash, float /*o
         s.CurrentOpponentPrMult -= opponentAdaptationStepDown;
     }
     // min/max rather than std::clamp: a remote record may give a minimum above the maximum.
-    s.CurrentOpponentPrMult = std::min(std::max(s.CurrentOpponentPrMult, minOpponentPrMult), maxOpponentPrMult);
+    s.CurrentOpponentPrMult =
+        std::min(std::max(s.CurrentOpponentPrMult, minOpponentPrMult), maxOpponentPrMult);
     if (s.MaxOpponentPRMult < s.CurrentOpponentPrMult) {
-        OpponentDifficultyGained.Invoke(s.CurrentOpponentPrMult, s.MaxOpponentPRMult, s.CurrentTotalRacesCount);
+        OpponentDifficultyGained.Invoke(s.CurrentOpponentPrMult, s.MaxOpponentPRMult,
+                                        s.CurrentTotalRacesCount);
         s.MaxOpponentPRMult = s.CurrentOpponentPrMult;
     }
     Save();

@@ -16,8 +16,8 @@ public:
 
     void Update() override;
 
-    std::string countdownText;         ///< what the countdown text shows
-    bool countdownTextEnabled = false; ///< whether the text is shown at all
+    std::string countdownText;          ///< what the countdown text shows
+    bool countdownTextEnabled = false;  ///< whether the text is shown at all
     ResponseList<> OnTimeOut;
     float timeLeft = 0.0f;
     bool eventFired = false;

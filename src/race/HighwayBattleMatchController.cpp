@@ -1,8 +1,7 @@
 #include "race/HighwayBattleMatchController.h"
 
-#include <glm/geometric.hpp>
-
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "ai/BotAiConfigManager.h"
 #include "ai/SceneNavigationPointsController.h"
@@ -32,7 +31,8 @@ void HighwayBattleMatchController::Initialize(Transform& player, Transform& oppo
     Unsubscribe();
     if (drivingEventsManager != nullptr) {
         crashSource_ = drivingEventsManager;
-        crashSubscription_ = drivingEventsManager->EndRaceByCrash.AddListener([this] { OnPlayerCrashedCar(); });
+        crashSubscription_ =
+            drivingEventsManager->EndRaceByCrash.AddListener([this] { OnPlayerCrashedCar(); });
     }
     playerCar = &player;
     opponentCar = &opponent;
@@ -64,7 +64,8 @@ void HighwayBattleMatchController::FrameUpdate(const Vector3& roadDirection, flo
 
 void HighwayBattleMatchController::MatchTick(float dt) {
     matchTimeLeft -= dt;
-    const float damage = BotAiConfig != nullptr ? BotAiConfig->DamagePerSecond(distanceToOpponent) * dt : 0.0f;
+    const float damage =
+        BotAiConfig != nullptr ? BotAiConfig->DamagePerSecond(distanceToOpponent) * dt : 0.0f;
     if (isPlayerLeading) {
         OpponentHP -= damage;
     } else {

@@ -2,6 +2,7 @@
 
 #include "ai/AStarPathController.h"
 #include "ai/AiPerformanceController.h"
+#include "ai/ObstacleBoxSnapshot.h"
 #include "ai/SceneNavigationPointsController.h"
 #include "events/VoidEvent.h"
 #include "freedrive/CloseCallController.h"
@@ -31,7 +32,8 @@ constexpr const char* kBotTag = "Bot";
 
 void HighwayBattleSessionController::Start() {
     engine().time().SetTimeScale(1.0f);
-    if (gameplayEventsDisplay == nullptr) gameplayEventsDisplay = scene().FindObjectOfType<GameplayEventsDisplay>();
+    if (gameplayEventsDisplay == nullptr)
+        gameplayEventsDisplay = scene().FindObjectOfType<GameplayEventsDisplay>();
     InitializeRace();
     if (initializationFailed) return;
     StartRoutine(RaceInitializedAfterDelay(), "RaceInitialized");
@@ -59,6 +61,9 @@ bool HighwayBattleSessionController::SpawnPlayer() {
     playerPathController = playersCar->GetComponent<AStarPathController>();
     playerPathController->isOnAiLayer = false;
     playerPathController->sceneNavigationPointsController = sceneNavigationPointsController;
+    playerPathController->roadBarriers = roadBarriers;
+    playerPathController->obstacleBoxes = obstacleBoxes;
+    if (obstacleBoxes != nullptr) obstacleBoxes->AddCar(playersCar->gameObject());
     playerPathController->SetEnabled(true);
     return true;
 }
@@ -83,6 +88,9 @@ bool HighwayBattleSessionController::SpawnOpponent() {
     botCar->gameObject().SetTag(kBotTag);
     botPathController = botCar->GetComponent<AStarPathController>();
     botPathController->sceneNavigationPointsController = sceneNavigationPointsController;
+    botPathController->roadBarriers = roadBarriers;
+    botPathController->obstacleBoxes = obstacleBoxes;
+    if (obstacleBoxes != nullptr) obstacleBoxes->AddCar(botCar->gameObject());
     botPathController->isOnAiLayer = true;
     botPathController->SetEnabled(true);
     if (waypointIndicator != nullptr) waypointIndicator->playerCar = &botCar->transform();
@@ -114,11 +122,13 @@ void HighwayBattleSessionController::InitializeRace() {
     }
     BindPlayerViews();
     if (trafficComponent != nullptr && playerSpawnPoint != nullptr) {
-        trafficComponent->StartTraffic(playersCar->transform(), *playerSpawnPoint, static_cast<int>(botCar->maxSpeed));
+        trafficComponent->StartTraffic(playersCar->transform(), *playerSpawnPoint,
+                                       static_cast<int>(botCar->maxSpeed));
     }
     if (matchController != nullptr) matchController->Initialize(playersCar->transform(), botCar->transform());
     if (drivingEventsManager != nullptr) {
-        drivingEventsManager->Initialize(gameplayEventsDisplay, playersCar->GetComponent<CloseCallController>());
+        drivingEventsManager->Initialize(gameplayEventsDisplay,
+                                         playersCar->GetComponent<CloseCallController>());
     }
     botCar->enableCarTransparent = true;
     botCar->SetVisualsLayer(PhysicsLayers::kSeeThroughCarVisuals);

@@ -19,8 +19,10 @@ class HighwayBattleMatchController;
 class MatchMaker;
 class MeetupManager;
 class MobileInputControls;
+class ObstacleBoxSnapshot;
 class PlayerCarList;
 class RaceCamera;
+class RoadBarrierTracer;
 class SceneNavigationPointsController;
 class Spawner;
 class TrafficSpawner;
@@ -34,10 +36,10 @@ class WaypointIndicatorHolder;
 /// battle starts and the player takes the wheel.
 class HighwayBattleSessionController : public Component {
 public:
-    static constexpr float kSpawnSpeed = 45.0f;       ///< km/h
-    static constexpr float kIdleSpeed = 162.0f;       ///< km/h, the pre-battle cruise
-    static constexpr float kRaceInitializedAt = 2.0f; ///< s after the scene starts
-    static constexpr float kMatchStartsAt = 6.0f;     ///< s after the scene starts
+    static constexpr float kSpawnSpeed = 45.0f;        ///< km/h
+    static constexpr float kIdleSpeed = 162.0f;        ///< km/h, the pre-battle cruise
+    static constexpr float kRaceInitializedAt = 2.0f;  ///< s after the scene starts
+    static constexpr float kMatchStartsAt = 6.0f;      ///< s after the scene starts
     static constexpr float kTrafficDensityDelay = 2.0f;
 
     void Start() override;
@@ -58,11 +60,14 @@ public:
     Transform* botSpawnPoint = nullptr;
     PlayerCarList* playerCarList = nullptr;
     Spawner* spawner = nullptr;
-    bool tournamentActive = false;  ///< the battle is a tournament race: its opponent and ratings come from the matchmaker
+    bool tournamentActive =
+        false;  ///< the battle is a tournament race: its opponent and ratings come from the matchmaker
     MatchMaker* matchMaker = nullptr;
     MeetupManager* meetupManager = nullptr;
     TrafficSpawner* trafficComponent = nullptr;
     SceneNavigationPointsController* sceneNavigationPointsController = nullptr;
+    const RoadBarrierTracer* roadBarriers = nullptr;  ///< handed to both path controllers
+    ObstacleBoxSnapshot* obstacleBoxes = nullptr;     ///< handed to both path controllers; gets both cars
     DrivingEventsManager* drivingEventsManager = nullptr;
     GameplayEventsDisplay* gameplayEventsDisplay = nullptr;
     HighwayBattleMatchController* matchController = nullptr;

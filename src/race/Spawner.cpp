@@ -48,8 +48,9 @@ VDK_CarControllerV3* Spawner::SpawnBotCar(const CarSetupState& opponentSetupStat
                  transformReference, kBotRaise, initialVelocity, true);
 }
 
-VDK_CarControllerV3* Spawner::Spawn(const std::string& carId, const CarData& record, const CarSetupState& setup,
-                                    const Transform& reference, float raise, float initialVelocity, bool isAi) {
+VDK_CarControllerV3* Spawner::Spawn(const std::string& carId, const CarData& record,
+                                    const CarSetupState& setup, const Transform& reference, float raise,
+                                    float initialVelocity, bool isAi) {
     if (carResources == nullptr) {
         Log::Error("Spawner: no car resources");
         return nullptr;
@@ -64,7 +65,8 @@ VDK_CarControllerV3* Spawner::Spawn(const std::string& carId, const CarData& rec
         Log::Errorf("Spawner: the car '{}' has no car controller", carId);
         return nullptr;
     }
-    if (carController->tuningController != nullptr) carController->tuningController->TuningStageLoad(record, setup, true);
+    if (carController->tuningController != nullptr)
+        carController->tuningController->TuningStageLoad(record, setup, true);
     FitPathController(*object);
     carController->IsAiCar = isAi;
     carController->SetCanControl(true);

@@ -25,15 +25,15 @@ public:
     /// `initialVelocity` is in km/h. Null (logged) when the car cannot be made.
     VDK_CarControllerV3* SpawnPlayersCar(const Transform& transformReference, float initialVelocity);
     /// The bot's car of `opponentSetupState`, 0.75 m above the reference.
-    VDK_CarControllerV3* SpawnBotCar(const CarSetupState& opponentSetupState, const Transform& transformReference,
-                                     float initialVelocity);
+    VDK_CarControllerV3* SpawnBotCar(const CarSetupState& opponentSetupState,
+                                     const Transform& transformReference, float initialVelocity);
 
     bool enableCarLights = false;
     PlayerCarList* playerCarList = nullptr;
-    const CarResources* carResources = nullptr;       ///< the "CARS/" resources
+    const CarResources* carResources = nullptr;  ///< the "CARS/" resources
     const PathControllerAiSettings* pathControllerAiSettings = nullptr;
     HandlingModeSettings* botHandlingModeSettings = nullptr;  ///< handling of self-driving cars
-    VDK_CarControllerV3* carController = nullptr;     ///< the car spawned last
+    VDK_CarControllerV3* carController = nullptr;             ///< the car spawned last
     Vector3 spawnPosition{0.0f};
     GameObject* currentCar = nullptr;
     std::optional<CarSetupState> currOpponentSetupState;

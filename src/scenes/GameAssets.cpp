@@ -1,6 +1,7 @@
 #include "scenes/GameAssets.h"
 
 #include "car/CarCatalogueLoader.h"
+#include "scenes/HighwayBattleAssets.h"
 #include "platform/core/Engine.h"
 #include "platform/services/ServiceSettingsLoader.h"
 
@@ -23,6 +24,8 @@ GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
       analyticsService(engine.mainThread(), options.dataDir / "analytics.jsonl"),
       device(options.deviceProfile) {}
 
+GameAssets::~GameAssets() = default;
+
 std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsOptions& options,
                                                std::string& error) {
     const std::filesystem::path root =
@@ -31,6 +34,9 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     if (!ServiceSettingsLoader::Load(assets->resources, options.dataDir, assets->serviceSettings, error))
         return nullptr;
     if (!CarCatalogueLoader::Load(assets->resources, assets->cars, error)) return nullptr;
+    assets->highwayBattles = std::make_unique<HighwayBattleAssets>(
+        assets->cars.carList, assets->resources, assets->store, engine.random(), assets->playerCarList,
+        assets->winrateDifficultyManager);
     return assets;
 }
 

@@ -31,6 +31,7 @@
 namespace sr {
 
 class Engine;
+class HighwayBattleAssets;
 
 /// How the game's long-lived data is found.
 struct GameAssetsOptions {
@@ -55,6 +56,7 @@ public:
     static std::unique_ptr<GameAssets> Create(Engine& engine, const GameAssetsOptions& options,
                                               std::string& error);
 
+    ~GameAssets();
     GameAssets(const GameAssets&) = delete;
     GameAssets& operator=(const GameAssets&) = delete;
 
@@ -87,6 +89,8 @@ public:
     /// The boot's calls into stores built elsewhere (test drives, track
     /// milestones, tournaments, track inventory), set where those stores are made.
     PreLoader::SaveHooks bootSaveHooks;
+    /// Matchmaking, battle tuning, tracks and roads of the highway battles (made once the catalogue is loaded).
+    std::unique_ptr<HighwayBattleAssets> highwayBattles;
 
 private:
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);

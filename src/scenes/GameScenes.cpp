@@ -7,12 +7,14 @@
 #include "platform/services/AttributionStarter.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "scenes/GameAssets.h"
+#include "scenes/HighwayBattleAssets.h"
 
 namespace sr {
 
 void GameScenes::RegisterAll(SceneManager& scenes, GameAssets& assets) {
     scenes.RegisterScene(StartupSceneName, [&assets](Scene& scene) { BuildStartupScene(scene, assets); });
     scenes.RegisterScene(GarageSceneName, [&assets](Scene& scene) { BuildGarageScene(scene, assets); });
+    if (assets.highwayBattles) assets.highwayBattles->RegisterScenes(scenes);
 }
 
 void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {

@@ -1,7 +1,9 @@
 #include "scenes/HighwayBattleScene.h"
 
 #include "ai/AiPerformanceController.h"
+#include "ai/ObstacleBoxSnapshot.h"
 #include "ai/PathControllerAiSettings.h"
+#include "ai/RoadBarrierTracer.h"
 #include "ai/SceneNavigationPointsController.h"
 #include "events/VoidEvent.h"
 #include "events/VoidListener.h"
@@ -54,11 +56,17 @@ void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const Highwa
     // The road: collision meshes, navigation points for self-driving cars and the battle's gap, traffic.
     auto& trafficRoad = scene.CreateGameObject(kRoadObject).AddComponent<TrafficRoad>(road);
     trafficRoad.CreateColliders();
-    auto& navigation = scene.CreateGameObject("SceneNavigationPoints").AddComponent<SceneNavigationPointsController>();
+    auto& barriers = trafficRoad.gameObject().AddComponent<RoadBarrierTracer>();
+    barriers.Build(trafficRoad.road());
+    auto& navigation =
+        scene.CreateGameObject("SceneNavigationPoints").AddComponent<SceneNavigationPointsController>();
     navigation.trafficSceneData = &trafficRoad.sceneData();
     navigation.trafficRoadPath = &trafficRoad.roadPath();
     navigation.AuthorFromTraffic();
+    // Before the cars, so the boxes are fresh when their path controllers plan.
+    auto& obstacleBoxes = scene.CreateGameObject("ObstacleBoxes").AddComponent<ObstacleBoxSnapshot>();
     auto& traffic = scene.CreateGameObject("Traffic").AddComponent<TrafficSpawner>();
+    obstacleBoxes.traffic = &traffic;
     traffic.sceneData = &trafficRoad.sceneData();
     traffic.roadPath = &trafficRoad.roadPath();
     traffic.densitySource = assets.trafficDensity;
@@ -121,6 +129,8 @@ void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const Highwa
     session.meetupManager = assets.meetupManager;
     session.trafficComponent = &traffic;
     session.sceneNavigationPointsController = &navigation;
+    session.roadBarriers = &barriers;
+    session.obstacleBoxes = &obstacleBoxes;
     session.drivingEventsManager = &drivingEvents;
     session.gameplayEventsDisplay = &eventsDisplay;
     session.matchController = &match;

@@ -34,11 +34,14 @@ constexpr int kCarLayer = PhysicsLayers::kCars;
 constexpr float kGroundClearance = 0.13f;
 constexpr float kComHeightAboveGround = 0.42f;
 
-// Tyres: the forward curve peaks at a slip ratio of 0.15, below the 0.35 at
-// which ABS lets a wheel go, so braking stays on the peak; sideways grip
-// peaks at about 8 degrees of slip angle and falls to three quarters when
-// sliding, so the rear steps out under power and comes back when it eases.
-WheelFrictionCurve FrontForwardTyre() { return {0.12f, 1.2f, 0.5f, 1.1f, 1.0f}; }
+// Tyres. Forward grip peaks at a slip ratio of 0.12, well below the 0.35 at
+// which ABS lets a wheel go, so braking stays near the peak. The driven rear
+// tyres grip harder than the fronts (wider rubber): the traction control holds
+// them just under their peak, and the fronts keep a stop from 100 km/h at 30 m
+// or more. The rear keeps most of its grip when it spins, so a spinning wheel
+// catches up again under traction control. Sideways grip peaks at about 8
+// degrees of slip angle and falls to three quarters when sliding.
+WheelFrictionCurve FrontForwardTyre() { return {0.12f, 1.15f, 0.5f, 1.05f, 1.0f}; }
 WheelFrictionCurve RearForwardTyre() { return {0.12f, 1.65f, 0.5f, 1.6f, 1.0f}; }
 WheelFrictionCurve SidewaysTyre() { return {0.14f, 1.1f, 0.45f, 0.85f, 1.0f}; }
 
@@ -98,7 +101,7 @@ CarChassis CarResources::ChassisFor(const CarSpecs& specs) {
     c.rearAxleZ = -0.5f * b.wheelbase;
     c.halfTrack = b.WheelCenter(1).x;
     c.centerOfMass = Vector3(0.0f, -b.wheelRadius + kComHeightAboveGround, 0.02f * b.wheelbase);
-    c.inertiaBox = Vector3(0.85f * b.width, 0.4f * b.height, 0.93f * b.length);
+    c.inertiaBox = Vector3(0.85f * b.width, 0.4f * b.height, 0.7f * b.length);
     // Faster cars carry more wing: enough to keep them planted at their top speed.
     c.downforce = 0.15f + 0.25f * std::clamp((static_cast<float>(specs.MaxSpeedLimit) - 200.0f) / 150.0f, 0.0f, 1.0f);
     return c;

@@ -9,11 +9,11 @@
 namespace sr {
 
 TireFrictionModel HandlingModeSettings::DefaultSidewaysFriction() {
-    return TireFrictionModel::PeakedCurve(1.0f, 0.2f, 1.0f, 1.0f, 0.7f);
+    return TireFrictionModel{{{0.0f, 1.0f}, {0.25f, 1.0f}, {0.7f, 0.55f}, {1.5f, 0.6f}}};
 }
 
 TireFrictionModel HandlingModeSettings::DefaultForwardFriction() {
-    return TireFrictionModel::PeakedCurve(1.0f, 0.3f, 1.0f, 1.5f, 0.8f);
+    return TireFrictionModel{{{0.0f, 1.0f}, {0.3f, 1.0f}, {1.0f, 0.75f}, {1.5f, 0.7f}}};
 }
 
 void HandlingModeSettings::InitializeFromConfig(const HandlingConfig& config) {

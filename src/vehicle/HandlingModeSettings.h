@@ -58,7 +58,10 @@ struct HandlingModeSettings {
     TireFrictionModel SidewaysTireFriction = DefaultSidewaysFriction();
     TireFrictionModel ForwardTireFriction = DefaultForwardFriction();
 
-    /// Grip falls from full at small slip to about two thirds when sliding.
+    /// Full grip up to a quarter (sideways) or a third (forward) of slip, then
+    /// down to about two thirds when the tyre slides or spins: a locked or
+    /// spinning rear wheel lets the tail step out, and the grip comes back as
+    /// the slide is caught.
     static TireFrictionModel DefaultSidewaysFriction();
     static TireFrictionModel DefaultForwardFriction();
 

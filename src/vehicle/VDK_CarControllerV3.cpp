@@ -37,10 +37,12 @@ const HandlingModeSettings& DefaultHandling() {
     return defaults;
 }
 
-float Mean(const std::array<float, VDK_CarControllerV3::kSlipSamples>& ring) {
-    float sum = 0.0f;
-    for (float v : ring) sum += v;
-    return sum / static_cast<float>(ring.size());
+/// Heading in degrees, 0..360, positive turning right (the yaw of the Euler angles).
+float Heading(const Transform& t) {
+    const Vector3 f = t.forward();
+    float yaw = std::atan2(f.x, f.z) * math::kRad2Deg;
+    if (yaw < 0.0f) yaw += 360.0f;
+    return yaw;
 }
 }  // namespace
 
@@ -143,6 +145,7 @@ void VDK_CarControllerV3::Awake() {
     avgForwardSlip.fill(0.0f);
     avgSidewaysSlip.fill(0.0f);
     avgWheelSpeed.fill(0.0f);
+    slipSums_ = {0.0, 0.0, 0.0};
     timeOfPrevShift = engine().time().unscaledTime();
 
     // Lifecycle and effects set-up.
@@ -300,16 +303,24 @@ void VDK_CarControllerV3::ReadInputs(float dt) {
 void VDK_CarControllerV3::UpdateSlipAverages() {
     if (RearLeftWheelCollider == nullptr || RearRightWheelCollider == nullptr) return;
     const auto index = static_cast<std::size_t>(slipArraysIteraor);
-    avgForwardSlip[index] =
+    const float forward =
         std::max(RearLeftWheelCollider->wheelForwardSlip(), RearRightWheelCollider->wheelForwardSlip());
-    avgSidewaysSlip[index] =
+    const float sideways =
         std::max(RearLeftWheelCollider->wheelSidewaysSlip(), RearRightWheelCollider->wheelSidewaysSlip());
-    avgWheelSpeed[index] =
+    const float wheelSpeed =
         0.5f * (RearLeftWheelCollider->wheelRPMToSpeed() + RearRightWheelCollider->wheelRPMToSpeed());
+    // Running sums: the new sample in, the one it replaces out (doubles keep the
+    // sums exact enough over a whole race).
+    slipSums_[0] += static_cast<double>(forward) - avgForwardSlip[index];
+    slipSums_[1] += static_cast<double>(sideways) - avgSidewaysSlip[index];
+    slipSums_[2] += static_cast<double>(wheelSpeed) - avgWheelSpeed[index];
+    avgForwardSlip[index] = forward;
+    avgSidewaysSlip[index] = sideways;
+    avgWheelSpeed[index] = wheelSpeed;
     slipArraysIteraor = (slipArraysIteraor + 1) % kSlipSamples;
-    avgForwardSlipVal = Mean(avgForwardSlip);
-    avgSidewaysSlipVal = Mean(avgSidewaysSlip);
-    avgWheelSpeedVal = Mean(avgWheelSpeed);
+    avgForwardSlipVal = static_cast<float>(slipSums_[0] / kSlipSamples);
+    avgSidewaysSlipVal = static_cast<float>(slipSums_[1] / kSlipSamples);
+    avgWheelSpeedVal = static_cast<float>(slipSums_[2] / kSlipSamples);
 }
 
 void VDK_CarControllerV3::Gearbox() {
@@ -373,6 +384,8 @@ void VDK_CarControllerV3::Clutch(float dt) {
 
 void VDK_CarControllerV3::UpsideDownRecovery(float dt) {
     if (rigid == nullptr) return;
+    // Only a slow, free car can be stuck on its side; skip the angle otherwise.
+    if (!CarStability::IsStuckTilted(speed, rigid->isKinematic(), 180.0f)) return;
     const float roll = math::EulerAngles(transform().rotation()).z;
     if (!CarStability::RecoveryStep(resetTime, speed, rigid->isKinematic(), roll, dt)) return;
     const Vector3 lifted = transform().position() + Vector3(0.0f, CarStability::kRecoveryLift, 0.0f);
@@ -397,7 +410,8 @@ void VDK_CarControllerV3::FixedUpdate() {
             SteerFrontWheels(dt);
             if (h.SteeringHelper && !kinematic) SteerHelper(dt);
             if (h.TractionHelper && !kinematic) TractionHelper();
-            if (!kinematic) AirborneHelper();
+            // Like the other helpers, the airborne limits leave a car without helper forces alone.
+            if (!kinematic && HelperForcesEnabled) AirborneHelper();
         }
         ApplyWheelRequests();
     }
@@ -568,11 +582,11 @@ void VDK_CarControllerV3::SteerFrontWheels(float dt) {
     steerAngle = CarSteering::SteerLock(orgSteerAngle, h.HighspeedsteerAngle, h.HighspeedsteerAngleAtspeed, speed);
     const float angle = CarSteering::WheelAngle(steerInput, steerAngle);
     caliperRotationAngle = angle;
-    const bool realign = !(h.ApplyCounterSteering && currentGear != 0);
+    // The wheel models follow in the frame's LateUpdate (CarWheel), after every
+    // physics step of the frame and before anything is drawn, so re-aligning
+    // them here as well would change nothing anyone sees.
     for (CarWheel* wheel : {FrontLeftWheelCollider, FrontRightWheelCollider}) {
-        if (wheel == nullptr) continue;
-        wheel->SetSteerAngle(angle);
-        if (realign) wheel->AlignWheelModel();
+        if (wheel != nullptr) wheel->SetSteerAngle(angle);
     }
     if (SteeringWheel != nullptr && FrontLeftWheelCollider != nullptr) {
         Vector3 euler = SteeringWheel->localEulerAngles();
@@ -584,7 +598,7 @@ void VDK_CarControllerV3::SteerFrontWheels(float dt) {
 void VDK_CarControllerV3::SteerHelper(float dt) {
     const HandlingModeSettings& h = Handling();
     steerHelperLinearVelStrength = CarSteering::LinearVelocityStrength(speed, h);
-    const float yaw = math::EulerAngles(transform().rotation()).y;
+    const float yaw = Heading(transform());
     const float turned = yaw - oldRotation;
     if (std::fabs(turned) < 10.0f && HelperForcesEnabled) {
         const Quaternion turn = math::AngleAxis(turned * steerHelperLinearVelStrength, math::kUp);

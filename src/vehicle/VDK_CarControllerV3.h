@@ -252,6 +252,7 @@ private:
     float ForwardVelocity() const;  ///< m/s along the car's forward
     const HandlingModeSettings& Handling() const;
 
+    std::array<double, 3> slipSums_{};  ///< running sums of the three slip rings
     bool canControl_ = false;
     bool limitCarJumping_ = false;
     bool activated_ = false;

@@ -11,8 +11,10 @@ TEST(BattleDamage, PerSecondAtListedGaps) {
     struct Case {
         float gap, perSecond, tolerance;
     } cases[] = {
-        {0.0f, 15.0f, 1e-4f},   {5.0f, 15.0f, 1e-4f},    {15.0f, 15.0f, 0.05f},  // the floor of 10 holds to ~15 m
-        {50.0f, 41.7f, 0.05f},  {100.0f, 75.2f, 0.05f},  {1000.0f, 375.0f, 1e-3f},  // capped at 250 · 1.5
+        {0.0f, 15.0f, 1e-4f},     {5.0f, 15.0f, 1e-4f},
+        {15.0f, 15.0f, 0.05f},  // the floor of 10 holds to ~15 m
+        {50.0f, 41.7f, 0.05f},    {100.0f, 75.2f, 0.05f},
+        {1000.0f, 375.0f, 1e-3f},  // capped at 250 · 1.5
         {1e6f, 375.0f, 1e-3f},
     };
     for (const Case& c : cases) {
@@ -29,14 +31,15 @@ TEST(BotBalancing, DragGrowsLinearlyWithTheBotsLeadAndBrakingHardens) {
         bool playerLeads;
         float gap, dragMult, brakingMult;
     } cases[] = {
-        {true, 100.0f, 0.0f, 0.5f},  // player ahead: free bot, gentle braking
-        {false, 0.0f, 0.0f, 0.5f},   {false, 5.0f, 0.0f, 0.5f},  // a lead up to 5 m changes nothing
-        {false, 5.5f, 1.25f, 1.5f},  {false, 15.0f, 25.0f, 1.5f},  // half drag at 15 m
+        {true, 100.0f, 0.0f, 0.5f},                                 // player ahead: free bot, gentle braking
+        {false, 0.0f, 0.0f, 0.5f},   {false, 5.0f, 0.0f, 0.5f},     // a lead up to 5 m changes nothing
+        {false, 5.5f, 1.25f, 1.5f},  {false, 15.0f, 25.0f, 1.5f},   // half drag at 15 m
         {false, 25.0f, 50.0f, 1.5f}, {false, 200.0f, 50.0f, 1.5f},  // full from 25 m
     };
     for (const Case& c : cases) {
         const AiPerformanceBalance b = AiPerformanceBalance::Compute(config, c.playerLeads, c.gap, 120.0f);
-        EXPECT_NEAR(b.steeringDragMult, c.dragMult, 1e-4f) << "gap " << c.gap << " player leads " << c.playerLeads;
+        EXPECT_NEAR(b.steeringDragMult, c.dragMult, 1e-4f)
+            << "gap " << c.gap << " player leads " << c.playerLeads;
         EXPECT_FLOAT_EQ(b.brakingMult, c.brakingMult) << "gap " << c.gap;
         EXPECT_FLOAT_EQ(b.steeringDragMax, 1.5f);
         EXPECT_FALSE(b.ignoreTraffic);

@@ -34,8 +34,11 @@ struct StraightRoad {
         }
     }
     AStarPathController::BlockPair Pair(int block) const {
-        return {{0.0f, 0.0f, 150.0f * block}, {0.0f, 0.0f, 150.0f * (block + 1)}, blocks[block].data(),
-                blocks[block + 1].data(), kPointsPerBlock};
+        return {{0.0f, 0.0f, 150.0f * block},
+                {0.0f, 0.0f, 150.0f * (block + 1)},
+                blocks[block].data(),
+                blocks[block + 1].data(),
+                kPointsPerBlock};
     }
 };
 
@@ -91,7 +94,8 @@ TEST_F(PathControllerTest, OpenRoadTargetsTheFarthestPointWithin150Metres) {
     for (int n = 0; n < 2 * StraightRoad::kPointsPerBlock; ++n) {
         const Vector3& p = n < StraightRoad::kPointsPerBlock ? road.blocks[0][n] : road.blocks[1][n - 210];
         const bool expected = p.z > 10.0f && glm::length(p - car.position) < 150.0f;
-        ASSERT_EQ(path.isInFrontAndInRadius[static_cast<std::size_t>(n)], expected ? 1 : 0) << "waypoint " << n;
+        ASSERT_EQ(path.isInFrontAndInRadius[static_cast<std::size_t>(n)], expected ? 1 : 0)
+            << "waypoint " << n;
     }
 }
 
@@ -103,8 +107,8 @@ TEST_F(PathControllerTest, ASlowCarInTheLaneSendsTheTargetToAnotherLane) {
     EXPECT_GT(path.targetPositionVector.z, 60.0f);
     Vector3 hit;
     const Vector3 toTarget = path.targetPositionVector - Vector3(0.0f, 0.0f, 10.0f);
-    EXPECT_FALSE(path.NearbyObstacles(1, glm::normalize(toTarget), glm::length(toTarget), hit, CarAt(0.0f, 10.0f),
-                                      world));
+    EXPECT_FALSE(path.NearbyObstacles(1, glm::normalize(toTarget), glm::length(toTarget), hit,
+                                      CarAt(0.0f, 10.0f), world));
 }
 
 TEST_F(PathControllerTest, EveryLaneBlockedTargetsTheFarthestHitAndBrakesToTheObstaclesSpeed) {
@@ -120,7 +124,8 @@ TEST_F(PathControllerTest, EveryLaneBlockedTargetsTheFarthestHitAndBrakesToTheOb
     EXPECT_LE(path.targetPositionVector.z, 42.3f);
     EXPECT_NEAR(path.targetSpeed, 15.0f * 3.6f, 1e-3f);
     EXPECT_LT(path.targetDistance, 30.0f);
-    EXPECT_NEAR(path.maximumSpeed, AStarPathController::BrakingSpeed(54.0f, path.targetDistance, 1.5f), 1e-3f);
+    EXPECT_NEAR(path.maximumSpeed, AStarPathController::BrakingSpeed(54.0f, path.targetDistance, 1.5f),
+                1e-3f);
     // Braking speed from 25.7 m to 54 km/h at 1.5 g is about 120 km/h: at 160 km/h the car brakes hard.
     path.PlanStep(CarAt(0.0f, 10.0f, 0.0f, 160.0f), road.Pair(0), world);
     EXPECT_FLOAT_EQ(path.throttleInput, 0.0f);
@@ -128,7 +133,8 @@ TEST_F(PathControllerTest, EveryLaneBlockedTargetsTheFarthestHitAndBrakesToTheOb
 }
 
 TEST_F(PathControllerTest, BrakeProbeGrowsWithSpeedAndSkipsWhenIgnoringTraffic) {
-    world.AddCar(0.0f, 60.0f, 20.0f);  // 47.7 m ahead of the car's nose... from the centre, 47.7 m to its tail
+    world.AddCar(0.0f, 60.0f,
+                 20.0f);  // 47.7 m ahead of the car's nose... from the centre, 47.7 m to its tail
     world.AddCar(-kLaneWidth, 60.0f, 20.0f);
     world.AddCar(kLaneWidth, 60.0f, 20.0f);
     path.PlanStep(CarAt(0.0f, 10.0f, 0.0f, 100.0f), road.Pair(0), world);
@@ -200,8 +206,9 @@ TEST_F(PathControllerTest, SpeedCapAppliesOnlyWithAPositivePerformanceMultiplier
 }
 
 /// The target choice written plainly: every flagged waypoint in order, no shortcuts.
-Vector3 ReferenceTarget(const AStarPathController& path, const Frame& car, const AStarPathController::BlockPair& b,
-                        const IObstacleProbe& probe, Vector3 target) {
+Vector3 ReferenceTarget(const AStarPathController& path, const Frame& car,
+                        const AStarPathController::BlockPair& b, const IObstacleProbe& probe,
+                        Vector3 target) {
     float best = 0.0f;
     for (int n = 0; n < 2 * b.pointCount; ++n) {
         const Vector3& p = n < b.pointCount ? b.currentPoints[n] : b.nextPoints[n - b.pointCount];
@@ -211,7 +218,8 @@ Vector3 ReferenceTarget(const AStarPathController& path, const Frame& car, const
         if (!(std::fabs(angle) < 50.0f)) continue;
         const Vector3 v = p - car.start;
         Vector3 hit;
-        const bool blocked = path.NearbyObstacles(angle > 0.0f ? 1 : -1, v / glm::length(v), glm::length(v), hit, car, probe);
+        const bool blocked =
+            path.NearbyObstacles(angle > 0.0f ? 1 : -1, v / glm::length(v), glm::length(v), hit, car, probe);
         const float progress = path.RoadProgress(blocked ? hit : p, car);
         if (progress > best) {
             best = progress;
@@ -227,9 +235,11 @@ TEST_F(PathControllerTest, TargetChoiceMatchesThePlainSearchInBusyTraffic) {
         world.boxes.clear();
         const int cars = random.Range(0, 12);
         for (int i = 0; i < cars; ++i) {
-            world.AddCar(kLanes[static_cast<std::size_t>(random.Range(0, 3))], random.Range(15.0f, 170.0f), 20.0f);
+            world.AddCar(kLanes[static_cast<std::size_t>(random.Range(0, 3))], random.Range(15.0f, 170.0f),
+                         20.0f);
         }
-        const Frame car = CarAt(random.Range(-4.0f, 4.0f), random.Range(0.0f, 20.0f), random.Range(-30.0f, 30.0f));
+        const Frame car =
+            CarAt(random.Range(-4.0f, 4.0f), random.Range(0.0f, 20.0f), random.Range(-30.0f, 30.0f));
         path.currentRoadDirection = {0.0f, 0.0f, 150.0f};
         const Vector3 before{1.0f, 2.0f, 3.0f};
         path.targetPositionVector = before;
@@ -244,11 +254,11 @@ TEST(PathPedals, BrakeRuleNearAStandstill) {
     struct Case {
         float ratio, speed, throttle, brake;
     } cases[] = {
-        {1.1f, 100.0f, 0.5f, 0.0f},  {1.5f, 100.0f, 1.0f, 0.0f}, {0.8f, 100.0f, 0.0f, 1.0f},
-        {0.8f, 4.9f, 0.0f, 0.0f},    // a firm brake below 5 km/h is released
-        {0.95f, 4.9f, 0.0f, 0.25f},  // a light one is passed on
-        {0.9f, 4.9f, 0.0f, 0.0f},    // exactly 0.5 counts as firm
-        {0.8f, 5.0f, 0.0f, 1.0f},    {1.0f, 0.0f, 0.0f, 0.0f},
+        {1.1f, 100.0f, 0.5f, 0.0f}, {1.5f, 100.0f, 1.0f, 0.0f},
+        {0.8f, 100.0f, 0.0f, 1.0f}, {0.8f, 4.9f, 0.0f, 0.0f},  // a firm brake below 5 km/h is released
+        {0.95f, 4.9f, 0.0f, 0.25f},                            // a light one is passed on
+        {0.9f, 4.9f, 0.0f, 0.0f},                              // exactly 0.5 counts as firm
+        {0.8f, 5.0f, 0.0f, 1.0f},   {1.0f, 0.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         float throttle = -1.0f, brake = -1.0f;
@@ -318,21 +328,25 @@ TEST(PathHeading, TorqueTurnsTowardTheTargetAndDampsSpin) {
     const Quaternion target = math::Euler(0.0f, 10.0f, 0.0f);
     const Quaternion body = math::Euler(0.0f, 0.0f, 0.0f);
     const Quaternion none{1.0f, 0.0f, 0.0f, 0.0f};
-    Vector3 t = AStarPathController::HeadingTorque(target, body, Vector3(0.0f), Vector3(1.0f), none, 6.0f, 1.0f);
+    Vector3 t =
+        AStarPathController::HeadingTorque(target, body, Vector3(0.0f), Vector3(1.0f), none, 6.0f, 1.0f);
     EXPECT_NEAR(t.y, 324.0f * 10.0f * math::kDeg2Rad, 1e-2f);  // kp = (6 f)^2 / 4
     EXPECT_NEAR(t.x, 0.0f, 1e-4f);
     t = AStarPathController::HeadingTorque(body, body, {0.0f, 2.0f, 0.0f}, Vector3(1.0f), none, 6.0f, 1.0f);
     EXPECT_NEAR(t.y, -27.0f * 2.0f, 1e-3f);  // kd = 4.5 f zeta
-    t = AStarPathController::HeadingTorque(target, body, Vector3(0.0f), {1500.0f, 2000.0f, 500.0f}, none, 6.0f, 1.0f);
-    EXPECT_NEAR(t.y, 2000.0f * 324.0f * 10.0f * math::kDeg2Rad, 5.0f);  // scaled by the inertia about the axis
-    // The shortest way round: 350 degrees of yaw is 10 degrees the other way.
-    t = AStarPathController::HeadingTorque(math::Euler(0.0f, 350.0f, 0.0f), body, Vector3(0.0f), Vector3(1.0f), none,
+    t = AStarPathController::HeadingTorque(target, body, Vector3(0.0f), {1500.0f, 2000.0f, 500.0f}, none,
                                            6.0f, 1.0f);
+    EXPECT_NEAR(t.y, 2000.0f * 324.0f * 10.0f * math::kDeg2Rad,
+                5.0f);  // scaled by the inertia about the axis
+    // The shortest way round: 350 degrees of yaw is 10 degrees the other way.
+    t = AStarPathController::HeadingTorque(math::Euler(0.0f, 350.0f, 0.0f), body, Vector3(0.0f),
+                                           Vector3(1.0f), none, 6.0f, 1.0f);
     EXPECT_NEAR(t.y, -324.0f * 10.0f * math::kDeg2Rad, 1e-2f);
 
     const Quaternion turned = AStarPathController::RotateTowards(body, math::Euler(0.0f, 90.0f, 0.0f), 30.0f);
     EXPECT_NEAR(math::EulerAngles(turned).y, 30.0f, 1e-3f);
-    EXPECT_GT(std::fabs(glm::dot(AStarPathController::RotateTowards(body, target, 30.0f), target)), 0.999999f);
+    EXPECT_GT(std::fabs(glm::dot(AStarPathController::RotateTowards(body, target, 30.0f), target)),
+              0.999999f);
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,14 +17,10 @@ namespace fs = std::filesystem;
 
 TEST(ScreenshotCommandTest, BadOptionsAreUsageErrors) {
     const std::vector<std::vector<std::string>> bad = {
-        {"screenshot", "--size", "12x34"},        // too small
-        {"screenshot", "--size", "1280"},         // no height
-        {"screenshot", "--size", "axb"},
-        {"screenshot", "--size"},
-        {"screenshot", "--out"},
-        {"screenshot", "--out", ""},
-        {"screenshot", "--fog"},
-        {"--windowed", "800"},
+        {"screenshot", "--size", "12x34"},  // too small
+        {"screenshot", "--size", "1280"},   // no height
+        {"screenshot", "--size", "axb"},   {"screenshot", "--size"}, {"screenshot", "--out"},
+        {"screenshot", "--out", ""},       {"screenshot", "--fog"},  {"--windowed", "800"},
     };
     for (const auto& args : bad) EXPECT_EQ(RunCommandLine(args), kExitUsage) << args.back();
 }
@@ -47,7 +42,8 @@ TEST(ScreenshotCommandTest, WritesThePictureOfTheAskedSize) {
     fs::remove(out);
 
     // A folder that does not exist: a clear failure, not a crash.
-    EXPECT_EQ(RunCommandLine({"screenshot", "--out", "/nonexistent-folder/x.png", "--size", "64x64"}), kExitFailure);
+    EXPECT_EQ(RunCommandLine({"screenshot", "--out", "/nonexistent-folder/x.png", "--size", "64x64"}),
+              kExitFailure);
 }
 
 }  // namespace

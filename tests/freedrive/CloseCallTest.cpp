@@ -27,7 +27,8 @@ TEST(CloseCallPass, ScoresOnlyWhenTheRearRayStillHasTheCar) {
          0},
         {"only the rear and centre rays: no pass ever began", {{false, true, true}, {false, false, true}}, 0},
         {"front alone does not begin a pass", {{true, false, false}, {false, false, true}}, 0},
-        {"two passes in a row", {{true, true, false}, {false, false, true}, {true, true, false}, {false, false, true}},
+        {"two passes in a row",
+         {{true, true, false}, {false, false, true}, {true, true, false}, {false, false, true}},
          2},
     };
     for (const Case& c : cases) {
@@ -48,7 +49,8 @@ TEST(CloseCallPass, OnlySlowerTrafficCountsAndHardHitsCancelPasses) {
     EXPECT_EQ(CloseCallController::HitValue(7600.0f), 15);
 
     Engine engine;
-    CloseCallController& closeCalls = engine.scenes().activeScene().CreateGameObject("car").AddComponent<CloseCallController>();
+    CloseCallController& closeCalls =
+        engine.scenes().activeScene().CreateGameObject("car").AddComponent<CloseCallController>();
     std::vector<int> left, right, hits;
     closeCalls.LeftCloseCall.AddListener([&](int kmh) { left.push_back(kmh); });
     closeCalls.RightCloseCall.AddListener([&](int kmh) { right.push_back(kmh); });

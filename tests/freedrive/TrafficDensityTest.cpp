@@ -14,9 +14,9 @@ TEST(BattleTrafficDensity, WinsRaiseTrafficAndFastBotsThinIt) {
         int maxSpeed, wins, cars;
     } cases[] = {
         {280, 0, 10},  {280, 12, 18}, {280, 25, 18}, {280, 100, 18},  // limit 20 - 40 / 15 = 18
-        {200, 0, 10},  {200, 2, 12},  {200, 4, 14},  {200, 24, 20},   {200, 25, 20},  // slow bot: no reduction
+        {200, 0, 10},  {200, 2, 12},  {200, 4, 14},  {200, 24, 20},  {200, 25, 20},  // slow bot: no reduction
         {240, 30, 20}, {254, 30, 20}, {255, 30, 19},  // every 15 km/h over 240 removes one car
-        {360, 30, 12}, {500, 30, 12},  // the excess counts up to 120 km/h
+        {360, 30, 12}, {500, 30, 12},                 // the excess counts up to 120 km/h
     };
     for (const Case& c : cases) {
         EXPECT_EQ(density.HighwayBattleTrafficCars(c.maxSpeed, c.wins), c.cars)

@@ -158,7 +158,8 @@ TEST_F(TournamentWindowTest, WindowsMoveUpFromRaceToRace) {
         {0, 500, 500, 500, 0, 500, 500},  // a cup of one rating
     };
     for (const Case& c : cases) {
-        const PerformanceRange w = matchMaker.TournamentWindow(c.race, c.playerPR, c.cupMin, c.cupMax, c.floor);
+        const PerformanceRange w =
+            matchMaker.TournamentWindow(c.race, c.playerPR, c.cupMin, c.cupMax, c.floor);
         EXPECT_EQ(w.minPR, c.minPR) << "race " << c.race << " player " << c.playerPR;
         EXPECT_EQ(w.maxPR, c.maxPR) << "race " << c.race << " player " << c.playerPR;
     }

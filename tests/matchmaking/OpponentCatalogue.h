@@ -11,8 +11,8 @@ namespace sr::test {
 /// A catalogue of `models` car models whose uniform-stage ratings spread
 /// densely over roughly 150..900, each model rising a little with its stage.
 inline CarList DenseCatalogue(int models = 120, int torqueStep = 6) {
-    static const auto flat =
-        std::make_shared<CarEngineTorquePreset>("flat", std::vector<TorqueCurveKey>{{0.0f, 1.0f}, {1.0f, 1.0f}});
+    static const auto flat = std::make_shared<CarEngineTorquePreset>(
+        "flat", std::vector<TorqueCurveKey>{{0.0f, 1.0f}, {1.0f, 1.0f}});
     CarList list;
     for (int i = 0; i < models; ++i) {
         CarSpecs specs;

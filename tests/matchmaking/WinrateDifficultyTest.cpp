@@ -21,9 +21,10 @@ TEST_F(WinrateDifficultyTest, FirstStartCreatesAndStoresAStateAtTheMinimum) {
     manager.Initialize();
     EXPECT_FLOAT_EQ(manager.GetCurrentOpponentPrMult(), 0.6f);
     EXPECT_FLOAT_EQ(manager.GetCurrentTournamentOpponentPrMult(), 1.0f);
-    EXPECT_EQ(store.GetString(WinrateDifficultyManager::kStoreKey),
-              R"({"CurrentWinsCount":0,"CurrentCrashesCount":0,"CurrentTotalRacesCount":0,)"
-              R"("CurrentOpponentPrMult":0.6,"CurrentTournamentOpponentPrMult":1.0,"MaxOpponentPRMult":0.0})");
+    EXPECT_EQ(
+        store.GetString(WinrateDifficultyManager::kStoreKey),
+        R"({"CurrentWinsCount":0,"CurrentCrashesCount":0,"CurrentTotalRacesCount":0,)"
+        R"("CurrentOpponentPrMult":0.6,"CurrentTournamentOpponentPrMult":1.0,"MaxOpponentPRMult":0.0})");
 }
 
 TEST_F(WinrateDifficultyTest, StoredStateIsReadBackAndMissingKeysKeepDefaults) {
@@ -47,9 +48,8 @@ TEST_F(WinrateDifficultyTest, ResultsStepTheMultiplierWithinItsBounds) {
         float mult;
         int wins, crashes, races;
     } steps[] = {
-        {true, false, 0.80f, 1, 0, 1},   // a win steps up by 0.05
-        {true, false, 0.85f, 2, 0, 2},
-        {false, true, 0.85f, 2, 1, 3},   // a crash counts but does not move it
+        {true, false, 0.80f, 1, 0, 1},                                  // a win steps up by 0.05
+        {true, false, 0.85f, 2, 0, 2},  {false, true, 0.85f, 2, 1, 3},  // a crash counts but does not move it
         {false, false, 0.75f, 2, 1, 4},  // a loss steps down by 0.15, clamped to the minimum
         {false, false, 0.75f, 2, 1, 5},
     };

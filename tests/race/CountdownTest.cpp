@@ -30,7 +30,8 @@ TEST(Countdown, ThreeTwoOneGoThenNothingAndTheEventFiresOnce) {
     for (int frame = 0; frame < 300; ++frame) {
         engine.RunFrames(1);
         const std::string text = countdown.countdownTextEnabled ? countdown.countdownText : "<off>";
-        if (shown.empty() || shown.back().first != text) shown.emplace_back(text, engine.time().time() - startedAt);
+        if (shown.empty() || shown.back().first != text)
+            shown.emplace_back(text, engine.time().time() - startedAt);
     }
     ASSERT_EQ(shown.size(), 5u);
     const char* expected[] = {"3", "2", "1", "GO", "<off>"};

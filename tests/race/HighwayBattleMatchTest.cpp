@@ -56,14 +56,15 @@ TEST(BattleStanding, LeaderIsJudgedByTheRoadNotTheNose) {
     };
     for (const Case& c : cases) {
         const Vector3 forward = math::Euler(0.0f, c.yaw, 0.0f) * math::kForward;
-        const auto standing = HighwayBattleMatchController::ComputeStanding(kRoadAlongZ, {0.0f, 0.0f, 0.0f}, forward,
-                                                                             {3.5f, 0.0f, c.opponentZ});
+        const auto standing = HighwayBattleMatchController::ComputeStanding(
+            kRoadAlongZ, {0.0f, 0.0f, 0.0f}, forward, {3.5f, 0.0f, c.opponentZ});
         EXPECT_EQ(standing.isPlayerLeading, c.playerLeads) << c.what;
         EXPECT_NEAR(standing.distanceToOpponent, 20.0f, 1e-4f) << c.what;  // the gap along the road only
     }
-    EXPECT_FLOAT_EQ(HighwayBattleMatchController::ComputeStanding({0, 0, 0}, {0, 0, 0}, math::kForward, {0, 0, 30})
-                        .distanceToOpponent,
-                    0.0f);
+    EXPECT_FLOAT_EQ(
+        HighwayBattleMatchController::ComputeStanding({0, 0, 0}, {0, 0, 0}, math::kForward, {0, 0, 30})
+            .distanceToOpponent,
+        0.0f);
 }
 
 TEST_F(HighwayBattleMatchTest, NothingIsLostBeforeTheStartAndACrashEndsNothing) {
@@ -94,7 +95,8 @@ TEST_F(HighwayBattleMatchTest, TheTrailingCarLosesHitPointsByTheGap) {
 TEST(HealthBar, ClockShowsTruncatedSecondsAndStartsHidden) {
     Engine engine;
     GameObject& bar = engine.scenes().activeScene().CreateGameObject("bar");
-    HealthBarController& health = engine.scenes().activeScene().CreateGameObject("c").AddComponent<HealthBarController>();
+    HealthBarController& health =
+        engine.scenes().activeScene().CreateGameObject("c").AddComponent<HealthBarController>();
     health.holder = &bar;
     health.Awake();
     EXPECT_FALSE(bar.activeSelf());
@@ -127,10 +129,12 @@ TEST_F(HighwayBattleMatchTest, ResultOrderClockFirstThenOpponentThenPlayer) {
         bool win;
         BattleEnd end;
     } cases[] = {
-        {"clock out, player ahead though both hit points are gone", 0.0f, -5.0f, -5.0f, true, true, BattleEnd::Timeout},
+        {"clock out, player ahead though both hit points are gone", 0.0f, -5.0f, -5.0f, true, true,
+         BattleEnd::Timeout},
         {"clock out, bot ahead though the bot has no hit points", -0.01f, 500.0f, -5.0f, false, false,
          BattleEnd::Timeout},
-        {"both below zero: the opponent's rule comes first", 10.0f, -1.0f, -1.0f, false, true, BattleEnd::OpponentHP},
+        {"both below zero: the opponent's rule comes first", 10.0f, -1.0f, -1.0f, false, true,
+         BattleEnd::OpponentHP},
         {"player below zero", 10.0f, -1.0f, 3.0f, false, false, BattleEnd::PlayerHP},
     };
     for (const Case& c : cases) {

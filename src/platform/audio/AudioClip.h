@@ -17,7 +17,9 @@ public:
     const std::vector<float>& samples() const { return samples_; }
     std::size_t frameCount() const { return samples_.size(); }
     /// Length in seconds.
-    float length() const { return sampleRate_ > 0 ? static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_) : 0.0f; }
+    float length() const {
+        return sampleRate_ > 0 ? static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_) : 0.0f;
+    }
 
 private:
     std::string name_;

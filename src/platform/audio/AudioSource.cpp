@@ -2,8 +2,9 @@
 
 namespace sr {
 
-void AudioSource::Awake() {
-    if (playOnAwake && clip) Play();
+void AudioSource::Start() {
+    // At Start rather than at Awake: the clip is set after the component is added.
+    if (playOnAwake && clip && !playing_) Play();
 }
 
 void AudioSource::Play() {

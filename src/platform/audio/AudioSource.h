@@ -16,21 +16,21 @@ namespace sr {
 class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> clip;
-    float volume = 1.0f;        ///< 0..1
-    float pitch = 1.0f;         ///< playback speed: 2 plays an octave higher and twice as fast
+    float volume = 1.0f;  ///< 0..1
+    float pitch = 1.0f;   ///< playback speed: 2 plays an octave higher and twice as fast
     bool loop = false;
-    bool playOnAwake = false;
+    bool playOnAwake = false;  ///< starts playing before its first frame (set the clip first)
     bool mute = false;
-    float spatialBlend = 0.0f;  ///< 0: heard the same everywhere, 1: placed in the world
-    float minDistance = 1.0f;   ///< metres
-    float maxDistance = 500.0f; ///< metres
+    float spatialBlend = 0.0f;   ///< 0: heard the same everywhere, 1: placed in the world
+    float minDistance = 1.0f;    ///< metres
+    float maxDistance = 500.0f;  ///< metres
     /// Keeps playing while the sound is paused as a whole (menu clicks).
     bool ignoreListenerPause = false;
     /// One-shot: destroy the object when the clip has played to its end.
     bool destroyObjectWhenFinished = false;
 
-    void Play();       ///< from the start
-    void Stop();       ///< back to the start, silent
+    void Play();  ///< from the start
+    void Stop();  ///< back to the start, silent
     void Pause();
     void UnPause();
     bool isPlaying() const { return playing_ && !paused_; }
@@ -38,7 +38,7 @@ public:
     float time() const;
     void SetTime(float seconds);
 
-    void Awake() override;
+    void Start() override;
 
     // --- driven by the mixer ---
     double position() const { return position_; }  ///< in clip frames

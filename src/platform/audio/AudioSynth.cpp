@@ -46,7 +46,7 @@ float EngineSample(double crank, int cylinders, float load, const std::vector<fl
         const float odd = (k % 2 == 1) ? 1.0f : 0.7f;
         s += amplitude * odd * static_cast<float>(std::sin(kTwoPi * firing * k + 0.3 * k));
     }
-    s += 0.35f * static_cast<float>(std::sin(kTwoPi * crank));          // crank rumble
+    s += 0.35f * static_cast<float>(std::sin(kTwoPi * crank));             // crank rumble
     s += 0.2f * static_cast<float>(std::sin(kTwoPi * crank * 0.5 + 1.0));  // cam order
     // Each firing pulse differs a little in strength, more so under load.
     const auto cycle = static_cast<std::size_t>(std::floor(firing)) % roughness.size();
@@ -59,7 +59,8 @@ std::shared_ptr<AudioClip> AudioSynth::Sine(float frequency, float seconds, floa
     const auto n = static_cast<std::size_t>(std::max(seconds, 0.0f) * kSampleRate);
     std::vector<float> samples(n);
     for (std::size_t i = 0; i < n; ++i) {
-        samples[i] = amplitude * static_cast<float>(std::sin(kTwoPi * frequency * static_cast<double>(i) / kSampleRate));
+        samples[i] = amplitude *
+                     static_cast<float>(std::sin(kTwoPi * frequency * static_cast<double>(i) / kSampleRate));
     }
     return std::make_shared<AudioClip>("Sine", kSampleRate, std::move(samples));
 }
@@ -95,7 +96,8 @@ std::shared_ptr<AudioClip> AudioSynth::TurboWhistle(float frequency, float secon
     float hiss = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / static_cast<double>(n);
-        const double phase = cycles * t + 0.002 * std::sin(kTwoPi * vibratoCycles * t) * cycles / vibratoCycles;
+        const double phase =
+            cycles * t + 0.002 * std::sin(kTwoPi * vibratoCycles * t) * cycles / vibratoCycles;
         hiss = 0.85f * hiss + 0.15f * noise.Next();  // a soft, airy noise
         samples[i] = 0.6f * static_cast<float>(std::sin(kTwoPi * phase)) +
                      0.15f * static_cast<float>(std::sin(kTwoPi * phase * 2.0)) + 0.25f * hiss;
@@ -116,7 +118,8 @@ std::shared_ptr<AudioClip> AudioSynth::CrashBurst(std::uint32_t seed, float seco
         const float white = noise.Next();
         low = 0.9f * low + 0.1f * white;  // crunch: low-passed noise
         float ring = 0.0f;
-        for (int k = 0; k < 4; ++k) ring += std::sin(static_cast<float>(kTwoPi) * partials[k] * t) / (1.0f + k);
+        for (int k = 0; k < 4; ++k)
+            ring += std::sin(static_cast<float>(kTwoPi) * partials[k] * t) / (1.0f + k);
         const float thump = std::sin(static_cast<float>(kTwoPi) * 55.0f * t) * std::exp(-t * 18.0f);
         samples[i] = (0.55f * white + 0.9f * low) * std::exp(-t * 4.5f) + 0.25f * ring * std::exp(-t * 3.0f) +
                      0.9f * thump;
@@ -126,7 +129,7 @@ std::shared_ptr<AudioClip> AudioSynth::CrashBurst(std::uint32_t seed, float seco
 }
 
 std::shared_ptr<AudioClip> AudioSynth::EngineStart(int cylinders, float idleRpm) {
-    constexpr float kCrank = 0.8f;   // seconds of starter motor
+    constexpr float kCrank = 0.8f;  // seconds of starter motor
     constexpr float kTotal = 1.9f;
     const auto n = static_cast<std::size_t>(kTotal * kSampleRate);
     Noise noise(4242u);
@@ -143,7 +146,8 @@ std::shared_ptr<AudioClip> AudioSynth::EngineStart(int cylinders, float idleRpm)
             const float rpm = 250.0f;
             crank += rpm / 60.0 / kSampleRate;
             starter += 170.0 / kSampleRate;
-            const float beats = 0.55f + 0.45f * static_cast<float>(std::cos(kTwoPi * crank * cylinders * 0.5));
+            const float beats =
+                0.55f + 0.45f * static_cast<float>(std::cos(kTwoPi * crank * cylinders * 0.5));
             s = 0.5f * beats * static_cast<float>(std::sin(kTwoPi * starter)) + 0.1f * noise.Next() * beats;
         } else {
             // Caught: a flare above idle that settles.

@@ -20,7 +20,8 @@ public:
     /// .. 1 full throttle): the firing frequency rpm / 60 * cylinders / 2 and
     /// its harmonics, richer and rougher under load, with the crank's rumble
     /// below. Played with pitch = new rpm / `rpm` it follows the engine.
-    static std::shared_ptr<AudioClip> EngineLoop(float rpm, float load, int cylinders = 4, float seconds = 0.5f);
+    static std::shared_ptr<AudioClip> EngineLoop(float rpm, float load, int cylinders = 4,
+                                                 float seconds = 0.5f);
     /// A seamless loop of a turbocharger's whistle and hiss; pitch it with boost.
     static std::shared_ptr<AudioClip> TurboWhistle(float frequency = 3200.0f, float seconds = 1.0f);
     /// A crash: a burst of noise with a thump and a metallic ring, dying away.

@@ -45,13 +45,14 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::OnFrameEnd(Engine& engine) {
     const auto frameMicros = static_cast<std::int64_t>(std::llround(engine.time().unscaledDeltaTime() * 1e6));
-    AdvanceTo(engine.scenes().activeScene(), &engine.scenes().persistentScene(), engine.time().unscaledTimeMicros(),
-              frameMicros);
+    AdvanceTo(engine.scenes().activeScene(), &engine.scenes().persistentScene(),
+              engine.time().unscaledTimeMicros(), frameMicros);
 }
 
 void AudioSystem::AdvanceTo(const Scene& scene, const Scene* extra, std::int64_t unscaledTimeMicros,
                             std::int64_t frameMicros) {
-    if (clockStartMicros_ < 0) clockStartMicros_ = unscaledTimeMicros - std::max<std::int64_t>(frameMicros, 0);
+    if (clockStartMicros_ < 0)
+        clockStartMicros_ = unscaledTimeMicros - std::max<std::int64_t>(frameMicros, 0);
     const std::int64_t elapsed = std::max<std::int64_t>(unscaledTimeMicros - clockStartMicros_, 0);
     // Whole frames due by now, in integers, so rounding never accumulates.
     const std::int64_t due = elapsed * options_.sampleRate / 1000000;
@@ -61,7 +62,8 @@ void AudioSystem::AdvanceTo(const Scene& scene, const Scene* extra, std::int64_t
 void AudioSystem::MixFrames(const Scene& scene, const Scene* extra, std::int64_t frames) {
     if (frames <= 0) return;
     const std::uint32_t bytesPerFrame = AudioMixer::kChannels * sizeof(float);
-    const auto maxQueued = static_cast<std::uint32_t>(options_.maxQueuedSeconds * options_.sampleRate) * bytesPerFrame;
+    const auto maxQueued =
+        static_cast<std::uint32_t>(options_.maxQueuedSeconds * options_.sampleRate) * bytesPerFrame;
     bool dropping = device_ != 0 && SDL_GetQueuedAudioSize(device_) > maxQueued;
     if (dropping) ++droppedMixes_;
     while (frames > 0) {

@@ -34,7 +34,8 @@ public:
     /// clock (what OnFrameEnd does each frame); the sound's clock never drifts from it.
     /// `frameMicros` is the length of the frame that ends there (the first call
     /// mixes just that frame, however long the engine ran before).
-    void AdvanceTo(const Scene& scene, const Scene* extra, std::int64_t unscaledTimeMicros, std::int64_t frameMicros);
+    void AdvanceTo(const Scene& scene, const Scene* extra, std::int64_t unscaledTimeMicros,
+                   std::int64_t frameMicros);
     /// Mixes `frames` frames of sound now.
     void MixFrames(const Scene& scene, const Scene* extra, std::int64_t frames);
 

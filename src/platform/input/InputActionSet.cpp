@@ -28,12 +28,15 @@ const InputAction* InputActionSet::Find(std::string_view name) const {
 InputActionSet InputActionSet::Defaults() {
     using B = InputBinding;
     InputActionSet set;
-    set.Add("Throttle", {B::ForKey(Key::W), B::ForKey(Key::Up), B::ForGamepadAxis(GamepadAxis::RightTrigger)});
+    set.Add("Throttle",
+            {B::ForKey(Key::W), B::ForKey(Key::Up), B::ForGamepadAxis(GamepadAxis::RightTrigger)});
     set.Add("Brake", {B::ForKey(Key::S), B::ForKey(Key::Down), B::ForGamepadAxis(GamepadAxis::LeftTrigger)});
-    set.Add("SteerLeft", {B::ForKey(Key::A), B::ForKey(Key::Left), B::ForGamepadButton(GamepadButton::DPadLeft),
-                          B::ForGamepadAxis(GamepadAxis::LeftX, -1)});
-    set.Add("SteerRight", {B::ForKey(Key::D), B::ForKey(Key::Right), B::ForGamepadButton(GamepadButton::DPadRight),
-                           B::ForGamepadAxis(GamepadAxis::LeftX, 1)});
+    set.Add("SteerLeft",
+            {B::ForKey(Key::A), B::ForKey(Key::Left), B::ForGamepadButton(GamepadButton::DPadLeft),
+             B::ForGamepadAxis(GamepadAxis::LeftX, -1)});
+    set.Add("SteerRight",
+            {B::ForKey(Key::D), B::ForKey(Key::Right), B::ForGamepadButton(GamepadButton::DPadRight),
+             B::ForGamepadAxis(GamepadAxis::LeftX, 1)});
     set.Add("Steer", {B::ForKeyAxis(Key::A, Key::D), B::ForKeyAxis(Key::Left, Key::Right),
                       B::ForGamepadAxis(GamepadAxis::LeftX)});
     set.Add("Handbrake", {B::ForKey(Key::Space), B::ForGamepadButton(GamepadButton::B)});
@@ -43,7 +46,8 @@ InputActionSet InputActionSet::Defaults() {
     set.Add("Pause", {B::ForKey(Key::Escape), B::ForKey(Key::P), B::ForGamepadButton(GamepadButton::Start)});
     set.Add("CameraMode", {B::ForKey(Key::C), B::ForGamepadButton(GamepadButton::Y)});
     set.Add("Submit", {B::ForKey(Key::Return), B::ForKey(Key::Space), B::ForGamepadButton(GamepadButton::A)});
-    set.Add("Cancel", {B::ForKey(Key::Escape), B::ForKey(Key::Backspace), B::ForGamepadButton(GamepadButton::B)});
+    set.Add("Cancel",
+            {B::ForKey(Key::Escape), B::ForKey(Key::Backspace), B::ForGamepadButton(GamepadButton::B)});
     return set;
 }
 

@@ -13,13 +13,14 @@ struct InputBinding {
         KeyAxis,        ///< `negativeKey` gives -1, `key` gives +1, both give 0
         Mouse,          ///< a mouse button, 1 while held
         GamepadButton,  ///< 1 while held on any connected controller
-        GamepadAxis,    ///< an axis; `direction` +1 or -1 keeps only that half (as 0..1), 0 keeps the signed value
+        GamepadAxis,    ///< an axis; `direction` +1 or -1 keeps only that half (as 0..1), 0 keeps the signed
+                        ///< value
     };
 
     Kind kind = Kind::Key;
-    int code = 0;          ///< key, mouse button, gamepad button or axis
-    int negativeKey = 0;   ///< KeyAxis only
-    int direction = 0;     ///< GamepadAxis only
+    int code = 0;         ///< key, mouse button, gamepad button or axis
+    int negativeKey = 0;  ///< KeyAxis only
+    int direction = 0;    ///< GamepadAxis only
 
     static InputBinding ForKey(sr::Key key) { return {Kind::Key, static_cast<int>(key), 0, 0}; }
     static InputBinding ForKeyAxis(sr::Key negative, sr::Key positive) {

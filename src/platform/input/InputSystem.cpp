@@ -8,7 +8,8 @@
 
 namespace sr {
 
-InputSystem::InputSystem(IInputSource& source, InputActionSet actions) : source_(source), actions_(std::move(actions)) {
+InputSystem::InputSystem(IInputSource& source, InputActionSet actions)
+    : source_(source), actions_(std::move(actions)) {
     events_.reserve(64);
 }
 
@@ -49,7 +50,8 @@ void InputSystem::TouchDown(int finger, const Vector2& position) {
         if (touches_[static_cast<std::size_t>(i)].fingerId == finger) return;  // already down
     }
     if (touchCount_ >= kMaxTouches) return;
-    touches_[static_cast<std::size_t>(touchCount_++)] = Touch{finger, position, Vector2(0.0f), TouchPhase::Began};
+    touches_[static_cast<std::size_t>(touchCount_++)] =
+        Touch{finger, position, Vector2(0.0f), TouchPhase::Began};
 }
 
 void InputSystem::TouchMove(int finger, const Vector2& position) {
@@ -114,10 +116,18 @@ void InputSystem::Apply(const InputEvent& e) {
             mouseDown_[button] = false;
             if (settings.mouseAsTouch && button == 0) TouchUp(kMouseFingerId, e.position);
             break;
-        case T::MouseWheel: mouseWheel_ += e.value; break;
-        case T::TouchDown: TouchDown(e.device, e.position); break;
-        case T::TouchMove: TouchMove(e.device, e.position); break;
-        case T::TouchUp: TouchUp(e.device, e.position); break;
+        case T::MouseWheel:
+            mouseWheel_ += e.value;
+            break;
+        case T::TouchDown:
+            TouchDown(e.device, e.position);
+            break;
+        case T::TouchMove:
+            TouchMove(e.device, e.position);
+            break;
+        case T::TouchUp:
+            TouchUp(e.device, e.position);
+            break;
         case T::GamepadAdded:
             if (FindGamepad(e.device) == nullptr) {
                 for (Gamepad& g : gamepads_) {
@@ -139,23 +149,32 @@ void InputSystem::Apply(const InputEvent& e) {
             break;
         case T::GamepadButtonDown:
         case T::GamepadButtonUp:
-            if (Gamepad* g = FindGamepad(e.device); g != nullptr && e.code >= 0 && e.code < kGamepadButtonCount) {
+            if (Gamepad* g = FindGamepad(e.device);
+                g != nullptr && e.code >= 0 && e.code < kGamepadButtonCount) {
                 g->buttons[static_cast<std::size_t>(e.code)] = e.type == T::GamepadButtonDown;
             }
             break;
         case T::GamepadAxisMotion:
-            if (Gamepad* g = FindGamepad(e.device); g != nullptr && e.code >= 0 && e.code < kGamepadAxisCount) {
+            if (Gamepad* g = FindGamepad(e.device);
+                g != nullptr && e.code >= 0 && e.code < kGamepadAxisCount) {
                 g->axes[static_cast<std::size_t>(e.code)] = e.value;
             }
             break;
-        case T::Acceleration: acceleration_ = e.vector; break;
-        case T::ScreenResized: screenSize_ = e.position; break;
-        case T::Quit: quitRequested_ = true; break;
+        case T::Acceleration:
+            acceleration_ = e.vector;
+            break;
+        case T::ScreenResized:
+            screenSize_ = e.position;
+            break;
+        case T::Quit:
+            quitRequested_ = true;
+            break;
     }
 }
 
 int InputSystem::gamepadCount() const {
-    return static_cast<int>(std::count_if(gamepads_.begin(), gamepads_.end(), [](const Gamepad& g) { return g.connected; }));
+    return static_cast<int>(
+        std::count_if(gamepads_.begin(), gamepads_.end(), [](const Gamepad& g) { return g.connected; }));
 }
 
 bool InputSystem::GetGamepadButton(GamepadButton button) const {

@@ -16,7 +16,7 @@ namespace sr {
 struct InputSettings {
     /// The phone profile: the left mouse button acts as a finger (id kMouseFingerId).
     bool mouseAsTouch = false;
-    float stickDeadZone = 0.15f;    ///< stick values below this read 0; the rest is rescaled to 0..1
+    float stickDeadZone = 0.15f;  ///< stick values below this read 0; the rest is rescaled to 0..1
     float triggerDeadZone = 0.05f;
     bool quitOnWindowClose = true;  ///< closing the window asks the engine to quit
 };
@@ -84,7 +84,9 @@ private:
         std::array<float, kGamepadAxisCount> axes{};
     };
 
-    static bool Bit(const std::bitset<kKeyCount>& bits, int i) { return i >= 0 && i < kKeyCount && bits[static_cast<std::size_t>(i)]; }
+    static bool Bit(const std::bitset<kKeyCount>& bits, int i) {
+        return i >= 0 && i < kKeyCount && bits[static_cast<std::size_t>(i)];
+    }
     void BeginFrame();
     void Apply(const InputEvent& e);
     void TouchDown(int finger, const Vector2& position);

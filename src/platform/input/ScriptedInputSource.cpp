@@ -27,7 +27,8 @@ void ScriptedInputSource::MouseMove(const Vector2& position, int framesFromNow) 
     Push(e, framesFromNow);
 }
 
-void ScriptedInputSource::MouseButton(sr::MouseButton button, bool down, const Vector2& position, int framesFromNow) {
+void ScriptedInputSource::MouseButton(sr::MouseButton button, bool down, const Vector2& position,
+                                      int framesFromNow) {
     InputEvent e;
     e.type = down ? InputEvent::Type::MouseButtonDown : InputEvent::Type::MouseButtonUp;
     e.code = static_cast<int>(button);
@@ -35,7 +36,8 @@ void ScriptedInputSource::MouseButton(sr::MouseButton button, bool down, const V
     Push(e, framesFromNow);
 }
 
-void ScriptedInputSource::Touch(int finger, InputEvent::Type phase, const Vector2& position, int framesFromNow) {
+void ScriptedInputSource::Touch(int finger, InputEvent::Type phase, const Vector2& position,
+                                int framesFromNow) {
     InputEvent e;
     e.type = phase;
     e.device = finger;

@@ -17,8 +17,12 @@ public:
     /// Queues an event `framesFromNow` polls ahead (0: the next poll).
     void Push(const InputEvent& event, int framesFromNow = 0);
 
-    void KeyDown(Key key, int framesFromNow = 0) { Push(InputEvent::Keyboard(static_cast<int>(key), true), framesFromNow); }
-    void KeyUp(Key key, int framesFromNow = 0) { Push(InputEvent::Keyboard(static_cast<int>(key), false), framesFromNow); }
+    void KeyDown(Key key, int framesFromNow = 0) {
+        Push(InputEvent::Keyboard(static_cast<int>(key), true), framesFromNow);
+    }
+    void KeyUp(Key key, int framesFromNow = 0) {
+        Push(InputEvent::Keyboard(static_cast<int>(key), false), framesFromNow);
+    }
     void MouseMove(const Vector2& position, int framesFromNow = 0);
     void MouseButton(MouseButton button, bool down, const Vector2& position, int framesFromNow = 0);
     void Touch(int finger, InputEvent::Type phase, const Vector2& position, int framesFromNow = 0);

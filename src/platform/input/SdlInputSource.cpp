@@ -14,7 +14,8 @@ constexpr float kStandardGravity = 9.80665f;
 float AxisValue(Uint8 axis, Sint16 raw) {
     const float v = static_cast<float>(raw) / 32767.0f;
     // Sticks read with y up like the rest of the game.
-    if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) return std::clamp(-v, -1.0f, 1.0f);
+    if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY)
+        return std::clamp(-v, -1.0f, 1.0f);
     return std::clamp(v, -1.0f, 1.0f);
 }
 
@@ -128,7 +129,7 @@ void SdlInputSource::Poll(std::vector<InputEvent>& out) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (ev.button.which == SDL_TOUCH_MOUSEID) break;
-                const int button = ev.button.button == SDL_BUTTON_LEFT    ? 0
+                const int button = ev.button.button == SDL_BUTTON_LEFT     ? 0
                                    : ev.button.button == SDL_BUTTON_MIDDLE ? 1
                                    : ev.button.button == SDL_BUTTON_RIGHT  ? 2
                                                                            : -1;
@@ -151,16 +152,21 @@ void SdlInputSource::Poll(std::vector<InputEvent>& out) {
                 int pw = 1;
                 int ph = 1;
                 if (window_ != nullptr) SDL_GL_GetDrawableSize(window_, &pw, &ph);
-                e.type = ev.type == SDL_FINGERDOWN   ? InputEvent::Type::TouchDown
+                e.type = ev.type == SDL_FINGERDOWN ? InputEvent::Type::TouchDown
                          : ev.type == SDL_FINGERUP ? InputEvent::Type::TouchUp
                                                    : InputEvent::Type::TouchMove;
                 e.device = static_cast<int>(ev.tfinger.fingerId);
-                e.position = Vector2(ev.tfinger.x * static_cast<float>(pw), (1.0f - ev.tfinger.y) * static_cast<float>(ph));
+                e.position = Vector2(ev.tfinger.x * static_cast<float>(pw),
+                                     (1.0f - ev.tfinger.y) * static_cast<float>(ph));
                 out.push_back(e);
                 break;
             }
-            case SDL_CONTROLLERDEVICEADDED: AddController(ev.cdevice.which, out); break;
-            case SDL_CONTROLLERDEVICEREMOVED: RemoveController(ev.cdevice.which, out); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                AddController(ev.cdevice.which, out);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                RemoveController(ev.cdevice.which, out);
+                break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
                 e.type = ev.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::GamepadButtonDown
@@ -176,7 +182,8 @@ void SdlInputSource::Poll(std::vector<InputEvent>& out) {
                 e.value = AxisValue(ev.caxis.axis, ev.caxis.value);
                 out.push_back(e);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (accelerometer_ != nullptr) {

@@ -12,13 +12,17 @@ namespace sr {
 /// camera with the highest `depth`.
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;    ///< vertical, degrees
-    float nearClipPlane = 0.1f;   ///< metres
-    float farClipPlane = 2000.0f; ///< metres
-    int depth = 0;                ///< the highest depth among enabled cameras is the one drawn
+    float fieldOfView = 60.0f;     ///< vertical, degrees
+    float nearClipPlane = 0.1f;    ///< metres
+    float farClipPlane = 2000.0f;  ///< metres
+    int depth = 0;                 ///< the highest depth among enabled cameras is the one drawn
     /// Bit n set: objects on layer n are drawn (layers 0..31).
     std::uint32_t cullingMask = 0xFFFFFFFFu;
-    bool clearToSky = true;           ///< false: clear to `backgroundColor`
+    /// Bit n set: objects on layer n are drawn as see-through ghosts (the bot's
+    /// car while it is on the see-through layer), at `seeThroughAlpha` opacity.
+    std::uint32_t seeThroughMask = 0u;
+    float seeThroughAlpha = 0.35f;
+    bool clearToSky = true;  ///< false: clear to `backgroundColor`
     Vector4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     static constexpr std::uint32_t LayerBit(int layer) {

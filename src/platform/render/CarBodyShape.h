@@ -8,10 +8,10 @@ namespace sr {
 /// on the ground under the middle of the car, +Z towards the nose. Typical
 /// values are those of a compact sports coupe.
 struct CarBodyShape {
-    float length = 4.3f;            ///< bumper to bumper
-    float width = 1.8f;             ///< body width without mirrors
-    float height = 1.3f;            ///< ground to roof
-    float wheelbase = 2.6f;         ///< front axle to rear axle
+    float length = 4.3f;     ///< bumper to bumper
+    float width = 1.8f;      ///< body width without mirrors
+    float height = 1.3f;     ///< ground to roof
+    float wheelbase = 2.6f;  ///< front axle to rear axle
     float wheelRadius = 0.33f;
     float wheelWidth = 0.24f;
     float trackInset = 0.03f;       ///< how far the tyre's outer face sits inside the body side
@@ -20,11 +20,11 @@ struct CarBodyShape {
     float hoodDrop = 0.14f;         ///< how much lower the nose is than the beltline
     float deckDrop = 0.06f;         ///< how much lower the tail is than the beltline
     float cabinLength = 2.3f;       ///< windshield base to rear window base
-    float cabinOffset = -0.2f;      ///< cabin centre along Z from the body centre (negative: towards the tail)
-    float windshieldRake = 1.6f;    ///< run / rise of the windshield (1.6 is about 58 degrees from vertical)
-    float rearWindowRake = 1.2f;    ///< run / rise of the rear window
-    float roofTaper = 0.82f;        ///< roof width over the width at the beltline
-    float cornerRadius = 0.12f;     ///< rounding of the body's cross-section corners
+    float cabinOffset = -0.2f;    ///< cabin centre along Z from the body centre (negative: towards the tail)
+    float windshieldRake = 1.6f;  ///< run / rise of the windshield (1.6 is about 58 degrees from vertical)
+    float rearWindowRake = 1.2f;  ///< run / rise of the rear window
+    float roofTaper = 0.82f;      ///< roof width over the width at the beltline
+    float cornerRadius = 0.12f;   ///< rounding of the body's cross-section corners
 
     /// Centre of wheel `index` (0 front left, 1 front right, 2 rear left, 3 rear right) in the body's space.
     Vector3 WheelCenter(int index) const {

@@ -23,14 +23,17 @@ void CarModel::SetLightsOn(bool on) {
     if (tailLampLens) tailLampLens->emission = on ? kTailLampGlow : kTailLampIdle;
 }
 
-CarModel CarModelBuilder::Build(Scene& scene, const CarBodyShape& shape, const Options& options, GameObject* parent) {
+CarModel CarModelBuilder::Build(Scene& scene, const CarBodyShape& shape, const Options& options,
+                                GameObject* parent) {
     CarModel car;
     car.root = &scene.CreateGameObject(options.name, parent);
     car.bodyPaint = std::make_shared<Material>(options.bodyPaint);
     car.frontRimPaint = std::make_shared<Material>(options.rimPaint);
     car.rearRimPaint = std::make_shared<Material>(options.rimPaint);
-    car.headLampLens = std::make_shared<Material>(Material::Lamp(Vector4(0.85f, 0.88f, 0.9f, 1.0f), Vector3(0.0f)));
-    car.tailLampLens = std::make_shared<Material>(Material::Lamp(Vector4(0.5f, 0.02f, 0.02f, 1.0f), kTailLampIdle));
+    car.headLampLens =
+        std::make_shared<Material>(Material::Lamp(Vector4(0.85f, 0.88f, 0.9f, 1.0f), Vector3(0.0f)));
+    car.tailLampLens =
+        std::make_shared<Material>(Material::Lamp(Vector4(0.5f, 0.02f, 0.02f, 1.0f), kTailLampIdle));
 
     car.body = &scene.CreateGameObject("CarBody", car.root);
     auto glass = std::make_shared<Material>(Material::Glass());
@@ -38,11 +41,13 @@ CarModel CarModelBuilder::Build(Scene& scene, const CarBodyShape& shape, const O
     car.body->AddComponent<MeshRenderer>(ProceduralMeshes::CarBody(shape),
                                          std::vector<std::shared_ptr<Material>>{car.bodyPaint, glass, trim});
     GameObject& lamps = scene.CreateGameObject("Lamps", car.body);
-    lamps.AddComponent<MeshRenderer>(ProceduralMeshes::CarLamps(shape),
-                                     std::vector<std::shared_ptr<Material>>{car.headLampLens, car.tailLampLens});
+    lamps.AddComponent<MeshRenderer>(
+        ProceduralMeshes::CarLamps(shape),
+        std::vector<std::shared_ptr<Material>>{car.headLampLens, car.tailLampLens});
 
     auto wheelMesh = ProceduralMeshes::Wheel(shape.wheelRadius, shape.wheelWidth, options.spokes);
-    auto rubber = std::make_shared<Material>(Material::LitColor(Vector4(0.035f, 0.035f, 0.04f, 1.0f), "Tyre"));
+    auto rubber =
+        std::make_shared<Material>(Material::LitColor(Vector4(0.035f, 0.035f, 0.04f, 1.0f), "Tyre"));
     static constexpr const char* kWheelNames[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
         GameObject& wheel = scene.CreateGameObject(kWheelNames[i], car.root);
@@ -50,7 +55,8 @@ CarModel CarModelBuilder::Build(Scene& scene, const CarBodyShape& shape, const O
         // The rim's face is on the wheel's +X side: the left wheels turn round to show it.
         if (i % 2 == 0) wheel.transform().SetLocalRotation(math::Euler(0.0f, 180.0f, 0.0f));
         wheel.AddComponent<MeshRenderer>(
-            wheelMesh, std::vector<std::shared_ptr<Material>>{rubber, i < 2 ? car.frontRimPaint : car.rearRimPaint});
+            wheelMesh,
+            std::vector<std::shared_ptr<Material>>{rubber, i < 2 ? car.frontRimPaint : car.rearRimPaint});
         car.wheels[static_cast<std::size_t>(i)] = &wheel;
     }
 
@@ -59,15 +65,18 @@ CarModel CarModelBuilder::Build(Scene& scene, const CarBodyShape& shape, const O
         shadow.transform().SetLocalPosition(Vector3(0.0f, 0.015f, 0.0f));
         Material dark = Material::UnlitColor(Vector4(0.0f, 0.0f, 0.0f, 0.7f), "ContactShadow");
         dark.blend = BlendMode::Transparent;
-        shadow.AddComponent<MeshRenderer>(ProceduralMeshes::SoftDisc(shape.width * 1.25f, shape.length * 1.1f),
-                                          std::make_shared<Material>(dark));
+        shadow.AddComponent<MeshRenderer>(
+            ProceduralMeshes::SoftDisc(shape.width * 1.25f, shape.length * 1.1f),
+            std::make_shared<Material>(dark));
     }
 
     for (int side = 0; side < 2; ++side) {
         GameObject& holder = scene.CreateGameObject(side == 0 ? "HeadLightL" : "HeadLightR", car.root);
         const float x = (side == 0 ? -1.0f : 1.0f) * shape.width * 0.32f;
-        holder.transform().SetLocalPosition(Vector3(x, shape.beltlineHeight - 0.15f, shape.length * 0.5f + 0.05f));
-        holder.transform().SetLocalRotation(math::Euler(4.0f, 0.0f, 0.0f));  // aimed a little down at the road
+        holder.transform().SetLocalPosition(
+            Vector3(x, shape.beltlineHeight - 0.15f, shape.length * 0.5f + 0.05f));
+        holder.transform().SetLocalRotation(
+            math::Euler(4.0f, 0.0f, 0.0f));  // aimed a little down at the road
         Light& light = holder.AddComponent<Light>();
         light.type = LightType::Spot;
         light.color = Vector3(1.0f, 0.95f, 0.85f);

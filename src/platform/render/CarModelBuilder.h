@@ -18,10 +18,10 @@ class Scene;
 /// turns its wheels and switches its lamps.
 struct CarModel {
     GameObject* root = nullptr;
-    GameObject* body = nullptr;               ///< "CarBody": paint, glass, trim
-    std::array<GameObject*, 4> wheels{};      ///< front left, front right, rear left, rear right
-    std::array<Light*, 2> headLights{};       ///< left and right spot lights, off by default
-    std::shared_ptr<Material> bodyPaint;      ///< shared by every painted part
+    GameObject* body = nullptr;           ///< "CarBody": paint, glass, trim
+    std::array<GameObject*, 4> wheels{};  ///< front left, front right, rear left, rear right
+    std::array<Light*, 2> headLights{};   ///< left and right spot lights, off by default
+    std::shared_ptr<Material> bodyPaint;  ///< shared by every painted part
     std::shared_ptr<Material> frontRimPaint;
     std::shared_ptr<Material> rearRimPaint;
     std::shared_ptr<Material> headLampLens;

@@ -1,7 +1,7 @@
 #include "platform/render/GraphicsContext.h"
 
-#include <SDL.h>
 #include <GL/glcorearb.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
@@ -25,13 +25,16 @@ bool StartVideo(bool offscreen, std::string& error) {
         if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
             const char* current = SDL_GetCurrentVideoDriver();
             if (current == nullptr || std::strcmp(current, kOffscreenDriver) != 0) {
-                error = std::string("the video subsystem already runs on driver '") + (current ? current : "?") +
-                        "', not offscreen";
+                error = std::string("the video subsystem already runs on driver '") +
+                        (current ? current : "?") + "', not offscreen";
                 return false;
             }
         } else {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, kOffscreenDriver);
+            // Above any SDL_VIDEODRIVER in the environment: offscreen was asked for.
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kOffscreenDriver, SDL_HINT_OVERRIDE);
         }
+    } else if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // a window: the environment or SDL's own choice again
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
@@ -65,8 +68,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const WindowOptions& op
     while (true) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
-        context->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                            options.width, options.height, flags);
+        context->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
         if (context->window_ != nullptr) {
             context->glContext_ = SDL_GL_CreateContext(context->window_);
             if (context->glContext_ != nullptr) break;
@@ -83,14 +86,15 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(const WindowOptions& op
     if (!options.offscreen) {
         const bool set = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0;
         context->vsyncActive_ = options.vsync && set && SDL_GL_GetSwapInterval() != 0;
-        if (options.vsync && !context->vsyncActive_) Log::Warningf("No vsync on this display: {}", SDL_GetError());
+        if (options.vsync && !context->vsyncActive_)
+            Log::Warningf("No vsync on this display: {}", SDL_GetError());
     }
     context->rendererName_ = GlString(GL_RENDERER);
     context->versionText_ = GlString(GL_VERSION);
     int gotSamples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &gotSamples);
-    Log::Infof("OpenGL {} on {} ({}x{}{}{})", context->versionText_, context->rendererName_, context->drawableWidth(),
-               context->drawableHeight(), options.offscreen ? ", offscreen" : "",
+    Log::Infof("OpenGL {} on {} ({}x{}{}{})", context->versionText_, context->rendererName_,
+               context->drawableWidth(), context->drawableHeight(), options.offscreen ? ", offscreen" : "",
                gotSamples > 1 ? fmt::format(", {}x multisampled", gotSamples) : std::string());
     return context;
 }

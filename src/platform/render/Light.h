@@ -18,10 +18,10 @@ class Light : public Component {
 public:
     LightType type = LightType::Point;
     Vector3 color{1.0f};
-    float intensity = 1.0f;       ///< multiplies the colour; about 1 for the sun, 2..20 for lamps
-    float range = 10.0f;          ///< metres; point and spot lights reach no further
-    float spotAngle = 40.0f;      ///< full cone angle in degrees (spot lights)
-    float innerSpotAngle = 25.0f; ///< full angle of the cone's fully lit core (spot lights)
+    float intensity = 1.0f;        ///< multiplies the colour; about 1 for the sun, 2..20 for lamps
+    float range = 10.0f;           ///< metres; point and spot lights reach no further
+    float spotAngle = 40.0f;       ///< full cone angle in degrees (spot lights)
+    float innerSpotAngle = 25.0f;  ///< full angle of the cone's fully lit core (spot lights)
 
     Vector3 direction() const { return transform().forward(); }
 };

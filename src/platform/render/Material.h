@@ -32,19 +32,19 @@ enum class BlendMode {
 /// turns into; `ApplyFinish` sets them, and any of them may be tuned afterwards.
 struct Material {
     std::string name = "Material";
-    Vector4 color{1.0f};                 ///< base colour; alpha is used when blended
-    Vector3 emission{0.0f};              ///< light the surface gives off by itself (added, not lit)
+    Vector4 color{1.0f};     ///< base colour; alpha is used when blended
+    Vector3 emission{0.0f};  ///< light the surface gives off by itself (added, not lit)
     ShadingModel shading = ShadingModel::Lit;
     BlendMode blend = BlendMode::Opaque;
-    bool doubleSided = false;            ///< draw back faces too (glass panes, thin signs)
+    bool doubleSided = false;  ///< draw back faces too (glass panes, thin signs)
 
-    float diffuse = 1.0f;                ///< share of the base colour lit diffusely
-    float specular = 0.3f;               ///< strength of the sun and lamp highlights
-    float shininess = 32.0f;             ///< Blinn-Phong exponent: 8 dull .. 400 mirror-sharp
-    float metallic = 0.0f;               ///< 0: white highlights and reflections; 1: tinted by the base colour
-    float reflectivity = 0.0f;           ///< sky reflection at normal incidence (fresnel raises it at grazing angles)
-    float clearCoat = 0.0f;              ///< extra sharp white highlight and reflection of a lacquer layer
-    float sparkle = 0.0f;                ///< metal flake glitter in the highlight
+    float diffuse = 1.0f;       ///< share of the base colour lit diffusely
+    float specular = 0.3f;      ///< strength of the sun and lamp highlights
+    float shininess = 32.0f;    ///< Blinn-Phong exponent: 8 dull .. 400 mirror-sharp
+    float metallic = 0.0f;      ///< 0: white highlights and reflections; 1: tinted by the base colour
+    float reflectivity = 0.0f;  ///< sky reflection at normal incidence (fresnel raises it at grazing angles)
+    float clearCoat = 0.0f;     ///< extra sharp white highlight and reflection of a lacquer layer
+    float sparkle = 0.0f;       ///< metal flake glitter in the highlight
 
     /// Sets the shading parameters of a paint finish (the colour stays).
     void ApplyFinish(PaintFinish finish);

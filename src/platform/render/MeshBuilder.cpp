@@ -83,8 +83,8 @@ void MeshBuilder::AddRevolutionX(std::span<const Vector2> profile, int segments,
         for (std::uint32_t j = 0; j < columns; ++j) {
             const float angle = 2.0f * math::kPi * static_cast<float>(j) / static_cast<float>(segments);
             const Vector3 p(profile[i].x, profile[i].y * std::cos(angle), profile[i].y * std::sin(angle));
-            AddVertex(offset + p, Vector3(0.0f), Vector2(static_cast<float>(j) / segments,
-                                                         static_cast<float>(i) / (rings - 1)));
+            AddVertex(offset + p, Vector3(0.0f),
+                      Vector2(static_cast<float>(j) / segments, static_cast<float>(i) / (rings - 1)));
         }
     }
     // Going along the profile (+x) and round the axis (+angle, from +Y towards +Z),

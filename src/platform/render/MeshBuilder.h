@@ -18,7 +18,8 @@ public:
 
     /// Colour given to the vertices added from now on.
     void SetColor(const Vector4& color) { color_ = color; }
-    std::uint32_t AddVertex(const Vector3& position, const Vector3& normal, const Vector2& uv = Vector2(0.0f));
+    std::uint32_t AddVertex(const Vector3& position, const Vector3& normal,
+                            const Vector2& uv = Vector2(0.0f));
     void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     /// Two triangles a-b-c and a-c-d; the four go round the face in order.
     void AddQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
@@ -30,12 +31,14 @@ public:
     /// A flat convex polygon (fan from the first point), facing `outward`.
     void AddFlatPolygon(std::span<const Vector3> points, const Vector3& outward);
     /// A box of `size` centred at `center`, turned by `rotation`.
-    void AddBox(const Vector3& center, const Vector3& size, const Quaternion& rotation = Quaternion(1, 0, 0, 0));
+    void AddBox(const Vector3& center, const Vector3& size,
+                const Quaternion& rotation = Quaternion(1, 0, 0, 0));
     /// Surface of revolution about the X axis: `profile` holds (x, radius)
     /// pairs; the surface faces outward (away from the axis) when the profile
     /// runs towards +x, inward when it runs towards -x; sidewalls (constant x)
     /// face +x when the radius shrinks along the profile.
-    void AddRevolutionX(std::span<const Vector2> profile, int segments, const Vector3& offset = Vector3(0.0f));
+    void AddRevolutionX(std::span<const Vector2> profile, int segments,
+                        const Vector3& offset = Vector3(0.0f));
 
     /// Appends all of `other`'s triangles moved by `transform` (static batching:
     /// many fixed objects of one material drawn in one call).

@@ -30,7 +30,7 @@ public:
     Material* material(int slot = 0) const {
         if (materials.empty()) return nullptr;
         const auto index = static_cast<std::size_t>(slot) < materials.size() ? static_cast<std::size_t>(slot)
-                                                                               : materials.size() - 1;
+                                                                             : materials.size() - 1;
         return materials[index].get();
     }
 };

@@ -11,13 +11,18 @@ namespace {
 constexpr float kGravity = 9.81f;
 }
 
-void ParticleSystem::Awake() {
-    pool_.assign(static_cast<std::size_t>(std::max(maxParticles, 1)), Particle{});
-    state_ = seed != 0 ? seed : 1u;
+void ParticleSystem::Awake() { EnsurePool(); }
+
+void ParticleSystem::EnsurePool() {
+    const auto size = static_cast<std::size_t>(std::max(maxParticles, 1));
+    if (pool_.size() == size) return;
+    if (pool_.empty()) state_ = seed != 0 ? seed : 1u;
+    pool_.resize(size);
+    alive_ = std::min(alive_, static_cast<int>(size));
 }
 
 void ParticleSystem::Play() {
-    if (pool_.empty()) Awake();
+    EnsurePool();
     playing_ = true;
     elapsed_ = 0.0f;
     emitCarry_ = 0.0f;
@@ -43,7 +48,8 @@ void ParticleSystem::EmitOne() {
     // A direction inside the cone: uniform in angle round the axis, up to the spread from it.
     const float spread = spreadAngle * math::kDeg2Rad * std::sqrt(Random01());
     const float around = 2.0f * math::kPi * Random01();
-    const Vector3 local(std::sin(spread) * std::cos(around), std::sin(spread) * std::sin(around), std::cos(spread));
+    const Vector3 local(std::sin(spread) * std::cos(around), std::sin(spread) * std::sin(around),
+                        std::cos(spread));
     const float speed = startSpeed * (1.0f - speedJitter * Random01());
     p.position = t.position();
     p.velocity = t.rotation() * local * speed;
@@ -53,7 +59,7 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (pool_.empty()) Awake();
+    EnsurePool();
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -62,7 +68,7 @@ Vector4 ParticleSystem::ColorOf(const Particle& p) const {
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (pool_.empty()) return;
+    EnsurePool();
     dt *= simulationSpeed;
     if (dt <= 0.0f) return;
     if (playing_) {

@@ -19,34 +19,34 @@ struct Particle {
 
 /// A small pool of bright particles (sparks, dust): emitted from the object's
 /// position into a cone around its +Z, pulled down by gravity, fading from
-/// `startColor` to `endColor`. The pool is allocated once when the component
-/// wakes; emitting and simulating allocate nothing. Drawn additively, as
+/// `startColor` to `endColor`. The pool is allocated when the component wakes
+/// (again only if `maxParticles` changes); emitting and simulating allocate nothing. Drawn additively, as
 /// streaks along their motion when `stretch` is above 0.
 class ParticleSystem : public Component {
 public:
     int maxParticles = 64;
-    float duration = 0.25f;           ///< seconds a play lasts (loops when `looping`)
+    float duration = 0.25f;  ///< seconds a play lasts (loops when `looping`)
     bool looping = false;
-    int burstCount = 24;              ///< particles emitted at once when play starts
-    float emissionRate = 0.0f;        ///< particles per second while playing
-    bool emissionEnabled = true;      ///< false: play runs but emits nothing
-    float startLifetime = 0.45f;      ///< seconds
-    float lifetimeJitter = 0.5f;      ///< lifetime varies by up to this fraction
-    float startSpeed = 7.0f;          ///< m/s
-    float speedJitter = 0.6f;         ///< speed varies by up to this fraction
-    float startSize = 0.035f;         ///< metres
-    float spreadAngle = 70.0f;        ///< half angle of the emission cone, degrees
-    float gravityScale = 1.0f;        ///< times 9.81 m/s^2 downwards
-    float drag = 1.5f;                ///< velocity loss per second (fraction)
-    float simulationSpeed = 1.0f;     ///< 2 runs twice as fast
-    float stretch = 0.035f;           ///< streak length in seconds of motion; 0 draws round dots
+    int burstCount = 24;                           ///< particles emitted at once when play starts
+    float emissionRate = 0.0f;                     ///< particles per second while playing
+    bool emissionEnabled = true;                   ///< false: play runs but emits nothing
+    float startLifetime = 0.45f;                   ///< seconds
+    float lifetimeJitter = 0.5f;                   ///< lifetime varies by up to this fraction
+    float startSpeed = 7.0f;                       ///< m/s
+    float speedJitter = 0.6f;                      ///< speed varies by up to this fraction
+    float startSize = 0.035f;                      ///< metres
+    float spreadAngle = 70.0f;                     ///< half angle of the emission cone, degrees
+    float gravityScale = 1.0f;                     ///< times 9.81 m/s^2 downwards
+    float drag = 1.5f;                             ///< velocity loss per second (fraction)
+    float simulationSpeed = 1.0f;                  ///< 2 runs twice as fast
+    float stretch = 0.035f;                        ///< streak length in seconds of motion; 0 draws round dots
     Vector4 startColor{1.0f, 0.85f, 0.45f, 1.0f};  ///< linear colour times brightness
     Vector4 endColor{1.0f, 0.25f, 0.02f, 0.0f};
     std::uint32_t seed = 12345u;
 
     void Play();
-    void Stop();  ///< stops emitting; live particles fade out
-    void Clear(); ///< removes every live particle
+    void Stop();   ///< stops emitting; live particles fade out
+    void Clear();  ///< removes every live particle
     /// Emits `count` particles now (as many as the pool has room for).
     void Emit(int count);
     /// Playing, or particles still alive.
@@ -64,6 +64,7 @@ public:
     void Update() override;
 
 private:
+    void EnsurePool();
     float Random01();
     void EmitOne();
 

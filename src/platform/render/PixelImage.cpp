@@ -17,7 +17,8 @@ void PixelImage::Resize(int width, int height) {
 
 Vector4 PixelImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Vector4(0.0f);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     return Vector4(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]) / 255.0f;
 }
 

@@ -101,7 +101,8 @@ public:
         for (float axle : {s_.wheelbase * 0.5f, -s_.wheelbase * 0.5f}) {
             const float d = z - axle;
             if (std::abs(d) < archRadius) {
-                bottom = std::max(bottom, s_.wheelRadius + 0.02f + std::sqrt(archRadius * archRadius - d * d));
+                bottom =
+                    std::max(bottom, s_.wheelRadius + 0.02f + std::sqrt(archRadius * archRadius - d * d));
             }
         }
         return std::min(bottom, Top(z) - 0.12f);
@@ -156,7 +157,8 @@ void AddLowerBody(MeshBuilder& b, const CarBodyShape& shape, const BodyProfile& 
     Mesh& mesh = b.mesh();
     auto& v = mesh.vertices();
     const auto& idx = mesh.indices();
-    for (std::size_t t = idx.size() - static_cast<std::size_t>(kSections) * ringSize * 6; t < idx.size(); t += 3) {
+    for (std::size_t t = idx.size() - static_cast<std::size_t>(kSections) * ringSize * 6; t < idx.size();
+         t += 3) {
         const Vector3 n = glm::cross(v[idx[t + 1]].position - v[idx[t]].position,
                                      v[idx[t + 2]].position - v[idx[t]].position);
         for (int k = 0; k < 3; ++k) v[idx[t + k]].normal += n;
@@ -235,9 +237,11 @@ void AddWindows(MeshBuilder& b, const CabinCorners& c) {
                   {c.frontRoofHalf, c.roof, c.frontRoof}, {-c.frontRoofHalf, c.roof, c.frontRoof},
                   Vector3(0.0f, 1.0f, 1.0f));
     b.AddFlatQuad({-c.rearRoofHalf, c.roof, c.rearRoof}, {c.rearRoofHalf, c.roof, c.rearRoof},
-                  {c.rearBeltHalf, c.belt, c.rear}, {-c.rearBeltHalf, c.belt, c.rear}, Vector3(0.0f, 1.0f, -1.0f));
+                  {c.rearBeltHalf, c.belt, c.rear}, {-c.rearBeltHalf, c.belt, c.rear},
+                  Vector3(0.0f, 1.0f, -1.0f));
     for (float side : {1.0f, -1.0f}) {
-        b.AddFlatQuad({side * c.frontBeltHalf, c.belt, c.front}, {side * c.frontRoofHalf, c.roof, c.frontRoof},
+        b.AddFlatQuad({side * c.frontBeltHalf, c.belt, c.front},
+                      {side * c.frontRoofHalf, c.roof, c.frontRoof},
                       {side * c.rearRoofHalf, c.roof, c.rearRoof}, {side * c.rearBeltHalf, c.belt, c.rear},
                       Vector3(side, 0.0f, 0.0f));
     }
@@ -250,8 +254,8 @@ void AddTrim(MeshBuilder& b, const BodyProfile& profile) {
         const float top = profile.Top(z);
         const float halfWidth = profile.HalfWidth(z) * (side > 0.0f ? 0.55f : 0.7f);
         const float bandTop = bottom + (top - bottom) * (side > 0.0f ? 0.45f : 0.3f);
-        b.AddFlatQuad({-halfWidth, bottom + 0.04f, z}, {halfWidth, bottom + 0.04f, z}, {halfWidth, bandTop, z},
-                      {-halfWidth, bandTop, z}, Vector3(0.0f, 0.0f, side));
+        b.AddFlatQuad({-halfWidth, bottom + 0.04f, z}, {halfWidth, bottom + 0.04f, z},
+                      {halfWidth, bandTop, z}, {-halfWidth, bandTop, z}, Vector3(0.0f, 0.0f, side));
     }
 }
 
@@ -274,8 +278,10 @@ std::shared_ptr<Mesh> ProceduralMeshes::RoundedBox(const Vector3& size, float ra
     segments = std::max(segments, 1);
     auto axisStops = [&](float half, float in) {
         std::vector<float> stops;
-        for (int k = 0; k <= segments; ++k) stops.push_back(-half + (half - in) * static_cast<float>(k) / segments);
-        for (int k = 0; k <= segments; ++k) stops.push_back(in + (half - in) * static_cast<float>(k) / segments);
+        for (int k = 0; k <= segments; ++k)
+            stops.push_back(-half + (half - in) * static_cast<float>(k) / segments);
+        for (int k = 0; k <= segments; ++k)
+            stops.push_back(in + (half - in) * static_cast<float>(k) / segments);
         return stops;
     };
     const Vector3 axes[3] = {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)};
@@ -362,7 +368,8 @@ std::shared_ptr<Mesh> ProceduralMeshes::Sphere(float radius, int segments) {
         for (int j = 0; j <= segments; ++j) {
             const float lon = 2.0f * kPi * static_cast<float>(j) / segments;
             const Vector3 n(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
-            b.AddVertex(n * radius, n, Vector2(static_cast<float>(j) / segments, static_cast<float>(i) / rings));
+            b.AddVertex(n * radius, n,
+                        Vector2(static_cast<float>(j) / segments, static_cast<float>(i) / rings));
         }
     }
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(rings); ++i) {
@@ -479,8 +486,9 @@ std::shared_ptr<Mesh> ProceduralMeshes::Wheel(float radius, float width, int spo
     const float R = radius;
     const float r0 = radius * std::clamp(rimFraction, 0.3f, 0.9f);
     const float wall = r0 + (R - r0) * 0.45f;
-    const Vector2 tyre[] = {{-hw * 0.9f, r0},      {-hw, wall},         {-hw * 0.95f, R * 0.95f}, {-hw * 0.78f, R},
-                            {hw * 0.78f, R},       {hw * 0.95f, R * 0.95f}, {hw, wall},           {hw * 0.9f, r0}};
+    const Vector2 tyre[] = {{-hw * 0.9f, r0}, {-hw, wall},     {-hw * 0.95f, R * 0.95f},
+                            {-hw * 0.78f, R}, {hw * 0.78f, R}, {hw * 0.95f, R * 0.95f},
+                            {hw, wall},       {hw * 0.9f, r0}};
     b.AddRevolutionX(tyre, 32);
     // Dark disc behind the spokes: the brake area seen between them.
     const Vector2 backDisc[] = {{0.0f, r0 * 0.97f}, {0.0f, 0.001f}};
@@ -507,8 +515,8 @@ std::shared_ptr<Mesh> ProceduralMeshes::Wheel(float radius, float width, int spo
     return mesh;
 }
 
-std::shared_ptr<Mesh> ProceduralMeshes::ExtrudeProfile(std::span<const Vector3> path, std::span<const Vector2> profile,
-                                                       float uvPerMetre) {
+std::shared_ptr<Mesh> ProceduralMeshes::ExtrudeProfile(std::span<const Vector3> path,
+                                                       std::span<const Vector2> profile, float uvPerMetre) {
     auto mesh = std::make_shared<Mesh>("Extrusion");
     if (path.size() < 2 || profile.size() < 2) return mesh;
     MeshBuilder b(*mesh);
@@ -526,7 +534,8 @@ std::shared_ptr<Mesh> ProceduralMeshes::ExtrudeProfile(std::span<const Vector3> 
             const Vector3 normal = f.right * n2.x + f.up * n2.y;
             const float v = f.distance * uvPerMetre;
             b.AddVertex(f.position + f.right * p0.x + f.up * p0.y, normal, Vector2(across, v));
-            b.AddVertex(f.position + f.right * p1.x + f.up * p1.y, normal, Vector2(across + segmentLength, v));
+            b.AddVertex(f.position + f.right * p1.x + f.up * p1.y, normal,
+                        Vector2(across + segmentLength, v));
         }
         for (std::uint32_t s = 0; s + 1 < frames.size(); ++s) {
             const std::uint32_t a = first + s * 2;
@@ -538,15 +547,17 @@ std::shared_ptr<Mesh> ProceduralMeshes::ExtrudeProfile(std::span<const Vector3> 
     return mesh;
 }
 
-std::shared_ptr<Mesh> ProceduralMeshes::RoadRibbon(std::span<const Vector3> path, float width, float lateralOffset,
-                                                   float height) {
-    const Vector2 profile[] = {{lateralOffset - width * 0.5f, height}, {lateralOffset + width * 0.5f, height}};
+std::shared_ptr<Mesh> ProceduralMeshes::RoadRibbon(std::span<const Vector3> path, float width,
+                                                   float lateralOffset, float height) {
+    const Vector2 profile[] = {{lateralOffset - width * 0.5f, height},
+                               {lateralOffset + width * 0.5f, height}};
     auto mesh = ExtrudeProfile(path, profile);
     return mesh;
 }
 
-std::shared_ptr<Mesh> ProceduralMeshes::DashedStrip(std::span<const Vector3> path, float width, float lateralOffset,
-                                                    float dashLength, float gapLength, float height) {
+std::shared_ptr<Mesh> ProceduralMeshes::DashedStrip(std::span<const Vector3> path, float width,
+                                                    float lateralOffset, float dashLength, float gapLength,
+                                                    float height) {
     auto mesh = std::make_shared<Mesh>("DashedStrip");
     if (path.size() < 2 || dashLength <= 0.0f) return mesh;
     MeshBuilder b(*mesh);

@@ -13,9 +13,9 @@ namespace sr {
 class ProceduralMeshes {
 public:
     /// Material slots of `CarBody`.
-    static constexpr int kCarPaintSlot = 0;   ///< body panels and roof
-    static constexpr int kCarGlassSlot = 1;   ///< windshield, side and rear windows
-    static constexpr int kCarTrimSlot = 2;    ///< sills, grille and bumper lips
+    static constexpr int kCarPaintSlot = 0;  ///< body panels and roof
+    static constexpr int kCarGlassSlot = 1;  ///< windshield, side and rear windows
+    static constexpr int kCarTrimSlot = 2;   ///< sills, grille and bumper lips
     /// Material slots of `CarLamps`.
     static constexpr int kHeadLampSlot = 0;
     static constexpr int kTailLampSlot = 1;
@@ -50,12 +50,12 @@ public:
     /// direction turns to when rotated a quarter turn towards "up": a profile
     /// running left to right faces up, one running upwards faces left.
     /// `uvPerMetre` scales the texture coordinate along the path.
-    static std::shared_ptr<Mesh> ExtrudeProfile(std::span<const Vector3> path, std::span<const Vector2> profile,
-                                                float uvPerMetre = 0.1f);
+    static std::shared_ptr<Mesh> ExtrudeProfile(std::span<const Vector3> path,
+                                                std::span<const Vector2> profile, float uvPerMetre = 0.1f);
     /// Flat road ribbon of `width` along a polyline, `lateralOffset` to the
     /// right of it, `height` above it.
-    static std::shared_ptr<Mesh> RoadRibbon(std::span<const Vector3> path, float width, float lateralOffset = 0.0f,
-                                            float height = 0.0f);
+    static std::shared_ptr<Mesh> RoadRibbon(std::span<const Vector3> path, float width,
+                                            float lateralOffset = 0.0f, float height = 0.0f);
     /// Dashed line along a polyline: dashes of `dashLength` with gaps of
     /// `gapLength`, `lateralOffset` to the right of the path, `height` above it
     /// (a few millimetres keep it clear of the road surface).

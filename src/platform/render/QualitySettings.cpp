@@ -19,4 +19,9 @@ int QualitySettings::antiAliasingSamples() const {
     return kSamples[level_];
 }
 
+int QualitySettings::shadowMapSize() const {
+    static constexpr int kSizes[3] = {2048, 1024, 0};
+    return kSizes[level_];
+}
+
 }  // namespace sr

@@ -27,6 +27,8 @@ public:
     int maxLights() const;
     /// Multisampling for offscreen pictures at this level.
     int antiAliasingSamples() const;
+    /// Side of the sun's shadow map at this level; 0 is no sun shadows.
+    int shadowMapSize() const;
 
     /// Raised with the new level and the expensive-changes flag.
     Notification<int, bool> levelChanged;

@@ -8,8 +8,9 @@
 namespace sr {
 
 /// An offscreen framebuffer (colour RGBA8 and depth) to draw into and read
-/// back: screenshots, render tests, the car picture pass. With `samples` > 1
-/// it draws multisampled and resolves when read.
+/// back: screenshots, render tests, the car picture pass. The picture also
+/// lives in a texture that UI images can show. With `samples` > 1 it draws
+/// multisampled and resolves into the texture when read (or on `Resolve`).
 class RenderTarget {
 public:
     RenderTarget() = default;
@@ -27,6 +28,11 @@ public:
     /// Framebuffer to draw into.
     std::uint32_t framebuffer() const { return drawFramebuffer_; }
 
+    /// Texture holding the picture (bottom row first, as GL keeps it); call
+    /// `Resolve` after drawing when multisampled.
+    std::uint32_t colorTexture() const { return colorTexture_; }
+    /// Brings a multisampled picture into the texture (nothing to do otherwise).
+    void Resolve();
     /// Copies the picture into `image` (resized to fit), top row first.
     void ReadPixels(PixelImage& image);
     /// The same from any framebuffer (0 is the window's) of that size.
@@ -37,10 +43,10 @@ private:
     int height_ = 0;
     int samples_ = 1;
     std::uint32_t drawFramebuffer_ = 0;
-    std::uint32_t colorBuffer_ = 0;
+    std::uint32_t colorBuffer_ = 0;  ///< multisampled colour (multisampled targets only)
     std::uint32_t depthBuffer_ = 0;
-    std::uint32_t resolveFramebuffer_ = 0;  ///< single-sampled copy when multisampled
-    std::uint32_t resolveColor_ = 0;
+    std::uint32_t resolveFramebuffer_ = 0;  ///< framebuffer of the texture when multisampled
+    std::uint32_t colorTexture_ = 0;
 };
 
 }  // namespace sr

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/MathUtil.h"
@@ -75,6 +75,7 @@ in vec4 vColor;
 out vec4 fragColor;
 
 uniform vec4 uColor;
+uniform float uAlphaScale;
 uniform vec3 uEmission;
 uniform int uUnlit;
 uniform float uDiffuse;
@@ -92,6 +93,10 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform int uShadowOn;
+uniform mat4 uShadowViewProjection;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
 
 const int kMaxLights = 8;
 uniform int uLightCount;
@@ -101,6 +106,25 @@ uniform vec4 uLightSpot[kMaxLights];      // xyz direction, w cosine of the oute
 uniform float uLightSpotInner[kMaxLights];
 
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+// Share of the sun reaching this point: 3x3 filtered look-ups of the sun's depth,
+// fading out towards the shadowed area's edge.
+float SunVisibility(vec3 N, vec3 L) {
+    if (uShadowOn == 0) return 1.0;
+    // Pushed along the normal a little, so a surface does not shadow itself.
+    vec3 p = vWorldPos + N * (0.04 + 0.06 * (1.0 - max(dot(N, L), 0.0)));
+    vec4 s = uShadowViewProjection * vec4(p, 1.0);
+    vec3 c = s.xyz / s.w * 0.5 + 0.5;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(c.xy + vec2(x, y) * uShadowTexel, c.z - 0.0005));
+    }
+    lit /= 9.0;
+    vec2 edge = min(c.xy, 1.0 - c.xy);
+    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
+    return mix(1.0, lit, fade);
+}
 
 void main() {
     vec3 base = uColor.rgb * vColor.rgb;
@@ -123,10 +147,11 @@ void main() {
         float ndl = max(dot(N, L), 0.0);
         vec3 H = normalize(L + V);
         float ndh = max(dot(N, H), 0.0);
-        diffuseLight += uSunColor * ndl;
+        float sun = ndl > 0.0 ? SunVisibility(N, L) : 0.0;
+        diffuseLight += uSunColor * ndl * sun;
         float sunSpec = ndl > 0.0 ? pow(ndh, uShininess) * uSpecular + pow(ndh, 600.0) * uClearCoat * 2.0
                                     + pow(ndh, 40.0) * flakes : 0.0;
-        specularLight += uSunColor * sunSpec;
+        specularLight += uSunColor * sunSpec * sun;
 
         for (int i = 0; i < uLightCount; ++i) {
             vec3 toLight = uLightPosition[i].xyz - vWorldPos;
@@ -156,12 +181,23 @@ void main() {
               + uEmission;
         alpha = clamp(alpha + reflection * 0.5, 0.0, 1.0);
     }
+    alpha *= uAlphaScale;
     if (uFogDensity > 0.0) {
         float f = 1.0 - exp(-(uFogDensity * dist) * (uFogDensity * dist));
         color = mix(color, uFogColor, f);
     }
     fragColor = vec4(ToDisplay(color), alpha);
 }
+)";
+
+constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModelViewProjection;
+void main() { gl_Position = uModelViewProjection * vec4(aPosition, 1.0); }
+)";
+
+constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 constexpr const char* kSkyVertex = R"(#version 330 core
@@ -236,7 +272,9 @@ void main() {
 
 std::string Fragment(const char* body) { return std::string("#version 330 core\n") + kCommonGlsl + body; }
 
-void SetMatrix(GLint location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m)); }
+void SetMatrix(GLint location, const Matrix4x4& m) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
 void SetVector(GLint location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
 
 /// Frustum planes (a, b, c, d with the normal pointing inside) of a view-projection matrix.
@@ -271,10 +309,14 @@ const EnvironmentSettings& DefaultEnvironment() {
 struct Renderer::Locations {
     // lit program
     GLint model, normalMatrix, viewProjection;
-    GLint color, emission, unlit, diffuse, specular, shininess, metallic, reflectivity, clearCoat, sparkle;
+    GLint color, alphaScale, emission, unlit, diffuse, specular, shininess, metallic, reflectivity, clearCoat,
+        sparkle;
     GLint cameraPos, sunDirection, sunColor, ambientSky, ambientGround, fogColor, fogDensity;
     GLint skyZenith, skyHorizon, groundColor, exposure;
     GLint lightCount, lightPosition, lightColor, lightSpot, lightSpotInner;
+    GLint shadowOn, shadowViewProjection, shadowMap, shadowTexel;
+    // shadow program
+    GLint shadowModelViewProjection;
     // sky program
     GLint skyInverseViewProjection, skyCameraPos, skySunDirection, skySunColor, skySunDisc, skyStars;
     GLint skyZenith2, skyHorizon2, skyGround2, skyExposure;
@@ -288,19 +330,121 @@ Renderer::~Renderer() { Shutdown(); }
 
 void Renderer::SetMaxLights(int count) { maxLights_ = std::clamp(count, 0, kLightLimit); }
 
+void Renderer::SetShadowMapSize(int texels) { shadowMapSize_ = std::clamp(texels, 0, 8192); }
+
+void Renderer::ReleaseShadowMap() {
+    if (shadowFramebuffer_ != 0) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
+    shadowFramebuffer_ = shadowTexture_ = 0;
+    shadowTextureSize_ = 0;
+}
+
+bool Renderer::EnsureShadowMap() {
+    if (shadowMapSize_ <= 0) {
+        if (shadowTextureSize_ != 0) ReleaseShadowMap();
+        return false;
+    }
+    if (shadowTextureSize_ == shadowMapSize_) return true;
+    ReleaseShadowMap();
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        ReleaseShadowMap();
+        shadowMapSize_ = 0;  // this driver cannot: no shadows rather than a broken picture
+        return false;
+    }
+    shadowTextureSize_ = shadowMapSize_;
+    return true;
+}
+
+Matrix4x4 Renderer::DrawShadowMap(const Camera& camera, const Vector3& sunDirection) {
+    // An orthographic box along the sun over the stretch in front of the camera,
+    // moved in whole texels so the shadows do not crawl as the camera moves.
+    const float radius = shadowDistance_ * 0.5f;
+    const Vector3 eye = camera.transform().position();
+    Vector3 flatForward = camera.transform().forward();
+    flatForward.y = 0.0f;
+    flatForward = glm::length(flatForward) > 1e-3f ? glm::normalize(flatForward) : math::kForward;
+    Vector3 centre = eye + flatForward * (radius * 0.8f);
+    const Quaternion sunTurn =
+        math::LookRotation(sunDirection, std::abs(sunDirection.y) > 0.99f ? math::kForward : math::kUp);
+    const float texel = 2.0f * radius / static_cast<float>(shadowTextureSize_);
+    Vector3 local = glm::inverse(sunTurn) * centre;
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    centre = sunTurn * local;
+    const float depth = 250.0f;  // reaches tall scenery up-sun of the box
+    const Matrix4x4 pose =
+        glm::translate(Matrix4x4(1.0f), centre - sunDirection * (depth * 0.5f)) * glm::mat4_cast(sunTurn);
+    const Matrix4x4 view = GlConventions::GameToGlEye() * glm::inverse(pose);
+    const Matrix4x4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, depth);
+    const Matrix4x4 viewProjection = projection * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, shadowTextureSize_, shadowTextureSize_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // thin and open meshes (glass, barriers) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadowProgram_.Use();
+    Vector4 box[6];
+    FrustumPlanes(viewProjection, box);
+    const Mesh* bound = nullptr;
+    for (const DrawItem& item : opaque_) {
+        if (item.material->shading == ShadingModel::Unlit) continue;  // glows and markings cast nothing
+        if (!SphereVisible(box, item.centre, item.radius)) continue;  // casts outside the shadowed stretch
+        if (item.mesh != bound) {
+            item.mesh->BindForDrawing();
+            bound = item.mesh;
+        }
+        SetMatrix(loc_->shadowModelViewProjection, viewProjection * item.model);
+        const SubMesh range = item.mesh->subMesh(item.slot);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+        ++stats_.shadowDrawCalls;
+        stats_.triangles += range.indexCount / 3;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    return viewProjection;
+}
+
 bool Renderer::Initialize(std::string& error) {
     if (initialized_) return true;
     if (!litProgram_.Build("lit", kLitVertex, Fragment(kLitFragmentBody).c_str(), error)) return false;
     if (!skyProgram_.Build("sky", kSkyVertex, Fragment(kSkyFragmentBody).c_str(), error)) return false;
-    if (!particleProgram_.Build("particles", kParticleVertex, Fragment(kParticleFragmentBody).c_str(), error)) {
+    if (!particleProgram_.Build("particles", kParticleVertex, Fragment(kParticleFragmentBody).c_str(),
+                                error)) {
         return false;
     }
+    if (!shadowProgram_.Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
     Locations& l = *loc_;
     const ShaderProgram& p = litProgram_;
     l.model = p.Uniform("uModel");
     l.normalMatrix = p.Uniform("uNormalMatrix");
     l.viewProjection = p.Uniform("uViewProjection");
     l.color = p.Uniform("uColor");
+    l.alphaScale = p.Uniform("uAlphaScale");
     l.emission = p.Uniform("uEmission");
     l.unlit = p.Uniform("uUnlit");
     l.diffuse = p.Uniform("uDiffuse");
@@ -326,6 +470,11 @@ bool Renderer::Initialize(std::string& error) {
     l.lightColor = p.Uniform("uLightColor");
     l.lightSpot = p.Uniform("uLightSpot");
     l.lightSpotInner = p.Uniform("uLightSpotInner");
+    l.shadowOn = p.Uniform("uShadowOn");
+    l.shadowViewProjection = p.Uniform("uShadowViewProjection");
+    l.shadowMap = p.Uniform("uShadowMap");
+    l.shadowTexel = p.Uniform("uShadowTexel");
+    l.shadowModelViewProjection = shadowProgram_.Uniform("uModelViewProjection");
     const ShaderProgram& s = skyProgram_;
     l.skyInverseViewProjection = s.Uniform("uInverseViewProjection");
     l.skyCameraPos = s.Uniform("uCameraPos");
@@ -351,11 +500,14 @@ bool Renderer::Initialize(std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
     glBindVertexArray(0);
     initialized_ = true;
     return true;
@@ -363,6 +515,8 @@ bool Renderer::Initialize(std::string& error) {
 
 void Renderer::Shutdown() {
     if (!initialized_) return;
+    ReleaseShadowMap();
+    shadowProgram_.Release();
     litProgram_.Release();
     skyProgram_.Release();
     particleProgram_.Release();
@@ -398,7 +552,8 @@ void Renderer::RenderScenes(SceneManager& scenes, const RenderViewport& viewport
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer::Collect(const Scene& scene, const Camera& camera, const Vector4 planes[6], const Vector3& eye) {
+void Renderer::Collect(const Scene& scene, const Camera& camera, const Vector4 planes[6],
+                       const Vector3& eye) {
     scene.ForEachObjectOfType<MeshRenderer>([&](MeshRenderer& r) {
         if (!r.visible || !r.mesh || r.materials.empty() || r.mesh->indices().empty()) return;
         if (!camera.SeesLayer(r.gameObject().layer())) {
@@ -408,8 +563,8 @@ void Renderer::Collect(const Scene& scene, const Camera& camera, const Vector4 p
         const Matrix4x4 model = r.transform().localToWorldMatrix();
         const Bounds& b = r.mesh->bounds();
         const Vector3 centre = Vector3(model * Vector4(b.center(), 1.0f));
-        const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
-                                      glm::length(Vector3(model[2]))});
+        const float scale = std::max(
+            {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
         const float radius = glm::length(b.size()) * 0.5f * scale;
         if (!SphereVisible(planes, centre, radius)) {
             ++stats_.objectsCulled;
@@ -419,12 +574,14 @@ void Renderer::Collect(const Scene& scene, const Camera& camera, const Vector4 p
         const Vector3 offset = centre - eye;
         const float distanceSq = glm::dot(offset, offset);
         const bool mirrored = glm::determinant(Matrix4x4(model)) < 0.0f;
+        const bool ghost = (camera.seeThroughMask & Camera::LayerBit(r.gameObject().layer())) != 0;
+        const float alpha = ghost ? camera.seeThroughAlpha : 1.0f;
         const int slots = r.mesh->subMeshCount();
         for (int slot = 0; slot < slots; ++slot) {
             const Material* material = r.material(slot);
             if (material == nullptr || r.mesh->subMesh(slot).indexCount == 0) continue;
-            DrawItem item{r.mesh.get(), material, slot, model, distanceSq, mirrored};
-            (material->blend == BlendMode::Opaque ? opaque_ : transparent_).push_back(item);
+            DrawItem item{r.mesh.get(), material, slot, model, distanceSq, mirrored, alpha, centre, radius};
+            (material->blend == BlendMode::Opaque && !ghost ? opaque_ : transparent_).push_back(item);
         }
     });
 }
@@ -469,7 +626,8 @@ void Renderer::SetFrameUniforms(const ShaderProgram& program, const Camera& came
         const Light& light = *lights_[i];
         const bool spot = light.type == LightType::Spot;
         const float outerCos = std::cos(0.5f * light.spotAngle * math::kDeg2Rad);
-        const float innerCos = std::cos(0.5f * std::min(light.innerSpotAngle, light.spotAngle) * math::kDeg2Rad);
+        const float innerCos =
+            std::cos(0.5f * std::min(light.innerSpotAngle, light.spotAngle) * math::kDeg2Rad);
         positions[i] = Vector4(light.transform().position(), std::max(light.range, 0.01f));
         colors[i] = Vector4(light.color * light.intensity, spot ? 1.0f : 0.0f);
         spots[i] = Vector4(light.direction(), outerCos);
@@ -517,6 +675,8 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items) {
     const Material* currentMaterial = nullptr;
     GLenum frontFace = GlConventions::kFrontFace;
     glFrontFace(frontFace);
+    float alphaScale = 1.0f;
+    glUniform1f(l.alphaScale, alphaScale);
     bool culling = true;
     glEnable(GL_CULL_FACE);
     for (const DrawItem& item : items) {
@@ -547,17 +707,23 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items) {
                 culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
             }
         }
-        const GLenum wantedFace = item.mirrored ? GlConventions::kMirroredFrontFace : GlConventions::kFrontFace;
+        const GLenum wantedFace =
+            item.mirrored ? GlConventions::kMirroredFrontFace : GlConventions::kFrontFace;
         if (wantedFace != frontFace) {
             frontFace = wantedFace;
             glFrontFace(frontFace);
+        }
+        if (item.alpha != alphaScale) {
+            alphaScale = item.alpha;
+            glUniform1f(l.alphaScale, alphaScale);
         }
         SetMatrix(l.model, item.model);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix3fv(l.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         const SubMesh range = item.mesh->subMesh(item.slot);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
         ++stats_.drawCalls;
         stats_.triangles += range.indexCount / 3;
     }
@@ -586,16 +752,18 @@ void Renderer::BuildParticleQuads(const ParticleSystem& system, const Vector3& e
         side *= p.size * 0.5f;
         const Vector3 head = p.position;
         const Vector3 tail = p.position - along * length;
-        const ParticleVertex quad[6] = {{tail - side, color, {-1.0f, 0.0f}}, {tail + side, color, {1.0f, 0.0f}},
-                                        {head + side, color, {1.0f, 1.0f}},  {tail - side, color, {-1.0f, 0.0f}},
-                                        {head + side, color, {1.0f, 1.0f}},  {head - side, color, {-1.0f, 1.0f}}};
+        const ParticleVertex quad[6] = {
+            {tail - side, color, {-1.0f, 0.0f}}, {tail + side, color, {1.0f, 0.0f}},
+            {head + side, color, {1.0f, 1.0f}},  {tail - side, color, {-1.0f, 0.0f}},
+            {head + side, color, {1.0f, 1.0f}},  {head - side, color, {-1.0f, 1.0f}}};
         particleVertices_.insert(particleVertices_.end(), std::begin(quad), std::end(quad));
         ++stats_.particles;
     }
 }
 
-void Renderer::DrawParticles(const Scene& scene, const Scene* extra, const Camera& camera, const Matrix4x4& view,
-                             const Matrix4x4& projection, const EnvironmentSettings& env, const Vector3& eye) {
+void Renderer::DrawParticles(const Scene& scene, const Scene* extra, const Camera& camera,
+                             const Matrix4x4& view, const Matrix4x4& projection,
+                             const EnvironmentSettings& env, const Vector3& eye) {
     particleVertices_.clear();
     const Vector3 cameraUp = camera.transform().up();
     auto build = [&](ParticleSystem& system) {
@@ -632,7 +800,8 @@ void Renderer::DrawParticles(const Scene& scene, const Scene* extra, const Camer
     stats_.triangles += static_cast<std::int64_t>(particleVertices_.size() / 3);
 }
 
-void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& camera, const RenderViewport& viewport) {
+void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& camera,
+                      const RenderViewport& viewport) {
     const auto started = std::chrono::steady_clock::now();
     stats_ = {};
     if (!initialized_ || viewport.width <= 0 || viewport.height <= 0) return;
@@ -678,10 +847,15 @@ void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& came
     stats_.sceneMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, viewport.framebuffer);
-    glViewport(0, 0, viewport.width, viewport.height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    // A sun low enough to matter casts shadows (moonlight is too faint to bother).
+    const bool shadows =
+        sunColor.x + sunColor.y + sunColor.z > 0.6f && sunDirection.y < -0.05f && EnsureShadowMap();
+    const Matrix4x4 shadowViewProjection = shadows ? DrawShadowMap(camera, sunDirection) : Matrix4x4(1.0f);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, viewport.framebuffer);
+    glViewport(0, 0, viewport.width, viewport.height);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -691,6 +865,15 @@ void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& came
     if (camera.clearToSky) DrawSky(view, projection, eye, *env, sunDirection, sunColor);
 
     SetFrameUniforms(litProgram_, camera, view, projection, *env, sunDirection, sunColor);
+    glUniform1i(loc_->shadowOn, shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture_ : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(loc_->shadowMap, 1);
+    if (shadows) {
+        SetMatrix(loc_->shadowViewProjection, shadowViewProjection);
+        glUniform1f(loc_->shadowTexel, 1.0f / static_cast<float>(shadowTextureSize_));
+    }
     DrawItems(opaque_);
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
@@ -700,6 +883,9 @@ void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& came
         glDisable(GL_BLEND);
     }
     DrawParticles(scene, extra, camera, view, projection, *env, eye);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glUseProgram(0);
     stats_.cpuMilliseconds =

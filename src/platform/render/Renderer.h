@@ -60,6 +60,11 @@ public:
     /// Point and spot lights per frame, at most kLightLimit.
     void SetMaxLights(int count);
     int maxLights() const { return maxLights_; }
+    /// Side of the sun's shadow map in texels; 0 switches sun shadows off.
+    void SetShadowMapSize(int texels);
+    int shadowMapSize() const { return shadowMapSize_; }
+    /// Metres in front of the camera that receive sun shadows.
+    void SetShadowDistance(float metres) { shadowDistance_ = metres > 1.0f ? metres : 1.0f; }
 
 private:
     struct DrawItem {
@@ -69,17 +74,24 @@ private:
         Matrix4x4 model;
         float distanceSq;
         bool mirrored;
+        float alpha;     ///< opacity multiplier: below 1 for see-through layers
+        Vector3 centre;  ///< bounding sphere in the world
+        float radius;
     };
     struct FrameLights;
 
     void Collect(const Scene& scene, const Camera& camera, const Vector4 planes[6], const Vector3& eye);
     void CollectLights(const Scene& scene);
     void SetFrameUniforms(const ShaderProgram& program, const Camera& camera, const Matrix4x4& view,
-                          const Matrix4x4& projection, const EnvironmentSettings& env, const Vector3& sunDirection,
-                          const Vector3& sunColor);
+                          const Matrix4x4& projection, const EnvironmentSettings& env,
+                          const Vector3& sunDirection, const Vector3& sunColor);
     void DrawSky(const Matrix4x4& view, const Matrix4x4& projection, const Vector3& eye,
                  const EnvironmentSettings& env, const Vector3& sunDirection, const Vector3& sunColor);
     void DrawItems(const std::vector<DrawItem>& items);
+    /// Draws the opaque items' depth as seen from the sun; returns its view-projection.
+    Matrix4x4 DrawShadowMap(const Camera& camera, const Vector3& sunDirection);
+    bool EnsureShadowMap();
+    void ReleaseShadowMap();
     void DrawParticles(const Scene& scene, const Scene* extra, const Camera& camera, const Matrix4x4& view,
                        const Matrix4x4& projection, const EnvironmentSettings& env, const Vector3& eye);
     void BuildParticleQuads(const ParticleSystem& system, const Vector3& eye, const Vector3& cameraUp);
@@ -88,6 +100,12 @@ private:
     ShaderProgram litProgram_;
     ShaderProgram skyProgram_;
     ShaderProgram particleProgram_;
+    ShaderProgram shadowProgram_;
+    int shadowMapSize_ = 1024;
+    float shadowDistance_ = 70.0f;
+    int shadowTextureSize_ = 0;  ///< size of the texture made, 0 when none
+    std::uint32_t shadowFramebuffer_ = 0;
+    std::uint32_t shadowTexture_ = 0;
     std::uint32_t skyVertexArray_ = 0;
     std::uint32_t particleVertexArray_ = 0;
     std::uint32_t particleBuffer_ = 0;

@@ -16,7 +16,8 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     /// Compiles and links; false with the compiler's log in `error`.
-    bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+               std::string& error);
     void Release();
 
     GLuint id() const { return program_; }

@@ -7,7 +7,7 @@ namespace sr {
 
 /// How the game's window (or offscreen surface) is opened.
 struct WindowOptions {
-    int width = 1280;   ///< pixels of the window's client area (or of the offscreen surface)
+    int width = 1280;  ///< pixels of the window's client area (or of the offscreen surface)
     int height = 720;
     bool fullscreen = false;  ///< desktop-sized fullscreen instead of a window
     bool resizable = true;

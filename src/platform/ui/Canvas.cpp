@@ -6,7 +6,8 @@
 namespace sr {
 
 float Canvas::ScaleFactor(const Vector2& screen) const {
-    if (screen.x <= 0.0f || screen.y <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) {
+    if (screen.x <= 0.0f || screen.y <= 0.0f || referenceResolution.x <= 0.0f ||
+        referenceResolution.y <= 0.0f) {
         return 1.0f;
     }
     // Blending in log space keeps a 2x wider screen and a 2x taller one symmetric.

@@ -42,12 +42,24 @@ Vector3 ColorPicker::HsvToRgb(const Vector3& hsv) {
     const float m = v - c;
     Vector3 rgb;
     switch (static_cast<int>(h)) {
-        case 0: rgb = {c, x, 0}; break;
-        case 1: rgb = {x, c, 0}; break;
-        case 2: rgb = {0, c, x}; break;
-        case 3: rgb = {0, x, c}; break;
-        case 4: rgb = {x, 0, c}; break;
-        default: rgb = {c, 0, x}; break;
+        case 0:
+            rgb = {c, x, 0};
+            break;
+        case 1:
+            rgb = {x, c, 0};
+            break;
+        case 2:
+            rgb = {0, c, x};
+            break;
+        case 3:
+            rgb = {0, x, c};
+            break;
+        case 4:
+            rgb = {x, 0, c};
+            break;
+        default:
+            rgb = {c, 0, x};
+            break;
     }
     return rgb + Vector3(m);
 }
@@ -98,6 +110,8 @@ void ColorPicker::OnPointerDown(const Vector2& canvasPoint, const UiPlacement& p
     Pick(canvasPoint, placement);
 }
 
-void ColorPicker::OnDrag(const Vector2& canvasPoint, const UiPlacement& placement) { Pick(canvasPoint, placement); }
+void ColorPicker::OnDrag(const Vector2& canvasPoint, const UiPlacement& placement) {
+    Pick(canvasPoint, placement);
+}
 
 }  // namespace sr

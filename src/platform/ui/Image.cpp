@@ -9,9 +9,9 @@
 namespace sr {
 namespace {
 
-constexpr int kRoundSegments = 48;   ///< steps round an ellipse or ring
-constexpr int kCornerSegments = 6;   ///< steps round a rounded corner
-constexpr int kRadialSteps = 96;     ///< angular steps of a full radial fill
+constexpr int kRoundSegments = 48;  ///< steps round an ellipse or ring
+constexpr int kCornerSegments = 6;  ///< steps round a rounded corner
+constexpr int kRadialSteps = 96;    ///< angular steps of a full radial fill
 
 float Cross(const Vector2& a, const Vector2& b) { return a.x * b.y - a.y * b.x; }
 
@@ -97,8 +97,10 @@ void Image::BuildShape(const UiRect& rect, std::vector<Vector2>& out) const {
     Vector2 previous = c + Vector2(h.x, -inner.y);
     for (int k = 0; k < 4; ++k) {
         for (int s = 0; s <= kCornerSegments; ++s) {
-            const float a = 0.5f * math::kPi * (static_cast<float>(k) + static_cast<float>(s) / kCornerSegments);
-            const Vector2 p = c + corners[static_cast<std::size_t>(k)] + r * Vector2(std::cos(a), std::sin(a));
+            const float a =
+                0.5f * math::kPi * (static_cast<float>(k) + static_cast<float>(s) / kCornerSegments);
+            const Vector2 p =
+                c + corners[static_cast<std::size_t>(k)] + r * Vector2(std::cos(a), std::sin(a));
             out.insert(out.end(), {c, previous, p});
             previous = p;
         }
@@ -144,8 +146,8 @@ void Image::BuildTriangles(const UiRect& rect, std::vector<Vector2>& out) const 
     const int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
     const bool fromLow = fillOrigin == 0;
     const float amount = math::Clamp01(fillAmount);
-    const float limit = fromLow ? rect.min[axis] + rect.size()[axis] * amount
-                                : rect.max[axis] - rect.size()[axis] * amount;
+    const float limit =
+        fromLow ? rect.min[axis] + rect.size()[axis] * amount : rect.max[axis] - rect.size()[axis] * amount;
     const std::size_t count = out.size();
     for (std::size_t t = 0; t + 2 < count; t += 3) {
         Vector2 clipped[6];

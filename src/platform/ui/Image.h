@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/ui/Graphic.h"
@@ -23,7 +24,8 @@ enum class FillMethod {
     Radial360,   ///< origin 0 bottom, 1 right, 2 top, 3 left; sweeps round the centre
 };
 
-/// A coloured shape in its rectangle. As a filled image only `fillAmount`
+/// A coloured shape in its rectangle, or a picture (a GL texture such as a
+/// render target's, times the colour). As a filled image only `fillAmount`
 /// (0..1) of it shows: health bars, tachometer arcs, timers.
 class Image : public Graphic {
 public:
@@ -31,13 +33,17 @@ public:
     explicit Image(const Vector4& c) { color = c; }
 
     ImageShape shape = ImageShape::Rectangle;
-    float cornerRadius = 12.0f;    ///< canvas units (rounded rectangles)
-    float ringThickness = 16.0f;   ///< canvas units (rings)
+    float cornerRadius = 12.0f;   ///< canvas units (rounded rectangles)
+    float ringThickness = 16.0f;  ///< canvas units (rings)
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
-    bool fillClockwise = true;     ///< radial fills
+    bool fillClockwise = true;  ///< radial fills
     float fillAmount = 1.0f;
+    /// GL texture shown in the shape (a car picture rendered offscreen); 0 for a plain colour.
+    std::uint32_t texture = 0;
+    /// Part of the texture shown, in texture coordinates (0, 0 is the picture's bottom left).
+    UiRect uvRect{Vector2(0.0f), Vector2(1.0f)};
 
     /// The visible part as triangles (three points each) in the rectangle's
     /// own space, appended to `out` after clearing it. Allocation-free once

@@ -40,9 +40,7 @@ Vector2 UiPlacement::ToLocal(const Vector2& canvasPoint) const {
     return Vector2(glm::inverse(toCanvas) * glm::vec3(canvasPoint, 1.0f));
 }
 
-float UiPlacement::scale() const {
-    return std::sqrt(std::abs(glm::determinant(glm::mat2(toCanvas))));
-}
+float UiPlacement::scale() const { return std::sqrt(std::abs(glm::determinant(glm::mat2(toCanvas)))); }
 
 UiPlacement UiLayout::Place(const GameObject& object, const Vector2& canvasSize) {
     const Transform* parent = object.transform().parent();

@@ -25,7 +25,8 @@ public:
     Vector2 sizeDelta{100.0f};
 
     /// Anchors, pivot and position for a fixed-size element at an anchor point.
-    void Place(const Vector2& anchor, const Vector2& position, const Vector2& size, const Vector2& pivotPoint = Vector2(0.5f));
+    void Place(const Vector2& anchor, const Vector2& position, const Vector2& size,
+               const Vector2& pivotPoint = Vector2(0.5f));
     /// Anchors stretched over the parent's rectangle between `min` and `max`, with no offset.
     void Stretch(const Vector2& min = Vector2(0.0f), const Vector2& max = Vector2(1.0f));
 

@@ -30,7 +30,9 @@ float Slider::normalizedValue() const {
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::SetFromPointer(const Vector2& canvasPoint, const UiPlacement& placement) {
     if (!IsInteractable()) return;
@@ -46,6 +48,8 @@ void Slider::OnPointerDown(const Vector2& canvasPoint, const UiPlacement& placem
     SetFromPointer(canvasPoint, placement);
 }
 
-void Slider::OnDrag(const Vector2& canvasPoint, const UiPlacement& placement) { SetFromPointer(canvasPoint, placement); }
+void Slider::OnDrag(const Vector2& canvasPoint, const UiPlacement& placement) {
+    SetFromPointer(canvasPoint, placement);
+}
 
 }  // namespace sr

@@ -18,11 +18,14 @@ float Text::HorizontalAnchor() const {
     switch (alignment) {
         case TextAlignment::UpperLeft:
         case TextAlignment::MiddleLeft:
-        case TextAlignment::LowerLeft: return 0.0f;
+        case TextAlignment::LowerLeft:
+            return 0.0f;
         case TextAlignment::UpperRight:
         case TextAlignment::MiddleRight:
-        case TextAlignment::LowerRight: return 1.0f;
-        default: return 0.5f;
+        case TextAlignment::LowerRight:
+            return 1.0f;
+        default:
+            return 0.5f;
     }
 }
 
@@ -30,11 +33,14 @@ float Text::VerticalAnchor() const {
     switch (alignment) {
         case TextAlignment::UpperLeft:
         case TextAlignment::UpperCenter:
-        case TextAlignment::UpperRight: return 1.0f;
+        case TextAlignment::UpperRight:
+            return 1.0f;
         case TextAlignment::LowerLeft:
         case TextAlignment::LowerCenter:
-        case TextAlignment::LowerRight: return 0.0f;
-        default: return 0.5f;
+        case TextAlignment::LowerRight:
+            return 0.0f;
+        default:
+            return 0.5f;
     }
 }
 

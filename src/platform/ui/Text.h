@@ -10,9 +10,15 @@ namespace sr {
 
 /// Where text sits in its rectangle.
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 /// A text label. "<br>" (and a newline) break lines, so game code can write
@@ -20,7 +26,9 @@ enum class TextAlignment {
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }
-    explicit Text(std::string t, float size = 36.0f) : text(std::move(t)), fontSize(size) { raycastTarget = false; }
+    explicit Text(std::string t, float size = 36.0f) : text(std::move(t)), fontSize(size) {
+        raycastTarget = false;
+    }
 
     std::string text;
     float fontSize = 36.0f;

@@ -7,7 +7,8 @@ namespace sr {
 
 class ToggleGroup;
 
-/// An on/off switch (its background is the graphics on its object). A click flips it; in a group, switching one on switches the others off.
+/// An on/off switch (its background is the graphics on its object). A click flips it; in a group, switching
+/// one on switches the others off.
 class Toggle : public Selectable {
 public:
     ResponseList<bool> onValueChanged;

@@ -16,7 +16,8 @@ bool CatchesPointer(const GameObject& object) {
     bool target = false;
     for (const auto& c : object.components()) {
         if (c->isDestroyed() || !c->enabled()) continue;
-        if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g != nullptr && g->raycastTarget) target = true;
+        if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g != nullptr && g->raycastTarget)
+            target = true;
         if (dynamic_cast<const Selectable*>(c.get()) != nullptr) target = true;
     }
     return target && CanvasGroup::StateOf(object).blocksRaycasts;
@@ -26,7 +27,8 @@ bool CatchesPointer(const GameObject& object) {
 void FindFrontMost(GameObject& object, const Vector2& point, const Vector2& canvasSize, GameObject*& best) {
     if (!object.activeInHierarchy()) return;
     if (CatchesPointer(object) && UiLayout::Place(object, canvasSize).Contains(point)) best = &object;
-    for (Transform* child : object.transform().children()) FindFrontMost(child->gameObject(), point, canvasSize, best);
+    for (Transform* child : object.transform().children())
+        FindFrontMost(child->gameObject(), point, canvasSize, best);
 }
 
 Selectable* HandlerOf(GameObject& object) {
@@ -46,7 +48,8 @@ Selectable* HandlerOf(GameObject& object) {
 void UiEventSystem::CollectCanvases(const Scene& scene, const Scene* extra) {
     canvases_.clear();
     auto add = [this](Canvas& c) {
-        if (c.transform().parent() == nullptr || c.transform().parent()->gameObject().GetComponentInParent<Canvas>() == nullptr) {
+        if (c.transform().parent() == nullptr ||
+            c.transform().parent()->gameObject().GetComponentInParent<Canvas>() == nullptr) {
             canvases_.push_back(&c);
         }
     };
@@ -137,14 +140,16 @@ void UiEventSystem::Process(const Scene& scene, const Scene* extra, const Vector
         if (pointer.down && !state->down) {
             state->pressed = hit.handler;
             if (state->pressed != nullptr) {
-                state->pressed->OnPointerDown(hit.canvasPoint, UiLayout::Place(state->pressed->gameObject(), hit.canvasSize));
+                state->pressed->OnPointerDown(hit.canvasPoint,
+                                              UiLayout::Place(state->pressed->gameObject(), hit.canvasSize));
             }
         } else if (pointer.down && state->pressed != nullptr) {
             // Dragging keeps talking to the pressed element even off its rectangle.
             const Canvas* canvas = state->pressed->gameObject().GetComponentInParent<Canvas>();
             const float scale = canvas != nullptr ? canvas->ScaleFactor(screenSize) : 1.0f;
             const Vector2 canvasSize = screenSize / scale;
-            state->pressed->OnDrag(pointer.position / scale, UiLayout::Place(state->pressed->gameObject(), canvasSize));
+            state->pressed->OnDrag(pointer.position / scale,
+                                   UiLayout::Place(state->pressed->gameObject(), canvasSize));
         } else if (!pointer.down && state->down) {
             Release(*state, &hit);
         }

@@ -33,11 +33,13 @@ public:
     };
 
     /// What lies under a screen point (pixels, bottom-left origin).
-    Hit Raycast(const Scene& scene, const Scene* extra, const Vector2& screenPoint, const Vector2& screenSize);
+    Hit Raycast(const Scene& scene, const Scene* extra, const Vector2& screenPoint,
+                const Vector2& screenSize);
 
     /// Delivers this frame's pointer states. Pointers missing from the list are
     /// treated as lifted without a click (a cancelled touch).
-    void Process(const Scene& scene, const Scene* extra, const Vector2& screenSize, std::span<const UiPointer> pointers);
+    void Process(const Scene& scene, const Scene* extra, const Vector2& screenSize,
+                 std::span<const UiPointer> pointers);
 
     /// True when the pointer was over a UI element that caught it in the last
     /// `Process` (touch driving ignores such fingers).

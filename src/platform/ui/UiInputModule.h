@@ -15,7 +15,9 @@ class UiEventSystem;
 /// engine after the input system, so it sees this frame's input.
 class UiInputModule : public IEngineSystem {
 public:
-    UiInputModule(InputSystem& input, UiEventSystem& events) : input_(input), events_(events) { pointers_.reserve(16); }
+    UiInputModule(InputSystem& input, UiEventSystem& events) : input_(input), events_(events) {
+        pointers_.reserve(16);
+    }
 
     void OnFrameBegin(Engine& engine) override;
     /// This frame's pointers, as last handed to the UI.

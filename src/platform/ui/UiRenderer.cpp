@@ -52,7 +52,8 @@ const Selectable* TintSource(const GameObject& object, const Graphic& graphic) {
 /// A toggle's check mark is drawn only while the toggle is on.
 bool HiddenCheckMark(const GameObject& object, const Graphic& graphic) {
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-        if (const Toggle* toggle = t->gameObject().GetComponent<Toggle>(); toggle != nullptr && toggle->graphic == &graphic) {
+        if (const Toggle* toggle = t->gameObject().GetComponent<Toggle>();
+            toggle != nullptr && toggle->graphic == &graphic) {
             return !toggle->isOn();
         }
         if (t->gameObject().GetComponent<Canvas>() != nullptr) break;
@@ -134,23 +135,37 @@ Vector2 UiRenderer::ToScreen(const UiPlacement& p, const Vector2& local) const {
     return {canvasPoint.x * pixelsPerUnit_, screenHeight_ - canvasPoint.y * pixelsPerUnit_};
 }
 
-void UiRenderer::FillTriangles(const std::vector<Vector2>& triangles, const UiPlacement& p, const Vector4& color) {
+void UiRenderer::FillTriangles(const std::vector<Vector2>& triangles, const UiPlacement& p,
+                               const Vector4& color, const Image* textured) {
     if (triangles.empty() || color.w <= 0.0f) return;
     const ImU32 col = Pack(color);
-    const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
     const int count = static_cast<int>(triangles.size());
+    if (textured == nullptr || textured->texture == 0) {
+        const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+        drawList_->PrimReserve(count, count);
+        for (const Vector2& v : triangles) {
+            const Vector2 s = ToScreen(p, v);
+            drawList_->PrimVtx(ImVec2(s.x, s.y), uv, col);
+        }
+        return;
+    }
+    // A picture: each corner takes the texture coordinate of its place in the rectangle.
+    drawList_->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textured->texture)));
     drawList_->PrimReserve(count, count);
+    const UiRect& uvRect = textured->uvRect;
     for (const Vector2& v : triangles) {
         const Vector2 s = ToScreen(p, v);
-        drawList_->PrimVtx(ImVec2(s.x, s.y), uv, col);
+        const Vector2 t = uvRect.PointAt((v - p.rect.min) / p.rect.size());
+        drawList_->PrimVtx(ImVec2(s.x, s.y), ImVec2(t.x, t.y), col);
     }
+    drawList_->PopTextureID();
 }
 
 void UiRenderer::DrawImage(const Image& image, const UiPlacement& p, const Vector4& tint, float alpha) {
     Vector4 color = image.color * tint;
     color.w *= alpha;
     image.BuildTriangles(p.rect, triangles_);
-    FillTriangles(triangles_, p, color);
+    FillTriangles(triangles_, p, color, &image);
 }
 
 void UiRenderer::DrawText(const Text& text, const UiPlacement& p, const Vector4& tint, float alpha) {
@@ -168,7 +183,8 @@ void UiRenderer::DrawText(const Text& text, const UiPlacement& p, const Vector4&
     const ImU32 col = Pack(color);
     const float unitsPerPixel = 1.0f / (scale * pixelsPerUnit_);
     text.ForEachLine([&](std::string_view line) {
-        const ImVec2 size = font->CalcTextSizeA(pixelSize, FLT_MAX, 0.0f, line.data(), line.data() + line.size());
+        const ImVec2 size =
+            font->CalcTextSizeA(pixelSize, FLT_MAX, 0.0f, line.data(), line.data() + line.size());
         const float lineWidth = size.x * unitsPerPixel;
         const float x = r.min.x + text.HorizontalAnchor() * (r.width() - lineWidth);
         const float glyphTop = lineTop - (lineHeight - text.fontSize) * 0.5f;
@@ -202,7 +218,9 @@ void UiRenderer::DrawSlider(const Slider& slider, const UiPlacement& p, float al
     Image handle;
     handle.shape = ImageShape::Ellipse;
     handle.color = slider.handleColor;
-    DrawImage(handle, UiPlacement{UiRect{centre - Vector2(knob * 0.5f), centre + Vector2(knob * 0.5f)}, p.toCanvas, p.canvas},
+    DrawImage(handle,
+              UiPlacement{UiRect{centre - Vector2(knob * 0.5f), centre + Vector2(knob * 0.5f)}, p.toCanvas,
+                          p.canvas},
               tint, alpha);
 }
 
@@ -217,8 +235,8 @@ void UiRenderer::DrawColorPicker(const ColorPicker& picker, const UiPlacement& p
     const Vector3 hue = ColorPicker::HsvToRgb(Vector3(hsv.x, 1.0f, 1.0f));
     const ImVec2 a(topLeft.x, topLeft.y);
     const ImVec2 b(bottomRight.x, bottomRight.y);
-    drawList_->AddRectFilledMultiColor(a, b, withAlpha(Vector3(1.0f), 1.0f), withAlpha(hue, 1.0f), withAlpha(hue, 1.0f),
-                                       withAlpha(Vector3(1.0f), 1.0f));
+    drawList_->AddRectFilledMultiColor(a, b, withAlpha(Vector3(1.0f), 1.0f), withAlpha(hue, 1.0f),
+                                       withAlpha(hue, 1.0f), withAlpha(Vector3(1.0f), 1.0f));
     drawList_->AddRectFilledMultiColor(a, b, withAlpha(Vector3(0.0f), 0.0f), withAlpha(Vector3(0.0f), 0.0f),
                                        withAlpha(Vector3(0.0f), 1.0f), withAlpha(Vector3(0.0f), 1.0f));
     // Hue bar: six bands round the colour wheel, bottom (0) to top (360).
@@ -234,14 +252,16 @@ void UiRenderer::DrawColorPicker(const ColorPicker& picker, const UiPlacement& p
     }
     // Markers: a ring on the chosen saturation and value, a line on the hue.
     const Vector2 mark = ToScreen(p, square.PointAt(Vector2(hsv.y, hsv.z)));
-    drawList_->AddCircle(ImVec2(mark.x, mark.y), 7.0f, withAlpha(Vector3(hsv.z > 0.5f ? 0.0f : 1.0f), 1.0f), 16, 2.0f);
+    drawList_->AddCircle(ImVec2(mark.x, mark.y), 7.0f, withAlpha(Vector3(hsv.z > 0.5f ? 0.0f : 1.0f), 1.0f),
+                         16, 2.0f);
     const float hueY = bar.min.y + bar.height() * hsv.x / 360.0f;
     const Vector2 h0 = ToScreen(p, Vector2(bar.min.x, hueY));
     const Vector2 h1 = ToScreen(p, Vector2(bar.max.x, hueY));
     drawList_->AddLine(ImVec2(h0.x, h0.y), ImVec2(h1.x, h1.y), withAlpha(Vector3(1.0f), 1.0f), 3.0f);
 }
 
-void UiRenderer::DrawElement(GameObject& object, const Vector2& canvasSize, float pixelsPerUnit, float screenHeight) {
+void UiRenderer::DrawElement(GameObject& object, const Vector2& canvasSize, float pixelsPerUnit,
+                             float screenHeight) {
     if (!object.activeInHierarchy()) return;
     const float alpha = CanvasGroup::StateOf(object).alpha;
     if (alpha > 0.0f) {
@@ -278,7 +298,8 @@ void UiRenderer::DrawCanvas(Canvas& canvas, const Vector2& screenSize) {
     DrawElement(canvas.gameObject(), screenSize / pixelsPerUnit_, pixelsPerUnit_, screenSize.y);
 }
 
-void UiRenderer::Draw(const Scene& scene, const Scene* extra, const RenderViewport& viewport, float deltaTime) {
+void UiRenderer::Draw(const Scene& scene, const Scene* extra, const RenderViewport& viewport,
+                      float deltaTime) {
     elementsDrawn_ = 0;
     if (context_ == nullptr || viewport.width <= 0 || viewport.height <= 0) return;
     ImGui::SetCurrentContext(context_);
@@ -295,7 +316,8 @@ void UiRenderer::Draw(const Scene& scene, const Scene* extra, const RenderViewpo
     canvases_.clear();
     auto add = [this](Canvas& c) {
         const Transform* parent = c.transform().parent();
-        if (parent == nullptr || parent->gameObject().GetComponentInParent<Canvas>() == nullptr) canvases_.push_back(&c);
+        if (parent == nullptr || parent->gameObject().GetComponentInParent<Canvas>() == nullptr)
+            canvases_.push_back(&c);
     };
     scene.ForEachObjectOfType<Canvas>(add);
     if (extra != nullptr) extra->ForEachObjectOfType<Canvas>(add);

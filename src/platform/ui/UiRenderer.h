@@ -68,7 +68,8 @@ private:
     void DrawText(const Text& text, const UiPlacement& p, const Vector4& tint, float alpha);
     void DrawSlider(const Slider& slider, const UiPlacement& p, float alpha);
     void DrawColorPicker(const ColorPicker& picker, const UiPlacement& p, float alpha);
-    void FillTriangles(const std::vector<Vector2>& triangles, const UiPlacement& p, const Vector4& color);
+    void FillTriangles(const std::vector<Vector2>& triangles, const UiPlacement& p, const Vector4& color,
+                       const Image* textured = nullptr);
     Vector2 ToScreen(const UiPlacement& p, const Vector2& local) const;
     ImFont* PickFont(bool bold, float pixelSize) const;
 

@@ -37,8 +37,8 @@ bool CarWheel::GetGroundHit(WheelHit& hit) const {
 }
 
 bool CarWheel::HasContact() const {
-    GetGroundHit(scratchHit_);
-    return glm::dot(scratchHit_.normal, scratchHit_.normal) >= 1e-10f;
+    // A wheel in the air reports a cleared hit (zero normal); one on the ground a unit normal.
+    return wheelCollider != nullptr && wheelCollider->isGrounded();
 }
 
 float CarWheel::wheelForwardSlip() const {

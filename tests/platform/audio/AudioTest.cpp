@@ -57,7 +57,8 @@ protected:
     }
     float Peak(int channel) const {
         float p = 0.0f;
-        for (std::size_t i = static_cast<std::size_t>(channel); i < buffer.size(); i += 2) p = std::max(p, std::abs(buffer[i]));
+        for (std::size_t i = static_cast<std::size_t>(channel); i < buffer.size(); i += 2)
+            p = std::max(p, std::abs(buffer[i]));
         return p;
     }
 
@@ -140,16 +141,16 @@ TEST(AudioSystemTest, NullDeviceStillAdvancesSourcesWithTheClock) {
         AudioSource& s = scene.CreateGameObject("Engine").AddComponent<AudioSource>();
         s.clip = AudioSynth::Sine(200.0f, 10.0f);
         s.playOnAwake = true;
-        s.Awake();
         source = &s;
     });
     engine.scenes().LoadScene("Race");
     engine.RunFrames(1);  // the scene arrives at the end of this frame
     ASSERT_NE(source, nullptr);
-    const float start = source->time();
-    engine.RunFrames(50);  // one second at the headless frame time
+    EXPECT_FALSE(source->isPlaying());
+    engine.RunFrames(50);  // one second at the headless frame time; it starts playing in the first
     EXPECT_FALSE(audio.hasDevice());
-    EXPECT_NEAR(source->time() - start, 1.0f, 1e-3f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 1.0f, 1e-3f);
     EXPECT_EQ(audio.framesMixed(), 51 * 960);
 }
 
@@ -189,10 +190,11 @@ TEST(AudioSynthTest, CrashDiesAwayAndClipsRepeat) {
     EXPECT_EQ(AudioSynth::CrashBurst(3)->samples(), s);
     const auto start = AudioSynth::EngineStart();
     EXPECT_GT(start->length(), 1.5f);
-    EXPECT_GT(Energy(start->samples(), 0, 24000), 0.001f);       // cranking
-    EXPECT_GT(Energy(start->samples(), 60000, 80000), 0.001f);   // running
+    EXPECT_GT(Energy(start->samples(), 0, 24000), 0.001f);      // cranking
+    EXPECT_GT(Energy(start->samples(), 60000, 80000), 0.001f);  // running
     const auto whistle = AudioSynth::TurboWhistle(3200.0f);
-    EXPECT_GT(Strength(whistle->samples(), 3200.0f, 48000), 5.0f * Strength(whistle->samples(), 2500.0f, 48000));
+    EXPECT_GT(Strength(whistle->samples(), 3200.0f, 48000),
+              5.0f * Strength(whistle->samples(), 2500.0f, 48000));
 }
 
 TEST(EngineSoundTest, PitchFollowsRpmAndLoadCrossFades) {
@@ -200,7 +202,8 @@ TEST(EngineSoundTest, PitchFollowsRpmAndLoadCrossFades) {
     engine.scenes().RegisterScene("Race", [](Scene&) {});
     engine.scenes().LoadScene("Race");
     engine.RunFrames(1);
-    EngineSoundSource& sound = engine.scenes().activeScene().CreateGameObject("Car").AddComponent<EngineSoundSource>();
+    EngineSoundSource& sound =
+        engine.scenes().activeScene().CreateGameObject("Car").AddComponent<EngineSoundSource>();
     ASSERT_NE(sound.onLoadSource(), nullptr);
     EXPECT_TRUE(sound.onLoadSource()->isPlaying());
     sound.SetRpm(6000.0f);

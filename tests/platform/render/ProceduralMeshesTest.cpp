@@ -61,7 +61,8 @@ std::shared_ptr<Mesh> BatchedWheels() {
     auto batch = std::make_shared<Mesh>("Batch");
     MeshBuilder b(*batch);
     b.AppendMesh(*wheel, glm::translate(Matrix4x4(1.0f), Vector3(0.7f, 0, 0)));
-    b.AppendMesh(*wheel, glm::scale(glm::translate(Matrix4x4(1.0f), Vector3(-0.7f, 0, 0)), Vector3(-1, 1, 1)));
+    b.AppendMesh(*wheel,
+                 glm::scale(glm::translate(Matrix4x4(1.0f), Vector3(-0.7f, 0, 0)), Vector3(-1, 1, 1)));
     b.Finish();
     return batch;
 }
@@ -69,8 +70,16 @@ std::shared_ptr<Mesh> BatchedWheels() {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ProceduralMeshTest,
     ::testing::Values(
-        MeshCase{"Box", [] { return ProceduralMeshes::Box({2, 1, 3}); }, {2, 1, 3}},
-        MeshCase{"RoundedBox", [] { return ProceduralMeshes::RoundedBox({2, 1, 3}, 0.2f); }, {2, 1, 3}},
+        MeshCase{"Box",
+                 [] {
+                     return ProceduralMeshes::Box({2, 1, 3});
+                 },
+                 {2, 1, 3}},
+        MeshCase{"RoundedBox",
+                 [] {
+                     return ProceduralMeshes::RoundedBox({2, 1, 3}, 0.2f);
+                 },
+                 {2, 1, 3}},
         MeshCase{"Cylinder", [] { return ProceduralMeshes::Cylinder(0.5f, 2.0f); }, {1, 2, 1}},
         MeshCase{"Sphere", [] { return ProceduralMeshes::Sphere(1.0f); }, {2, 2, 2}},
         MeshCase{"Plane", [] { return ProceduralMeshes::Plane(4, 6, 3); }, {4, 0, 6}},
@@ -79,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         MeshCase{"CarBody", [] { return ProceduralMeshes::CarBody(Coupe()); }, {-1, -1, 4.3f}},
         MeshCase{"MirroredBatch", BatchedWheels, {-1, 0.6f, 0.6f}},
         MeshCase{"Road", [] { return ProceduralMeshes::RoadRibbon(kStraight, 7.0f); }, {7, 0, 20}},
-        MeshCase{"Dashes", [] { return ProceduralMeshes::DashedStrip(kStraight, 0.2f, 1.0f, 3.0f, 7.0f); },
+        MeshCase{"Dashes",
+                 [] { return ProceduralMeshes::DashedStrip(kStraight, 0.2f, 1.0f, 3.0f, 7.0f); },
                  {0.2f, -1, 13}}),
     [](const ::testing::TestParamInfo<MeshCase>& info) { return info.param.name; });
 
@@ -113,7 +123,8 @@ TEST(CarBodyTest, WheelArchesLeaveRoomForTheWheels) {
         if (std::abs(v.position.x) > shape.width * 0.5f - 0.05f) {  // the flanks, where the arch is cut
             const float dy = v.position.y - front.y;
             const float dz = v.position.z - front.z;
-            EXPECT_GT(std::sqrt(dy * dy + dz * dz), shape.wheelRadius) << "body vertex inside the front wheel";
+            EXPECT_GT(std::sqrt(dy * dy + dz * dz), shape.wheelRadius)
+                << "body vertex inside the front wheel";
         }
     }
 }

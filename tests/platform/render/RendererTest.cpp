@@ -6,14 +6,14 @@
 #include "platform/core/MathUtil.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CarModelBuilder.h"
+#include "platform/render/GlTestContext.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderEnvironment.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/GlTestContext.h"
 
 namespace sr {
 namespace {
@@ -53,8 +53,9 @@ protected:
 
     void AddGround() {
         GameObject& ground = scene().CreateGameObject("Ground");
-        ground.AddComponent<MeshRenderer>(ProceduralMeshes::Plane(200.0f, 200.0f),
-                                          std::make_shared<Material>(Material::LitColor(Vector4(0.3f, 0.3f, 0.3f, 1))));
+        ground.AddComponent<MeshRenderer>(
+            ProceduralMeshes::Plane(200.0f, 200.0f),
+            std::make_shared<Material>(Material::LitColor(Vector4(0.3f, 0.3f, 0.3f, 1))));
     }
 
     const PixelImage& Draw() {
@@ -137,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Paints, PaintColourTest,
 TEST_F(RenderFixture, NightFrameIsDarkerThanDayFrame) {
     Camera& camera = AddCamera(Vector3(-3.0f, 2.0f, -8.0f), Vector3(0.0f, 0.8f, 4.0f));
     AddGround();
-    CarModel car = AddCar(Material::Paint(PaintFinish::Metallic, Vector4(0.7f, 0.7f, 0.7f, 1)), Vector3(0.0f));
+    CarModel car =
+        AddCar(Material::Paint(PaintFinish::Metallic, Vector4(0.7f, 0.7f, 0.7f, 1)), Vector3(0.0f));
     GameObject& environment = scene().CreateGameObject("Environment");
     RenderEnvironment& env = environment.AddComponent<RenderEnvironment>(EnvironmentSettings::Day());
     const float day = Draw().MeanLuminance();
@@ -174,6 +176,48 @@ TEST_F(RenderFixture, HiddenLayersAndInvisibleRenderersAreNotDrawn) {
     car.body->GetComponent<MeshRenderer>()->visible = false;
     Draw();
     EXPECT_LT(Redness(MeanAround(door)), 0.1f);
+}
+
+TEST_F(RenderFixture, SunCastsShadowsWhenTheyAreOn) {
+    Camera& camera = AddCamera(Vector3(0.0f, 12.0f, -6.0f), Vector3(0.0f, 0.0f, 4.0f));
+    AddGround();
+    GameObject& sun = scene().CreateGameObject("Sun");
+    sun.transform().SetLocalRotation(
+        math::LookRotation(Vector3(0.0f, -1.0f, 1.0f)));  // from behind, 45 degrees up
+    Light& light = sun.AddComponent<Light>();
+    light.type = LightType::Directional;
+    GameObject& wall = scene().CreateGameObject("Wall");
+    wall.transform().SetLocalPosition(Vector3(0.0f, 2.0f, 0.0f));
+    wall.AddComponent<MeshRenderer>(
+        ProceduralMeshes::Box(Vector3(4.0f, 4.0f, 0.5f)),
+        std::make_shared<Material>(Material::LitColor(Vector4(0.5f, 0.5f, 0.5f, 1))));
+    // The wall's shadow falls on the ground beyond it (+Z); a spot off to the side stays in the sun.
+    const float aspect = float(kWidth) / kHeight;
+    const Vector3 shaded = camera.WorldToViewportPoint(Vector3(0.0f, 0.0f, 3.5f), aspect);
+    const Vector3 sunny = camera.WorldToViewportPoint(Vector3(6.0f, 0.0f, 3.5f), aspect);
+    Draw();
+    EXPECT_GT(renderer.stats().shadowDrawCalls, 0);
+    EXPECT_LT(MeanAround(shaded).y, MeanAround(sunny).y * 0.8f);
+    renderer.SetShadowMapSize(0);
+    Draw();
+    EXPECT_EQ(renderer.stats().shadowDrawCalls, 0);
+    EXPECT_NEAR(MeanAround(shaded).y, MeanAround(sunny).y, 0.06f);  // only the view angle differs
+}
+
+TEST_F(RenderFixture, SeeThroughLayerShowsWhatIsBehind) {
+    Camera& camera = AddCamera(Vector3(0.0f, 3.0f, -7.0f), Vector3(0.0f, 2.0f, 0.0f));
+    camera.clearToSky = false;
+    camera.backgroundColor = Vector4(0.0f, 0.0f, 1.0f, 1.0f);  // blue behind everything
+    CarModel car = AddCar(Material::Paint(PaintFinish::Matte, Vector4(0.9f, 0.02f, 0.02f, 1)), Vector3(0.0f));
+    const Vector3 door = camera.WorldToViewportPoint(Vector3(0.0f, 0.6f, -2.15f), float(kWidth) / kHeight);
+    Draw();
+    const Vector4 solid = MeanAround(door);
+    car.root->SetLayerRecursively(14);
+    camera.seeThroughMask = Camera::LayerBit(14);
+    Draw();
+    const Vector4 ghost = MeanAround(door);
+    EXPECT_GT(ghost.z, solid.z + 0.25f) << "the background shows through";
+    EXPECT_GT(ghost.x, 0.15f) << "and the car is still there";
 }
 
 TEST_F(RenderFixture, ObjectsBehindTheCameraAreCulled) {

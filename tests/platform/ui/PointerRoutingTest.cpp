@@ -48,7 +48,8 @@ protected:
 
     void Pointer(const Vector2& at, bool down, int id = UiPointer::kMouseId) {
         const UiPointer p{id, at, down};
-        events.Process(scene(), &engine.scenes().persistentScene(), screen, std::span<const UiPointer>(&p, 1));
+        events.Process(scene(), &engine.scenes().persistentScene(), screen,
+                       std::span<const UiPointer>(&p, 1));
     }
     void Click(const Vector2& at) {
         Pointer(at, false);
@@ -67,8 +68,8 @@ TEST_F(PointerRoutingTest, ClickGoesToTheFrontMostButton) {
     AddButton(*canvas, "back", {500, 500});
     AddButton(*canvas, "front", {550, 500});  // drawn later: in front where they overlap
     Click({520, 500});
-    Click({420, 500});  // only the back one is there
-    Click({1500, 900}); // nothing there
+    Click({420, 500});   // only the back one is there
+    Click({1500, 900});  // nothing there
     EXPECT_EQ(clicks, (std::vector<std::string>{"front", "back"}));
 }
 
@@ -186,7 +187,8 @@ TEST_F(PointerRoutingTest, TogglesInAGroupSwitchEachOtherOff) {
         o.AddComponent<Image>();
         Toggle& t = o.AddComponent<Toggle>();
         t.SetGroup(&group);
-        t.onValueChanged.AddListener([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t.onValueChanged.AddListener(
+            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(&t);
     }
     toggles[0]->SetIsOnWithoutNotify(true);

@@ -85,14 +85,14 @@ TEST_F(LayoutTest, ScaleAndRotationTurnAboutThePivot) {
     wheel.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 100.0f});
     wheel.transform().SetLocalScale(Vector3(2.0f, 2.0f, 1.0f));
     UiPlacement p = UiLayout::Place(wheel, size);
-    EXPECT_TRUE(p.Contains({960.0f + 190.0f, 540.0f}));   // inside only because it is scaled
+    EXPECT_TRUE(p.Contains({960.0f + 190.0f, 540.0f}));  // inside only because it is scaled
     EXPECT_FALSE(p.Contains({960.0f + 210.0f, 540.0f}));
     EXPECT_NEAR(p.scale(), 2.0f, 1e-5f);
 
     wheel.transform().SetLocalScale(Vector3(1.0f));
     wheel.transform().SetLocalEulerAngles(Vector3(0.0f, 0.0f, 90.0f));
     p = UiLayout::Place(wheel, size);
-    EXPECT_TRUE(p.Contains({960.0f, 540.0f + 90.0f}));    // the long side now stands upright
+    EXPECT_TRUE(p.Contains({960.0f, 540.0f + 90.0f}));  // the long side now stands upright
     EXPECT_FALSE(p.Contains({960.0f + 90.0f, 540.0f}));
 }
 
@@ -126,7 +126,8 @@ TEST(ImageFillTest, FilledAreaFollowsTheAmount) {
         image.BuildTriangles(rect, triangles);
         // Shapes symmetric about their centre lines fill in proportion (a radial sweep of an
         // ellipse or ring sweeps equal areas only for half turns and whole ones; their error is small).
-        EXPECT_NEAR(Image::Area(triangles) / full, c.amount, c.method == FillMethod::Radial360 ? 0.08f : 0.01f)
+        EXPECT_NEAR(Image::Area(triangles) / full, c.amount,
+                    c.method == FillMethod::Radial360 ? 0.08f : 0.01f)
             << static_cast<int>(c.shape) << " " << static_cast<int>(c.method);
     }
     Image none;

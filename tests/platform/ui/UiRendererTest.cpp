@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <GL/glcorearb.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -37,7 +36,8 @@ protected:
 
     Scene& scene() { return engine.scenes().activeScene(); }
 
-    GameObject& Element(const char* name, const Vector2& bottomLeft, const Vector2& size, GameObject* parent = nullptr) {
+    GameObject& Element(const char* name, const Vector2& bottomLeft, const Vector2& size,
+                        GameObject* parent = nullptr) {
         GameObject& o = scene().CreateGameObject(name, parent != nullptr ? parent : canvas);
         o.AddComponent<RectTransform>().Place({0, 0}, bottomLeft, size, {0, 0});
         return o;
@@ -110,6 +110,31 @@ TEST_F(UiRendererTest, GroupsFadeAndCheckMarksFollowTheirToggle) {
     Draw();
     EXPECT_EQ(Lit({{100, 100}, {500, 500}}, 2), 0);
     EXPECT_GT(Lit({{1200, 200}, {1400, 400}}, 0), 2000);
+}
+
+TEST_F(UiRendererTest, ImagesShowAnOffscreenPicture) {
+    // The car picture pass: a picture drawn offscreen, shown by a UI image.
+    RenderTarget picture;
+    std::string error;
+    ASSERT_TRUE(picture.Create(64, 32, 4, error)) << error;
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer());
+    glViewport(0, 0, 64, 32);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 64, 16);  // bottom half green, top half blue
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(0, 16, 64, 16);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    picture.Resolve();
+
+    Image& shown = Element("Picture", {400, 200}, {800, 400}).AddComponent<Image>();
+    shown.texture = picture.colorTexture();
+    Draw();
+    EXPECT_GT(Lit({{420, 220}, {1180, 380}}, 1), 2500);  // the picture's lower half below
+    EXPECT_GT(Lit({{420, 420}, {1180, 580}}, 2), 2500);  // and its upper half above
+    EXPECT_EQ(Lit({{420, 420}, {1180, 580}}, 1), 0);
 }
 
 }  // namespace

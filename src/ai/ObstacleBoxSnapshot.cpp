@@ -1,0 +1,89 @@
+#include "ai/ObstacleBoxSnapshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/traffic/TrafficCar.h"
+#include "platform/traffic/TrafficSpawner.h"
+
+namespace sr {
+
+void ObstacleBoxSnapshot::AddCar(GameObject& car) {
+    for (BoxCollider* box : car.GetComponentsInChildren<BoxCollider>(true)) carColliders_.push_back(box);
+    trafficCarsSeen_ = static_cast<std::size_t>(-1);  // rebuild the list at the next refresh
+}
+
+void ObstacleBoxSnapshot::CollectTraffic() {
+    colliders_ = carColliders_;
+    if (traffic != nullptr) {
+        for (TrafficCar* car : traffic->cars()) {
+            for (BoxCollider* box : car->gameObject().GetComponentsInChildren<BoxCollider>(true))
+                colliders_.push_back(box);
+        }
+    }
+    trafficCarsSeen_ = traffic != nullptr ? traffic->cars().size() : 0;
+    boxes_.resize(colliders_.size());
+}
+
+void ObstacleBoxSnapshot::Refresh() {
+    if (trafficCarsSeen_ != (traffic != nullptr ? traffic->cars().size() : 0)) CollectTraffic();
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        const BoxCollider& collider = *colliders_[i];
+        const Transform& t = collider.transform();
+        Box& box = boxes_[i];
+        const bool live = collider.isActiveAndEnabled() && !collider.isTrigger();
+        box.layerBit = live ? PhysicsLayers::Mask(collider.gameObject().layer()) : 0u;
+        box.centre = t.TransformPoint(collider.center());
+        box.inverseRotation = glm::inverse(t.rotation());
+        box.halfExtents = 0.5f * collider.size() * glm::abs(t.lossyScale());
+        box.boundingRadius = glm::length(box.halfExtents);
+        box.body = collider.attachedRigidbody();
+    }
+}
+
+bool ObstacleBoxSnapshot::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                  std::uint32_t layerMask, const Rigidbody* ignore, float& distance,
+                                  const Box*& hitBox) const {
+    float best = maxDistance;
+    hitBox = nullptr;
+    for (const Box& box : boxes_) {
+        if ((box.layerBit & layerMask) == 0 || (ignore != nullptr && box.body == ignore)) continue;
+        // Boxes out of the ray's reach are passed over before any rotation.
+        const Vector3 toBox = box.centre - origin;
+        const float along = glm::dot(toBox, direction);
+        if (along + box.boundingRadius < 0.0f || along - box.boundingRadius > best) continue;
+        if (glm::dot(toBox, toBox) - along * along > box.boundingRadius * box.boundingRadius) continue;
+        // Slabs in the box's own frame.
+        const Vector3 o = box.inverseRotation * (-toBox);
+        const Vector3 d = box.inverseRotation * direction;
+        if (std::fabs(o.x) <= box.halfExtents.x && std::fabs(o.y) <= box.halfExtents.y &&
+            std::fabs(o.z) <= box.halfExtents.z) {
+            continue;  // the ray starts inside this box
+        }
+        float enter = 0.0f, exit = best;
+        bool miss = false;
+        for (int a = 0; a < 3 && !miss; ++a) {
+            if (std::fabs(d[a]) < 1e-9f) {
+                miss = std::fabs(o[a]) > box.halfExtents[a];
+                continue;
+            }
+            float t0 = (-box.halfExtents[a] - o[a]) / d[a];
+            float t1 = (box.halfExtents[a] - o[a]) / d[a];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            exit = std::min(exit, t1);
+            miss = enter > exit;
+        }
+        if (miss || !(enter < best)) continue;
+        best = enter;
+        hitBox = &box;
+    }
+    if (hitBox == nullptr) return false;
+    distance = best;
+    return true;
+}
+
+}  // namespace sr

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+
+namespace sr {
+
+class BoxCollider;
+class Rigidbody;
+class TrafficSpawner;
+
+/// The boxes of every traffic car and race car of a battle, as they stand at
+/// the start of a physics step, for the self-driving cars' ray probes: a ray
+/// against a few dozen oriented boxes is a handful of multiplications each,
+/// where the physics world's general convex test costs far more. Placed in the
+/// scene before the cars, so it refreshes before their path controllers plan.
+///
+/// It holds every collider on the traffic and car layers of the battle scene
+/// (the scene puts nothing else there), so a probe may answer those layers
+/// from it alone.
+class ObstacleBoxSnapshot : public Component {
+public:
+    struct Box {
+        Vector3 centre{0.0f};
+        Quaternion inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< world to box frame
+        Vector3 halfExtents{0.5f};
+        float boundingRadius = 0.0f;
+        std::uint32_t layerBit = 0;
+        const Rigidbody* body = nullptr;
+    };
+
+    /// Takes the boxes of a car (its colliders and their layers are read every step).
+    void AddCar(GameObject& car);
+
+    /// Re-reads the boxes' poses (and picks up traffic cars added since).
+    void Refresh();
+    void FixedUpdate() override { Refresh(); }
+
+    /// First hit within `maxDistance` of the ray from `origin` along `direction` (unit)
+    /// with a box on `layerMask`, never one of `ignore`'s; a ray starting inside a box
+    /// does not hit that box.
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
+                 const Rigidbody* ignore, float& distance, const Box*& hitBox) const;
+
+    const std::vector<Box>& boxes() const { return boxes_; }
+
+    TrafficSpawner* traffic = nullptr;
+
+private:
+    void CollectTraffic();
+
+    std::vector<const BoxCollider*> carColliders_;
+    std::vector<const BoxCollider*> colliders_;  ///< the cars' and the traffic's, in a fixed order
+    std::vector<Box> boxes_;
+    std::size_t trafficCarsSeen_ = 0;
+};
+
+}  // namespace sr

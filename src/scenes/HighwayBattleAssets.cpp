@@ -1,0 +1,61 @@
+#include "scenes/HighwayBattleAssets.h"
+
+#include "platform/core/SceneManager.h"
+#include "platform/traffic/RoadBuilder.h"
+#include "platform/traffic/TrackLoader.h"
+
+namespace sr {
+
+HighwayBattleAssets::HighwayBattleAssets(const CarList& cars, const ResourceLoader& resources,
+                                         PrefStore& store, Random& random, PlayerCarList& playerCarList,
+                                         WinrateDifficultyManager& winrateDifficultyManager)
+    : trafficDensity(&winrateDifficultyManager),
+      meetupManager(meetupConfig, cars, store, random),
+      matchMaker(meetupConfig, cars, random, &winrateDifficultyManager),
+      carResources(cars),
+      tracks(TrackLoader::LoadFolder(TrackLoader::DefaultTracksFolder())),
+      playerCarList_(playerCarList),
+      winrateDifficultyManager_(winrateDifficultyManager) {
+    botHandlingModeSettings.Load(resources, HandlingModeSettings::BotAssetFile);
+    meetupManager.ActivePlayerCarList = &playerCarList;
+    matchMaker.ActivePlayerCarList = &playerCarList;
+    roads_.resize(tracks.size());
+}
+
+HighwayBattleSceneAssets HighwayBattleAssets::SceneAssets() {
+    HighwayBattleSceneAssets a;
+    a.playerCarList = &playerCarList_;
+    a.carResources = &carResources;
+    a.meetupManager = &meetupManager;
+    a.matchMaker = &matchMaker;
+    a.winrateDifficultyManager = &winrateDifficultyManager_;
+    a.botAiConfig = &botAiConfig;
+    a.trafficDensity = &trafficDensity;
+    a.pathControllerAiSettings = &pathControllerAiSettings;
+    a.botHandlingModeSettings = &botHandlingModeSettings;
+    a.raceInitialized = &raceInitialized;
+    return a;
+}
+
+const BuiltRoad& HighwayBattleAssets::Road(std::size_t index) {
+    auto& road = roads_[index];
+    if (!road) road = std::make_unique<BuiltRoad>(RoadBuilder::Build(tracks[index]));
+    return *road;
+}
+
+int HighwayBattleAssets::FindTrack(std::string_view name) const {
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        if (tracks[i].TrackName == name || tracks[i].BattleSceneName == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void HighwayBattleAssets::RegisterScenes(SceneManager& scenes) {
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        scenes.RegisterScene(tracks[i].BattleSceneName, [this, i](Scene& scene) {
+            HighwayBattleScene::Build(scene, Road(i), SceneAssets());
+        });
+    }
+}
+
+}  // namespace sr

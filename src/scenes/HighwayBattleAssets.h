@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "ai/BotAiConfigManager.h"
+#include "ai/PathControllerAiSettings.h"
+#include "events/VoidEvent.h"
+#include "freedrive/TrafficDensityConfigManager.h"
+#include "matchmaking/MatchMaker.h"
+#include "matchmaking/MeetupConfigManager.h"
+#include "matchmaking/MeetupManager.h"
+#include "platform/traffic/BuiltRoad.h"
+#include "platform/traffic/TrackDefinition.h"
+#include "scenes/HighwayBattleScene.h"
+#include "vehicle/CarResources.h"
+#include "vehicle/HandlingModeSettings.h"
+
+namespace sr {
+
+class CarList;
+class PlayerCarList;
+class PrefStore;
+class Random;
+class ResourceLoader;
+class SceneManager;
+class WinrateDifficultyManager;
+
+/// The long-lived data assets of highway battles: matchmaking, the battle and
+/// bot tuning, traffic density, the self-driving cars' settings and handling,
+/// the car resources and the tracks with their roads (built when first raced).
+class HighwayBattleAssets {
+public:
+    HighwayBattleAssets(const CarList& cars, const ResourceLoader& resources, PrefStore& store,
+                        Random& random, PlayerCarList& playerCarList,
+                        WinrateDifficultyManager& winrateDifficultyManager);
+
+    /// The references a battle scene is built with.
+    HighwayBattleSceneAssets SceneAssets();
+    /// The road of track `index`, built on first use.
+    const BuiltRoad& Road(std::size_t index);
+    /// Index of the track with that name or battle scene name; -1 when there is none.
+    int FindTrack(std::string_view name) const;
+    /// Registers the highway battle scene of every track under its battle scene name.
+    void RegisterScenes(SceneManager& scenes);
+
+    MeetupConfigManager meetupConfig;
+    BotAiConfigManager botAiConfig;
+    TrafficDensityConfigManager trafficDensity;
+    MeetupManager meetupManager;
+    MatchMaker matchMaker;
+    PathControllerAiSettings pathControllerAiSettings = HighwayBattleScene::DefaultPathSettings();
+    HandlingModeSettings botHandlingModeSettings;
+    CarResources carResources;
+    ArchitectureTools::Events::VoidEvent raceInitialized;
+    std::vector<TrackDefinition> tracks;
+
+private:
+    PlayerCarList& playerCarList_;
+    WinrateDifficultyManager& winrateDifficultyManager_;
+    std::vector<std::unique_ptr<BuiltRoad>> roads_;
+};
+
+}  // namespace sr

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/HighwayBattleSimulation.h"
+#include "platform/core/Log.h"
+#include "platform/store/TempFolder.h"
+
+namespace sr {
+namespace {
+
+class SimBattleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Log::SetMinimumLevel(LogLevel::Warning);
+        std::string error;
+        simulation = HighwayBattleSimulation::Create(std::nullopt, error).release();
+        ASSERT_NE(simulation, nullptr) << error;
+    }
+    static void TearDownTestSuite() {
+        delete simulation;
+        simulation = nullptr;
+        Log::SetMinimumLevel(LogLevel::Info);
+    }
+    static SimBattleOptions Equal(const char* car, int stage, std::uint64_t seed) {
+        SimBattleOptions o;
+        o.playerCar = o.opponentCar = car;
+        o.playerStage = o.opponentStage = stage;
+        o.seed = seed;
+        return o;
+    }
+    static HighwayBattleSimulation* simulation;
+};
+HighwayBattleSimulation* SimBattleTest::simulation = nullptr;
+
+TEST_F(SimBattleTest, AHeadlessBattleRunsToAResultByTheRules) {
+    SimBattleResult r;
+    std::string error;
+    ASSERT_TRUE(simulation->Run(Equal("ND5", 2, 7), r, error)) << error;
+    EXPECT_EQ(r.track, "Midday Highway");
+    EXPECT_EQ(r.playerCar, "ND5");
+    EXPECT_EQ(r.opponentCar, "ND5");
+    EXPECT_EQ(r.playerPR, r.opponentPR);
+    ASSERT_FALSE(r.result.empty()) << "the battle never ended";
+    EXPECT_FALSE(r.carLeftRoad);
+    // The clock starts 6 s into the scene and runs at most 99 s.
+    EXPECT_GT(r.simulated, 6.0f);
+    EXPECT_LE(r.simulated, 105.05f);
+    EXPECT_NEAR(r.simulated - 6.0f, 99.0f - r.timeLeft, 0.05f);
+    if (r.endedBy == "opponent_hp") {
+        EXPECT_EQ(r.result, "win");
+        EXPECT_LT(r.opponentHP, 0.0f);
+        EXPECT_GE(r.playerHP, 0.0f);
+    } else if (r.endedBy == "player_hp") {
+        EXPECT_EQ(r.result, "lose");
+        EXPECT_LT(r.playerHP, 0.0f);
+    } else if (r.endedBy == "timeout") {
+        EXPECT_FLOAT_EQ(r.timeLeft, 0.0f);
+    } else {
+        EXPECT_EQ(r.endedBy, "crash");
+        EXPECT_EQ(r.result, "crash");
+    }
+    EXPECT_GT(r.distance, 200.0f);  // both cars drove themselves from the start
+    EXPECT_GT(r.playerScore, 0);
+}
+
+TEST_F(SimBattleTest, TheSameSeedGivesTheSameBattle) {
+    SimBattleResult a, b, c;
+    std::string error;
+    ASSERT_TRUE(simulation->Run(Equal("E36", 1, 3), a, error)) << error;
+    ASSERT_TRUE(simulation->Run(Equal("E36", 1, 4), c, error)) << error;
+    ASSERT_TRUE(simulation->Run(Equal("E36", 1, 3), b, error)) << error;
+    EXPECT_EQ(SimBattleResultJson(a), SimBattleResultJson(b));
+    EXPECT_NE(SimBattleResultJson(a), SimBattleResultJson(c));
+}
+
+TEST_F(SimBattleTest, ALeadingBotIsHeldBackBySteeringDrag) {
+    // A clearly stronger rival takes the lead; while it leads by more than 5 m its steering costs it speed.
+    SimBattleOptions o = Equal("ND5", 0, 2);
+    o.opponentCar = "E46";
+    o.opponentStage = 3;
+    SimBattleResult r;
+    std::string error;
+    ASSERT_TRUE(simulation->Run(o, r, error)) << error;
+    EXPECT_GT(r.opponentPR, r.playerPR * 1.3);
+    EXPECT_GT(r.botDragSeconds, 1.0f);
+    EXPECT_GT(r.highestSteeringDrag, 0.0f);
+    EXPECT_LE(r.highestSteeringDrag, 1.5f);  // the cap of the drag
+}
+
+TEST_F(SimBattleTest, OptionsAreChecked) {
+    std::string error;
+    SimBattleOptions o;
+    o.track = "Nowhere";
+    EXPECT_FALSE(simulation->Validate(o, error));
+    EXPECT_NE(error.find("Nowhere"), std::string::npos);
+    o = {};
+    o.playerCar = "NOPE";
+    EXPECT_FALSE(simulation->Validate(o, error));
+    o = Equal("ND5", 4, 1);
+    EXPECT_FALSE(simulation->Validate(o, error));
+    o = {};
+    o.rival = 5;
+    EXPECT_FALSE(simulation->Validate(o, error));
+    o = {};
+    o.track = "HarborNightRun_Battle";  // a track may be named by its battle scene too
+    EXPECT_TRUE(simulation->Validate(o, error)) << error;
+}
+
+/// Runs the game's command line and returns its exit status and standard output.
+std::pair<int, std::string> RunStreetracer(const std::string& arguments) {
+    test::TempFolder folder;
+    const auto out = folder.Path() / "out.txt";
+    const std::string command = std::string(SR_STREETRACER_EXE) + " --data-dir " +
+                                (folder.Path() / "save").string() + " " + arguments + " > " + out.string() +
+                                " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+TEST(SimBattleCommand, PrintsOneJsonObjectWithTheListedKeys) {
+    const auto [status, out] = RunStreetracer(
+        "sim battle --player-car ND5 --player-stage 1 --opponent-car AE86 --opponent-stage 3 --seed 5 "
+        "--json");
+    ASSERT_EQ(status, 0);
+    std::size_t at = 0;
+    for (const char* key :
+         {"track", "seed", "player_car", "player_pr", "opponent_car", "opponent_pr", "result", "ended_by",
+          "time_left_s", "player_hp", "opponent_hp", "distance_m", "player_score", "close_calls",
+          "player_collisions", "bot_collisions", "simulated_s"}) {
+        const std::size_t found = out.find(std::string("\"") + key + "\":", at);
+        ASSERT_NE(found, std::string::npos) << key << " missing or out of order in " << out;
+        at = found;
+    }
+    EXPECT_EQ(out.front(), '{');
+    EXPECT_EQ(out.back(), '\n');
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+    EXPECT_NE(out.find("\"seed\":5,"), std::string::npos);
+}
+
+TEST(SimBattleCommand, BadOptionsAreUsageErrors) {
+    for (const char* arguments : {"sim battle --track Atlantis", "sim battle --player-car XYZ",
+                                  "sim battle --player-car ND5 --player-stage 4", "sim battles --count 0",
+                                  "sim battles --track Atlantis --count 2",
+                                  "sim battle --opponent-car ND5 --rival 2", "sim battle --frobnicate"}) {
+        EXPECT_EQ(RunStreetracer(arguments).first, 2) << arguments;
+    }
+}
+
+}  // namespace
+}  // namespace sr

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "ai/AStarPathController.h"
+#include "car/CarCatalogue.h"
+#include "car/CarCatalogueLoader.h"
+#include "car/PlayerCarList.h"
+#include "freedrive/CloseCallController.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/resources/ResourceLoader.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/TempFolder.h"
+#include "race/Spawner.h"
+#include "tuning/CarTuningController.h"
+#include "vehicle/CarResources.h"
+#include "vehicle/VDK_CarControllerV3.h"
+
+namespace sr {
+namespace {
+
+class SpawnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(CarCatalogueLoader::Load(ResourceLoader(), cars, error)) << error;
+        cars.carList.UpdateAllCarStages();
+        garage = std::make_unique<PlayerCarList>(store, cars.carList);
+        garage->InitializeAllUserCars(cars.defaultCars);
+        garage->BuyCarById("ND5");
+        garage->SetCurrentCarID("ND5");
+        resources = std::make_unique<CarResources>(cars.carList);
+        Scene& scene = engine.scenes().activeScene();
+        GameObject& ground = scene.CreateGameObject("Ground");
+        ground.SetLayer(PhysicsLayers::kRoad);
+        ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
+        ground.AddComponent<BoxCollider>().SetSize({200.0f, 1.0f, 2000.0f});
+        spawner = &scene.CreateGameObject("Spawner").AddComponent<Spawner>();
+        spawner->playerCarList = garage.get();
+        spawner->carResources = resources.get();
+        playerPoint = &scene.CreateGameObject("PlayerSpawnPoint").transform();
+        botPoint = &scene.CreateGameObject("BotSpawnPoint").transform();
+        botPoint->SetPosition({3.6f, 0.0f, 10.0f});
+    }
+
+    test::TempFolder folder;
+    PrefStore store{folder.Path() / "prefs.db"};
+    CarCatalogue cars;
+    std::unique_ptr<PlayerCarList> garage;
+    std::unique_ptr<CarResources> resources;
+    Engine engine;
+    PhysicsWorld physics{engine};
+    Spawner* spawner = nullptr;
+    Transform* playerPoint = nullptr;
+    Transform* botPoint = nullptr;
+};
+
+TEST_F(SpawnerTest, CarsArePlacedAboveTheirPointsAndRollAtTheAskedSpeed) {
+    VDK_CarControllerV3* player = spawner->SpawnPlayersCar(*playerPoint, 45.0f);
+    ASSERT_NE(player, nullptr);
+    EXPECT_NEAR(player->transform().position().y, 1.5f, 1e-4f);
+    EXPECT_EQ(spawner->carController, player);
+    EXPECT_FALSE(player->IsAiCar);
+    EXPECT_TRUE(player->CanControl());
+    EXPECT_NE(player->GetComponent<AStarPathController>(), nullptr);  // fitted to drive itself at the start
+    EXPECT_NE(player->GetComponent<CloseCallController>(), nullptr);
+    // The garage's record and setup are applied: the stock ND5 has the catalogue's stage-0 top speed.
+    EXPECT_FLOAT_EQ(player->maxSpeed, static_cast<float>(garage->GetCarSetupStateById("ND5")->SpeedLimit));
+
+    std::unique_ptr<CarData> record = std::make_unique<CarData>("E36", engine.random());
+    CarSetupState rival(*cars.carList.FindCarSpecs("E36"), 3);
+    rival.carData = record.get();
+    VDK_CarControllerV3* bot = spawner->SpawnBotCar(rival, *botPoint, 45.0f);
+    ASSERT_NE(bot, nullptr);
+    EXPECT_NEAR(bot->transform().position().y, 0.75f, 1e-4f);
+    EXPECT_TRUE(bot->IsAiCar);
+    EXPECT_EQ(bot->GetComponent<CloseCallController>(), nullptr);
+    EXPECT_FLOAT_EQ(bot->maxSpeed, static_cast<float>(rival.SpeedLimit));
+    ASSERT_TRUE(spawner->currOpponentSetupState.has_value());
+    EXPECT_EQ(spawner->currOpponentSetupState->PerformanceRating, rival.PerformanceRating);
+
+    engine.RunFrames(2);  // placed one physics step after spawning
+    for (VDK_CarControllerV3* car : {player, bot}) {
+        const float kmh = glm::length(car->rigid->velocity()) * 3.6f;
+        EXPECT_NEAR(kmh, 45.0f, 2.0f);
+    }
+}
+
+TEST_F(SpawnerTest, AMissingCarIsAClearFailure) {
+    CarSetupState nobody(*cars.carList.FindCarSpecs("E36"), 0);  // no record: nothing to dress the car with
+    EXPECT_EQ(spawner->SpawnBotCar(nobody, *botPoint, 45.0f), nullptr);
+    spawner->playerCarList = nullptr;
+    EXPECT_EQ(spawner->SpawnPlayersCar(*playerPoint, 45.0f), nullptr);
+}
+
+}  // namespace
+}  // namespace sr
