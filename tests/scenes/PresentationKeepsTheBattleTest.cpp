@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "app/BattleSetup.h"
+#include "platform/audio/AudioSystem.h"
+#include "support/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -97,6 +99,53 @@ TEST(BattlePresentation, WhatIsShownAndHeardDoesNotChangeTheBattle) {
     EXPECT_EQ(bare.playerHP, shown.playerHP);
     EXPECT_EQ(bare.opponentHP, shown.opponentHP);
     EXPECT_LT(shown.opponentHP + shown.playerHP, 2000.0f) << "the battle was on";
+}
+
+/// Heap allocations over two seconds of a battle under way (8 s to 10 s), with or without its presentation.
+std::size_t AllocationsInSteadyPlay(const std::filesystem::path& dataDir, bool presented) {
+    AudioSystem audio(AudioOptions{.openDevice = false});
+    Engine engine(EngineOptions{.seed = 3});
+    PhysicsWorld physics(engine);
+    engine.AddSystem(audio);
+    std::string error;
+    auto setup = BattleSetup::Boot(engine, dataDir, "desktop", error);
+    EXPECT_NE(setup, nullptr) << error;
+    if (!setup) return 0;
+    const int track = setup->TrackIndex("Midday Highway");
+    std::string name;
+    if (presented) {
+        HighwayBattlePresentationOptions shown;
+        shown.sounds = &setup->sounds();
+        name = setup->RegisterBattle(track, shown, true, error);
+    } else {
+        HighwayBattleAssets& battles = *setup->game().highwayBattles;
+        battles.meetupManager.RefreshPlayerData();
+        battles.meetupManager.UpdateOpponentsList();
+        HighwayBattleSceneAssets assets = battles.SceneAssets();
+        assets.playerSelfDrives = true;
+        name = battles.tracks[static_cast<std::size_t>(track)].BattleSceneName;
+        engine.scenes().RegisterScene(name, [&battles, assets, track](Scene& scene) {
+            HighwayBattleScene::Build(scene, battles.Road(static_cast<std::size_t>(track)), assets);
+        });
+    }
+    engine.scenes().LoadScene(name);
+    engine.RunFrames(8 * 50);
+    const std::size_t before = testing::AllocationCount();
+    engine.RunFrames(100);
+    const std::size_t made = testing::AllocationCount() - before;
+    engine.scenes().UnloadAll();
+    return made;
+}
+
+TEST(BattlePresentation, ShowingTheBattleAllocatesNothingInSteadyPlay) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("sr_steady_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    // The battle itself may allocate now and then (a gear change starts a routine); drawing it,
+    // the HUD, the camera and the sound add nothing to that.
+    const std::size_t bare = AllocationsInSteadyPlay(root / "bare", false);
+    const std::size_t shown = AllocationsInSteadyPlay(root / "shown", true);
+    EXPECT_EQ(shown, bare);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
