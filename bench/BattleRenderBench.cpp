@@ -1,8 +1,7 @@
 // Drawing a highway battle: one frame's cost, and a minute of battle rendered offscreen.
 
-#include <benchmark/benchmark.h>
-
 #include <GL/glcorearb.h>
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
@@ -48,7 +47,8 @@ void BM_BattleFrameBuild(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         battle->Draw();
-        const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const RenderStats& s = battle->renderer().stats();
         buildMs += s.cpuMilliseconds;
         sceneMs += s.sceneMilliseconds;

@@ -110,7 +110,8 @@ std::string BattleSetup::RegisterBattle(int index, const HighwayBattlePresentati
     return name;
 }
 
-int BattleSetup::CheckNames(const std::string& track, const std::optional<std::string>& car, std::string& error) {
+int BattleSetup::CheckNames(const std::string& track, const std::optional<std::string>& car,
+                            std::string& error) {
     if (!track.empty()) {
         bool known = false;
         std::string names;

@@ -46,13 +46,14 @@ public:
     /// under the battle scene's name (replacing the game's logic-only one), and
     /// returns that name. The rivals are drawn for the current car if none are.
     /// Empty, with `error` set, when there is no rival to race.
-    std::string RegisterBattle(int index, const HighwayBattlePresentationOptions& presentation, bool playerSelfDrives,
-                               std::string& error);
+    std::string RegisterBattle(int index, const HighwayBattlePresentationOptions& presentation,
+                               bool playerSelfDrives, std::string& error);
 
     /// Checks the names a race is asked for without booting anything: the exit
     /// status of the command line (usage for an unknown track or car, failure
     /// for unreadable game data), with `error` set.
-    static int CheckNames(const std::string& track, const std::optional<std::string>& car, std::string& error);
+    static int CheckNames(const std::string& track, const std::optional<std::string>& car,
+                          std::string& error);
 
 private:
     struct Data;

@@ -1,5 +1,9 @@
 #include "app/OffscreenBattle.h"
 
+#include <stdlib.h>
+
+#include <system_error>
+
 #include "app/BattleSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -9,12 +13,8 @@
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
-#include <stdlib.h>
-
-#include <system_error>
-
-#include "scenes/GameAssets.h"
 #include "platform/ui/UiRenderer.h"
+#include "scenes/GameAssets.h"
 #include "scenes/HighwayBattlePresentation.h"
 
 namespace sr {
@@ -88,7 +88,8 @@ std::unique_ptr<OffscreenBattle> OffscreenBattle::Create(const Options& options,
     engineOptions.seed = options.seed;
     p->engine = std::make_unique<Engine>(engineOptions);
     if (options.input != nullptr) {
-        options.input->SetScreenSize(Vector2(static_cast<float>(options.width), static_cast<float>(options.height)));
+        options.input->SetScreenSize(
+            Vector2(static_cast<float>(options.width), static_cast<float>(options.height)));
         p->engine->AddSystem(*options.input);
     }
     p->physics = std::make_unique<PhysicsWorld>(*p->engine);

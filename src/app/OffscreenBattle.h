@@ -24,17 +24,17 @@ class UiRenderer;
 class OffscreenBattle {
 public:
     struct Options {
-        std::string track;                         ///< name or battle scene name; empty: the first track
+        std::string track;  ///< name or battle scene name; empty: the first track
         int width = 1280;
         int height = 720;
-        int samples = 4;                           ///< multisampling of the picture
+        int samples = 4;  ///< multisampling of the picture
         std::uint64_t seed = 1;
         /// The save raced (booted as the game boots it); none: a new game's, in a scratch folder.
         std::optional<std::filesystem::path> saveDir;
-        std::optional<std::string> car;            ///< an owned car to race instead of the current one
+        std::optional<std::string> car;  ///< an owned car to race instead of the current one
         bool phoneProfile = false;
-        bool withSound = false;                    ///< sources mixed into nothing (the audio system without a device)
-        InputSystem* input = nullptr;              ///< played through this input system (added to the engine)
+        bool withSound = false;        ///< sources mixed into nothing (the audio system without a device)
+        InputSystem* input = nullptr;  ///< played through this input system (added to the engine)
         /// Make an offscreen GL context; false: one is already current (tests share one).
         bool makeContext = true;
     };

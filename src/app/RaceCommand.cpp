@@ -120,7 +120,8 @@ int RunRaceCommand(const GlobalOptions& options, const std::vector<std::string>&
     return RunRace(options, args, RaceRunControl{});
 }
 
-int RunRace(const GlobalOptions& options, const std::vector<std::string>& args, const RaceRunControl& control) {
+int RunRace(const GlobalOptions& options, const std::vector<std::string>& args,
+            const RaceRunControl& control) {
     RaceArgs race;
     if (const std::string problem = Parse(args, race); !problem.empty()) return Usage(problem);
     std::string error;
@@ -132,7 +133,8 @@ int RunRace(const GlobalOptions& options, const std::vector<std::string>& args, 
 
     const bool headless = options.headless || !(control.assumeDisplay || DisplayAvailable());
     if (!headless) {
-        if (auto window = GameWindow::Open(options, error)) return RunWindowedRace(*window, options, race, control.limits);
+        if (auto window = GameWindow::Open(options, error))
+            return RunWindowedRace(*window, options, race, control.limits);
         Log::Warningf("Cannot open a window: {}", error);
         std::cout << "Running headless (no window could be opened): one battle, the car driving itself.\n";
     } else {

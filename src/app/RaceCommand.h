@@ -22,7 +22,8 @@ struct RaceRunControl {
     WindowedRunLimits limits;
     bool assumeDisplay = false;  ///< open the window even when no display is named
 };
-int RunRace(const GlobalOptions& options, const std::vector<std::string>& args, const RaceRunControl& control);
+int RunRace(const GlobalOptions& options, const std::vector<std::string>& args,
+            const RaceRunControl& control);
 
 /// True when a display is there to open a window on.
 bool DisplayAvailable();

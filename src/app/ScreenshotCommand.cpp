@@ -93,7 +93,8 @@ int BattleScreenshot(const GlobalOptions& globals, const ScreenshotOptions& opti
     {
         // A name check before a GL context is made: an unknown track is a usage error.
         std::string error;
-        if (const int status = BattleSetup::CheckNames(battle.track, std::nullopt, error); status != kExitOk) {
+        if (const int status = BattleSetup::CheckNames(battle.track, std::nullopt, error);
+            status != kExitOk) {
             if (status == kExitUsage) return Usage(error);
             std::cerr << "streetracer screenshot: " << error << "\n";
             return status;
@@ -113,9 +114,10 @@ int BattleScreenshot(const GlobalOptions& globals, const ScreenshotOptions& opti
         return kExitFailure;
     }
     const RenderStats& stats = run->renderer().stats();
-    std::cout << "Wrote " << options.out << " (" << run->setup().TrackName(run->setup().TrackIndex(battle.track))
-              << " at " << run->sceneTime() << " s, " << options.width << "x" << options.height << ", "
-              << stats.drawCalls << " draw calls, " << stats.triangles << " triangles)\n";
+    std::cout << "Wrote " << options.out << " ("
+              << run->setup().TrackName(run->setup().TrackIndex(battle.track)) << " at " << run->sceneTime()
+              << " s, " << options.width << "x" << options.height << ", " << stats.drawCalls
+              << " draw calls, " << stats.triangles << " triangles)\n";
     return kExitOk;
 }
 

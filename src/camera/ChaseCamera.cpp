@@ -18,12 +18,12 @@
 namespace sr {
 namespace {
 
-constexpr float kPivotLift = 0.9f;          ///< m above the axles' midpoint the third-person camera looks at
-constexpr float kFullFollowSpeed = 80.0f;   ///< km/h at which the heading damping reaches its maximum
-constexpr float kShakePerMps = 0.012f;      ///< m of shake per m/s of impact speed
-constexpr float kShakeMax = 0.35f;          ///< m
-constexpr float kShakeDecay = 5.0f;         ///< 1/s
-constexpr float kFirstPersonEyeLift = 0.42f; ///< m above the bonnet at the windscreen's foot
+constexpr float kPivotLift = 0.9f;         ///< m above the axles' midpoint the third-person camera looks at
+constexpr float kFullFollowSpeed = 80.0f;  ///< km/h at which the heading damping reaches its maximum
+constexpr float kShakePerMps = 0.012f;     ///< m of shake per m/s of impact speed
+constexpr float kShakeMax = 0.35f;         ///< m
+constexpr float kShakeDecay = 5.0f;        ///< 1/s
+constexpr float kFirstPersonEyeLift = 0.42f;  ///< m above the bonnet at the windscreen's foot
 
 /// Eases `current` towards `target` by the share rate * dt (all of it when snapping).
 float Ease(float current, float target, float rate, float dt, bool snap) {
@@ -69,7 +69,8 @@ void ChaseCamera::LoadMode() {
     if (store != nullptr) {
         const std::string stored = store->GetString(kModeKey, fallback);
         if (!ModeFromName(stored, mode)) {
-            Log::Warningf("ChaseCamera: the stored camera mode '{}' is neither TPV nor FPV; using {}", stored, fallback);
+            Log::Warningf("ChaseCamera: the stored camera mode '{}' is neither TPV nor FPV; using {}", stored,
+                          fallback);
             if (!ModeFromName(fallback, mode)) mode = Mode::ThirdPerson;
         }
     }
@@ -155,7 +156,8 @@ void ChaseCamera::FollowThirdPerson(float dt, bool snap) {
     Vector3 eye = pivot - yaw * math::kForward * s.DeltaDistance;
     eye.y = height_;
     const Vector3 look = pivot - eye;
-    transform().SetPositionAndRotation(eye, math::LookRotation(look) * math::Euler(s.CameraAngle, 0.0f, 0.0f));
+    transform().SetPositionAndRotation(eye,
+                                       math::LookRotation(look) * math::Euler(s.CameraAngle, 0.0f, 0.0f));
     if (camera != nullptr) {
         camera->fieldOfView = math::Lerp(s.MinimumFOV, s.MaximumFOV, speed / std::max(s.MaxFovSpeed, 1.0f));
         camera->nearClipPlane = 0.2f;
@@ -172,15 +174,18 @@ void ChaseCamera::FollowFirstPerson(float dt, bool snap) {
     const float windscreenZ = body.cabinOffset + 0.5f * body.cabinLength;
 
     const Vector3 g = car_->GetLocalGForce();  // m/s², car axes
-    lean_ = Ease(lean_, std::clamp(g.x * s.FpsRotMult * 9.81f, -s.FpsRotMax, s.FpsRotMax), s.FpsRotLerp * 0.1f, dt, snap);
-    surge_ = Ease(surge_, std::clamp(-g.z * 0.01f * s.FpsGMultZ, -0.15f, 0.15f), s.FpsGMultLerp * 4.0f, dt, snap);
+    lean_ = Ease(lean_, std::clamp(g.x * s.FpsRotMult * 9.81f, -s.FpsRotMax, s.FpsRotMax),
+                 s.FpsRotLerp * 0.1f, dt, snap);
+    surge_ =
+        Ease(surge_, std::clamp(-g.z * 0.01f * s.FpsGMultZ, -0.15f, 0.15f), s.FpsGMultLerp * 4.0f, dt, snap);
     const Vector3 local(0.0f, bonnetY + kFirstPersonEyeLift, windscreenZ + 0.25f + surge_);
 
     // The car's heading and pitch, but only part of its roll (and never more than the tilt cap).
     const Vector3 euler = math::EulerAngles(car.rotation());
     const float pitch = std::clamp(math::DeltaAngle(0.0f, euler.x), -s.MaximumTilt, s.MaximumTilt);
-    const float roll = std::clamp(math::DeltaAngle(0.0f, euler.z) * (1.0f - s.FpsHorizonStabilization) + lean_,
-                                  -s.MaximumTilt, s.MaximumTilt);
+    const float roll =
+        std::clamp(math::DeltaAngle(0.0f, euler.z) * (1.0f - s.FpsHorizonStabilization) + lean_,
+                   -s.MaximumTilt, s.MaximumTilt);
     transform().SetPositionAndRotation(car.TransformPoint(local), math::Euler(pitch, euler.y, roll));
     if (camera != nullptr) {
         camera->fieldOfView = s.HoodCameraFOV;

@@ -85,15 +85,18 @@ void BattleOverlayDisplay::ShowMarker() {
         if (at.z < 0.5f) {
             // Behind the camera: on the bottom edge, on the rival's side.
             const Vector3 local = camera->transform().InverseTransformPoint(target);
-            place = Vector2(0.5f + 0.5f * std::clamp(local.x / std::max(std::fabs(local.z), 5.0f), -1.0f, 1.0f), 0.0f);
+            place = Vector2(
+                0.5f + 0.5f * std::clamp(local.x / std::max(std::fabs(local.z), 5.0f), -1.0f, 1.0f), 0.0f);
         }
         markerRect->anchorMin = markerRect->anchorMax =
-            Vector2(std::clamp(place.x, kMarkerEdge, 1.0f - kMarkerEdge), std::clamp(place.y, kMarkerEdge, 1.0f - kMarkerEdge));
+            Vector2(std::clamp(place.x, kMarkerEdge, 1.0f - kMarkerEdge),
+                    std::clamp(place.y, kMarkerEdge, 1.0f - kMarkerEdge));
         markerRect->anchoredPosition = Vector2(0.0f);
     }
     if (object.activeSelf() != shown) object.SetActive(shown);
     if (shown && markerText != nullptr && markerDistance != nullptr) {
-        const std::string text = std::to_string(markerDistance->shownDistance) + (markerDistance->displayMetric ? " m" : " ft");
+        const std::string text =
+            std::to_string(markerDistance->shownDistance) + (markerDistance->displayMetric ? " m" : " ft");
         Show(markerText, text);
     }
 }

@@ -36,7 +36,7 @@ public:
 
     // --- the overlay's elements ---
     Text* countdownText = nullptr;
-    GameObject* barRoot = nullptr;   ///< shown while the bar is displayed
+    GameObject* barRoot = nullptr;  ///< shown while the bar is displayed
     Image* playerFill = nullptr;
     Image* opponentFill = nullptr;
     Text* clockText = nullptr;

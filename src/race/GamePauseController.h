@@ -23,14 +23,14 @@ class AudioSystem;
 /// | thawing  | ResumeGame            | up to 1       | up to stored volume |
 class GamePauseController : public Component {
 public:
-    static constexpr float kPauseRamp = 0.3f;    ///< s
-    static constexpr float kEndRaceRamp = 0.5f;  ///< s
+    static constexpr float kPauseRamp = 0.3f;           ///< s
+    static constexpr float kEndRaceRamp = 0.5f;         ///< s
     static constexpr float kFrozenTimeScale = 0.0001f;  ///< not 0: frozen routines and clocks still tick over
 
     ArchitectureTools::Events::BoolEvent* EnableCameraBlur = nullptr;  ///< true blurs the race camera
     bool isGamePaused = false;
-    float storedVolume = 1.0f;       ///< full volume: the stored "Volume" / 100
-    AudioSystem* audio = nullptr;    ///< the engine's audio system when not set
+    float storedVolume = 1.0f;     ///< full volume: the stored "Volume" / 100
+    AudioSystem* audio = nullptr;  ///< the engine's audio system when not set
 
     /// The pause button: blur, freeze over 0.3 s.
     void PauseGame();

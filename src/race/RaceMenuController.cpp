@@ -24,12 +24,18 @@ void Show(GameObject* object, bool shown) {
 
 const char* EndedByText(BattleEnd end) {
     switch (end) {
-        case BattleEnd::Timeout: return "The clock ran out";
-        case BattleEnd::OpponentHP: return "Your rival ran out of hit points";
-        case BattleEnd::PlayerHP: return "You ran out of hit points";
-        case BattleEnd::Crash: return "Your car is wrecked";
-        case BattleEnd::GiveUp: return "You ended the race";
-        case BattleEnd::None: break;
+        case BattleEnd::Timeout:
+            return "The clock ran out";
+        case BattleEnd::OpponentHP:
+            return "Your rival ran out of hit points";
+        case BattleEnd::PlayerHP:
+            return "You ran out of hit points";
+        case BattleEnd::Crash:
+            return "Your car is wrecked";
+        case BattleEnd::GiveUp:
+            return "You ended the race";
+        case BattleEnd::None:
+            break;
     }
     return "";
 }
@@ -95,8 +101,10 @@ void RaceMenuController::Update() {
         sinceEnd_ += engine().time().unscaledDeltaTime();
         if (!cardShown_ && sinceEnd_ >= GamePauseController::kEndRaceRamp) ShowEndCard();
         if (cardShown_) {
-            if (Pressed(input, "Submit") || (input != nullptr && input->GetKeyDown(Key::R))) RaceAgain();
-            else if (Pressed(input, "Cancel") || (input != nullptr && input->GetKeyDown(Key::Q))) Quit();
+            if (Pressed(input, "Submit") || (input != nullptr && input->GetKeyDown(Key::R)))
+                RaceAgain();
+            else if (Pressed(input, "Cancel") || (input != nullptr && input->GetKeyDown(Key::Q)))
+                Quit();
         }
         return;
     }

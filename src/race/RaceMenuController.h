@@ -31,7 +31,7 @@ public:
 
     GameObject* pauseButton = nullptr;  ///< shown while racing
     GameObject* pauseScreen = nullptr;
-    Button* endRaceButton = nullptr;    ///< interactable once the battle has started
+    Button* endRaceButton = nullptr;  ///< interactable once the battle has started
     GameObject* endCard = nullptr;
     Text* endCardTitle = nullptr;
     Text* endCardDetails = nullptr;

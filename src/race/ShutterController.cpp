@@ -38,7 +38,8 @@ void ShutterController::OnShutterOpen() {
     if (countdownController != nullptr) countdownController->StartCountDown(kCountdownSeconds, kGoSeconds);
 }
 
-Routine ShutterController::Fade(float fromOpacity, float toOpacity, float fromVolume, float toVolume, float duration) {
+Routine ShutterController::Fade(float fromOpacity, float toOpacity, float fromVolume, float toVolume,
+                                float duration) {
     fading_ = true;
     SetVolume(fromVolume);
     SetPaused(fromVolume < kSilent && toVolume < kSilent);

@@ -21,11 +21,11 @@ class ShutterController : public Component {
 public:
     static constexpr float kSilent = 0.01f;  ///< volumes below this pause the sound
 
-    CanvasGroup* canvasGroup = nullptr;             ///< the black layer; its alpha is the shutter
+    CanvasGroup* canvasGroup = nullptr;                  ///< the black layer; its alpha is the shutter
     CountdownController* countdownController = nullptr;  ///< optional: started when the shutter opens
-    float animationDuration = 0.2f;                 ///< s
-    float storedVolume = 1.0f;                      ///< full volume: the stored "Volume" / 100
-    AudioSystem* audio = nullptr;                   ///< the engine's audio system when not set
+    float animationDuration = 0.2f;                      ///< s
+    float storedVolume = 1.0f;                           ///< full volume: the stored "Volume" / 100
+    AudioSystem* audio = nullptr;                        ///< the engine's audio system when not set
 
     /// Fades the layer from its current opacity to clear over `delay` seconds,
     /// the sound from 0 to the stored volume.

@@ -77,7 +77,8 @@ void CarAudio::StartNewOneShots() {
     for (Transform* child : transform().children()) {
         GameObject& object = child->gameObject();
         auto* request = object.GetComponent<OneShotSound>();
-        if (request == nullptr || !request->isPlaying() || object.GetComponent<AudioSource>() != nullptr) continue;
+        if (request == nullptr || !request->isPlaying() || object.GetComponent<AudioSource>() != nullptr)
+            continue;
         auto clip = sounds->Find(request->clip);
         if (clip == nullptr) {
             Log::Warningf("CarAudio: no clip named '{}'", request->clip);

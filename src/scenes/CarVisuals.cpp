@@ -45,7 +45,8 @@ void CarVisuals::Dress(const CarSpecs& specs, const CarData& record) {
     Transform* body = transform().Find("Body");
     Transform* wheels = transform().Find("WheelModels");
     if (body == nullptr || wheels == nullptr) {
-        Log::Errorf("CarVisuals: the car '{}' has no body or wheel-model holder; it stays undrawn", gameObject().name());
+        Log::Errorf("CarVisuals: the car '{}' has no body or wheel-model holder; it stays undrawn",
+                    gameObject().name());
         return;
     }
     dressed_ = true;
@@ -53,9 +54,10 @@ void CarVisuals::Dress(const CarSpecs& specs, const CarData& record) {
     const CarBodyShape& shape = specs.BodyShape;
     Scene& s = scene();
 
-    paint_ = {std::make_shared<Material>(PaintOf(record.bodyPaintType, record.bodyColor, "BodyPaint")),
-              std::make_shared<Material>(PaintOf(record.frontRimsPaintType, record.frontRimsColor, "FrontRims")),
-              std::make_shared<Material>(PaintOf(record.rearRimsPaintType, record.rearRimsColor, "RearRims"))};
+    paint_ = {
+        std::make_shared<Material>(PaintOf(record.bodyPaintType, record.bodyColor, "BodyPaint")),
+        std::make_shared<Material>(PaintOf(record.frontRimsPaintType, record.frontRimsColor, "FrontRims")),
+        std::make_shared<Material>(PaintOf(record.rearRimsPaintType, record.rearRimsColor, "RearRims"))};
     headLamp_ = std::make_shared<Material>(Material::Lamp(Vector4(0.85f, 0.88f, 0.9f, 1.0f), Vector3(0.0f)));
     tailLamp_ = std::make_shared<Material>(Material::Lamp(Vector4(0.5f, 0.02f, 0.02f, 1.0f), kTailLampIdle));
 
@@ -74,11 +76,14 @@ void CarVisuals::Dress(const CarSpecs& specs, const CarData& record) {
     drawnParts_ = {&model, &lamps};
 
     // Rims and tyres on each wheel model's "Rim": the holder follows the physics wheel.
-    auto rubber = std::make_shared<Material>(Material::LitColor(Vector4(0.035f, 0.035f, 0.04f, 1.0f), "Tyre"));
-    auto front = ProceduralMeshes::Wheel(shape.wheelRadius, shape.wheelWidth, SpokesOf(record.currentFrontRims));
-    auto rear = record.currentRearRims == record.currentFrontRims
-                    ? front
-                    : ProceduralMeshes::Wheel(shape.wheelRadius, shape.wheelWidth, SpokesOf(record.currentRearRims));
+    auto rubber =
+        std::make_shared<Material>(Material::LitColor(Vector4(0.035f, 0.035f, 0.04f, 1.0f), "Tyre"));
+    auto front =
+        ProceduralMeshes::Wheel(shape.wheelRadius, shape.wheelWidth, SpokesOf(record.currentFrontRims));
+    auto rear =
+        record.currentRearRims == record.currentFrontRims
+            ? front
+            : ProceduralMeshes::Wheel(shape.wheelRadius, shape.wheelWidth, SpokesOf(record.currentRearRims));
     for (int i = 0; i < 4; ++i) {
         Transform* holder = wheels->Find(kWheelHolders[i]);
         Transform* rim = holder != nullptr ? holder->Find("Rim") : nullptr;
@@ -147,7 +152,8 @@ void CarVisuals::Repaint(const CarData& record) {
 void CarVisuals::ApplySeeThrough(bool seeThrough) {
     seeThrough_ = seeThrough;
     for (Slot& slot : slots_) {
-        slot.renderer->materials[static_cast<std::size_t>(slot.index)] = seeThrough ? slot.ghost : slot.opaque;
+        slot.renderer->materials[static_cast<std::size_t>(slot.index)] =
+            seeThrough ? slot.ghost : slot.opaque;
     }
 }
 

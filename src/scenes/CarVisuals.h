@@ -62,7 +62,8 @@ private:
     bool dressed_ = false;
     bool seeThrough_ = false;
     bool lightsOn_ = false;
-    GameObject* visualsHolder_ = nullptr;  ///< the car's "Body": its layer says whether the car is see-through
+    GameObject* visualsHolder_ =
+        nullptr;  ///< the car's "Body": its layer says whether the car is see-through
     std::vector<GameObject*> drawnParts_;  ///< objects made here, kept on the holder's layer
     MeshRenderer* body_ = nullptr;
     std::vector<Slot> slots_;

@@ -82,8 +82,8 @@ Logic FindLogic(Scene& scene) {
 
 // --- UI building helpers ---
 
-GameObject& Element(Scene& scene, const char* name, GameObject& parent, const Vector2& anchor, const Vector2& position,
-                    const Vector2& size, const Vector2& pivot = Vector2(0.5f)) {
+GameObject& Element(Scene& scene, const char* name, GameObject& parent, const Vector2& anchor,
+                    const Vector2& position, const Vector2& size, const Vector2& pivot = Vector2(0.5f)) {
     GameObject& object = scene.CreateGameObject(name, &parent);
     object.AddComponent<RectTransform>().Place(anchor, position, size, pivot);
     return object;
@@ -95,11 +95,14 @@ GameObject& Stretched(Scene& scene, const char* name, GameObject& parent) {
     return object;
 }
 
-Text& Label(Scene& scene, const char* name, GameObject& parent, const Vector2& anchor, const Vector2& position,
-            const Vector2& size, const std::string& text, float fontSize, bool bold = false,
-            TextAlignment alignment = TextAlignment::MiddleCenter, const Vector4& colour = kWhite) {
+Text& Label(Scene& scene, const char* name, GameObject& parent, const Vector2& anchor,
+            const Vector2& position, const Vector2& size, const std::string& text, float fontSize,
+            bool bold = false, TextAlignment alignment = TextAlignment::MiddleCenter,
+            const Vector4& colour = kWhite) {
     // Left- and right-aligned labels are placed by the edge they grow from.
-    const Vector2 pivot(alignment == TextAlignment::MiddleLeft ? 0.0f : alignment == TextAlignment::MiddleRight ? 1.0f : 0.5f,
+    const Vector2 pivot(alignment == TextAlignment::MiddleLeft    ? 0.0f
+                        : alignment == TextAlignment::MiddleRight ? 1.0f
+                                                                  : 0.5f,
                         0.5f);
     GameObject& object = Element(scene, name, parent, anchor, position, size, pivot);
     Text& label = object.AddComponent<Text>(text, fontSize);
@@ -109,7 +112,8 @@ Text& Label(Scene& scene, const char* name, GameObject& parent, const Vector2& a
     return label;
 }
 
-Image& Fill(GameObject& object, const Vector4& colour, ImageShape shape = ImageShape::Rectangle, bool catches = false) {
+Image& Fill(GameObject& object, const Vector4& colour, ImageShape shape = ImageShape::Rectangle,
+            bool catches = false) {
     Image& image = object.AddComponent<Image>(colour);
     image.shape = shape;
     image.raycastTarget = catches;
@@ -122,8 +126,9 @@ Canvas& MakeCanvas(Scene& scene, const char* name, int sortingOrder) {
     return canvas;
 }
 
-Button& MakeButton(Scene& scene, const char* name, GameObject& parent, const Vector2& anchor, const Vector2& position,
-                   const Vector2& size, const std::string& caption, float fontSize, const Vector4& face) {
+Button& MakeButton(Scene& scene, const char* name, GameObject& parent, const Vector2& anchor,
+                   const Vector2& position, const Vector2& size, const std::string& caption, float fontSize,
+                   const Vector4& face) {
     GameObject& object = Element(scene, name, parent, anchor, position, size);
     Image& image = Fill(object, face, ImageShape::RoundedRectangle, true);
     image.cornerRadius = 22.0f;
@@ -138,7 +143,8 @@ Button& MakeButton(Scene& scene, const char* name, GameObject& parent, const Vec
 // --- the race HUD ---
 
 void BuildBattleBar(Scene& scene, GameObject& hud, BattleOverlayDisplay& display) {
-    GameObject& bar = Element(scene, "BattleBar", hud, {0.5f, 1.0f}, {0.0f, -28.0f}, {1120.0f, 120.0f}, {0.5f, 1.0f});
+    GameObject& bar =
+        Element(scene, "BattleBar", hud, {0.5f, 1.0f}, {0.0f, -28.0f}, {1120.0f, 120.0f}, {0.5f, 1.0f});
     display.barRoot = &bar;
     auto side = [&](const char* name, float sign, const Vector4& colour, const char* caption) -> Image& {
         GameObject& back = Element(scene, name, bar, {0.5f, 0.5f}, {sign * 300.0f, 8.0f}, {460.0f, 38.0f});
@@ -149,8 +155,8 @@ void BuildBattleBar(Scene& scene, GameObject& hud, BattleOverlayDisplay& display
         fill.type = ImageType::Filled;
         fill.fillMethod = FillMethod::Horizontal;
         fill.fillOrigin = sign < 0.0f ? 1 : 0;  // both bars drain away from the clock
-        Label(scene, "Caption", bar, {0.5f, 0.5f}, {sign * 300.0f, -36.0f}, {460.0f, 40.0f}, caption, 28.0f, true,
-              sign < 0.0f ? TextAlignment::MiddleRight : TextAlignment::MiddleLeft, colour);
+        Label(scene, "Caption", bar, {0.5f, 0.5f}, {sign * 300.0f, -36.0f}, {460.0f, 40.0f}, caption, 28.0f,
+              true, sign < 0.0f ? TextAlignment::MiddleRight : TextAlignment::MiddleLeft, colour);
         return fill;
     };
     display.playerFill = &side("PlayerHP", -1.0f, kPlayerColour, "YOU");
@@ -159,14 +165,16 @@ void BuildBattleBar(Scene& scene, GameObject& hud, BattleOverlayDisplay& display
     Fill(clock, Vector4(0.02f, 0.02f, 0.03f, 0.78f), ImageShape::Ellipse);
     GameObject& clockRing = Element(scene, "Ring", clock, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
     Fill(clockRing, kAccent, ImageShape::Ring).ringThickness = 5.0f;
-    display.clockText = &Label(scene, "Time", clock, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 80.0f}, "99", 58.0f, true);
+    display.clockText =
+        &Label(scene, "Time", clock, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 80.0f}, "99", 58.0f, true);
 }
 
 /// The tachometer (its face generated for the car), the needle, speed, unit and gear.
 void BuildDashboard(Scene& scene, GameObject& hud, DashboardInputs& feed, bool phone) {
     const float size = phone ? 300.0f : 360.0f;
-    GameObject& dial = phone ? Element(scene, "Tachometer", hud, {0.5f, 0.0f}, {0.0f, 16.0f}, {size, size}, {0.5f, 0.0f})
-                             : Element(scene, "Tachometer", hud, {1.0f, 0.0f}, {-36.0f, 30.0f}, {size, size}, {1.0f, 0.0f});
+    GameObject& dial =
+        phone ? Element(scene, "Tachometer", hud, {0.5f, 0.0f}, {0.0f, 16.0f}, {size, size}, {0.5f, 0.0f})
+              : Element(scene, "Tachometer", hud, {1.0f, 0.0f}, {-36.0f, 30.0f}, {size, size}, {1.0f, 0.0f});
     Fill(Stretched(scene, "Face", dial), Vector4(0.02f, 0.022f, 0.03f, 0.72f), ImageShape::Ellipse);
     Gauge& gauge = dial.AddComponent<Gauge>();
     // A 220-degree scale, the sweep a fully filled arc image covers.
@@ -178,7 +186,8 @@ void BuildDashboard(Scene& scene, GameObject& hud, DashboardInputs& feed, bool p
     gauge.mainMarksLen = size * 0.05f;
     gauge.mainMarksMargin = size * 0.03f;
     auto arc = [&](const char* name, const Vector4& colour, bool clockwise, float turn) -> Image& {
-        GameObject& object = Element(scene, name, dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.94f, size * 0.94f});
+        GameObject& object =
+            Element(scene, name, dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.94f, size * 0.94f});
         object.transform().SetLocalRotation(glm::angleAxis(turn * 0.017453292f, Vector3(0.0f, 0.0f, 1.0f)));
         Image& image = Fill(object, colour, ImageShape::Ring);
         image.ringThickness = size * 0.035f;
@@ -196,80 +205,90 @@ void BuildDashboard(Scene& scene, GameObject& hud, DashboardInputs& feed, bool p
     Text& labelStyle = templates.AddComponent<Text>("0", size * 0.085f);
     labelStyle.bold = true;
     gauge.markText = &labelStyle;
-    GameObject& markStyles = Element(scene, "MarkStyles", templates, {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject& markStyles =
+        Element(scene, "MarkStyles", templates, {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f});
     gauge.mainMark = &markStyles.AddComponent<Image>(Vector4(0.9f, 0.9f, 0.92f, 0.9f));
-    GameObject& redStyle = Element(scene, "RedMarkStyle", templates, {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f});
+    GameObject& redStyle =
+        Element(scene, "RedMarkStyle", templates, {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f});
     gauge.redZoneMark = &redStyle.AddComponent<Image>(gauge.redZoneColor);
     gauge.RegenerateWithArgs(8000.0f, 6500.0f);  // a face before a car is bound
 
     auto& display = dial.AddComponent<DashboardDisplay>();
     display.dashboard = &feed;
     display.tachometer = &gauge;
-    GameObject& pivot = Element(scene, "NeedlePivot", dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.025f, size * 0.42f},
-                                {0.5f, 0.08f});
+    GameObject& pivot = Element(scene, "NeedlePivot", dial, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                {size * 0.025f, size * 0.42f}, {0.5f, 0.08f});
     Fill(pivot, kAccent, ImageShape::RoundedRectangle).cornerRadius = 3.0f;
     display.needle = &pivot.transform();
     Fill(Element(scene, "Hub", dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.08f, size * 0.08f}),
          Vector4(0.15f, 0.15f, 0.17f, 1.0f), ImageShape::Ellipse);
-    display.speedText =
-        &Label(scene, "Speed", dial, {0.5f, 0.5f}, {0.0f, -size * 0.2f}, {size * 0.6f, size * 0.22f}, "0", size * 0.2f, true);
-    display.unitText =
-        &Label(scene, "Unit", dial, {0.5f, 0.5f}, {0.0f, -size * 0.34f}, {size * 0.5f, size * 0.1f}, "km/h", size * 0.07f);
-    GameObject& gearBox = Element(scene, "GearBox", dial, {0.5f, 0.5f}, {0.0f, size * 0.14f}, {size * 0.15f, size * 0.15f});
+    display.speedText = &Label(scene, "Speed", dial, {0.5f, 0.5f}, {0.0f, -size * 0.2f},
+                               {size * 0.6f, size * 0.22f}, "0", size * 0.2f, true);
+    display.unitText = &Label(scene, "Unit", dial, {0.5f, 0.5f}, {0.0f, -size * 0.34f},
+                              {size * 0.5f, size * 0.1f}, "km/h", size * 0.07f);
+    GameObject& gearBox =
+        Element(scene, "GearBox", dial, {0.5f, 0.5f}, {0.0f, size * 0.14f}, {size * 0.15f, size * 0.15f});
     Fill(gearBox, Vector4(0.0f, 0.0f, 0.0f, 0.55f), ImageShape::RoundedRectangle).cornerRadius = 8.0f;
-    display.gearText = &Label(scene, "Gear", gearBox, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.15f, size * 0.15f}, "1",
-                              size * 0.12f, true, TextAlignment::MiddleCenter, kAccent);
+    display.gearText =
+        &Label(scene, "Gear", gearBox, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.15f, size * 0.15f}, "1",
+               size * 0.12f, true, TextAlignment::MiddleCenter, kAccent);
 }
 
 void BuildEventsPanel(Scene& scene, GameObject& hud, BattleOverlayDisplay& display) {
-    GameObject& panel = Element(scene, "DrivingEvents", hud, {0.0f, 1.0f}, {36.0f, -28.0f}, {600.0f, 260.0f}, {0.0f, 1.0f});
+    GameObject& panel =
+        Element(scene, "DrivingEvents", hud, {0.0f, 1.0f}, {36.0f, -28.0f}, {600.0f, 260.0f}, {0.0f, 1.0f});
     Fill(Element(scene, "Back", panel, {0.0f, 1.0f}, {0.0f, 0.0f}, {360.0f, 150.0f}, {0.0f, 1.0f}), kPanel,
          ImageShape::RoundedRectangle)
         .cornerRadius = 16.0f;
     Label(scene, "PointsCaption", panel, {0.0f, 1.0f}, {24.0f, -42.0f}, {110.0f, 40.0f}, "PTS", 26.0f, true,
           TextAlignment::MiddleLeft);
-    display.pointsText = &Label(scene, "Points", panel, {0.0f, 1.0f}, {140.0f, -40.0f}, {210.0f, 64.0f}, "0", 54.0f,
-                                true, TextAlignment::MiddleLeft, kAccent);
-    Label(scene, "DistanceCaption", panel, {0.0f, 1.0f}, {24.0f, -90.0f}, {110.0f, 32.0f}, "DIST", 22.0f, true,
-          TextAlignment::MiddleLeft);
-    display.distanceText = &Label(scene, "Distance", panel, {0.0f, 1.0f}, {140.0f, -90.0f}, {210.0f, 40.0f}, "0.0 km",
-                                  30.0f, false, TextAlignment::MiddleLeft);
-    Label(scene, "HealthCaption", panel, {0.0f, 1.0f}, {24.0f, -126.0f}, {110.0f, 32.0f}, "HEALTH", 22.0f, true,
-          TextAlignment::MiddleLeft);
-    display.healthText = &Label(scene, "Health", panel, {0.0f, 1.0f}, {140.0f, -126.0f}, {210.0f, 36.0f}, "100", 30.0f,
-                                true, TextAlignment::MiddleLeft);
-    display.olderMessageText = &Label(scene, "OlderMessage", panel, {0.0f, 1.0f}, {8.0f, -184.0f}, {590.0f, 40.0f}, "",
-                                      28.0f, false, TextAlignment::MiddleLeft, Vector4(1.0f, 1.0f, 1.0f, 0.6f));
-    display.newestMessageText = &Label(scene, "NewestMessage", panel, {0.0f, 1.0f}, {8.0f, -228.0f}, {590.0f, 46.0f},
-                                       "", 36.0f, true, TextAlignment::MiddleLeft, Vector4(1.0f, 0.85f, 0.3f, 1.0f));
+    display.pointsText = &Label(scene, "Points", panel, {0.0f, 1.0f}, {140.0f, -40.0f}, {210.0f, 64.0f}, "0",
+                                54.0f, true, TextAlignment::MiddleLeft, kAccent);
+    Label(scene, "DistanceCaption", panel, {0.0f, 1.0f}, {24.0f, -90.0f}, {110.0f, 32.0f}, "DIST", 22.0f,
+          true, TextAlignment::MiddleLeft);
+    display.distanceText = &Label(scene, "Distance", panel, {0.0f, 1.0f}, {140.0f, -90.0f}, {210.0f, 40.0f},
+                                  "0.0 km", 30.0f, false, TextAlignment::MiddleLeft);
+    Label(scene, "HealthCaption", panel, {0.0f, 1.0f}, {24.0f, -126.0f}, {110.0f, 32.0f}, "HEALTH", 22.0f,
+          true, TextAlignment::MiddleLeft);
+    display.healthText = &Label(scene, "Health", panel, {0.0f, 1.0f}, {140.0f, -126.0f}, {210.0f, 36.0f},
+                                "100", 30.0f, true, TextAlignment::MiddleLeft);
+    display.olderMessageText =
+        &Label(scene, "OlderMessage", panel, {0.0f, 1.0f}, {8.0f, -184.0f}, {590.0f, 40.0f}, "", 28.0f, false,
+               TextAlignment::MiddleLeft, Vector4(1.0f, 1.0f, 1.0f, 0.6f));
+    display.newestMessageText =
+        &Label(scene, "NewestMessage", panel, {0.0f, 1.0f}, {8.0f, -228.0f}, {590.0f, 46.0f}, "", 36.0f, true,
+               TextAlignment::MiddleLeft, Vector4(1.0f, 0.85f, 0.3f, 1.0f));
 }
 
 void BuildMarker(Scene& scene, GameObject& hud, BattleOverlayDisplay& display) {
-    GameObject& marker = Element(scene, "RivalMarker", hud, {0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 90.0f}, {0.5f, 0.0f});
+    GameObject& marker =
+        Element(scene, "RivalMarker", hud, {0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 90.0f}, {0.5f, 0.0f});
     GameObject& diamond = Element(scene, "Diamond", marker, {0.5f, 0.0f}, {0.0f, 16.0f}, {24.0f, 24.0f});
     diamond.transform().SetLocalRotation(glm::angleAxis(0.7853982f, Vector3(0.0f, 0.0f, 1.0f)));
     Fill(diamond, kRivalColour);
     display.markerRect = marker.GetComponent<RectTransform>();
-    display.markerText = &Label(scene, "Distance", marker, {0.5f, 0.0f}, {0.0f, 56.0f}, {180.0f, 40.0f}, "0 m", 30.0f,
-                                true, TextAlignment::MiddleCenter, kRivalColour);
+    display.markerText = &Label(scene, "Distance", marker, {0.5f, 0.0f}, {0.0f, 56.0f}, {180.0f, 40.0f},
+                                "0 m", 30.0f, true, TextAlignment::MiddleCenter, kRivalColour);
 }
 
 // --- touch controls ---
 
-VDK_UIController& TouchButton(Scene& scene, GameObject& parent, TouchControlsDisplay& display, const char* name,
-                              const Vector2& anchor, const Vector2& position, const Vector2& size, const char* caption) {
+VDK_UIController& TouchButton(Scene& scene, GameObject& parent, TouchControlsDisplay& display,
+                              const char* name, const Vector2& anchor, const Vector2& position,
+                              const Vector2& size, const char* caption) {
     GameObject& object = Element(scene, name, parent, anchor, position, size, anchor);
     Image& picture = Fill(object, kWhite, ImageShape::RoundedRectangle);
     picture.cornerRadius = 28.0f;
     auto& control = object.AddComponent<VDK_UIController>();
     control.pressedColor = Color{1.0f, 0.72f, 0.25f, 0.85f};
-    Label(scene, "Caption", object, {0.5f, 0.5f}, {0.0f, 0.0f}, size, caption, 44.0f, true, TextAlignment::MiddleCenter,
-          Vector4(0.05f, 0.05f, 0.06f, 0.9f));
+    Label(scene, "Caption", object, {0.5f, 0.5f}, {0.0f, 0.0f}, size, caption, 44.0f, true,
+          TextAlignment::MiddleCenter, Vector4(0.05f, 0.05f, 0.06f, 0.9f));
     display.controls.push_back({&control, &picture});
     return control;
 }
 
-MobileInputControls& BuildTouchControls(Scene& scene, InputSystem* input, bool phone, const Vector2& screenSize) {
+MobileInputControls& BuildTouchControls(Scene& scene, InputSystem* input, bool phone,
+                                        const Vector2& screenSize) {
     Canvas& canvas = MakeCanvas(scene, HighwayBattlePresentation::kTouchCanvas, 2);
     GameObject& root = canvas.gameObject();
     auto& controls = root.AddComponent<MobileInputControls>();
@@ -278,23 +297,28 @@ MobileInputControls& BuildTouchControls(Scene& scene, InputSystem* input, bool p
     auto& display = root.AddComponent<TouchControlsDisplay>();
     display.input = input;
     display.screenSize = screenSize;
-    controls.gasButton = &TouchButton(scene, root, display, "Gas", {1.0f, 0.0f}, {-50.0f, 50.0f}, {230.0f, 320.0f}, "GAS");
-    controls.brakeButtonRight =
-        &TouchButton(scene, root, display, "BrakeRight", {1.0f, 0.0f}, {-310.0f, 50.0f}, {230.0f, 230.0f}, "BRAKE");
-    controls.brakeButtonLeft =
-        &TouchButton(scene, root, display, "BrakeLeft", {0.0f, 0.0f}, {50.0f, 50.0f}, {260.0f, 260.0f}, "BRAKE");
-    controls.leftButton = &TouchButton(scene, root, display, "Left", {0.0f, 0.0f}, {50.0f, 50.0f}, {220.0f, 220.0f}, "<");
+    controls.gasButton =
+        &TouchButton(scene, root, display, "Gas", {1.0f, 0.0f}, {-50.0f, 50.0f}, {230.0f, 320.0f}, "GAS");
+    controls.brakeButtonRight = &TouchButton(scene, root, display, "BrakeRight", {1.0f, 0.0f},
+                                             {-310.0f, 50.0f}, {230.0f, 230.0f}, "BRAKE");
+    controls.brakeButtonLeft = &TouchButton(scene, root, display, "BrakeLeft", {0.0f, 0.0f}, {50.0f, 50.0f},
+                                            {260.0f, 260.0f}, "BRAKE");
+    controls.leftButton =
+        &TouchButton(scene, root, display, "Left", {0.0f, 0.0f}, {50.0f, 50.0f}, {220.0f, 220.0f}, "<");
     controls.rightButton =
         &TouchButton(scene, root, display, "Right", {0.0f, 0.0f}, {300.0f, 50.0f}, {220.0f, 220.0f}, ">");
 
-    GameObject& wheel = Element(scene, "SteeringWheel", root, {0.0f, 0.0f}, {50.0f, 50.0f}, {400.0f, 400.0f}, {0.0f, 0.0f});
+    GameObject& wheel =
+        Element(scene, "SteeringWheel", root, {0.0f, 0.0f}, {50.0f, 50.0f}, {400.0f, 400.0f}, {0.0f, 0.0f});
     auto& steering = wheel.AddComponent<OnScreenSteeringWheel>();
     controls.steeringWheel = &steering;
     display.steeringWheel = &steering;
     GameObject& picture = Element(scene, "Picture", wheel, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 360.0f});
     Fill(picture, Vector4(1.0f, 1.0f, 1.0f, 0.55f), ImageShape::Ring).ringThickness = 42.0f;
-    Fill(Element(scene, "Spoke", picture, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 34.0f}), Vector4(1.0f, 1.0f, 1.0f, 0.45f));
-    Fill(Element(scene, "Column", picture, {0.5f, 0.5f}, {0.0f, -80.0f}, {34.0f, 150.0f}), Vector4(1.0f, 1.0f, 1.0f, 0.45f));
+    Fill(Element(scene, "Spoke", picture, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 34.0f}),
+         Vector4(1.0f, 1.0f, 1.0f, 0.45f));
+    Fill(Element(scene, "Column", picture, {0.5f, 0.5f}, {0.0f, -80.0f}, {34.0f, 150.0f}),
+         Vector4(1.0f, 1.0f, 1.0f, 0.45f));
     Fill(Element(scene, "TopMark", picture, {0.5f, 1.0f}, {0.0f, -21.0f}, {30.0f, 42.0f}), kAccent);
     display.steeringWheelPicture = &picture.transform();
 
@@ -304,8 +328,8 @@ MobileInputControls& BuildTouchControls(Scene& scene, InputSystem* input, bool p
         Button& upButton = MakeButton(scene, "GearUp", group, {1.0f, 0.0f}, up, {150.0f, 110.0f}, "+", 60.0f,
                                       Vector4(1.0f, 1.0f, 1.0f, 0.55f));
         upButton.onClick.AddListener([&controls] { controls.GearUp(); });
-        Button& downButton = MakeButton(scene, "GearDown", group, {1.0f, 0.0f}, down, {150.0f, 110.0f}, "-", 60.0f,
-                                        Vector4(1.0f, 1.0f, 1.0f, 0.55f));
+        Button& downButton = MakeButton(scene, "GearDown", group, {1.0f, 0.0f}, down, {150.0f, 110.0f}, "-",
+                                        60.0f, Vector4(1.0f, 1.0f, 1.0f, 0.55f));
         downButton.onClick.AddListener([&controls] { controls.GearDown(); });
         return group;
     };
@@ -316,8 +340,8 @@ MobileInputControls& BuildTouchControls(Scene& scene, InputSystem* input, bool p
 
 // --- menus and shutter ---
 
-void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic, const HighwayBattlePresentationOptions& options,
-                ChaseCamera& chase) {
+void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic,
+                const HighwayBattlePresentationOptions& options, ChaseCamera& chase) {
     auto& pause = scene.CreateGameObject("GamePause").AddComponent<GamePauseController>();
     pause.storedVolume = options.storedVolume;
     Canvas& canvas = MakeCanvas(scene, HighwayBattlePresentation::kMenuCanvas, 10);
@@ -330,25 +354,27 @@ void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic, const Highway
     menu.onQuit = options.onQuit;
 
     // The pause and view buttons sit on the HUD, top right.
-    Button& pauseButton = MakeButton(scene, "PauseButton", hud, {1.0f, 1.0f}, {-80.0f, -80.0f}, {100.0f, 100.0f}, "",
-                                     30.0f, Vector4(0.03f, 0.035f, 0.05f, 0.7f));
+    Button& pauseButton = MakeButton(scene, "PauseButton", hud, {1.0f, 1.0f}, {-80.0f, -80.0f},
+                                     {100.0f, 100.0f}, "", 30.0f, Vector4(0.03f, 0.035f, 0.05f, 0.7f));
     for (float x : {-14.0f, 14.0f}) {
-        Fill(Element(scene, "Bar", pauseButton.gameObject(), {0.5f, 0.5f}, {x, 0.0f}, {14.0f, 46.0f}), kWhite);
+        Fill(Element(scene, "Bar", pauseButton.gameObject(), {0.5f, 0.5f}, {x, 0.0f}, {14.0f, 46.0f}),
+             kWhite);
     }
     pauseButton.onClick.AddListener([&menu] { menu.OpenPauseScreen(); });
     menu.pauseButton = &pauseButton.gameObject();
-    Button& viewButton = MakeButton(scene, "ViewButton", hud, {1.0f, 1.0f}, {-200.0f, -80.0f}, {120.0f, 100.0f}, "VIEW",
-                                    26.0f, Vector4(0.03f, 0.035f, 0.05f, 0.7f));
+    Button& viewButton = MakeButton(scene, "ViewButton", hud, {1.0f, 1.0f}, {-200.0f, -80.0f},
+                                    {120.0f, 100.0f}, "VIEW", 26.0f, Vector4(0.03f, 0.035f, 0.05f, 0.7f));
     viewButton.gameObject().transform().Find("Label")->gameObject().GetComponent<Text>()->color = kWhite;
     viewButton.onClick.AddListener([&chase] { chase.ToggleMode(); });
 
     GameObject& screen = Stretched(scene, "PauseScreen", canvas.gameObject());
     Fill(screen, Vector4(0.0f, 0.0f, 0.02f, 0.6f), ImageShape::Rectangle, true);
     Label(scene, "Title", screen, {0.5f, 0.5f}, {0.0f, 220.0f}, {900.0f, 160.0f}, "PAUSED", 120.0f, true);
-    Button& resume = MakeButton(scene, "Resume", screen, {0.5f, 0.5f}, {0.0f, 30.0f}, {520.0f, 120.0f}, "RESUME", 52.0f, kAccent);
+    Button& resume = MakeButton(scene, "Resume", screen, {0.5f, 0.5f}, {0.0f, 30.0f}, {520.0f, 120.0f},
+                                "RESUME", 52.0f, kAccent);
     resume.onClick.AddListener([&menu] { menu.ClosePauseScreen(); });
-    Button& endRace = MakeButton(scene, "EndRace", screen, {0.5f, 0.5f}, {0.0f, -130.0f}, {520.0f, 120.0f}, "END RACE", 52.0f,
-                                 Vector4(0.85f, 0.85f, 0.88f, 1.0f));
+    Button& endRace = MakeButton(scene, "EndRace", screen, {0.5f, 0.5f}, {0.0f, -130.0f}, {520.0f, 120.0f},
+                                 "END RACE", 52.0f, Vector4(0.85f, 0.85f, 0.88f, 1.0f));
     endRace.onClick.AddListener([&menu] { menu.EndRaceFromPauseScreen(); });
     menu.endRaceButton = &endRace;
     menu.pauseScreen = &screen;
@@ -357,18 +383,20 @@ void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic, const Highway
     Fill(card, Vector4(0.0f, 0.0f, 0.02f, 0.55f), ImageShape::Rectangle, true);
     GameObject& panel = Element(scene, "Panel", card, {0.5f, 0.5f}, {0.0f, 0.0f}, {980.0f, 600.0f});
     Fill(panel, Vector4(0.04f, 0.045f, 0.06f, 0.92f), ImageShape::RoundedRectangle).cornerRadius = 30.0f;
-    menu.endCardTitle = &Label(scene, "Title", panel, {0.5f, 1.0f}, {0.0f, -120.0f}, {900.0f, 160.0f}, "", 128.0f, true,
-                               TextAlignment::MiddleCenter, kAccent);
-    menu.endCardDetails = &Label(scene, "Details", panel, {0.5f, 0.5f}, {0.0f, 10.0f}, {900.0f, 140.0f}, "", 40.0f);
+    menu.endCardTitle = &Label(scene, "Title", panel, {0.5f, 1.0f}, {0.0f, -120.0f}, {900.0f, 160.0f}, "",
+                               128.0f, true, TextAlignment::MiddleCenter, kAccent);
+    menu.endCardDetails =
+        &Label(scene, "Details", panel, {0.5f, 0.5f}, {0.0f, 10.0f}, {900.0f, 140.0f}, "", 40.0f);
     GameObject& actions = Element(scene, "Actions", panel, {0.5f, 0.0f}, {0.0f, 110.0f}, {900.0f, 130.0f});
     Button& again = MakeButton(scene, "RaceAgain", actions, {0.5f, 0.5f}, {-220.0f, 0.0f}, {400.0f, 110.0f},
                                "RACE AGAIN", 44.0f, kAccent);
     again.onClick.AddListener([&menu] { menu.RaceAgain(); });
-    Button& quit = MakeButton(scene, "Quit", actions, {0.5f, 0.5f}, {220.0f, 0.0f}, {400.0f, 110.0f}, "QUIT", 44.0f,
-                              Vector4(0.85f, 0.85f, 0.88f, 1.0f));
+    Button& quit = MakeButton(scene, "Quit", actions, {0.5f, 0.5f}, {220.0f, 0.0f}, {400.0f, 110.0f}, "QUIT",
+                              44.0f, Vector4(0.85f, 0.85f, 0.88f, 1.0f));
     quit.onClick.AddListener([&menu] { menu.Quit(); });
-    Label(scene, "Keys", actions, {0.5f, 0.0f}, {0.0f, -60.0f}, {900.0f, 40.0f}, "Enter or R: race again    Esc or Q: quit",
-          26.0f, false, TextAlignment::MiddleCenter, Vector4(1.0f, 1.0f, 1.0f, 0.6f));
+    Label(scene, "Keys", actions, {0.5f, 0.0f}, {0.0f, -60.0f}, {900.0f, 40.0f},
+          "Enter or R: race again    Esc or Q: quit", 26.0f, false, TextAlignment::MiddleCenter,
+          Vector4(1.0f, 1.0f, 1.0f, 0.6f));
     menu.endCard = &card;
     menu.endCardActions = &actions;
 }
@@ -387,7 +415,8 @@ void BuildShutter(Scene& scene, ShutterController* shutter, float storedVolume) 
 
 }  // namespace
 
-void HighwayBattlePresentation::Build(Scene& scene, const BuiltRoad& road, const HighwayBattlePresentationOptions& options) {
+void HighwayBattlePresentation::Build(Scene& scene, const BuiltRoad& road,
+                                      const HighwayBattlePresentationOptions& options) {
     const Logic logic = FindLogic(scene);
     if (logic.session == nullptr) {
         Log::Error("HighwayBattlePresentation: the scene has no battle session; nothing to show");
@@ -433,10 +462,12 @@ void HighwayBattlePresentation::Build(Scene& scene, const BuiltRoad& road, const
     BuildBattleBar(scene, hud, overlay);
     BuildEventsPanel(scene, hud, overlay);
     BuildMarker(scene, hud, overlay);
-    overlay.countdownText = &Label(scene, "Countdown", hud, {0.5f, 0.56f}, {0.0f, 0.0f}, {700.0f, 320.0f}, "", 230.0f,
-                                   true, TextAlignment::MiddleCenter, Vector4(1.0f, 0.95f, 0.85f, 1.0f));
+    overlay.countdownText =
+        &Label(scene, "Countdown", hud, {0.5f, 0.56f}, {0.0f, 0.0f}, {700.0f, 320.0f}, "", 230.0f, true,
+               TextAlignment::MiddleCenter, Vector4(1.0f, 0.95f, 0.85f, 1.0f));
 
-    logic.session->mobileInput = &BuildTouchControls(scene, options.input, options.phoneProfile, options.screenSize);
+    logic.session->mobileInput =
+        &BuildTouchControls(scene, options.input, options.phoneProfile, options.screenSize);
     BuildMenus(scene, hud, logic, options, chase);
     BuildShutter(scene, logic.shutter, options.storedVolume);
 }

@@ -15,8 +15,8 @@ struct CameraModeSettings;
 
 /// What the battle's presentation is built with.
 struct HighwayBattlePresentationOptions {
-    const RaceSoundBank* sounds = nullptr;            ///< none: the cars make no sound
-    PrefStore* store = nullptr;                       ///< "CameraMode" lives here; none: the default mode
+    const RaceSoundBank* sounds = nullptr;               ///< none: the cars make no sound
+    PrefStore* store = nullptr;                          ///< "CameraMode" lives here; none: the default mode
     const CameraModeSettings* cameraSettings = nullptr;  ///< none: the built-in camera values
     InputSystem* input = nullptr;  ///< pause, camera switch and touch controls; none: a show without a player
     bool phoneProfile = false;     ///< the on-screen driving controls instead of keyboard and pad

@@ -7,7 +7,8 @@ namespace sr {
 
 RaceSoundBank::RaceSoundBank() {
     for (std::uint32_t i = 1; i <= 3; ++i) {
-        clips_.emplace_back("crash_" + std::to_string(i), AudioSynth::CrashBurst(i, 0.9f + 0.15f * static_cast<float>(i)));
+        clips_.emplace_back("crash_" + std::to_string(i),
+                            AudioSynth::CrashBurst(i, 0.9f + 0.15f * static_cast<float>(i)));
     }
     clips_.emplace_back("engine_start", AudioSynth::EngineStart());
     clips_.emplace_back(kTurboClip, AudioSynth::TurboWhistle());

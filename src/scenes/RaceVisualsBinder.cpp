@@ -15,7 +15,8 @@ namespace sr {
 void RaceVisualsBinder::Bind(VDK_CarControllerV3& car, float engineVolume) {
     if (car.GetComponent<CarVisuals>() != nullptr) return;
     if (car.carSpecs == nullptr) {
-        Log::Errorf("RaceVisualsBinder: the car '{}' has no specification to shape it by", car.gameObject().name());
+        Log::Errorf("RaceVisualsBinder: the car '{}' has no specification to shape it by",
+                    car.gameObject().name());
         return;
     }
     // The tuning controller holds the record the car was spawned with (its paint and rims).

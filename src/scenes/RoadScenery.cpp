@@ -28,14 +28,14 @@ constexpr float kEdgeLineInset = 0.3f;    ///< from the lane edge towards the ce
 constexpr float kVergeWidth = 70.0f;      ///< grass strip outside each barrier
 constexpr float kVergeDrop = 1.2f;        ///< how far the verge falls away from the barrier's foot
 constexpr float kGroundMargin = 3000.0f;  ///< the flat ground reaches this far past the ring
-constexpr float kClearOfRoad = 4.0f;      ///< scenery keeps this far outside the barriers of any part of the ring
+constexpr float kClearOfRoad = 4.0f;  ///< scenery keeps this far outside the barriers of any part of the ring
 
 std::shared_ptr<Material> Shared(const Material& m) { return std::make_shared<Material>(m); }
 
 /// The materials of the road and its surroundings, by time of day.
 struct Palette {
-    std::shared_ptr<Material> asphalt, shoulder, marking, concrete, grass, ground, bark, leaves, building, window,
-        pole, lampGlow;
+    std::shared_ptr<Material> asphalt, shoulder, marking, concrete, grass, ground, bark, leaves, building,
+        window, pole, lampGlow;
 
     explicit Palette(bool night) {
         Material tarmac = Material::LitColor(Vector4(0.055f, 0.055f, 0.06f, 1.0f), "Asphalt");
@@ -65,11 +65,11 @@ struct Palette {
 
 /// The road's cross-section, from the track's profile (the same numbers the collision meshes use).
 struct CrossSection {
-    float lanes;   ///< half the width of the lanes
-    float inner;   ///< barrier's inner face
-    float outer;   ///< barrier's outer face
-    float top;     ///< barrier height
-    float foot;    ///< barrier footing below the surface
+    float lanes;  ///< half the width of the lanes
+    float inner;  ///< barrier's inner face
+    float outer;  ///< barrier's outer face
+    float top;    ///< barrier height
+    float foot;   ///< barrier footing below the surface
     int laneCount;
     float laneWidth;
 };
@@ -95,8 +95,8 @@ public:
 
     Vector3 Point(int k, float lateral, float height) const {
         const int i = Index(k);
-        return path_.positions()[static_cast<std::size_t>(i)] + path_.rights()[static_cast<std::size_t>(i)] * lateral +
-               math::kUp * height;
+        return path_.positions()[static_cast<std::size_t>(i)] +
+               path_.rights()[static_cast<std::size_t>(i)] * lateral + math::kUp * height;
     }
     Vector3 Right(int k) const { return path_.rights()[static_cast<std::size_t>(Index(k))]; }
     Vector3 Forward(int k) const { return path_.forwards()[static_cast<std::size_t>(Index(k))]; }
@@ -163,7 +163,8 @@ std::shared_ptr<Mesh> Finished(std::shared_ptr<Mesh> mesh, MeshBuilder& builder)
 }
 
 /// One piece of the road: surface, shoulders, markings, barriers and verges.
-void BuildRoadPiece(Scene& scene, GameObject& parent, const Palette& palette, const CrossSection& s, const Sweep& sweep) {
+void BuildRoadPiece(Scene& scene, GameObject& parent, const Palette& palette, const CrossSection& s,
+                    const Sweep& sweep) {
     auto surface = std::make_shared<Mesh>("Carriageway");
     MeshBuilder sb(*surface);
     sweep.Band(sb, {-s.lanes, 0.0f}, {s.lanes, 0.0f});
@@ -181,11 +182,12 @@ void BuildRoadPiece(Scene& scene, GameObject& parent, const Palette& palette, co
     MeshBuilder mb(*markings);
     for (float side : {-1.0f, 1.0f}) {
         const float centre = side * (s.lanes - kEdgeLineInset);
-        sweep.Band(mb, {centre - 0.5f * kEdgeLineWidth, kMarkingHeight}, {centre + 0.5f * kEdgeLineWidth, kMarkingHeight});
+        sweep.Band(mb, {centre - 0.5f * kEdgeLineWidth, kMarkingHeight},
+                   {centre + 0.5f * kEdgeLineWidth, kMarkingHeight});
     }
     for (int lane = 1; lane < s.laneCount; ++lane) {
-        sweep.Dashes(mb, -s.lanes + static_cast<float>(lane) * s.laneWidth, kMarkingWidth, RoadScenery::kDashLength,
-                     RoadScenery::kDashGap);
+        sweep.Dashes(mb, -s.lanes + static_cast<float>(lane) * s.laneWidth, kMarkingWidth,
+                     RoadScenery::kDashLength, RoadScenery::kDashGap);
     }
     AddDrawn(scene, parent, "Markings", Finished(markings, mb), palette.marking);
 
@@ -251,20 +253,24 @@ void BuildSceneryPiece(Scene& scene, GameObject& parent, const Palette& palette,
                 const float scale = random.Range(0.75f, 1.4f);
                 const Vector3 base = sweep.Point(k, lateral, s.foot - kVergeDrop * 0.5f);
                 if (ClearOfRoad(path, s, base, 2.0f * scale)) {
-                    tb.AppendMesh(trunk, glm::scale(glm::translate(Matrix4x4(1.0f), base + Vector3(0.0f, 1.2f * scale, 0.0f)),
-                                                     Vector3(scale)));
-                    cb.AppendMesh(crown, glm::scale(glm::translate(Matrix4x4(1.0f), base + Vector3(0.0f, 3.6f * scale, 0.0f)),
-                                                     Vector3(scale, scale * random.Range(0.9f, 1.3f), scale)));
+                    tb.AppendMesh(trunk, glm::scale(glm::translate(Matrix4x4(1.0f),
+                                                                   base + Vector3(0.0f, 1.2f * scale, 0.0f)),
+                                                    Vector3(scale)));
+                    cb.AppendMesh(crown, glm::scale(glm::translate(Matrix4x4(1.0f),
+                                                                   base + Vector3(0.0f, 3.6f * scale, 0.0f)),
+                                                    Vector3(scale, scale * random.Range(0.9f, 1.3f), scale)));
                 }
             }
             if (random.Chance(0.035f)) {
-                const Vector3 size(random.Range(12.0f, 26.0f), random.Range(9.0f, 38.0f), random.Range(12.0f, 24.0f));
+                const Vector3 size(random.Range(12.0f, 26.0f), random.Range(9.0f, 38.0f),
+                                   random.Range(12.0f, 24.0f));
                 const float lateral = side * (s.outer + 40.0f + random.Range(0.0f, 40.0f) + 0.5f * size.x);
                 const Vector3 base = sweep.Point(k, lateral, s.foot - kVergeDrop);
                 if (ClearOfRoad(path, s, base, 0.5f * std::max(size.x, size.z) + 2.0f)) {
                     const Quaternion facing = math::LookRotation(sweep.Forward(k));
-                    const Matrix4x4 at = glm::translate(Matrix4x4(1.0f), base + Vector3(0.0f, 0.5f * size.y, 0.0f)) *
-                                         glm::mat4_cast(facing);
+                    const Matrix4x4 at =
+                        glm::translate(Matrix4x4(1.0f), base + Vector3(0.0f, 0.5f * size.y, 0.0f)) *
+                        glm::mat4_cast(facing);
                     bb.AppendMesh(block, glm::scale(at, size));
                     // Rows of windows on the faces towards the road and along it.
                     for (float y = 3.0f; y + 2.0f < size.y; y += 3.2f) {
@@ -318,7 +324,8 @@ void BuildSceneryPiece(Scene& scene, GameObject& parent, const Palette& palette,
 void BuildEnvironment(Scene& scene, bool night) {
     GameObject& environment = scene.CreateGameObject(RoadScenery::kEnvironmentObject);
     EnvironmentSettings settings = night ? EnvironmentSettings::Night() : EnvironmentSettings::Day();
-    if (!night) settings.fogDensity = 0.0018f;  // the highway's haze: traffic appears out of it, not out of nothing
+    if (!night)
+        settings.fogDensity = 0.0018f;  // the highway's haze: traffic appears out of it, not out of nothing
     environment.AddComponent<RenderEnvironment>(settings);
     GameObject& sun = scene.CreateGameObject(RoadScenery::kSunObject);
     sun.transform().SetLocalRotation(math::LookRotation(settings.sunDirection));
@@ -378,8 +385,10 @@ void RoadScenery::Build(Scene& scene, const BuiltRoad& road, const RoadSceneryOp
     // Flat ground under and around the whole ring, below its lowest verge.
     const Vector3 centre = 0.5f * (low + high);
     const Vector3 size = high - low + Vector3(2.0f * kGroundMargin);
-    GameObject& ground = AddDrawn(scene, root, "Ground", ProceduralMeshes::Plane(size.x, size.z, 8), palette.ground);
-    ground.transform().SetLocalPosition(Vector3(centre.x, low.y + section.foot - kVergeDrop - 0.6f, centre.z));
+    GameObject& ground =
+        AddDrawn(scene, root, "Ground", ProceduralMeshes::Plane(size.x, size.z, 8), palette.ground);
+    ground.transform().SetLocalPosition(
+        Vector3(centre.x, low.y + section.foot - kVergeDrop - 0.6f, centre.z));
 }
 
 }  // namespace sr

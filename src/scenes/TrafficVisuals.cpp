@@ -69,18 +69,20 @@ void TrafficVisuals::Awake() {
     if (spawner == nullptr) spawner = GetComponent<TrafficSpawner>();
     glass_ = std::make_shared<Material>(Material::Glass());
     trim_ = std::make_shared<Material>(Material::LitColor(Vector4(0.04f, 0.04f, 0.045f, 1.0f), "Trim"));
-    rubber_ = std::make_shared<Material>(Material::LitColor(Vector4(0.05f, 0.05f, 0.055f, 1.0f), "TrafficWheels"));
-    headLamp_ = std::make_shared<Material>(
-        Material::Lamp(Vector4(0.85f, 0.88f, 0.9f, 1.0f), lampsLit ? Vector3(3.5f, 3.3f, 2.8f) : Vector3(0.0f)));
+    rubber_ =
+        std::make_shared<Material>(Material::LitColor(Vector4(0.05f, 0.05f, 0.055f, 1.0f), "TrafficWheels"));
+    headLamp_ = std::make_shared<Material>(Material::Lamp(
+        Vector4(0.85f, 0.88f, 0.9f, 1.0f), lampsLit ? Vector3(3.5f, 3.3f, 2.8f) : Vector3(0.0f)));
     tailLamp_ = std::make_shared<Material>(
-        Material::Lamp(Vector4(0.5f, 0.02f, 0.02f, 1.0f), lampsLit ? Vector3(2.0f, 0.06f, 0.04f) : Vector3(0.2f, 0.01f, 0.01f)));
+        Material::Lamp(Vector4(0.5f, 0.02f, 0.02f, 1.0f),
+                       lampsLit ? Vector3(2.0f, 0.06f, 0.04f) : Vector3(0.2f, 0.01f, 0.01f)));
     Material dark = Material::UnlitColor(Vector4(0.0f, 0.0f, 0.0f, 0.6f), "ContactShadow");
     dark.blend = BlendMode::Transparent;
     shadowMaterial_ = std::make_shared<Material>(dark);
     for (const Vector4& colour : kTrafficColours) {
         paints_.push_back(std::make_shared<Material>(
-            Material::Paint(colour.x > 0.7f || colour.x < 0.1f ? PaintFinish::Gloss : PaintFinish::Metallic, colour,
-                            "TrafficPaint")));
+            Material::Paint(colour.x > 0.7f || colour.x < 0.1f ? PaintFinish::Gloss : PaintFinish::Metallic,
+                            colour, "TrafficPaint")));
     }
 }
 
@@ -97,7 +99,8 @@ void TrafficVisuals::BuildStyles() {
         const auto wheel = ProceduralMeshes::Wheel(shape.wheelRadius, shape.wheelWidth, 0);
         s.wheels = std::make_shared<Mesh>("TrafficWheels");
         MeshBuilder b(*s.wheels);
-        for (int i = 0; i < 4; ++i) b.AppendMesh(*wheel, glm::translate(Matrix4x4(1.0f), shape.WheelCenter(i)));
+        for (int i = 0; i < 4; ++i)
+            b.AppendMesh(*wheel, glm::translate(Matrix4x4(1.0f), shape.WheelCenter(i)));
         b.Finish();
         s.shadow = ProceduralMeshes::SoftDisc(shape.width * 1.2f, shape.length * 1.08f);
         styles_.push_back(std::move(s));
@@ -114,14 +117,17 @@ void TrafficVisuals::DressNewCars() {
         GameObject& car = cars[dressed_]->gameObject();
         const int index = cars[dressed_]->index();
         const Style& style = styles_[static_cast<std::size_t>(index % static_cast<int>(styles_.size()))];
-        const auto& paint = paints_[static_cast<std::size_t>((index * 7 + 3) % static_cast<int>(paints_.size()))];
+        const auto& paint =
+            paints_[static_cast<std::size_t>((index * 7 + 3) % static_cast<int>(paints_.size()))];
         // Visuals are not solid: they live on the car's own object and layer, with no colliders.
         GameObject& body = s.CreateGameObject("TrafficBody", &car);
         body.SetLayer(car.layer());
-        body.AddComponent<MeshRenderer>(style.body, std::vector<std::shared_ptr<Material>>{paint, glass_, trim_});
+        body.AddComponent<MeshRenderer>(style.body,
+                                        std::vector<std::shared_ptr<Material>>{paint, glass_, trim_});
         GameObject& lamps = s.CreateGameObject("TrafficLamps", &body);
         lamps.SetLayer(car.layer());
-        lamps.AddComponent<MeshRenderer>(style.lamps, std::vector<std::shared_ptr<Material>>{headLamp_, tailLamp_});
+        lamps.AddComponent<MeshRenderer>(style.lamps,
+                                         std::vector<std::shared_ptr<Material>>{headLamp_, tailLamp_});
         GameObject& wheels = s.CreateGameObject("TrafficWheels", &body);
         wheels.SetLayer(car.layer());
         wheels.AddComponent<MeshRenderer>(style.wheels, rubber_);

@@ -44,8 +44,8 @@ void DashboardDisplay::LateUpdate() {
     if (needle != nullptr && tachometer != nullptr) {
         const float rpm = std::clamp(dashboard->engineRPM, 0.0f, tachometer->fullRange);
         // A needle drawn pointing up points at the dial's 180 degrees.
-        needle->SetLocalRotation(glm::angleAxis((180.0f - tachometer->AngleOf(rpm)) * 0.017453292f,
-                                                Vector3(0.0f, 0.0f, 1.0f)));
+        needle->SetLocalRotation(
+            glm::angleAxis((180.0f - tachometer->AngleOf(rpm)) * 0.017453292f, Vector3(0.0f, 0.0f, 1.0f)));
     }
 }
 

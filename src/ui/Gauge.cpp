@@ -1,8 +1,8 @@
 #include "ui/Gauge.h"
 
-#include <cmath>
-
 #include <spdlog/fmt/fmt.h>
+
+#include <cmath>
 
 #include "platform/core/Scene.h"
 #include "platform/ui/Image.h"
@@ -62,7 +62,8 @@ void Gauge::Regenerate() {
 
     if (fullRange <= 0.0f || mainIntervals <= 0.0f) return;
     if (backgroundZone != nullptr) backgroundZone->fillAmount = redZoneStart / fullRange * kArcFillShare;
-    if (redlineZone != nullptr) redlineZone->fillAmount = (fullRange - redZoneStart) / fullRange * kArcFillShare;
+    if (redlineZone != nullptr)
+        redlineZone->fillAmount = (fullRange - redZoneStart) / fullRange * kArcFillShare;
 
     const auto* rect = GetComponent<RectTransform>();
     const Vector2 size = rect != nullptr ? rect->sizeDelta : Vector2(100.0f);
@@ -71,18 +72,22 @@ void Gauge::Regenerate() {
     for (int i = 1; i < labelCount; ++i) {
         // No label at the end of the scale itself: the last one is the largest step below it.
         if (static_cast<float>(i) * mainIntervals >= fullRange) break;
-        const float angle = (startAngle + (endAngle - startAngle) / steps * static_cast<float>(i)) * kDegToRad;
+        const float angle =
+            (startAngle + (endAngle - startAngle) / steps * static_cast<float>(i)) * kDegToRad;
         const float s = std::sin(angle);
         const float c = std::cos(angle);
         const bool red = drawRedZone && redZoneStart < static_cast<float>(i) * kRedLabelStep + kRedLabelSlack;
         if (markText != nullptr) {
             const Vector2 position(RoundHalfToEven(originX * size.x - s * (radiusX * size.x - labelMargin)),
                                    RoundHalfToEven(originY * size.y - c * (radiusY * size.y - labelMargin)));
-            const int value = static_cast<int>(RoundHalfToEven(mainIntervals * static_cast<float>(i) / labelValueDivisor));
-            GameObject& label = scene().CreateGameObject(fmt::format("_Gauge LB {:02d} {}", i, value), &holder);
+            const int value =
+                static_cast<int>(RoundHalfToEven(mainIntervals * static_cast<float>(i) / labelValueDivisor));
+            GameObject& label =
+                scene().CreateGameObject(fmt::format("_Gauge LB {:02d} {}", i, value), &holder);
             RectTransform& labelRect = label.AddComponent<RectTransform>();
             const Vector2 pivot((1.0f - s) * 0.5f, (1.0f - c) * 0.5f);
-            labelRect.Place(Vector2(0.0f), position, Vector2(markText->fontSize * 1.6f, markText->fontSize * 1.2f), pivot);
+            labelRect.Place(Vector2(0.0f), position,
+                            Vector2(markText->fontSize * 1.6f, markText->fontSize * 1.2f), pivot);
             Text& text = label.AddComponent<Text>(std::to_string(value), markText->fontSize);
             text.bold = markText->bold;
             text.alignment = markText->alignment;
@@ -91,11 +96,13 @@ void Gauge::Regenerate() {
         const Image* mark = red && redZoneMark != nullptr ? redZoneMark : mainMark;
         if (mark != nullptr) {
             // A tick on the rim at the label, turned to point at the centre.
-            const float reach = radiusX * size.x - (mainMarksMargin < 0.0f ? 0.0f : mainMarksMargin) - 0.5f * mainMarksLen;
+            const float reach =
+                radiusX * size.x - (mainMarksMargin < 0.0f ? 0.0f : mainMarksMargin) - 0.5f * mainMarksLen;
             const Vector2 position(originX * size.x - s * reach, originY * size.y - c * reach);
             GameObject& tick = scene().CreateGameObject(fmt::format("_Gauge MK {:02d}", i), &holder);
             tick.AddComponent<RectTransform>().Place(Vector2(0.0f), position, Vector2(3.0f, mainMarksLen));
-            tick.transform().SetLocalRotation(glm::angleAxis((180.0f * kDegToRad) - angle, Vector3(0.0f, 0.0f, 1.0f)));
+            tick.transform().SetLocalRotation(
+                glm::angleAxis((180.0f * kDegToRad) - angle, Vector3(0.0f, 0.0f, 1.0f)));
             Image& image = tick.AddComponent<Image>(mark->color);
             image.raycastTarget = false;
         }

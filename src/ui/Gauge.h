@@ -26,17 +26,17 @@ public:
     float endAngle = 315.0f;   ///< last mark
     float originX = 0.5f;      ///< dial centre, fraction of the dial's rectangle
     float originY = 0.5f;
-    float radiusX = 0.5f;      ///< radius, fraction of the width
-    float radiusY = 0.5f;      ///< ... and of the height
-    float fullRange = 200.0f;  ///< value at the last mark
+    float radiusX = 0.5f;         ///< radius, fraction of the width
+    float radiusY = 0.5f;         ///< ... and of the height
+    float fullRange = 200.0f;     ///< value at the last mark
     float mainIntervals = 20.0f;  ///< value step between labels
     int secondaryMarksPerInterval = 1;
     float mainMarksLen = 8.0f;
     float mainMarksMargin = -1.0f;
     float secondaryMarksLen = 8.0f;
     float secondaryMarksMargin = -1.0f;
-    float labelMargin = 10.0f;      ///< canvas units inward from the radius
-    float labelValueDivisor = 1.0f; ///< label text = value / divisor
+    float labelMargin = 10.0f;       ///< canvas units inward from the radius
+    float labelValueDivisor = 1.0f;  ///< label text = value / divisor
     bool drawRedZone = true;
     float redZoneStart = 160.0f;
     float redZoneEnd = 200.0f;

@@ -7,8 +7,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "vehicle/OnScreenSteeringWheel.h"
 #include "platform/vehicle/VDK_UIController.h"
+#include "vehicle/OnScreenSteeringWheel.h"
 
 namespace sr {
 
@@ -19,8 +19,8 @@ ScreenRect ScreenRectOf(const GameObject& object, const Vector2& screen) {
     const float scale = canvas != nullptr ? canvas->ScaleFactor(screen) : 1.0f;
     const UiPlacement p = UiLayout::Place(object, screen / scale);
     Vector2 low(1e9f), high(-1e9f);
-    for (const Vector2& corner : {p.rect.min, p.rect.max, Vector2(p.rect.min.x, p.rect.max.y),
-                                  Vector2(p.rect.max.x, p.rect.min.y)}) {
+    for (const Vector2& corner :
+         {p.rect.min, p.rect.max, Vector2(p.rect.min.x, p.rect.max.y), Vector2(p.rect.max.x, p.rect.min.y)}) {
         const Vector2 at = p.ToCanvas(corner) * scale;
         low = glm::min(low, at);
         high = glm::max(high, at);
@@ -35,7 +35,8 @@ void TouchControlsDisplay::PlaceTouchAreas() {
         if (c.control == nullptr) continue;
         c.control->touchRect = ScreenRectOf(c.control->gameObject(), screen);
     }
-    if (steeringWheel != nullptr) steeringWheel->touchRect = ScreenRectOf(steeringWheel->gameObject(), screen);
+    if (steeringWheel != nullptr)
+        steeringWheel->touchRect = ScreenRectOf(steeringWheel->gameObject(), screen);
 }
 
 void TouchControlsDisplay::Update() { PlaceTouchAreas(); }

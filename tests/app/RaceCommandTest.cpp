@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -33,7 +32,7 @@ TEST(RaceCommand, OptionErrorsAreUsageErrors) {
         {"race", "--car", "NOPE"},
         {"race", "--laps", "3"},
         {"race", "Midday Highway"},
-        {"screenshot", "--at", "8"},                           // a moment needs a track
+        {"screenshot", "--at", "8"},  // a moment needs a track
         {"screenshot", "--track", "Midday Highway", "--at", "soon"},
         {"screenshot", "--track", "Midday Highway", "--at", "-1"},
         {"screenshot", "--track", "Nowhere Ring", "--at", "3"},
@@ -49,7 +48,8 @@ TEST(RaceCommand, OptionErrorsAreUsageErrors) {
 TEST(RaceCommand, WithoutADisplayItRunsTheBattleHeadless) {
     DataFolder data;
     ::testing::internal::CaptureStdout();
-    const int status = RunCommandLine({"--headless", "--data-dir", data.path.string(), "race", "--track", "Canyon Ring"});
+    const int status =
+        RunCommandLine({"--headless", "--data-dir", data.path.string(), "race", "--track", "Canyon Ring"});
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, kExitOk);
     EXPECT_NE(out.find("Running headless"), std::string::npos) << out;

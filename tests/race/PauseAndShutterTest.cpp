@@ -105,7 +105,8 @@ TEST(GamePause, FreezesAndThawsTimeAndSoundOverTheRamps) {
     EXPECT_NEAR(rig.audio.masterVolume(), 0.6f * (1.0f - 7.0f * kFrame / 0.3f), 1e-3f);
     EXPECT_FALSE(rig.audio.paused());
     rig.engine.RunFrames(12);
-    EXPECT_FLOAT_EQ(rig.engine.time().timeScale(), GamePauseController::kFrozenTimeScale) << "frozen is not zero";
+    EXPECT_FLOAT_EQ(rig.engine.time().timeScale(), GamePauseController::kFrozenTimeScale)
+        << "frozen is not zero";
     EXPECT_FLOAT_EQ(rig.audio.masterVolume(), 0.0f);
     EXPECT_TRUE(rig.audio.paused());
 

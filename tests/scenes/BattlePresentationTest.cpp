@@ -49,7 +49,8 @@ VDK_CarControllerV3& PlayersCar(OffscreenBattle& battle) {
 
 /// Pixels of the picture inside the screen box of a car's body, as a share matching `test`.
 template <typename Test>
-float ShareOfCarPixels(OffscreenBattle& battle, const PixelImage& image, const VDK_CarControllerV3& car, Test test) {
+float ShareOfCarPixels(OffscreenBattle& battle, const PixelImage& image, const VDK_CarControllerV3& car,
+                       Test test) {
     const Camera* camera = Renderer::FindMainCamera(battle.scene(), nullptr);
     const CarBodyShape& shape = car.carSpecs->BodyShape;
     Vector2 low(1e9f), high(-1e9f);
@@ -67,7 +68,8 @@ float ShareOfCarPixels(OffscreenBattle& battle, const PixelImage& image, const V
     }
     int matching = 0, all = 0;
     for (int y = std::max(0, static_cast<int>(low.y)); y < std::min(kHeight, static_cast<int>(high.y)); ++y) {
-        for (int x = std::max(0, static_cast<int>(low.x)); x < std::min(kWidth, static_cast<int>(high.x)); ++x) {
+        for (int x = std::max(0, static_cast<int>(low.x)); x < std::min(kWidth, static_cast<int>(high.x));
+             ++x) {
             ++all;
             matching += test(image.At(x, y)) ? 1 : 0;
         }
@@ -85,8 +87,10 @@ int BrightPixelsUnder(const GameObject& element, const PixelImage& image) {
     const float scale = canvas->ScaleFactor(screen);
     const UiPlacement p = UiLayout::Place(element, screen / scale);
     int bright = 0;
-    for (int y = static_cast<int>(kHeight - p.rect.max.y * scale); y < static_cast<int>(kHeight - p.rect.min.y * scale); ++y) {
-        for (int x = static_cast<int>(p.rect.min.x * scale); x < static_cast<int>(p.rect.max.x * scale); ++x) {
+    for (int y = static_cast<int>(kHeight - p.rect.max.y * scale);
+         y < static_cast<int>(kHeight - p.rect.min.y * scale); ++y) {
+        for (int x = static_cast<int>(p.rect.min.x * scale); x < static_cast<int>(p.rect.max.x * scale);
+             ++x) {
             const Vector4 c = image.At(std::clamp(x, 0, kWidth - 1), std::clamp(y, 0, kHeight - 1));
             bright += (c.x + c.y + c.z) / 3.0f > 0.85f ? 1 : 0;
         }

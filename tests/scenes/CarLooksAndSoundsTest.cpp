@@ -48,15 +48,18 @@ TEST_P(CarLooks, BodyAndRimsTakeTheRecordsFinishesAndColours) {
     EXPECT_EQ(body.metallic, expected.metallic);
     EXPECT_EQ(body.clearCoat, expected.clearCoat);
     // The front rims (slot 1 of the front wheels) wear the front rim paint.
-    const auto* rim = car.transform().Find("FL Model")->Find("Rim")->gameObject().GetComponent<MeshRenderer>();
+    const auto* rim =
+        car.transform().Find("FL Model")->Find("Rim")->gameObject().GetComponent<MeshRenderer>();
     ASSERT_NE(rim, nullptr);
     EXPECT_EQ(rim->material(1)->color, Vector4(0.9f, 0.8f, 0.1f, 1.0f));
     EXPECT_EQ(rim->material(1)->specular, expected.specular);
 }
 
 INSTANTIATE_TEST_SUITE_P(Finishes, CarLooks,
-                         ::testing::Values(FinishCase{"GLOSS", PaintFinish::Gloss}, FinishCase{"METALLIC", PaintFinish::Metallic},
-                                           FinishCase{"MATTE", PaintFinish::Matte}, FinishCase{"CHROME", PaintFinish::Chrome},
+                         ::testing::Values(FinishCase{"GLOSS", PaintFinish::Gloss},
+                                           FinishCase{"METALLIC", PaintFinish::Metallic},
+                                           FinishCase{"MATTE", PaintFinish::Matte},
+                                           FinishCase{"CHROME", PaintFinish::Chrome},
                                            FinishCase{"SPARKLY", PaintFinish::Gloss}),
                          [](const auto& info) { return std::string(info.param.stored); });
 
@@ -132,7 +135,8 @@ TEST(CarAudioTest, TheEngineNoteFollowsTheCarAndOneShotsPlayTheirClips) {
 
     // A crash sound request of the car gets its clip from the bank and lives as long as it.
     const int before = sound.oneShotsStarted();
-    OneShotSound& crash = OneShotSound::Create(car.gameObject(), "Crash Sound AudioSource", "crash_2", 1.0f, 5.0f, 20.0f);
+    OneShotSound& crash =
+        OneShotSound::Create(car.gameObject(), "Crash Sound AudioSource", "crash_2", 1.0f, 5.0f, 20.0f);
     GameObject& crashObject = crash.gameObject();
     rig.Frames(1);
     EXPECT_EQ(sound.oneShotsStarted(), before + 1);

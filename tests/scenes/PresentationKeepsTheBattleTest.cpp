@@ -1,26 +1,24 @@
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "app/BattleSetup.h"
 #include "platform/audio/AudioSystem.h"
-#include "support/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "race/HighwayBattleMatchController.h"
 #include "race/HighwayBattleSessionController.h"
+#include "scenes/CarVisuals.h"
 #include "scenes/GameAssets.h"
 #include "scenes/HighwayBattleAssets.h"
-#include "scenes/HighwayBattleScene.h"
-#include "scenes/CarVisuals.h"
 #include "scenes/HighwayBattlePresentation.h"
+#include "scenes/HighwayBattleScene.h"
 #include "scenes/TrafficVisuals.h"
+#include "support/AllocationCounter.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
@@ -78,7 +76,8 @@ Snapshot RunBattle(const std::filesystem::path& dataDir, bool presented, float s
         s.playerHP = match->PlayerHP;
         s.opponentHP = match->OpponentHP;
     }
-    if (const auto* traffic = scene.FindObjectOfType<TrafficVisuals>()) s.trafficDressed = traffic->dressedCount();
+    if (const auto* traffic = scene.FindObjectOfType<TrafficVisuals>())
+        s.trafficDressed = traffic->dressedCount();
     engine.scenes().UnloadAll();
     return s;
 }
@@ -138,7 +137,8 @@ std::size_t AllocationsInSteadyPlay(const std::filesystem::path& dataDir, bool p
 }
 
 TEST(BattlePresentation, ShowingTheBattleAllocatesNothingInSteadyPlay) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("sr_steady_" + std::to_string(::getpid()));
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("sr_steady_" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     // The battle itself may allocate now and then (a gear change starts a routine); drawing it,
     // the HUD, the camera and the sound add nothing to that.

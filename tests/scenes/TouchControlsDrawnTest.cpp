@@ -28,9 +28,9 @@ constexpr float kShutterOpen = 3.0f;  ///< s: the shutter has opened, the countd
 struct ModeCase {
     const char* name;
     TouchControlMode mode;
-    std::vector<std::string> shown;   ///< controls drawn in this mode
+    std::vector<std::string> shown;  ///< controls drawn in this mode
     std::vector<std::string> hidden;
-    const char* steerControl;         ///< pressed to steer right; empty: not a button
+    const char* steerControl;  ///< pressed to steer right; empty: not a button
 };
 
 /// A phone-profile battle played with the mouse as a finger.
@@ -56,7 +56,8 @@ protected:
         VehicleSettings& settings = VehicleSettings::Instance();
         settings.useAccelerometerForSteering = GetParam().mode == TouchControlMode::Tilt;
         settings.useSteeringWheelForSteering = GetParam().mode == TouchControlMode::SteeringWheel;
-        GameObject& listenerObject = battle->engine().scenes().persistentScene().CreateGameObject("InputListener");
+        GameObject& listenerObject =
+            battle->engine().scenes().persistentScene().CreateGameObject("InputListener");
         listener = &listenerObject.AddComponent<InputListener>();
         listener->isPC = false;
         battle->RunUntil(kShutterOpen);
@@ -128,8 +129,8 @@ TEST_P(TouchControlsDrawn, TheModesControlsAreDrawnWhereTheyAreTouched) {
     VDK_UIController& gas = *controls->gasButton;
     Press(gas.touchRect);
     EXPECT_FLOAT_EQ(listener->ThrottleUserInput, 1.0f);
-    EXPECT_EQ(gas.GetComponent<Image>()->color, Vector4(gas.pressedColor.r, gas.pressedColor.g, gas.pressedColor.b,
-                                                        gas.pressedColor.a));
+    EXPECT_EQ(gas.GetComponent<Image>()->color,
+              Vector4(gas.pressedColor.r, gas.pressedColor.g, gas.pressedColor.b, gas.pressedColor.a));
     Release(gas.touchRect);
     EXPECT_FLOAT_EQ(listener->ThrottleUserInput, 0.0f);
 
@@ -149,15 +150,25 @@ TEST_P(TouchControlsDrawn, TheModesControlsAreDrawnWhereTheyAreTouched) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, TouchControlsDrawn,
-    ::testing::Values(ModeCase{"Buttons", TouchControlMode::Buttons, {"Gas", "BrakeRight", "Left", "Right"},
-                               {"BrakeLeft", "SteeringWheel"}, "Right"},
-                      ModeCase{"Tilt", TouchControlMode::Tilt, {"Gas", "BrakeLeft"},
-                               {"BrakeRight", "Left", "Right", "SteeringWheel"}, ""},
-                      ModeCase{"SteeringWheel", TouchControlMode::SteeringWheel, {"Gas", "BrakeRight", "SteeringWheel"},
-                               {"BrakeLeft", "Left", "Right"}, ""}),
-    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, TouchControlsDrawn,
+                         ::testing::Values(ModeCase{"Buttons",
+                                                    TouchControlMode::Buttons,
+                                                    {"Gas", "BrakeRight", "Left", "Right"},
+                                                    {"BrakeLeft", "SteeringWheel"},
+                                                    "Right"},
+                                           ModeCase{"Tilt",
+                                                    TouchControlMode::Tilt,
+                                                    {"Gas", "BrakeLeft"},
+                                                    {"BrakeRight", "Left", "Right", "SteeringWheel"},
+                                                    ""},
+                                           ModeCase{"SteeringWheel",
+                                                    TouchControlMode::SteeringWheel,
+                                                    {"Gas", "BrakeRight", "SteeringWheel"},
+                                                    {"BrakeLeft", "Left", "Right"},
+                                                    ""}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace sr

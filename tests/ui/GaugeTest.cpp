@@ -77,7 +77,9 @@ TEST(Gauge, LabelsGoClockwiseFromTheLowerLeftOverTheTop) {
     dial.gauge->RegenerateWithArgs(8000.0f, 7000.0f);
     const std::vector<const Text*> labels = dial.Labels();
     ASSERT_EQ(labels.size(), 7u);
-    auto at = [&](int i) { return labels[static_cast<std::size_t>(i - 1)]->GetComponent<RectTransform>()->anchoredPosition; };
+    auto at = [&](int i) {
+        return labels[static_cast<std::size_t>(i - 1)]->GetComponent<RectTransform>()->anchoredPosition;
+    };
     // Label 4 of 8 steps sits at 180 degrees: the top, on the radius less the margin, rounded.
     EXPECT_EQ(at(4), Vector2(150.0f, 150.0f + 130.0f));
     EXPECT_LT(at(1).x, 150.0f);
@@ -90,7 +92,8 @@ TEST(Gauge, LabelsGoClockwiseFromTheLowerLeftOverTheTop) {
     EXPECT_NEAR(pivot.y, 1.0f, 1e-5f);
     // Label 1 at 45 + 33.75 degrees: (150 - sin * 130, 150 - cos * 130), each rounded.
     const float a = (45.0f + 270.0f / 8.0f) * 3.14159265f / 180.0f;
-    EXPECT_EQ(at(1), Vector2(std::round(150.0f - std::sin(a) * 130.0f), std::round(150.0f - std::cos(a) * 130.0f)));
+    EXPECT_EQ(at(1),
+              Vector2(std::round(150.0f - std::sin(a) * 130.0f), std::round(150.0f - std::cos(a) * 130.0f)));
 }
 
 TEST(Gauge, AScaleThatIsNotAWholeNumberOfStepsEndsWithTheLargestStepBelowIt) {
@@ -114,7 +117,8 @@ TEST(Gauge, RegeneratingReplacesTheFaceAndKeepsItSecondAmongTheChildren) {
     EXPECT_EQ(dial.Labels().size(), 8u);
     dial.engine.RunFrames(1);  // the old face is gone at the end of the frame
     int faces = 0;
-    for (Transform* t : dial.gauge->transform().children()) faces += t->gameObject().name() == Gauge::kElementsName;
+    for (Transform* t : dial.gauge->transform().children())
+        faces += t->gameObject().name() == Gauge::kElementsName;
     EXPECT_EQ(faces, 1);
 }
 
@@ -123,8 +127,8 @@ TEST(Gauge, LabelValuesRoundHalvesToEven) {
         float value;
         float rounded;
     };
-    for (const Case& c : {Case{2.5f, 2.0f}, Case{3.5f, 4.0f}, Case{-2.5f, -2.0f}, Case{1.49f, 1.0f}, Case{1.51f, 2.0f},
-                          Case{0.5f, 0.0f}, Case{7.0f, 7.0f}}) {
+    for (const Case& c : {Case{2.5f, 2.0f}, Case{3.5f, 4.0f}, Case{-2.5f, -2.0f}, Case{1.49f, 1.0f},
+                          Case{1.51f, 2.0f}, Case{0.5f, 0.0f}, Case{7.0f, 7.0f}}) {
         EXPECT_FLOAT_EQ(RoundHalfToEven(c.value), c.rounded) << c.value;
     }
     // Labels of half steps: 500-rpm steps shown in thousands read 0 (0.5), 1, 2 (1.5), 2, 2 (2.5) ...
