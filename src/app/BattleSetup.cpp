@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "ai/BotAiConfigManager.h"
+#include "app/BootCommand.h"
 #include "ai/PathControllerAiSettings.h"
 #include "car/CarCatalogue.h"
 #include "car/CarCatalogueLoader.h"
@@ -23,6 +24,7 @@
 #include "platform/traffic/RoadBuilder.h"
 #include "platform/traffic/TrackLoader.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "scenes/GameAssets.h"
 #include "scenes/HighwayBattlePresentation.h"
 #include "scenes/HighwayBattleScene.h"
 #include "scenes/RaceSoundBank.h"
@@ -128,7 +130,22 @@ std::unique_ptr<BattleSetup> BattleSetup::Create(const Options& options, std::st
     d->garage = std::make_unique<PlayerCarList>(*d->store, d->cars.carList);
     d->garage->InitializeAllUserCars(d->cars.defaultCars);
     std::optional<CarData> savedRecord;
-    if (options.saveDir) savedRecord = d->ReadSave(*options.saveDir, options.playerCar);
+    if (options.saveDir) {
+        savedRecord = d->ReadSave(*options.saveDir, options.playerCar);
+    } else {
+        // No save to mirror: a new game's, made by the real start-up in a folder of its own.
+        const std::filesystem::path fresh = d->scratch.path() / "new-game";
+        std::error_code ec;
+        std::filesystem::create_directories(fresh, ec);
+        Engine bootEngine;
+        GameAssetsOptions bootOptions;
+        bootOptions.dataDir = fresh;
+        std::string bootError;
+        if (auto game = GameAssets::Create(bootEngine, bootOptions, bootError);
+            game != nullptr && RunBootChain(bootEngine, *game, std::chrono::seconds(10))) {
+            savedRecord = d->ReadSave(fresh, options.playerCar);
+        }
+    }
 
     // The raced car: the one asked for (the save's record of it when the player owns it), else the save's current car.
     CarData record;

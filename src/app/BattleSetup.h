@@ -24,7 +24,8 @@ struct TrackDefinition;
 class BattleSetup {
 public:
     struct Options {
-        std::optional<std::filesystem::path> saveDir;  ///< the save to mirror; none (or no save there): a new game's
+        /// The save to mirror; none: a new game's, booted in a scratch folder (no save there: the factory records).
+        std::optional<std::filesystem::path> saveDir;
         std::optional<std::string> playerCar;          ///< race this car; none: the save's current car
     };
 

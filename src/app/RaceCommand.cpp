@@ -147,6 +147,8 @@ int RunRace(const GlobalOptions& options, const std::vector<std::string>& args, 
         std::string error;
         BattleSetup::Options check;
         check.playerCar = race.car;
+        check.saveDir = DataDirectory::Resolve(
+            options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
         auto setup = BattleSetup::Create(check, error);
         if (!setup) {
             if (race.car && error.rfind("unknown car", 0) == 0) return Usage(error);

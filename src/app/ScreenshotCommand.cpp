@@ -10,6 +10,7 @@
 #include "app/DemoScene.h"
 #include "app/OffscreenBattle.h"
 #include "platform/traffic/TrackDefinition.h"
+#include "platform/traffic/TrackLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/GraphicsContext.h"
@@ -93,9 +94,11 @@ int BattleScreenshot(const GlobalOptions& globals, const ScreenshotOptions& opti
     if (globals.dataDir) battle.saveDir = std::filesystem::path(*globals.dataDir);
     {
         // A name check before a GL context is made: an unknown track is a usage error.
-        std::string error;
-        auto setup = BattleSetup::Create(BattleSetup::Options{}, error);
-        if (setup && setup->TrackIndex(battle.track) < 0) return Usage("unknown track '" + battle.track + "'");
+        bool known = false;
+        for (const TrackDefinition& t : TrackLoader::LoadFolder(TrackLoader::DefaultTracksFolder())) {
+            known = known || t.TrackName == battle.track || t.BattleSceneName == battle.track;
+        }
+        if (!known) return Usage("unknown track '" + battle.track + "'");
     }
     std::string error;
     auto run = OffscreenBattle::Create(battle, error);

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/RaceCommand.h"
+#include "platform/render/GlTestContext.h"
+
+namespace sr {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A data folder of the test's own, removed at the end.
+struct DataFolder {
+    DataFolder() : path(fs::temp_directory_path() / ("sr_race_" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+    }
+    ~DataFolder() { fs::remove_all(path); }
+    fs::path path;
+};
+
+TEST(RaceCommand, OptionErrorsAreUsageErrors) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"race", "--track"},
+        {"race", "--track", ""},
+        {"race", "--track", "Nowhere Ring"},
+        {"race", "--car"},
+        {"race", "--car", "NOPE"},
+        {"race", "--laps", "3"},
+        {"race", "Midday Highway"},
+        {"screenshot", "--at", "8"},                           // a moment needs a track
+        {"screenshot", "--track", "Midday Highway", "--at", "soon"},
+        {"screenshot", "--track", "Midday Highway", "--at", "-1"},
+        {"screenshot", "--track", "Nowhere Ring", "--at", "3"},
+        {"screenshot", "--track", "Midday Highway", "--night"},
+    };
+    for (const auto& args : bad) {
+        std::string line;
+        for (const auto& a : args) line += a + " ";
+        EXPECT_EQ(RunCommandLine(args), kExitUsage) << line;
+    }
+}
+
+TEST(RaceCommand, WithoutADisplayItRunsTheBattleHeadless) {
+    DataFolder data;
+    ::testing::internal::CaptureStdout();
+    const int status = RunCommandLine({"--headless", "--data-dir", data.path.string(), "race", "--track", "Canyon Ring"});
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, kExitOk);
+    EXPECT_NE(out.find("Running headless"), std::string::npos) << out;
+    EXPECT_NE(out.find("Canyon Ring"), std::string::npos) << out;
+}
+
+TEST(RaceCommand, BootsAndRacesInAWindow) {
+    SR_REQUIRE_GL();
+    DataFolder data;
+    GlobalOptions options;
+    options.dataDir = data.path.string();
+    options.window.width = 320;
+    options.window.height = 180;
+    RaceRunControl control;
+    control.assumeDisplay = true;  // the offscreen driver stands in for a display
+    control.limits.maxFrames = 30;
+    EXPECT_EQ(RunRace(options, {"--track", "Harbor Night Run", "--car", "AE86"}, control), kExitOk);
+    EXPECT_TRUE(fs::exists(data.path / "prefs.db") || !fs::is_empty(data.path)) << "the boot made a save";
+}
+
+}  // namespace
+}  // namespace sr
