@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -17,6 +19,9 @@ namespace sr {
 namespace {
 
 constexpr float kFarDistance = 1.0e5f;  ///< queries with an infinite reach stop here (m)
+
+/// Long rays against convex pieces (the prisms of a solid road) stay exact with the GJK cast.
+constexpr unsigned kRayAgainstConvexFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsLayers::kCount; }
 
@@ -59,7 +64,9 @@ Collider* QueryCollider(const PhysicsWorldImpl& impl, const btCollisionObject* o
 
 struct ClosestRay : btCollisionWorld::RayResultCallback {
     ClosestRay(const PhysicsWorldImpl& impl, LayerMask mask, const Rigidbody* ignore)
-        : impl(impl), mask(mask), ignore(ignore) {}
+        : impl(impl), mask(mask), ignore(ignore) {
+        m_flags |= kRayAgainstConvexFlags;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryMaySee(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, ignore);
     }
@@ -85,7 +92,9 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
 
 struct AllRays : btCollisionWorld::RayResultCallback {
     AllRays(const PhysicsWorldImpl& impl, LayerMask mask, std::span<RaycastHit> hits, float reach)
-        : impl(impl), mask(mask), hits(hits), reach(reach) {}
+        : impl(impl), mask(mask), hits(hits), reach(reach) {
+        m_flags |= kRayAgainstConvexFlags;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryMaySee(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, nullptr);
     }
