@@ -69,7 +69,15 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateSolidShape(const Vector3& 
 
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale) const {
     if (indices_.empty()) return nullptr;
-    if (solidDepth_ > 0.0f) return CreateSolidShape(scale);
+    return solidDepth_ > 0.0f ? CreateSolidShape(scale) : CreateSheetShape(scale);
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::CreateQueryShape(const Vector3& scale) const {
+    if (indices_.empty() || solidDepth_ <= 0.0f) return nullptr;
+    return CreateSheetShape(scale);
+}
+
+std::unique_ptr<btCollisionShape> MeshCollider::CreateSheetShape(const Vector3& scale) const {
     scaledVertices_.resize(vertices_.size() * 3);
     for (std::size_t i = 0; i < vertices_.size(); ++i) {
         scaledVertices_[3 * i] = vertices_[i].x * scale.x;

@@ -20,6 +20,8 @@ namespace sr {
 /// through it in one step is resolved toward the far side and falls through. Given
 /// a solid depth, every triangle instead becomes a convex prism reaching that far
 /// behind its front face, and a body inside it is always pushed back out the front.
+/// The prisms only make contacts: rays, sweeps and overlaps still meet the exact
+/// sheet, which is both cheaper to search and the surface the game means.
 class MeshCollider : public Collider {
 public:
     MeshCollider();
@@ -41,11 +43,13 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
+    std::unique_ptr<btCollisionShape> CreateQueryShape(const Vector3& scale) const override;
     float Volume(const Vector3& scale) const override;
     bool IsConcave() const override { return true; }
 
 private:
     std::unique_ptr<btCollisionShape> CreateSolidShape(const Vector3& scale) const;
+    std::unique_ptr<btCollisionShape> CreateSheetShape(const Vector3& scale) const;
 
     std::vector<Vector3> vertices_;
     float solidDepth_ = 0.0f;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -20,9 +18,6 @@ namespace {
 
 constexpr float kFarDistance = 1.0e5f;  ///< queries with an infinite reach stop here (m)
 
-/// Long rays against convex pieces (the prisms of a solid road) stay exact with the GJK cast.
-constexpr unsigned kRayAgainstConvexFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-
 bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsLayers::kCount; }
 
 float ReachOf(float maxDistance) { return std::min(maxDistance, kFarDistance); }
@@ -32,10 +27,11 @@ Vector3 SafeDirection(const Vector3& direction) {
     return length > 1e-12f ? direction / length : Vector3(0.0f);
 }
 
-/// Which objects a query may see: the mask, never triggers, never the ignored body.
+/// Which objects a query may see: the mask, never triggers, never the ignored body,
+/// never the contact-only half of a collider whose queries meet a shape of their own.
 bool QueryMaySee(const btCollisionObject* object, LayerMask mask, const Rigidbody* ignore) {
     const PhysicsObject* record = PhysicsWorldImpl::ObjectOf(object);
-    if (record == nullptr || record->removed) return false;
+    if (record == nullptr || record->removed || !PhysicsWorldImpl::SeenByQueries(object)) return false;
     if ((object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) return false;
     if (record->kind == PhysicsObject::Kind::Body) {
         if (ignore != nullptr && record->body == ignore) return false;
@@ -64,9 +60,7 @@ Collider* QueryCollider(const PhysicsWorldImpl& impl, const btCollisionObject* o
 
 struct ClosestRay : btCollisionWorld::RayResultCallback {
     ClosestRay(const PhysicsWorldImpl& impl, LayerMask mask, const Rigidbody* ignore)
-        : impl(impl), mask(mask), ignore(ignore) {
-        m_flags |= kRayAgainstConvexFlags;
-    }
+        : impl(impl), mask(mask), ignore(ignore) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryMaySee(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, ignore);
     }
@@ -92,9 +86,7 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
 
 struct AllRays : btCollisionWorld::RayResultCallback {
     AllRays(const PhysicsWorldImpl& impl, LayerMask mask, std::span<RaycastHit> hits, float reach)
-        : impl(impl), mask(mask), hits(hits), reach(reach) {
-        m_flags |= kRayAgainstConvexFlags;
-    }
+        : impl(impl), mask(mask), hits(hits), reach(reach) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return QueryMaySee(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, nullptr);
     }

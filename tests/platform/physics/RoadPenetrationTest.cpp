@@ -87,6 +87,25 @@ TEST_P(RoadPenetrationTest, AHardHitNeverPushesTheCarIntoTheRoad) {
     EXPECT_GT(car.LowestPoint(), -0.05f) << c.name << ": the car ends inside or under the road";
 }
 
+/// Queries meet the road's exact sheet, not the solid under it: a ray from inside the
+/// solid still finds the surface above, and the hit names the road's own collider.
+TEST(RoadPenetrationQueryTest, RaysAndOverlapsSeeTheSurfaceNotTheSolidBelowIt) {
+    PhysicsTestScene s;
+    MeshCollider& road = s.FlatRoad(400.0f, 40.0f, 10.0f, L::kRoad);
+    road.SetSolidDepth(4.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(s.world.Raycast({1.0f, 3.0f, 2.0f}, {0.0f, -1.0f, 0.0f}, hit, 10.0f, L::Mask(L::kRoad)));
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+    EXPECT_EQ(hit.collider, &road);
+    ASSERT_TRUE(s.world.Raycast({1.0f, -2.0f, 2.0f}, {0.0f, 1.0f, 0.0f}, hit, 10.0f, L::Mask(L::kRoad)))
+        << "a ray from inside the solid misses the surface";
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+    EXPECT_EQ(hit.collider, &road);
+    EXPECT_FALSE(s.world.CheckSphere({1.0f, -2.0f, 2.0f}, 0.5f, L::Mask(L::kRoad)))
+        << "a sphere inside the solid but clear of the surface overlaps the road";
+    EXPECT_TRUE(s.world.CheckSphere({1.0f, 0.2f, 2.0f}, 0.5f, L::Mask(L::kRoad)));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Crashes, RoadPenetrationTest,
     ::testing::Values(CrashCase{"dropped at 40 m/s", {0.0f, -40.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, false, 0.9f},
