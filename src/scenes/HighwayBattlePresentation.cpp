@@ -367,7 +367,7 @@ void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic, const Highway
     Button& quit = MakeButton(scene, "Quit", actions, {0.5f, 0.5f}, {220.0f, 0.0f}, {400.0f, 110.0f}, "QUIT", 44.0f,
                               Vector4(0.85f, 0.85f, 0.88f, 1.0f));
     quit.onClick.AddListener([&menu] { menu.Quit(); });
-    Label(scene, "Keys", panel, {0.5f, 0.0f}, {0.0f, 30.0f}, {900.0f, 40.0f}, "Enter or R: race again    Esc or Q: quit",
+    Label(scene, "Keys", actions, {0.5f, 0.0f}, {0.0f, -60.0f}, {900.0f, 40.0f}, "Enter or R: race again    Esc or Q: quit",
           26.0f, false, TextAlignment::MiddleCenter, Vector4(1.0f, 1.0f, 1.0f, 0.6f));
     menu.endCard = &card;
     menu.endCardActions = &actions;
