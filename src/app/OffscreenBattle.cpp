@@ -9,27 +9,54 @@
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
-#include "platform/traffic/TrackDefinition.h"
+#include <stdlib.h>
+
+#include <system_error>
+
+#include "scenes/GameAssets.h"
 #include "platform/ui/UiRenderer.h"
 #include "scenes/HighwayBattlePresentation.h"
 
 namespace sr {
 
+namespace {
+/// A folder of its own under the system temp folder, removed at the end.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "streetracer-shot-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+}  // namespace
+
 /// In the order they are made; the engine (and with it the scene) goes first on teardown.
 struct OffscreenBattle::Parts {
+    ScratchFolder scratch;
     Options options;
     std::unique_ptr<GraphicsContext> context;
     Renderer renderer;
     UiRenderer ui;
     RenderTarget target;
-    std::unique_ptr<BattleSetup> setup;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<BattleSetup> setup;
     float startTime = 0.0f;
 
     ~Parts() {
         if (engine) engine->scenes().UnloadAll();  // bodies before the physics world
+        setup.reset();
         physics.reset();
         audio.reset();
         engine.reset();  // meshes while the context is current
@@ -57,17 +84,6 @@ std::unique_ptr<OffscreenBattle> OffscreenBattle::Create(const Options& options,
         !p->target.Create(options.width, options.height, options.samples, error)) {
         return nullptr;
     }
-    BattleSetup::Options setupOptions;
-    setupOptions.saveDir = options.saveDir;
-    setupOptions.playerCar = options.car;
-    p->setup = BattleSetup::Create(setupOptions, error);
-    if (!p->setup) return nullptr;
-    const int trackIndex = p->setup->TrackIndex(options.track);
-    if (trackIndex < 0) {
-        error = "unknown track '" + options.track + "'";
-        return nullptr;
-    }
-
     EngineOptions engineOptions;
     engineOptions.seed = options.seed;
     p->engine = std::make_unique<Engine>(engineOptions);
@@ -82,13 +98,28 @@ std::unique_ptr<OffscreenBattle> OffscreenBattle::Create(const Options& options,
         p->audio = std::make_unique<AudioSystem>(audio);
         p->engine->AddSystem(*p->audio);
     }
+    if (!options.saveDir && p->scratch.path().empty()) {
+        error = "cannot make a scratch folder for a new game";
+        return nullptr;
+    }
+    p->setup = BattleSetup::Boot(*p->engine, options.saveDir.value_or(p->scratch.path()),
+                                 options.phoneProfile ? "phone" : "desktop", error);
+    if (!p->setup) return nullptr;
+    if (options.car && !p->setup->SelectCar(*options.car, error)) return nullptr;
+    const int trackIndex = p->setup->TrackIndex(options.track);
+    if (trackIndex < 0) {
+        error = "unknown track '" + options.track + "'";
+        return nullptr;
+    }
     HighwayBattlePresentationOptions shown;
     shown.sounds = options.withSound ? &p->setup->sounds() : nullptr;
-    shown.store = options.store;
+    shown.store = &p->setup->game().store;
+    shown.cameraSettings = &p->setup->game().cameraModeSettings;
     shown.input = options.input;
     shown.phoneProfile = options.phoneProfile;
+    shown.storedVolume = p->setup->game().appliedSettings.masterVolume;
     shown.screenSize = Vector2(static_cast<float>(options.width), static_cast<float>(options.height));
-    const std::string name = p->setup->Register(*p->engine, trackIndex, &shown, options.input == nullptr, error);
+    const std::string name = p->setup->RegisterBattle(trackIndex, shown, options.input == nullptr, error);
     if (name.empty()) return nullptr;
     p->engine->scenes().LoadScene(name);
     p->engine->RunFrames(1);  // the load lands at the end of the first frame

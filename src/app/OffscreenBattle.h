@@ -12,15 +12,15 @@ class BattleSetup;
 class Engine;
 class InputSystem;
 class PixelImage;
-class PrefStore;
 class Renderer;
 class Scene;
 class UiRenderer;
 
 /// A highway battle run headless at the fixed frame time and drawn offscreen
 /// on demand, as it would look in the window: battle screenshots, render
-/// tests and the render benchmarks. With `input` it is played through that
-/// input system (tests script it); without, the player's car drives itself.
+/// tests and the render benchmarks. The game boots first, as it does in the
+/// window. With `input` the battle is played through that input system
+/// (tests script it); without, the player's car drives itself.
 class OffscreenBattle {
 public:
     struct Options {
@@ -29,12 +29,12 @@ public:
         int height = 720;
         int samples = 4;                           ///< multisampling of the picture
         std::uint64_t seed = 1;
-        std::optional<std::filesystem::path> saveDir;  ///< the save whose garage and rival it mirrors
-        std::optional<std::string> car;
+        /// The save raced (booted as the game boots it); none: a new game's, in a scratch folder.
+        std::optional<std::filesystem::path> saveDir;
+        std::optional<std::string> car;            ///< an owned car to race instead of the current one
         bool phoneProfile = false;
         bool withSound = false;                    ///< sources mixed into nothing (the audio system without a device)
         InputSystem* input = nullptr;              ///< played through this input system (added to the engine)
-        PrefStore* store = nullptr;                ///< where the camera mode is kept
         /// Make an offscreen GL context; false: one is already current (tests share one).
         bool makeContext = true;
     };

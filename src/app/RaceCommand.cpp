@@ -12,7 +12,6 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/DataDirectory.h"
-#include "platform/traffic/TrackDefinition.h"
 #include "scenes/GameAssets.h"
 #include "scenes/HighwayBattlePresentation.h"
 #include "vehicle/InputActionDriverSource.h"
@@ -52,42 +51,24 @@ std::string Parse(const std::vector<std::string>& args, RaceArgs& out) {
     return {};
 }
 
-std::string TrackList(const BattleSetup& setup) {
-    std::string list;
-    for (const std::string& name : setup.TrackNames()) list += (list.empty() ? "'" : ", '") + name + "'";
-    return list;
-}
-
-/// The windowed battle: boot, the battle's set-up, the global input listener, the loop.
+/// The windowed battle: the boot, the global input listener, the battle scene, the loop.
 int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const RaceArgs& race,
                     const WindowedRunLimits& limits) {
     Engine& engine = window.engine();
-    GameAssetsOptions assetOptions;
-    assetOptions.dataDir = DataDirectory::Resolve(
+    const std::filesystem::path dataDir = DataDirectory::Resolve(
         options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
     const bool phone = options.device.value_or("desktop") == "phone";
-    assetOptions.deviceProfile = phone ? "phone" : "desktop";
+    PhysicsWorld physics(engine);
     std::string error;
-    std::unique_ptr<GameAssets> assets = GameAssets::Create(engine, assetOptions, error);
-    if (!assets) {
+    auto setup = BattleSetup::Boot(engine, dataDir, phone ? "phone" : "desktop", error);
+    if (!setup) {
         std::cerr << "streetracer: cannot start: " << error << "\n";
         return kExitFailure;
     }
-    if (!RunBootChain(engine, *assets, std::chrono::seconds(10))) {
-        std::cerr << "streetracer: the boot did not reach the garage\n";
-        return kExitFailure;
-    }
-    BattleSetup::Options setupOptions;
-    setupOptions.saveDir = assetOptions.dataDir;
-    setupOptions.playerCar = race.car;
-    auto setup = BattleSetup::Create(setupOptions, error);
-    if (!setup) {
-        std::cerr << "streetracer: cannot set up the battle: " << error << "\n";
-        return kExitFailure;
-    }
+    if (race.car && !setup->SelectCar(*race.car, error)) return Usage(error);
+    GameAssets& game = setup->game();
     const int trackIndex = setup->TrackIndex(race.track);
 
-    PhysicsWorld physics(engine);
     // The player's one input listener, kept across scene loads, fed by the keyboard and pads.
     InputActionDriverSource driverActions(window.input());
     GameObject& listenerObject = engine.scenes().persistentScene().CreateGameObject("InputListener");
@@ -102,24 +83,24 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
 
     HighwayBattlePresentationOptions shown;
     shown.sounds = &setup->sounds();
-    shown.store = &assets->store;
-    shown.cameraSettings = &assets->cameraModeSettings;
+    shown.store = &game.store;
+    shown.cameraSettings = &game.cameraModeSettings;
     shown.input = &window.input();
     shown.phoneProfile = phone;
-    shown.storedVolume = assets->appliedSettings.masterVolume;
+    shown.storedVolume = game.appliedSettings.masterVolume;
     std::string sceneName;
     shown.onRaceAgain = [&engine, &sceneName] {
-        engine.time().SetTimeScale(1.0f);
+        engine.time().SetTimeScale(1.0f);  // the end of the race froze the game
         engine.scenes().LoadScene(sceneName);
     };
     shown.onQuit = [&engine] { engine.RequestQuit(); };
-    sceneName = setup->Register(engine, trackIndex, &shown, false, error);
+    sceneName = setup->RegisterBattle(trackIndex, shown, false, error);
     if (sceneName.empty()) {
         std::cerr << "streetracer: cannot set up the battle: " << error << "\n";
         return kExitFailure;
     }
     window.escapeQuits = false;  // Esc pauses the race
-    std::cout << "Racing " << setup->playerCarId() << " on " << setup->track(trackIndex).TrackName
+    std::cout << "Racing " << setup->currentCarId() << " on " << setup->TrackName(trackIndex)
               << " (Esc pauses, C switches the view)\n";
     engine.scenes().LoadScene(sceneName);
     const WindowedRunResult result = window.Run(limits);
@@ -142,27 +123,15 @@ int RunRaceCommand(const GlobalOptions& options, const std::vector<std::string>&
 int RunRace(const GlobalOptions& options, const std::vector<std::string>& args, const RaceRunControl& control) {
     RaceArgs race;
     if (const std::string problem = Parse(args, race); !problem.empty()) return Usage(problem);
-    {
-        // Check the names before any window opens.
-        std::string error;
-        BattleSetup::Options check;
-        check.playerCar = race.car;
-        check.saveDir = DataDirectory::Resolve(
-            options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
-        auto setup = BattleSetup::Create(check, error);
-        if (!setup) {
-            if (race.car && error.rfind("unknown car", 0) == 0) return Usage(error);
-            std::cerr << "streetracer: cannot set up the battle: " << error << "\n";
-            return kExitFailure;
-        }
-        if (setup->TrackIndex(race.track) < 0) {
-            return Usage("unknown track '" + race.track + "' (tracks: " + TrackList(*setup) + ")");
-        }
+    std::string error;
+    if (const int status = BattleSetup::CheckNames(race.track, race.car, error); status != kExitOk) {
+        if (status == kExitUsage) return Usage(error);
+        std::cerr << "streetracer: " << error << "\n";
+        return status;
     }
 
     const bool headless = options.headless || !(control.assumeDisplay || DisplayAvailable());
     if (!headless) {
-        std::string error;
         if (auto window = GameWindow::Open(options, error)) return RunWindowedRace(*window, options, race, control.limits);
         Log::Warningf("Cannot open a window: {}", error);
         std::cout << "Running headless (no window could be opened): one battle, the car driving itself.\n";

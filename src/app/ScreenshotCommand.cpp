@@ -9,8 +9,6 @@
 #include "app/BattleSetup.h"
 #include "app/DemoScene.h"
 #include "app/OffscreenBattle.h"
-#include "platform/traffic/TrackDefinition.h"
-#include "platform/traffic/TrackLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/GraphicsContext.h"
@@ -94,11 +92,12 @@ int BattleScreenshot(const GlobalOptions& globals, const ScreenshotOptions& opti
     if (globals.dataDir) battle.saveDir = std::filesystem::path(*globals.dataDir);
     {
         // A name check before a GL context is made: an unknown track is a usage error.
-        bool known = false;
-        for (const TrackDefinition& t : TrackLoader::LoadFolder(TrackLoader::DefaultTracksFolder())) {
-            known = known || t.TrackName == battle.track || t.BattleSceneName == battle.track;
+        std::string error;
+        if (const int status = BattleSetup::CheckNames(battle.track, std::nullopt, error); status != kExitOk) {
+            if (status == kExitUsage) return Usage(error);
+            std::cerr << "streetracer screenshot: " << error << "\n";
+            return status;
         }
-        if (!known) return Usage("unknown track '" + battle.track + "'");
     }
     std::string error;
     auto run = OffscreenBattle::Create(battle, error);
@@ -114,7 +113,7 @@ int BattleScreenshot(const GlobalOptions& globals, const ScreenshotOptions& opti
         return kExitFailure;
     }
     const RenderStats& stats = run->renderer().stats();
-    std::cout << "Wrote " << options.out << " (" << run->setup().track(run->setup().TrackIndex(battle.track)).TrackName
+    std::cout << "Wrote " << options.out << " (" << run->setup().TrackName(run->setup().TrackIndex(battle.track))
               << " at " << run->sceneTime() << " s, " << options.width << "x" << options.height << ", "
               << stats.drawCalls << " draw calls, " << stats.triangles << " triangles)\n";
     return kExitOk;

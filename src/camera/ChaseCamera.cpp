@@ -23,7 +23,7 @@ constexpr float kFullFollowSpeed = 80.0f;   ///< km/h at which the heading dampi
 constexpr float kShakePerMps = 0.012f;      ///< m of shake per m/s of impact speed
 constexpr float kShakeMax = 0.35f;          ///< m
 constexpr float kShakeDecay = 5.0f;         ///< 1/s
-constexpr float kFirstPersonEyeLift = 0.3f; ///< m above the bonnet at the windscreen's foot
+constexpr float kFirstPersonEyeLift = 0.42f; ///< m above the bonnet at the windscreen's foot
 
 /// Eases `current` towards `target` by the share rate * dt (all of it when snapping).
 float Ease(float current, float target, float rate, float dt, bool snap) {

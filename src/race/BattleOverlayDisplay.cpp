@@ -1,6 +1,7 @@
 #include "race/BattleOverlayDisplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "freedrive/GameplayEventsDisplay.h"
@@ -74,18 +75,21 @@ void BattleOverlayDisplay::ShowMarker() {
     if (marker == nullptr || markerRect == nullptr) return;
     GameObject& object = markerRect->gameObject();
     const Camera* camera = Renderer::FindMainCamera(scene(), nullptr);
-    bool shown = marker->playerCar != nullptr && camera != nullptr;
+    const bool shown = marker->playerCar != nullptr && camera != nullptr;
     if (shown) {
         const Vector2 screen = input != nullptr ? input->screenSize() : screenSize;
         const float aspect = screen.y > 0.0f ? screen.x / screen.y : 16.0f / 9.0f;
-        const Vector3 at = camera->WorldToViewportPoint(marker->transform().position(), aspect);
-        shown = at.z > 0.5f;  // behind the camera there is nothing to point at
-        if (shown) {
-            const Vector2 place(std::clamp(at.x, kMarkerEdge, 1.0f - kMarkerEdge),
-                                std::clamp(at.y, kMarkerEdge, 1.0f - kMarkerEdge));
-            markerRect->anchorMin = markerRect->anchorMax = place;
-            markerRect->anchoredPosition = Vector2(0.0f);
+        const Vector3 target = marker->transform().position();
+        const Vector3 at = camera->WorldToViewportPoint(target, aspect);
+        Vector2 place(at.x, at.y);
+        if (at.z < 0.5f) {
+            // Behind the camera: on the bottom edge, on the rival's side.
+            const Vector3 local = camera->transform().InverseTransformPoint(target);
+            place = Vector2(0.5f + 0.5f * std::clamp(local.x / std::max(std::fabs(local.z), 5.0f), -1.0f, 1.0f), 0.0f);
         }
+        markerRect->anchorMin = markerRect->anchorMax =
+            Vector2(std::clamp(place.x, kMarkerEdge, 1.0f - kMarkerEdge), std::clamp(place.y, kMarkerEdge, 1.0f - kMarkerEdge));
+        markerRect->anchoredPosition = Vector2(0.0f);
     }
     if (object.activeSelf() != shown) object.SetActive(shown);
     if (shown && markerText != nullptr && markerDistance != nullptr) {

@@ -12,7 +12,7 @@ class VDK_CarControllerV3;
 /// spawned: each car gets its `CarVisuals` (body, wheels, paint of its
 /// record) and its `CarAudio` (engine note, turbo, crash and start sounds).
 /// It runs after the frame's updates, so a car spawned in a frame is drawn
-/// dressed in that same frame.
+/// dressed in that same frame. The player's car also shows its speed streaks.
 class RaceVisualsBinder : public Component {
 public:
     const HighwayBattleSessionController* session = nullptr;
@@ -22,6 +22,8 @@ public:
 
     /// Dresses a car (once) and gives it its sound.
     void Bind(VDK_CarControllerV3& car, float engineVolume);
+    /// Switches on the player's speed streaks (the car's speed particles).
+    static void ShowSpeedStreaks(VDK_CarControllerV3& car);
 
     void LateUpdate() override;
 

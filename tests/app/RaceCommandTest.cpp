@@ -66,8 +66,10 @@ TEST(RaceCommand, BootsAndRacesInAWindow) {
     RaceRunControl control;
     control.assumeDisplay = true;  // the offscreen driver stands in for a display
     control.limits.maxFrames = 30;
-    EXPECT_EQ(RunRace(options, {"--track", "Harbor Night Run", "--car", "AE86"}, control), kExitOk);
-    EXPECT_TRUE(fs::exists(data.path / "prefs.db") || !fs::is_empty(data.path)) << "the boot made a save";
+    EXPECT_EQ(RunRace(options, {"--track", "Harbor Night Run", "--car", "ND5"}, control), kExitOk);
+    EXPECT_TRUE(fs::exists(data.path) && !fs::is_empty(data.path)) << "the boot made a save";
+    // A car of the catalogue that the new player does not own cannot be raced.
+    EXPECT_EQ(RunRace(options, {"--car", "AE86"}, control), kExitUsage);
 }
 
 }  // namespace

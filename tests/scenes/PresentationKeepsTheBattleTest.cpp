@@ -3,12 +3,21 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "app/BattleSetup.h"
+#include "platform/audio/AudioSystem.h"
+#include "support/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "race/HighwayBattleMatchController.h"
 #include "race/HighwayBattleSessionController.h"
+#include "scenes/GameAssets.h"
+#include "scenes/HighwayBattleAssets.h"
+#include "scenes/HighwayBattleScene.h"
 #include "scenes/CarVisuals.h"
 #include "scenes/HighwayBattlePresentation.h"
 #include "scenes/TrafficVisuals.h"
@@ -26,15 +35,32 @@ struct Snapshot {
     int trafficDressed = 0;
 };
 
-/// Runs a battle for `seconds` with or without everything that is shown and heard.
-Snapshot RunBattle(BattleSetup& setup, bool presented, float seconds) {
+/// Boots a new game and runs a battle for `seconds`, with or without everything shown and heard.
+Snapshot RunBattle(const std::filesystem::path& dataDir, bool presented, float seconds) {
     Engine engine(EngineOptions{.seed = 7});
     PhysicsWorld physics(engine);
-    HighwayBattlePresentationOptions shown;
-    shown.sounds = &setup.sounds();
     std::string error;
-    const std::string name = setup.Register(engine, setup.TrackIndex("Canyon Ring"), presented ? &shown : nullptr,
-                                            true, error);
+    auto setup = BattleSetup::Boot(engine, dataDir, "desktop", error);
+    EXPECT_NE(setup, nullptr) << error;
+    if (!setup) return {};
+    std::string name;
+    if (presented) {
+        HighwayBattlePresentationOptions shown;
+        shown.sounds = &setup->sounds();
+        name = setup->RegisterBattle(setup->TrackIndex("Canyon Ring"), shown, true, error);
+    } else {
+        // The game's own battle scene, logic only, with the same rival drawn.
+        HighwayBattleAssets& battles = *setup->game().highwayBattles;
+        battles.meetupManager.RefreshPlayerData();
+        battles.meetupManager.UpdateOpponentsList();
+        const int index = setup->TrackIndex("Canyon Ring");
+        HighwayBattleSceneAssets assets = battles.SceneAssets();
+        assets.playerSelfDrives = true;
+        name = battles.tracks[static_cast<std::size_t>(index)].BattleSceneName;
+        engine.scenes().RegisterScene(name, [&battles, assets, index](Scene& scene) {
+            HighwayBattleScene::Build(scene, battles.Road(static_cast<std::size_t>(index)), assets);
+        });
+    }
     EXPECT_FALSE(name.empty()) << error;
     engine.scenes().LoadScene(name);
     engine.RunFrames(static_cast<int>(seconds / 0.02f));
@@ -58,11 +84,12 @@ Snapshot RunBattle(BattleSetup& setup, bool presented, float seconds) {
 }
 
 TEST(BattlePresentation, WhatIsShownAndHeardDoesNotChangeTheBattle) {
-    std::string error;
-    auto setup = BattleSetup::Create(BattleSetup::Options{}, error);
-    ASSERT_NE(setup, nullptr) << error;
-    const Snapshot bare = RunBattle(*setup, false, 12.0f);
-    const Snapshot shown = RunBattle(*setup, true, 12.0f);
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("sr_presentation_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    const Snapshot bare = RunBattle(root / "bare", false, 12.0f);
+    const Snapshot shown = RunBattle(root / "shown", true, 12.0f);
+    std::filesystem::remove_all(root);
     EXPECT_FALSE(bare.dressed);
     EXPECT_TRUE(shown.dressed);
     EXPECT_GT(shown.trafficDressed, 0);
@@ -72,6 +99,53 @@ TEST(BattlePresentation, WhatIsShownAndHeardDoesNotChangeTheBattle) {
     EXPECT_EQ(bare.playerHP, shown.playerHP);
     EXPECT_EQ(bare.opponentHP, shown.opponentHP);
     EXPECT_LT(shown.opponentHP + shown.playerHP, 2000.0f) << "the battle was on";
+}
+
+/// Heap allocations over two seconds of a battle under way (8 s to 10 s), with or without its presentation.
+std::size_t AllocationsInSteadyPlay(const std::filesystem::path& dataDir, bool presented) {
+    AudioSystem audio(AudioOptions{.openDevice = false});
+    Engine engine(EngineOptions{.seed = 3});
+    PhysicsWorld physics(engine);
+    engine.AddSystem(audio);
+    std::string error;
+    auto setup = BattleSetup::Boot(engine, dataDir, "desktop", error);
+    EXPECT_NE(setup, nullptr) << error;
+    if (!setup) return 0;
+    const int track = setup->TrackIndex("Midday Highway");
+    std::string name;
+    if (presented) {
+        HighwayBattlePresentationOptions shown;
+        shown.sounds = &setup->sounds();
+        name = setup->RegisterBattle(track, shown, true, error);
+    } else {
+        HighwayBattleAssets& battles = *setup->game().highwayBattles;
+        battles.meetupManager.RefreshPlayerData();
+        battles.meetupManager.UpdateOpponentsList();
+        HighwayBattleSceneAssets assets = battles.SceneAssets();
+        assets.playerSelfDrives = true;
+        name = battles.tracks[static_cast<std::size_t>(track)].BattleSceneName;
+        engine.scenes().RegisterScene(name, [&battles, assets, track](Scene& scene) {
+            HighwayBattleScene::Build(scene, battles.Road(static_cast<std::size_t>(track)), assets);
+        });
+    }
+    engine.scenes().LoadScene(name);
+    engine.RunFrames(8 * 50);
+    const std::size_t before = testing::AllocationCount();
+    engine.RunFrames(100);
+    const std::size_t made = testing::AllocationCount() - before;
+    engine.scenes().UnloadAll();
+    return made;
+}
+
+TEST(BattlePresentation, ShowingTheBattleAllocatesNothingInSteadyPlay) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("sr_steady_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    // The battle itself may allocate now and then (a gear change starts a routine); drawing it,
+    // the HUD, the camera and the sound add nothing to that.
+    const std::size_t bare = AllocationsInSteadyPlay(root / "bare", false);
+    const std::size_t shown = AllocationsInSteadyPlay(root / "shown", true);
+    EXPECT_EQ(shown, bare);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
