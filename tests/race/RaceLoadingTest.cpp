@@ -36,10 +36,11 @@ TEST(RaceLoader, LoadsTheSceneAfterATenthOfASecondWithOrWithoutTheShutter) {
 }
 
 TEST(RaceModeUISwitcher, DisplaysAndBlurFollowTheRaceState) {
-    Engine engine;
-    Scene& scene = engine.scenes().activeScene();
+    // The channel is a long-lived asset: it must outlive the scene's listeners.
     ArchitectureTools::Events::BoolEvent blur;
     std::vector<bool> blurs;
+    Engine engine;
+    Scene& scene = engine.scenes().activeScene();
     auto& listener =
         scene.CreateGameObject("BlurListener").AddComponent<ArchitectureTools::Events::BoolListener>();
     listener.eventResponse.emplace();

@@ -60,6 +60,10 @@ protected:
     /// collider uses it instead of a compound: Bullet's compound contact
     /// algorithms allocate memory whenever a compound starts touching something.
     virtual std::unique_ptr<btCollisionShape> CreateShapeAt(const Vector3& scale, const btTransform& pose) const;
+    /// A second shape, at the same place, that the world's queries (rays, sweeps,
+    /// overlaps) see instead of the contact shape, which they then skip; null, the
+    /// default, when queries see the contact shape. Only a static collider has one.
+    virtual std::unique_ptr<btCollisionShape> CreateQueryShape(const Vector3& scale) const;
     /// Asks the world to rebuild the shape before the next step.
     void MarkShapeChanged();
 
@@ -76,6 +80,7 @@ private:
     Rigidbody* attachedBody_ = nullptr;
     PhysicsObject* object_ = nullptr;  ///< own Bullet object (static or trigger colliders)
     std::unique_ptr<btCollisionShape> shape_;
+    std::unique_ptr<btCollisionShape> queryShape_;  ///< see CreateQueryShape
     Vector3 builtScale_{1.0f};
     int childIndex_ = -1;  ///< index in the body's compound shape, -1 when not in one
     bool shapeDirty_ = true;

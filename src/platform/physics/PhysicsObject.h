@@ -27,6 +27,9 @@ struct PhysicsObject {
     Collider* collider = nullptr;      ///< StaticCollider and Trigger: the collider
 
     std::unique_ptr<btCollisionObject> object;  ///< a btRigidBody for a Body
+    /// StaticCollider with a query shape: the object queries see, in the same place as
+    /// `object`, which then only makes contacts. It never makes contacts itself.
+    std::unique_ptr<btCollisionObject> queryObject;
     std::unique_ptr<btCompoundShape> compound;  ///< Body: children in `members` order
     /// Body with a single collider: that collider's shape moved into the body frame
     /// (used instead of the compound).

@@ -27,10 +27,11 @@ Vector3 SafeDirection(const Vector3& direction) {
     return length > 1e-12f ? direction / length : Vector3(0.0f);
 }
 
-/// Which objects a query may see: the mask, never triggers, never the ignored body.
+/// Which objects a query may see: the mask, never triggers, never the ignored body,
+/// never the contact-only half of a collider whose queries meet a shape of their own.
 bool QueryMaySee(const btCollisionObject* object, LayerMask mask, const Rigidbody* ignore) {
     const PhysicsObject* record = PhysicsWorldImpl::ObjectOf(object);
-    if (record == nullptr || record->removed) return false;
+    if (record == nullptr || record->removed || !PhysicsWorldImpl::SeenByQueries(object)) return false;
     if ((object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) return false;
     if (record->kind == PhysicsObject::Kind::Body) {
         if (ignore != nullptr && record->body == ignore) return false;

@@ -66,6 +66,11 @@ void EnableSweptMotion(btRigidBody& rigid, const btCollisionShape& shape) {
     rigid.setCcdSweptSphereRadius(0.5f * thinnest);
 }
 
+/// Bullet user index values that mark an object's role when a collider splits them.
+constexpr int kBothRoles = 0;
+constexpr int kQueriesOnly = 1;
+constexpr int kContactsOnly = 2;
+
 int ValidLayerOr0(int layer) { return layer >= 0 && layer < PhysicsLayers::kCount ? layer : 0; }
 
 Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -80,6 +85,7 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroad
     const PhysicsObject* a = PhysicsWorldImpl::ObjectOf(object0);
     const PhysicsObject* b = PhysicsWorldImpl::ObjectOf(object1);
     if (a == nullptr || b == nullptr || a->removed || b->removed) return false;
+    if (!PhysicsWorldImpl::MakesContacts(object0) || !PhysicsWorldImpl::MakesContacts(object1)) return false;
     if ((matrix_[static_cast<std::size_t>(a->layer)] & PhysicsLayers::Mask(b->layer)) == 0) return false;
     if (a->body != nullptr && a->body == b->body) return false;  // a trigger riding on its own body
     const bool triggerA = IsTriggerKind(*a);
@@ -118,6 +124,14 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 
 PhysicsObject* PhysicsWorldImpl::ObjectOf(const btCollisionObject* object) {
     return object != nullptr ? static_cast<PhysicsObject*>(object->getUserPointer()) : nullptr;
+}
+
+bool PhysicsWorldImpl::SeenByQueries(const btCollisionObject* object) {
+    return object != nullptr && object->getUserIndex() != kContactsOnly;
+}
+
+bool PhysicsWorldImpl::MakesContacts(const btCollisionObject* object) {
+    return object != nullptr && object->getUserIndex() != kQueriesOnly;
 }
 
 PhysicsObject& PhysicsWorldImpl::CreateObject(PhysicsObject::Kind kind) {
@@ -171,6 +185,11 @@ void PhysicsWorldImpl::AddToWorld(PhysicsObject& object) {
             object.object->forceActivationState(DISABLE_DEACTIVATION);
         }
     }
+    if (object.queryObject != nullptr) {
+        // No group and no mask: even Bullet's own filters (the swept motion of fast bodies) pass it by.
+        world.addCollisionObject(object.queryObject.get(), 0, 0);
+        object.queryObject->setActivationState(ISLAND_SLEEPING);
+    }
     object.inWorld = true;
 }
 
@@ -181,6 +200,7 @@ void PhysicsWorldImpl::RemoveFromWorld(PhysicsObject& object) {
     } else {
         world.removeCollisionObject(object.object.get());
     }
+    if (object.queryObject != nullptr) world.removeCollisionObject(object.queryObject.get());
     object.inWorld = false;
 }
 
@@ -227,7 +247,9 @@ bool PhysicsWorldImpl::NeedsShape(const Collider& collider) const {
 void PhysicsWorldImpl::BuildShape(Collider& collider) {
     const Vector3 scale = Abs(collider.transform().lossyScale());
     collider.shape_.reset();
+    collider.queryShape_.reset();
     collider.shape_ = collider.CreateShape(scale);
+    if (collider.shape_ != nullptr) collider.queryShape_ = collider.CreateQueryShape(scale);
     collider.builtScale_ = scale;
     collider.shapeDirty_ = false;
 }
@@ -328,6 +350,19 @@ void PhysicsWorldImpl::PlaceCollider(Collider& collider) {
     record.syncedRotation = t.rotation();
     object->setWorldTransform(ToBt(record.syncedPosition, record.syncedRotation) * record.localFrame);
     object->setInterpolationWorldTransform(object->getWorldTransform());
+    if (collider.queryShape_ != nullptr) {
+        auto queryObject = std::make_unique<btCollisionObject>();
+        queryObject->setCollisionShape(collider.queryShape_.get());
+        queryObject->setUserPointer(&record);
+        queryObject->setUserIndex(kQueriesOnly);
+        queryObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        queryObject->setWorldTransform(object->getWorldTransform());
+        queryObject->setInterpolationWorldTransform(object->getWorldTransform());
+        object->setUserIndex(kContactsOnly);
+        record.queryObject = std::move(queryObject);
+    } else {
+        object->setUserIndex(kBothRoles);
+    }
     record.object = std::move(object);
     collider.object_ = &record;
     AddToWorld(record);
@@ -556,6 +591,11 @@ void PhysicsWorldImpl::PushTransforms(float dt) {
             object->setWorldTransform(ToBt(position, rotation) * record.localFrame);
             object->setInterpolationWorldTransform(object->getWorldTransform());
             world.updateSingleAabb(object);
+            if (btCollisionObject* query = record.queryObject.get()) {
+                query->setWorldTransform(object->getWorldTransform());
+                query->setInterpolationWorldTransform(object->getWorldTransform());
+                world.updateSingleAabb(query);
+            }
             record.syncedPosition = position;
             record.syncedRotation = rotation;
             continue;

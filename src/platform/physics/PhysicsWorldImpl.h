@@ -113,6 +113,10 @@ struct PhysicsWorldImpl {
     Rigidbody* RigidbodyOf(const PhysicsObject& object) const;
     Vector3 VelocityOf(const PhysicsObject& object) const;
     static PhysicsObject* ObjectOf(const btCollisionObject* object);
+    /// A collider with a separate query shape splits its roles over two Bullet objects:
+    /// one only queries see, one only contacts use. Any other object plays both.
+    static bool SeenByQueries(const btCollisionObject* object);
+    static bool MakesContacts(const btCollisionObject* object);
 };
 
 inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }

@@ -8,10 +8,16 @@
 namespace sr {
 namespace {
 
-void AddMesh(Scene& scene, GameObject& parent, const char* name, int layer, const RoadMesh& mesh) {
+/// Solid under the road and shoulders (m): deeper than any car is pushed into it in one
+/// hard hit, so the contact always points back up out of the surface.
+constexpr float kRoadSolidDepth = 4.0f;
+
+void AddMesh(Scene& scene, GameObject& parent, const char* name, int layer, const RoadMesh& mesh, float solidDepth) {
     GameObject& object = scene.CreateGameObject(name, &parent);
     object.SetLayer(layer);
-    object.AddComponent<MeshCollider>().SetMesh(mesh.vertices, mesh.indices);
+    auto& collider = object.AddComponent<MeshCollider>();
+    collider.SetMesh(mesh.vertices, mesh.indices);
+    collider.SetSolidDepth(solidDepth);
 }
 
 }  // namespace
@@ -19,9 +25,12 @@ void AddMesh(Scene& scene, GameObject& parent, const char* name, int layer, cons
 GameObject& RoadColliders::Create(Scene& scene, const BuiltRoad& road) {
     GameObject& root = scene.CreateGameObject("Road");
     root.SetLayer(PhysicsLayers::kRoad);
-    AddMesh(scene, root, "Road Surface", PhysicsLayers::kRoad, road.surface);
-    if (road.shoulders.triangleCount() > 0) AddMesh(scene, root, "Road Shoulders", PhysicsLayers::kRoad, road.shoulders);
-    AddMesh(scene, root, "Road Barriers", PhysicsLayers::kBarriers, road.barriers);
+    AddMesh(scene, root, "Road Surface", PhysicsLayers::kRoad, road.surface, kRoadSolidDepth);
+    if (road.shoulders.triangleCount() > 0) {
+        AddMesh(scene, root, "Road Shoulders", PhysicsLayers::kRoad, road.shoulders, kRoadSolidDepth);
+    }
+    // The walls stay bare sheets for now: the AI's barrier tracer is matched against their exact faces.
+    AddMesh(scene, root, "Road Barriers", PhysicsLayers::kBarriers, road.barriers, 0.0f);
     return root;
 }
 
