@@ -37,6 +37,7 @@
 #include "race/HighwayBattleMatchController.h"
 #include "race/HighwayBattleSessionController.h"
 #include "race/RaceResultController.h"
+#include "platform/store/ScratchFolder.h"
 #include "scenes/HighwayBattleScene.h"
 #include "vehicle/CarResources.h"
 #include "vehicle/HandlingModeSettings.h"
@@ -56,24 +57,6 @@ constexpr float kOffRoadMargin = 0.5f;
 constexpr float kBelowRoad = -1.0f;
 constexpr float kCountedCollisionSpeed = 3.0f;  ///< m/s, the car controller's own collision threshold
 
-/// A folder of its own under the system temp folder for the battles' garage, removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "streetracer-sim-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 /// Counts a car's collisions with traffic cars.
 class TrafficCollisionTally : public Component {
@@ -132,7 +115,7 @@ struct HighwayBattleSimulation::Data {
     std::vector<TrackDefinition> tracks;
     std::vector<std::unique_ptr<BuiltRoad>> roads;  ///< built on first use, one per track
 
-    ScratchFolder scratch;
+    ScratchFolder scratch{"streetracer-sim"};
     std::unique_ptr<PrefStore> store;  ///< the battles' own garage and win-rate state
     std::unique_ptr<PlayerCarList> garage;
     std::unique_ptr<WinrateDifficultyManager> winrate;

@@ -14,35 +14,18 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiRenderer.h"
+#include "platform/store/ScratchFolder.h"
 #include "scenes/GameAssets.h"
 #include "scenes/HighwayBattlePresentation.h"
 
 namespace sr {
 
 namespace {
-/// A folder of its own under the system temp folder, removed at the end.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "streetracer-shot-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 }  // namespace
 
 /// In the order they are made; the engine (and with it the scene) goes first on teardown.
 struct OffscreenBattle::Parts {
-    ScratchFolder scratch;
+    ScratchFolder scratch{"streetracer-shot"};
     Options options;
     std::unique_ptr<GraphicsContext> context;
     Renderer renderer;
