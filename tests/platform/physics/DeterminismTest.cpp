@@ -12,7 +12,11 @@ std::size_t gAllocations = 0;
 }  // namespace
 
 // Every allocation in the test binary is counted; the count only matters
-// between the two reads of one test.
+// between the two reads of one test. Sanitizer builds keep their own allocator.
+#if defined(__SANITIZE_ADDRESS__)
+#define SR_COUNTS_ALLOCATIONS 0
+#else
+#define SR_COUNTS_ALLOCATIONS 1
 void* operator new(std::size_t size) {
     ++gAllocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -23,6 +27,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace sr {
 namespace {
@@ -55,6 +60,7 @@ TEST(PhysicsDeterminismTest, TheSameScriptGivesBitIdenticalRuns) {
 TEST(PhysicsAllocationTest, ASecondLapAllocatesNothing) {
     // The first lap grows every buffer (ours and Bullet's) to its working size;
     // driving the same lap again, crash included, must not allocate at all.
+    if (!SR_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the address sanitizer";
     TrafficScenario scenario;
     scenario.Advance(400);
     scenario.Restart();
