@@ -1,7 +1,6 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
@@ -56,12 +55,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         return;
     }
     if (newParent != nullptr && newParent->owner_.scene() != owner_.scene()) {
-        Log::Errorf("SetParent: '{}' and '{}' are in different scenes", owner_.name(), newParent->owner_.name());
+        Log::Errorf("SetParent: '{}' and '{}' are in different scenes", owner_.name(),
+                    newParent->owner_.name());
         return;
     }
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     if (parent_ != nullptr) parent_->DetachChild(this);
+    // Carrying the old parents' count over keeps this chain's sum growing whatever the new parents hold.
+    changeCount_ += 1 + (parent_ != nullptr ? parent_->hierarchyChangeCount() : 0);
     parent_ = newParent;
     if (parent_ != nullptr) parent_->children_.push_back(this);
     if (worldPositionStays) SetPositionAndRotation(worldPos, worldRot);
@@ -69,7 +71,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 Vector3 Transform::localEulerAngles() const { return math::EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = math::Euler(degrees); }
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = math::Euler(degrees);
+    ++changeCount_;
+}
+
+std::uint64_t Transform::hierarchyChangeCount() const {
+    std::uint64_t sum = 0;
+    for (const Transform* t = this; t != nullptr; t = t->parent_) sum += t->changeCount_;
+    return sum;
+}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -93,11 +104,13 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vector3& worldPosition) {
     localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+    ++changeCount_;
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation) {
     const Quaternion q = glm::normalize(worldRotation);
     localRotation_ = parent_ != nullptr ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    ++changeCount_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation) {
@@ -125,7 +138,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const {
             localScale_.z != 0.0f ? unrotated.z / localScale_.z : 0.0f};
 }
 
-Vector3 Transform::TransformDirection(const Vector3& localDirection) const { return rotation() * localDirection; }
+Vector3 Transform::TransformDirection(const Vector3& localDirection) const {
+    return rotation() * localDirection;
+}
 
 Vector3 Transform::InverseTransformDirection(const Vector3& worldDirection) const {
     return glm::inverse(rotation()) * worldDirection;

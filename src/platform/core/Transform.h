@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -38,9 +39,18 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        ++changeCount_;
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = glm::normalize(q);
+        ++changeCount_;
+    }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        ++changeCount_;
+    }
     /// Local Euler angles in degrees (see math::Euler for the order).
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
@@ -62,13 +72,19 @@ public:
     Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& localPoint) const;
     Vector3 InverseTransformPoint(const Vector3& worldPoint) const;
-    Vector3 TransformDirection(const Vector3& localDirection) const;   ///< rotation only
+    Vector3 TransformDirection(const Vector3& localDirection) const;  ///< rotation only
     Vector3 InverseTransformDirection(const Vector3& worldDirection) const;
-    Vector3 TransformVector(const Vector3& localVector) const;         ///< rotation and scale
+    Vector3 TransformVector(const Vector3& localVector) const;  ///< rotation and scale
 
     void Translate(const Vector3& worldOffset) { SetPosition(position() + worldOffset); }
     void Rotate(const Quaternion& localDelta) { SetLocalRotation(localRotation_ * localDelta); }
     bool IsChildOf(const Transform& other) const;
+
+    /// A number that grows whenever this transform's local pose or parent, or that of
+    /// any parent, is set, and otherwise stays the same: the world pose can only have
+    /// changed when it differs from an earlier reading. Walking the parents is much
+    /// cheaper than composing their poses, which matters for thousands of static pieces.
+    std::uint64_t hierarchyChangeCount() const;
 
 private:
     friend class GameObject;
@@ -81,6 +97,7 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
+    std::uint64_t changeCount_ = 0;  // only ever grows, so sums along a parent chain never repeat
 };
 
 }  // namespace sr

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/MathTypes.h"
 
@@ -21,7 +22,7 @@ struct PhysicsObject {
     enum class Kind { Body, StaticCollider, Trigger };
 
     Kind kind = Kind::StaticCollider;
-    int id = 0;  ///< creation order; orders pairs and events deterministically
+    int id = 0;                        ///< creation order; orders pairs and events deterministically
     GameObject* gameObject = nullptr;  ///< the object whose transform the Bullet object follows
     Rigidbody* body = nullptr;         ///< Body: the body; Trigger: the body it rides on, if any
     Collider* collider = nullptr;      ///< StaticCollider and Trigger: the collider
@@ -34,23 +35,28 @@ struct PhysicsObject {
     /// Body with a single collider: that collider's shape moved into the body frame
     /// (used instead of the compound).
     std::unique_ptr<btCollisionShape> singleShape;
-    std::vector<Collider*> members;             ///< Body: compound children
-    std::vector<WheelCollider*> wheels;         ///< Body: its wheel colliders
+    std::vector<Collider*> members;      ///< Body: compound children
+    std::vector<WheelCollider*> wheels;  ///< Body: its wheel colliders
 
     /// Body: body frame (centre of mass, principal axes) in the object's frame.
     /// Colliders: the shape's pose in the collider object's frame (its centre).
     btTransform localFrame = btTransform::getIdentity();
 
-    int layer = 0;          ///< layer the broadphase entry was made with
+    int layer = 0;  ///< layer the broadphase entry was made with
     bool inWorld = false;
-    bool dynamic = false;   ///< Body and not kinematic
+    bool dynamic = false;          ///< Body and not kinematic
     Vector3 syncedPosition{0.0f};  ///< transform pose when last pushed or written
     Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    /// The transform's hierarchy change count when a collider without a body was last
+    /// checked; while it holds, the pose has not been touched and need not be recomputed.
+    std::uint64_t checkedChangeCount = ~std::uint64_t{0};
     Vector3 stepStartVelocity{0.0f};  ///< for collision callbacks
     bool removed = false;
     bool rebuild = false;  ///< Body: compound and mass properties to be rebuilt
 
-    btRigidBody* rigidBody() const { return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    btRigidBody* rigidBody() const {
+        return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr;
+    }
 };
 
 }  // namespace sr

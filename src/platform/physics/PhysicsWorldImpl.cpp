@@ -32,7 +32,8 @@ bool IsDynamic(const PhysicsObject& o) { return o.kind == PhysicsObject::Kind::B
 
 /// Triggers riding on a body move with it; kinematic bodies move by the game.
 bool IsMoving(const PhysicsObject& o) {
-    return o.kind == PhysicsObject::Kind::Body || (o.kind == PhysicsObject::Kind::Trigger && o.body != nullptr);
+    return o.kind == PhysicsObject::Kind::Body ||
+           (o.kind == PhysicsObject::Kind::Trigger && o.body != nullptr);
 }
 
 /// Pose of the shape of `collider` relative to the pose of `body`'s object.
@@ -160,7 +161,8 @@ int PhysicsWorldImpl::LayerOf(const PhysicsObject& object) const {
     if (object.kind == PhysicsObject::Kind::Body) {
         // A body collides as the layer of its first collider (the car's colliders
         // carry the car's layer even when its root object does not).
-        layer = !object.members.empty() ? object.members.front()->gameObject().layer() : object.gameObject->layer();
+        layer = !object.members.empty() ? object.members.front()->gameObject().layer()
+                                        : object.gameObject->layer();
     } else if (object.collider != nullptr) {
         layer = object.collider->gameObject().layer();
     }
@@ -222,7 +224,8 @@ void PhysicsWorldImpl::EnsureBodyObject(Rigidbody& body) {
     record.body = &body;
     record.gameObject = &body.gameObject();
     record.compound = std::make_unique<btCompoundShape>(true, 0);
-    btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, record.compound.get(), ToBt(body.inertia_));
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, record.compound.get(),
+                                                  ToBt(body.inertia_));
     info.m_linearDamping = 0.0f;
     info.m_angularDamping = 0.0f;
     auto rigid = std::make_unique<btRigidBody>(info);
@@ -282,7 +285,8 @@ void PhysicsWorldImpl::DetachCollider(Collider& collider) {
                 record.singleShape.reset();
             }
             record.members.erase(it);
-            for (std::size_t i = 0; i < record.members.size(); ++i) record.members[i]->childIndex_ = static_cast<int>(i);
+            for (std::size_t i = 0; i < record.members.size(); ++i)
+                record.members[i]->childIndex_ = static_cast<int>(i);
             AddToWorld(record);
             record.rebuild = true;
         }
@@ -305,7 +309,8 @@ void PhysicsWorldImpl::PlaceCollider(Collider& collider) {
         object->setCollisionShape(collider.shape_.get());
         object->setUserPointer(&record);
         int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        flags |= body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        flags |=
+            body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         object->setCollisionFlags(flags);
         const Transform& t = collider.transform();
         record.syncedPosition = t.position();
@@ -322,9 +327,10 @@ void PhysicsWorldImpl::PlaceCollider(Collider& collider) {
         if (collider.IsConcave() && !body->isKinematic()) {
             if (collider.refusalReported_) return;
             collider.refusalReported_ = true;
-            Log::Errorf("MeshCollider on '{}' is under the dynamic body '{}': triangle meshes can only be static "
-                        "or kinematic; it is left out",
-                        collider.gameObject().name(), body->gameObject().name());
+            Log::Errorf(
+                "MeshCollider on '{}' is under the dynamic body '{}': triangle meshes can only be static "
+                "or kinematic; it is left out",
+                collider.gameObject().name(), body->gameObject().name());
             return;
         }
         PhysicsObject& record = *body->object_;
@@ -381,7 +387,8 @@ void PhysicsWorldImpl::SyncStructure() {
         bool same = placed && !reshape && collider.attachedBody_ == desiredBody;
         if (same) {
             const bool isMember = collider.childIndex_ >= 0;
-            const bool isTrigger = collider.object_ != nullptr && collider.object_->kind == PhysicsObject::Kind::Trigger;
+            const bool isTrigger =
+                collider.object_ != nullptr && collider.object_->kind == PhysicsObject::Kind::Trigger;
             same = isMember == asMember && isTrigger == collider.isTrigger();
         }
         if (same) continue;
@@ -421,15 +428,17 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& body) {
     // Shapes and their poses in the object's frame; mass spread by volume.
     const std::size_t count = record.members.size();
     float totalVolume = 0.0f;
-    for (Collider* member : record.members) totalVolume += std::max(member->Volume(member->builtScale_), 0.0f);
+    for (Collider* member : record.members)
+        totalVolume += std::max(member->Volume(member->builtScale_), 0.0f);
 
     btTransform poses[64];
     const std::size_t posed = std::min<std::size_t>(count, 64);
     Vector3 centroid(0.0f);
     for (std::size_t i = 0; i < posed; ++i) {
         poses[i] = ColliderPoseInBody(*record.members[i], bodyTransform);
-        const float share = totalVolume > 0.0f ? record.members[i]->Volume(record.members[i]->builtScale_) / totalVolume
-                                               : 1.0f / static_cast<float>(count);
+        const float share = totalVolume > 0.0f
+                                ? record.members[i]->Volume(record.members[i]->builtScale_) / totalVolume
+                                : 1.0f / static_cast<float>(count);
         centroid += FromBt(poses[i].getOrigin()) * share;
     }
     if (!body.centerOfMassSet_) body.centerOfMass_ = count > 0 ? centroid : Vector3(0.0f);
@@ -496,8 +505,8 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody& body) {
     rigid->setCollisionShape(shape);
     EnableSweptMotion(*rigid, *shape);
     if (count > posed) {
-        Log::Errorf("Rigidbody '{}' has {} colliders; only the first {} are used", body.gameObject().name(), count,
-                    posed);
+        Log::Errorf("Rigidbody '{}' has {} colliders; only the first {} are used", body.gameObject().name(),
+                    count, posed);
         for (std::size_t i = posed; i < count; ++i) {
             record.members[i]->attachedBody_ = nullptr;
             record.members[i]->childIndex_ = -1;
@@ -538,7 +547,8 @@ void PhysicsWorldImpl::ApplyBodySettings(Rigidbody& body) {
     } else {
         rigid->setMassProps(body.mass_, ToBt(body.inertia_));
     }
-    int flags = rigid->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = rigid->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rigid->setCollisionFlags(flags);
     rigid->updateInertiaTensor();
@@ -550,9 +560,11 @@ void PhysicsWorldImpl::ApplyBodySettings(Rigidbody& body) {
         rigid->setGravity(btVector3(0, 0, 0));
     }
     const std::uint32_t c = body.constraints_;
-    rigid->setLinearFactor(btVector3((c & kFreezePositionX) ? 0.0f : 1.0f, (c & kFreezePositionY) ? 0.0f : 1.0f,
+    rigid->setLinearFactor(btVector3((c & kFreezePositionX) ? 0.0f : 1.0f,
+                                     (c & kFreezePositionY) ? 0.0f : 1.0f,
                                      (c & kFreezePositionZ) ? 0.0f : 1.0f));
-    rigid->setAngularFactor(btVector3((c & kFreezeRotationX) ? 0.0f : 1.0f, (c & kFreezeRotationY) ? 0.0f : 1.0f,
+    rigid->setAngularFactor(btVector3((c & kFreezeRotationX) ? 0.0f : 1.0f,
+                                      (c & kFreezeRotationY) ? 0.0f : 1.0f,
                                       (c & kFreezeRotationZ) ? 0.0f : 1.0f));
     rigid->setDamping(0.0f, 0.0f);  // drag is ours, applied before each step
     ApplyActivation(body);
@@ -585,6 +597,9 @@ void PhysicsWorldImpl::PushTransforms(float dt) {
         Transform& t = record.gameObject->transform();
 
         if (record.kind != PhysicsObject::Kind::Body) {
+            const std::uint64_t changes = t.hierarchyChangeCount();
+            if (changes == record.checkedChangeCount) continue;
+            record.checkedChangeCount = changes;
             const Vector3 position = t.position();
             const Quaternion rotation = t.rotation();
             if (position == record.syncedPosition && rotation == record.syncedRotation) continue;
@@ -689,7 +704,8 @@ void PhysicsWorldImpl::ComputeSprungMasses(PhysicsObject& record) {
     const double nn = static_cast<double>(used);
     // Smallest set of masses that sums to the body mass and balances about the centre of mass.
     const double a00 = nn, a01 = sx, a02 = sz, a11 = sxx, a12 = sxz, a22 = szz;
-    const double det = a00 * (a11 * a22 - a12 * a12) - a01 * (a01 * a22 - a12 * a02) + a02 * (a01 * a12 - a11 * a02);
+    const double det =
+        a00 * (a11 * a22 - a12 * a12) - a01 * (a01 * a22 - a12 * a02) + a02 * (a01 * a12 - a11 * a02);
     const double scale = std::max(1.0, a11 * a22);
     double masses[32];
     double total = 0;
@@ -720,7 +736,8 @@ void PhysicsWorldImpl::UpdateWheels(float dt) {
     }
 }
 
-void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, float dt, const Vector3& bodyVelocity) {
+void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, float dt,
+                                   const Vector3& bodyVelocity) {
     Rigidbody& body = *record.body;
     btRigidBody* rigid = record.rigidBody();
     const Transform& wheelTransform = wheel.transform();
@@ -750,7 +767,8 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, 
     in.angularVelocity = wheel.angularVelocity_;
 
     const float speed = glm::length(bodyVelocity);
-    const int substeps = std::clamp(speed < wheel.substepSpeedThreshold_ ? wheel.substepsBelow_ : wheel.substepsAbove_, 1, 32);
+    const int substeps =
+        std::clamp(speed < wheel.substepSpeedThreshold_ ? wheel.substepsBelow_ : wheel.substepsAbove_, 1, 32);
     const float subDt = dt / static_cast<float>(substeps);
     in.dt = subDt;
 
@@ -779,7 +797,8 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, 
     const float compressionSpeed = -glm::dot(contactVelocity, ground.normal) / facing;
     const float gravity = body.useGravity_ ? glm::length(owner.gravity()) : 0.0f;
     const SuspensionSpring& spring = wheel.suspensionSpring;
-    float load = wheel.sprungMass_ * gravity + spring.spring * (compression - spring.targetPosition * travel) +
+    float load = wheel.sprungMass_ * gravity +
+                 spring.spring * (compression - spring.targetPosition * travel) +
                  spring.damper * compressionSpeed;
     load = std::max(load, 0.0f);
 
@@ -848,7 +867,9 @@ Collider* PhysicsWorldImpl::ColliderOfPart(const PhysicsObject& object, int part
     return object.members[static_cast<std::size_t>(index)];
 }
 
-Collider* PhysicsWorldImpl::PrimaryCollider(const PhysicsObject& object) const { return ColliderOfPart(object, -1, 0); }
+Collider* PhysicsWorldImpl::PrimaryCollider(const PhysicsObject& object) const {
+    return ColliderOfPart(object, -1, 0);
+}
 
 Rigidbody* PhysicsWorldImpl::RigidbodyOf(const PhysicsObject& object) const { return object.body; }
 
@@ -863,7 +884,8 @@ void PhysicsWorldImpl::CollectContacts() {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         const int points = manifold->getNumContacts();
         bool touching = false;
-        for (int p = 0; p < points && !touching; ++p) touching = manifold->getContactPoint(p).getDistance() <= kContactOffset;
+        for (int p = 0; p < points && !touching; ++p)
+            touching = manifold->getContactPoint(p).getDistance() <= kContactOffset;
         if (!touching) continue;
         const PhysicsObject* a = ObjectOf(manifold->getBody0());
         const PhysicsObject* b = ObjectOf(manifold->getBody1());
@@ -888,7 +910,8 @@ void PhysicsWorldImpl::CollectContacts() {
         pair.trigger = IsTriggerKind(*pair.a) || IsTriggerKind(*pair.b);
         pair.firstContact = static_cast<int>(contacts.size());
         for (; i < manifoldRefs.size() && manifoldRefs[i].key == key; ++i) {
-            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(manifoldRefs[i].manifold);
+            const btPersistentManifold* manifold =
+                dispatcher.getManifoldByIndexInternal(manifoldRefs[i].manifold);
             const bool aIsBody0 = ObjectOf(manifold->getBody0()) == pair.a;
             const float side = aIsBody0 ? 1.0f : -1.0f;
             for (int p = 0; p < manifold->getNumContacts(); ++p) {
@@ -999,8 +1022,10 @@ void PhysicsWorldImpl::DeliverEvents() {
 
     std::size_t i = 0, j = 0;
     while (i < previousPairs.size() || j < pairs.size()) {
-        const bool takeOld = j >= pairs.size() || (i < previousPairs.size() && previousPairs[i].key < pairs[j].key);
-        const bool takeNew = i >= previousPairs.size() || (j < pairs.size() && pairs[j].key < previousPairs[i].key);
+        const bool takeOld =
+            j >= pairs.size() || (i < previousPairs.size() && previousPairs[i].key < pairs[j].key);
+        const bool takeNew =
+            i >= previousPairs.size() || (j < pairs.size() && pairs[j].key < previousPairs[i].key);
         if (takeOld) {
             Pair& old = previousPairs[i++];
             if (old.a == nullptr) continue;
@@ -1039,28 +1064,28 @@ void PhysicsWorldImpl::DropPairsWith(PhysicsObject* object) {
     // During delivery the pairs of this step are still being told; those not yet
     // announced are simply dropped.
     for (auto* list : {&previousPairs, &pairs}) {
-      for (Pair& pair : *list) {
-        if (pair.a == nullptr || (pair.a != object && pair.b != object)) continue;
-        const Pair copy = pair;
-        pair.a = pair.b = nullptr;
-        pair.announced = false;
-        if (!copy.announced) continue;
-        PhysicsObject* partner = copy.a == object ? copy.b : copy.a;
-        Collider* partnerCollider = copy.a == object ? copy.colliderB : copy.colliderA;
-        Collider* leaving = copy.a == object ? copy.colliderA : copy.colliderB;
-        if (leaving == nullptr) leaving = PrimaryCollider(*object);
-        if (partner == nullptr || partner->removed) continue;
-        if (copy.trigger) {
-            Deliver(partner->gameObject, partnerCollider, true, 2, nullptr, leaving);
-        } else {
-            Collision exit;
-            exit.gameObject = object->gameObject;
-            exit.collider = leaving;
-            exit.rigidbody = RigidbodyOf(*object);
-            exit.relativeVelocity = VelocityOf(*object) - VelocityOf(*partner);
-            Deliver(partner->gameObject, partnerCollider, false, 2, &exit, nullptr);
+        for (Pair& pair : *list) {
+            if (pair.a == nullptr || (pair.a != object && pair.b != object)) continue;
+            const Pair copy = pair;
+            pair.a = pair.b = nullptr;
+            pair.announced = false;
+            if (!copy.announced) continue;
+            PhysicsObject* partner = copy.a == object ? copy.b : copy.a;
+            Collider* partnerCollider = copy.a == object ? copy.colliderB : copy.colliderA;
+            Collider* leaving = copy.a == object ? copy.colliderA : copy.colliderB;
+            if (leaving == nullptr) leaving = PrimaryCollider(*object);
+            if (partner == nullptr || partner->removed) continue;
+            if (copy.trigger) {
+                Deliver(partner->gameObject, partnerCollider, true, 2, nullptr, leaving);
+            } else {
+                Collision exit;
+                exit.gameObject = object->gameObject;
+                exit.collider = leaving;
+                exit.rigidbody = RigidbodyOf(*object);
+                exit.relativeVelocity = VelocityOf(*object) - VelocityOf(*partner);
+                Deliver(partner->gameObject, partnerCollider, false, 2, &exit, nullptr);
+            }
         }
-      }
     }
 }
 

@@ -66,14 +66,15 @@ TEST_P(RaycastTable, HitsTheNearestColliderOnTheMaskAndNeverATrigger) {
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, RaycastTable,
-    ::testing::Values(RayCase{"all layers", {0, 0, 0}, 100, L::kAllLayers, "Barrier", 9},
-                      RayCase{"traffic only", {0, 0, 0}, 100, L::Mask(L::kTraffic), "Traffic", 19},
-                      RayCase{"cars: the child collider's layer counts", {0, 0, 0}, 100, L::Mask(L::kCars), "Shell", 29},
-                      RayCase{"root layer of the car does not", {0, 0, 0}, 100, L::Mask(L::kDefault), nullptr, 0},
-                      RayCase{"empty mask", {0, 0, 0}, 100, 0, nullptr, 0},
-                      RayCase{"too short", {0, 0, 0}, 8.9f, L::kAllLayers, nullptr, 0},
-                      RayCase{"starting inside the barrier", {0, 0, 10}, 100, L::kAllLayers, "Traffic", 9},
-                      RayCase{"passing beside everything", {3, 0, 0}, 100, L::kAllLayers, nullptr, 0}),
+    ::testing::Values(
+        RayCase{"all layers", {0, 0, 0}, 100, L::kAllLayers, "Barrier", 9},
+        RayCase{"traffic only", {0, 0, 0}, 100, L::Mask(L::kTraffic), "Traffic", 19},
+        RayCase{"cars: the child collider's layer counts", {0, 0, 0}, 100, L::Mask(L::kCars), "Shell", 29},
+        RayCase{"root layer of the car does not", {0, 0, 0}, 100, L::Mask(L::kDefault), nullptr, 0},
+        RayCase{"empty mask", {0, 0, 0}, 100, 0, nullptr, 0},
+        RayCase{"too short", {0, 0, 0}, 8.9f, L::kAllLayers, nullptr, 0},
+        RayCase{"starting inside the barrier", {0, 0, 10}, 100, L::kAllLayers, "Traffic", 9},
+        RayCase{"passing beside everything", {3, 0, 0}, 100, L::kAllLayers, nullptr, 0}),
     [](const ::testing::TestParamInfo<RayCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -141,6 +142,31 @@ TEST_F(QueryScene, MovedAndRelayeredObjectsAreSeenAtOnce) {
     barrier->SetEnabled(false);
     ASSERT_TRUE(s.world.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, L::kAllLayers));
     EXPECT_EQ(hit.rigidbody, traffic);
+}
+
+// Resting colliders are only re-posed when some transform above them was set; moving a
+// parent, or moving a collider to a new parent that has seen fewer changes than the old
+// one, must still be picked up at the next step.
+TEST_F(QueryScene, CollidersFollowTheirParentsAndNewParents) {
+    GameObject& oldParent = s.Object("Old holder", {0, 0, 0});
+    GameObject& newParent = s.Object("New holder", {0, 50, 0});
+    BoxCollider& wall = s.Object("Wall", {-20, 0, 40}, L::kBarriers, &oldParent).AddComponent<BoxCollider>();
+    wall.SetSize({4, 4, 2});
+    s.Step();
+    for (int i = 1; i <= 5; ++i) oldParent.transform().SetLocalPosition({static_cast<float>(i), 0, 0});
+    s.Step();
+    RaycastHit hit;
+    ASSERT_TRUE(s.world.Raycast({-15, 0, 0}, {0, 0, 1}, hit, 100, L::Mask(L::kBarriers)));
+    EXPECT_EQ(hit.collider, &wall);
+    EXPECT_NEAR(hit.distance, 39.0f, 1e-3f);
+
+    wall.transform().SetParent(&newParent.transform(), false);
+    newParent.transform().SetLocalPosition({0, 0, 0});
+    s.Step();
+    ASSERT_TRUE(s.world.Raycast({-20, 0, 0}, {0, 0, 1}, hit, 100, L::Mask(L::kBarriers)));
+    EXPECT_EQ(hit.collider, &wall);
+    EXPECT_NEAR(hit.distance, 39.0f, 1e-3f);
+    EXPECT_FALSE(s.world.Raycast({-15, 0, 0}, {0, 0, 1}, hit, 100, L::Mask(L::kBarriers)));
 }
 
 }  // namespace
