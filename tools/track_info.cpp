@@ -46,7 +46,8 @@ int Report(const sr::TrackDefinition& track, sr::Scene& scene) {
     std::printf("  closest approach of the ring to itself %.0f m (1000: farther)\n", sr::RoadBuilder::ClosestApproach(road.roadPath, 1500.0f, 1000.0f));
     std::printf("  %zu waypoints, %zu surface / %zu shoulder / %zu barrier triangles\n", road.sceneData.waypointCount(),
                 road.surface.triangleCount(), road.shoulders.triangleCount(), road.barriers.triangleCount());
-    std::printf("  %d navigation blocks%s\n", nav.blockCount(), filled ? "" : " (some blocks short of waypoints)");
+    std::printf("  %d navigation blocks of %d waypoints%s\n", nav.blockCount(), nav.blockPointCount,
+                filled ? "" : " (some blocks short of waypoints)");
     std::printf("  build %.2f ms, navigation %.2f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count(),
                 std::chrono::duration<double, std::milli>(t2 - t1).count());
     return filled ? 0 : 1;

@@ -33,6 +33,8 @@ constexpr float kMinimumKeptProgress = 20.0f;   ///< m; a nearer previous target
 /// m added to every progress bound of the target search, far above the rounding of
 /// positions a few kilometres from the origin, so a bound never falls below the value it bounds.
 constexpr float kBoundSlack = 0.01f;
+/// Relative margin of the squared-cosine cone test beyond which it decides without the exact angle.
+constexpr float kConeEdgeTolerance = 1e-4f;
 /// Candidates of the target search weighed before the rest, most promising first.
 constexpr std::size_t kLeadingCandidates = 8;
 
@@ -212,6 +214,7 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         cornerReach = std::max(cornerReach, glm::length(*corner - frame.start));
     }
     const float cosLimit = std::cos(kCandidateHalfAngle * math::kDeg2Rad);
+    const float cosLimitSquared = cosLimit * cosLimit;
     const float radiusSquared = forwardFilterDistance * forwardFilterDistance;
     const float forwardSquared = glm::dot(forward, forward);
     for (int n = 0; n < 2 * count; ++n) {
@@ -220,16 +223,21 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         const bool flagged = glm::dot(offset, forward) > 0.0f && glm::dot(offset, offset) < radiusSquared;
         isInFrontAndInRadius[static_cast<std::size_t>(n)] = flagged ? 1 : 0;
         if (!flagged) continue;
-        // The angle test on cosines: the same decisions as on the angle, without an arc cosine.
-        const Vector3 onPlane = math::ProjectOnPlane(UnitOrZero(p - frame.start), up);
-        const float denom = std::sqrt(glm::dot(onPlane, onPlane) * forwardSquared);
-        const float cosine =
-            denom < 1e-15f ? 1.0f : math::Clamp(glm::dot(onPlane, forward) / denom, -1.0f, 1.0f);
-        if (!(cosine > cosLimit) && !(math::Angle(onPlane, forward) < kCandidateHalfAngle)) continue;
-        const float progress = roadLength > 0.0f
-                                   ? std::fabs(glm::dot(p - frame.start, currentRoadDirection)) / roadLength
-                                   : 0.0f;
-        candidates_.push_back({progress + cornerReach, n});
+        // The angle test: scaling the direction does not change its angle, so well inside
+        // or well outside the cone it is decided on squared cosines, without a root or an
+        // arc cosine; near the cone's edge, on the angle itself.
+        const Vector3 v = p - frame.start;
+        const Vector3 onPlane = v - up * glm::dot(v, up);
+        const float ahead = glm::dot(onPlane, forward);
+        const float edge = cosLimitSquared * glm::dot(onPlane, onPlane) * forwardSquared;
+        const bool clearlyInside = ahead > 0.0f && ahead * ahead > edge * (1.0f + kConeEdgeTolerance);
+        const bool clearlyOutside =
+            edge > 1e-12f && (ahead <= 0.0f || ahead * ahead < edge * (1.0f - kConeEdgeTolerance));
+        if (!clearlyInside &&
+            (clearlyOutside || !(AngleToPoint(p, frame) < kCandidateHalfAngle))) {
+            continue;
+        }
+        candidates_.push_back({std::fabs(glm::dot(v, road)) + cornerReach, n});
     }
     // The most promising few first, so a good best is known early; after that any
     // candidate whose best possible progress is below the best found is passed over.

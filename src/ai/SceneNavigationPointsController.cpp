@@ -24,7 +24,8 @@ float DistanceSquared(const Vector3& a, const Vector3& b) {
 class WaypointGrid {
 public:
     WaypointGrid(const std::vector<Vector3>& points, float cellSize) : points_(points), cell_(cellSize) {
-        for (std::size_t i = 0; i < points.size(); ++i) cells_[Key(CellOf(points[i].x), CellOf(points[i].z))].push_back(i);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            cells_[Key(CellOf(points[i].x), CellOf(points[i].z))].push_back(i);
     }
 
     template <typename Visit>
@@ -47,6 +48,11 @@ private:
     float cell_;
     std::unordered_map<std::int64_t, std::vector<std::size_t>> cells_;
 };
+
+/// A waypoint a block starting at `s` toward the next start gathers: ahead of the start and within reach.
+bool IsBlockCandidate(const Vector3& s, const Vector3& direction, const Vector3& w, float reach) {
+    return glm::dot(direction, w - s) > 0.0f && glm::length(w - s) < reach;
+}
 
 std::vector<Vector3> AllWaypointPositions(const TrafficSceneData& data) {
     std::vector<Vector3> points;
@@ -76,7 +82,8 @@ void SceneNavigationPointsController::InitializePathBlockStarts() {
     const float blockSizeSquared = blockSize * blockSize;
     for (const Vector3& point : allPathPositions) {
         const Vector3 raised = point + raise;
-        if (DistanceSquared(raised, allPathBlockStarts.back()) >= blockSizeSquared) allPathBlockStarts.push_back(raised);
+        if (DistanceSquared(raised, allPathBlockStarts.back()) >= blockSizeSquared)
+            allPathBlockStarts.push_back(raised);
     }
 }
 
@@ -85,7 +92,8 @@ int SceneNavigationPointsController::InitializePointBlocks() {
     if (allPathBlockStarts.empty()) return 0;
     const std::vector<Vector3> waypoints =
         trafficSceneData != nullptr ? AllWaypointPositions(*trafficSceneData) : std::vector<Vector3>{};
-    if (trafficSceneData == nullptr) Log::Error("SceneNavigationPointsController.InitializePointBlocks: no traffic data is set");
+    if (trafficSceneData == nullptr)
+        Log::Error("SceneNavigationPointsController.InitializePointBlocks: no traffic data is set");
     const float reach = blockSize + blockOverlap;
     const WaypointGrid grid(waypoints, std::max(reach, 1.0f));
     const Vector3 raise(0.0f, heightOffset, 0.0f);
@@ -104,14 +112,15 @@ int SceneNavigationPointsController::InitializePointBlocks() {
         const Vector3 direction = n - s;
         candidates.clear();
         grid.ForEachNear(s, [&](std::size_t i, const Vector3& w) {
-            if (glm::dot(direction, w - s) > 0.0f && glm::length(w - s) < reach) {
+            if (IsBlockCandidate(s, direction, w, reach)) {
                 const Vector3 stored = w + raise;
                 candidates.push_back({DistanceSquared(stored, s), i, stored});
             }
         });
         // Equal distances keep the waypoint order, so the result never depends on the grid's bucket order.
         std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& c) {
-            return a.distanceSquared != c.distanceSquared ? a.distanceSquared < c.distanceSquared : a.index < c.index;
+            return a.distanceSquared != c.distanceSquared ? a.distanceSquared < c.distanceSquared
+                                                          : a.index < c.index;
         });
         std::vector<Vector3> block;
         block.reserve(count);
@@ -130,9 +139,29 @@ int SceneNavigationPointsController::InitializePointBlocks() {
     return shortBlocks;
 }
 
+int SceneNavigationPointsController::FitBlockPointCount() {
+    if (allPathBlockStarts.empty() || trafficSceneData == nullptr) return blockPointCount;
+    const std::vector<Vector3> waypoints = AllWaypointPositions(*trafficSceneData);
+    const float reach = blockSize + blockOverlap;
+    const WaypointGrid grid(waypoints, std::max(reach, 1.0f));
+    int sparsest = std::numeric_limits<int>::max();
+    for (int b = 0; b < blockCount(); ++b) {
+        const Vector3& s = allPathBlockStarts[b];
+        const Vector3 direction = allPathBlockStarts[NextBlock(b)] - s;
+        int candidates = 0;
+        grid.ForEachNear(s, [&](std::size_t, const Vector3& w) {
+            if (IsBlockCandidate(s, direction, w, reach)) ++candidates;
+        });
+        sparsest = std::min(sparsest, candidates);
+    }
+    blockPointCount = std::max(blockPointCount, sparsest);
+    return blockPointCount;
+}
+
 bool SceneNavigationPointsController::AuthorFromTraffic() {
     LoadPathFromRoad();
     InitializePathBlockStarts();
+    FitBlockPointCount();
     return InitializePointBlocks() == 0 && !allPathBlockStarts.empty();
 }
 
@@ -156,11 +185,13 @@ int SceneNavigationPointsController::FindCurrentPointBlockIndex(const Vector3& p
     return nearest;
 }
 
-void SceneNavigationPointsController::DrawCurrentRoadDirection(int currentIndex, Vector3& currentRoadDirection) const {
+void SceneNavigationPointsController::DrawCurrentRoadDirection(int currentIndex,
+                                                               Vector3& currentRoadDirection) const {
     currentRoadDirection = Vector3(0.0f);
     if (currentIndex < 0 || currentIndex >= blockCount()) {
-        Log::Errorf("SceneNavigationPointsController.DrawCurrentRoadDirection: block {} is out of range ({} blocks)",
-                    currentIndex, blockCount());
+        Log::Errorf(
+            "SceneNavigationPointsController.DrawCurrentRoadDirection: block {} is out of range ({} blocks)",
+            currentIndex, blockCount());
         return;
     }
     const Vector3 toNext = allPathBlockStarts[NextBlock(currentIndex)] - allPathBlockStarts[currentIndex];

@@ -30,14 +30,15 @@ public:
     const TrafficSceneData* trafficSceneData = nullptr;  ///< source of all traffic waypoints
     const TrafficRoadPath* trafficRoadPath = nullptr;    ///< source road of the centre path
 
-    std::vector<Vector3> allPathPositions;                   ///< the road's centre path, in driving order
-    std::vector<std::vector<Vector3>> allWaypointsPositions;  ///< per block, its lane waypoints, nearest first
-    std::vector<Vector3> allPathBlockStarts;                 ///< start point of each block
+    std::vector<Vector3> allPathPositions;  ///< the road's centre path, in driving order
+    std::vector<std::vector<Vector3>>
+        allWaypointsPositions;                ///< per block, its lane waypoints, nearest first
+    std::vector<Vector3> allPathBlockStarts;  ///< start point of each block
 
-    int blockPointCount = 150;  ///< waypoints kept per block
-    float blockSize = 150.0f;   ///< m, spacing of block starts along the path
-    float blockOverlap = 25.0f; ///< m, extra reach of a block's waypoints beyond `blockSize`
-    float heightOffset = 1.3f;  ///< m, added to the height of every stored point
+    int blockPointCount = 150;   ///< waypoints kept per block
+    float blockSize = 150.0f;    ///< m, spacing of block starts along the path
+    float blockOverlap = 25.0f;  ///< m, extra reach of a block's waypoints beyond `blockSize`
+    float heightOffset = 1.3f;   ///< m, added to the height of every stored point
 
     /// Copies the centre path of `trafficRoadPath` into `allPathPositions`.
     void LoadPathFromRoad();
@@ -48,8 +49,14 @@ public:
     /// its start that lie ahead of it and within `blockSize` + `blockOverlap`.
     /// Returns the number of blocks that had too few candidates (see the class note).
     int InitializePointBlocks();
-    /// The whole authoring step from the two traffic sources; true when every
-    /// block could be filled from real candidates.
+    /// Raises `blockPointCount` to the candidate count of the sparsest block (run
+    /// after `InitializePathBlockStarts`), so every block then holds every lane
+    /// waypoint within its reach. With fewer, a block keeps only the waypoints
+    /// nearest its start, and a self-driving car that is past them sees no target
+    /// nearer than the next block's start. Never lowers the count. Returns it.
+    int FitBlockPointCount();
+    /// The whole authoring step from the two traffic sources, the point count
+    /// fitted as above; true when every block could be filled from real candidates.
     bool AuthorFromTraffic();
 
     int blockCount() const { return static_cast<int>(allPathBlockStarts.size()); }

@@ -16,7 +16,10 @@ namespace {
 class SceneNavigationPointsControllerTest : public ::testing::Test {
 protected:
     SceneNavigationPointsController& NewController() {
-        return engine.scenes().activeScene().CreateGameObject("nav").AddComponent<SceneNavigationPointsController>();
+        return engine.scenes()
+            .activeScene()
+            .CreateGameObject("nav")
+            .AddComponent<SceneNavigationPointsController>();
     }
     Engine engine;
 };
@@ -75,7 +78,8 @@ TEST_F(SceneNavigationPointsControllerTest, RoadDirectionOfABlock) {
     const struct {
         int block;
         Vector3 direction;
-    } cases[] = {{0, {0, 0, 1}}, {1, {1, 0, 0}}, {2, {0, 0, -1}}, {3, {-1, 0, 0}}};  // the last points back to block 0
+    } cases[] = {
+        {0, {0, 0, 1}}, {1, {1, 0, 0}}, {2, {0, 0, -1}}, {3, {-1, 0, 0}}};  // the last points back to block 0
     for (const auto& c : cases) {
         Vector3 d(7.0f);
         nav.DrawCurrentRoadDirection(c.block, d);
@@ -85,7 +89,8 @@ TEST_F(SceneNavigationPointsControllerTest, RoadDirectionOfABlock) {
     Vector3 d(7.0f);
     nav.DrawCurrentRoadDirection(4, d);
     EXPECT_EQ(d, Vector3(0.0f));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "DrawCurrentRoadDirection: block 4 is out of range (4 blocks)"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "DrawCurrentRoadDirection: block 4 is out of range (4 blocks)"));
     nav.allPathBlockStarts = {{1, 2, 3}, {1, 2, 3.000001f}};
     nav.DrawCurrentRoadDirection(0, d);
     EXPECT_EQ(d, Vector3(0.0f));  // 0.00001 m or less counts as no direction
@@ -148,9 +153,10 @@ TEST_F(SceneNavigationPointsControllerTest, ShortBlockIsReportedAndPaddedWithIts
     // Block 0 has 15 candidates (10 .. 150); block 1 only 270 .. 320; block 2 looks back towards
     // block 0 and finds 130 .. 150 and 270 .. 290.
     EXPECT_EQ(nav.InitializePointBlocks(), 2);
-    EXPECT_TRUE(log.HasExact(LogLevel::Error,
-                             "SceneNavigationPointsController.InitializePointBlocks: block 1 has 6 of 12 waypoints; "
-                             "padded with its farthest one"));
+    EXPECT_TRUE(
+        log.HasExact(LogLevel::Error,
+                     "SceneNavigationPointsController.InitializePointBlocks: block 1 has 6 of 12 waypoints; "
+                     "padded with its farthest one"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "block 2 has 6 of 12 waypoints"));
     EXPECT_FALSE(log.Contains(LogLevel::Error, "block 0 "));
     ASSERT_EQ(nav.allWaypointsPositions.size(), 3u);
@@ -169,20 +175,48 @@ TEST_F(SceneNavigationPointsControllerTest, ShortBlockIsReportedAndPaddedWithIts
     EXPECT_EQ(nav.allWaypointsPositions[1], std::vector<Vector3>(12, Vector3(0, 1.3f, 0)));
 }
 
+TEST_F(SceneNavigationPointsControllerTest, ThePointCountIsRaisedToWhatTheSparsestBlockHolds) {
+    auto& nav = NewController();
+    nav.allPathBlockStarts = {{0, 1.3f, 0}, {0, 1.3f, 150}, {0, 1.3f, 300}};
+    // Waypoints every metre to z = 399: each block gathers the 174 within reach ahead of its start
+    // (the last one looks back towards block 0), so each keeps all of them, far past the next start.
+    const TrafficSceneData full = StraightLane(400.0f, 1.0f);
+    nav.trafficSceneData = &full;
+    nav.blockPointCount = 10;
+    EXPECT_EQ(nav.FitBlockPointCount(), 174);
+    EXPECT_EQ(nav.InitializePointBlocks(), 0);
+    EXPECT_EQ(nav.allWaypointsPositions[0].back().z, 174.0f);
+    EXPECT_EQ(nav.allWaypointsPositions[1].back().z, 324.0f);
+    // The lane ending at z = 249: block 1 gathers only z 151 .. 249, and that sets the count.
+    const TrafficSceneData shorter = StraightLane(250.0f, 1.0f);
+    nav.trafficSceneData = &shorter;
+    nav.blockPointCount = 10;
+    EXPECT_EQ(nav.FitBlockPointCount(), 99);
+    EXPECT_EQ(nav.InitializePointBlocks(), 0);
+    EXPECT_EQ(nav.allWaypointsPositions[1].back().z, 249.0f);
+    EXPECT_EQ(nav.allWaypointsPositions[0].back().z, 99.0f);
+    // A count above what every block can hold is left as it is (such blocks are padded).
+    nav.blockPointCount = 500;
+    EXPECT_EQ(nav.FitBlockPointCount(), 500);
+}
+
 /// Brute force over every waypoint, as the block rule reads.
-std::vector<Vector3> ReferenceBlock(const SceneNavigationPointsController& nav, const TrafficSceneData& data, int b) {
+std::vector<Vector3> ReferenceBlock(const SceneNavigationPointsController& nav, const TrafficSceneData& data,
+                                    int b) {
     const Vector3 s = nav.allPathBlockStarts[b];
     const Vector3 n = nav.allPathBlockStarts[(b + 1) % nav.blockCount()];
     std::vector<std::pair<float, Vector3>> found;
     for (const auto& lane : data.lanes()) {
         for (const auto& w : lane.waypoints()) {
-            if (glm::dot(n - s, w.position - s) > 0.0f && glm::length(w.position - s) < nav.blockSize + nav.blockOverlap) {
+            if (glm::dot(n - s, w.position - s) > 0.0f &&
+                glm::length(w.position - s) < nav.blockSize + nav.blockOverlap) {
                 const Vector3 raised = w.position + Vector3(0, nav.heightOffset, 0);
                 found.emplace_back(glm::dot(raised - s, raised - s), raised);
             }
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& c) { return a.first < c.first; });
     std::vector<Vector3> block;
     for (std::size_t k = 0; k < found.size() && k < static_cast<std::size_t>(nav.blockPointCount); ++k) {
         block.push_back(found[k].second);
@@ -205,6 +239,13 @@ TEST_F(SceneNavigationPointsControllerTest, ShippedTracksAuthorFullBlocksMatchin
         ASSERT_EQ(nav.allWaypointsPositions.size(), static_cast<std::size_t>(nav.blockCount()));
         for (int b : {0, 1, nav.blockCount() / 2, nav.blockCount() - 1}) {
             EXPECT_EQ(nav.allWaypointsPositions[b], ReferenceBlock(nav, road.sceneData, b)) << "block " << b;
+        }
+        // Every block's waypoints reach past the next block's start: no stretch without targets.
+        for (int b = 0; b < nav.blockCount(); ++b) {
+            const Vector3& s = nav.allPathBlockStarts[b];
+            const Vector3& n = nav.allPathBlockStarts[(b + 1) % nav.blockCount()];
+            ASSERT_GT(glm::length(nav.allWaypointsPositions[b].back() - s), glm::length(n - s) + 10.0f)
+                << "block " << b;
         }
         // Along the ring every lane point falls in the block of the start just behind it.
         const TrafficLane& lane = road.sceneData.lane(0);
