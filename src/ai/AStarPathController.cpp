@@ -233,8 +233,7 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         const bool clearlyInside = ahead > 0.0f && ahead * ahead > edge * (1.0f + kConeEdgeTolerance);
         const bool clearlyOutside =
             edge > 1e-12f && (ahead <= 0.0f || ahead * ahead < edge * (1.0f - kConeEdgeTolerance));
-        if (!clearlyInside &&
-            (clearlyOutside || !(AngleToPoint(p, frame) < kCandidateHalfAngle))) {
+        if (!clearlyInside && (clearlyOutside || !(AngleToPoint(p, frame) < kCandidateHalfAngle))) {
             continue;
         }
         candidates_.push_back({std::fabs(glm::dot(v, road)) + cornerReach, n});

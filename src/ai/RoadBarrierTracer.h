@@ -32,11 +32,18 @@ public:
 
 private:
     static constexpr int kSectionsPerGroup = 8;
-    /// A box on the ground plane around the faces of a group of sections of one wall.
+    /// A box on the ground plane around the faces of a group of sections of one wall,
+    /// aligned with the chord of that stretch, so it stays thin where the wall runs
+    /// at a slant to the world axes.
     struct Box2 {
-        float minX, maxX, minZ, maxZ;
+        float originX, originZ;                          ///< the stretch's first point
+        float alongX, alongZ;                            ///< unit direction of its chord
+        float minAlong, maxAlong, minAcross, maxAcross;  ///< extent in (chord, across) coordinates
     };
 
+    /// Whether the ray within `maxDistance` passes through the box (on the ground plane).
+    static bool RayMeetsBox(const Box2& box, const Vector3& origin, const Vector3& direction,
+                            float maxDistance);
     /// Cross-section nearest to a position, walking from `hint` (a section index, or -1).
     int NearestSection(const Vector3& position, int hint) const;
 
