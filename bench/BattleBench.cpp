@@ -88,3 +88,31 @@ void BM_PathControllerStep(benchmark::State& state) {
 BENCHMARK(BM_PathControllerStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+/// Setting up a battle and its first frame: the scene with its road colliders, both
+/// cars spawned and the traffic started. Part of every whole battle above.
+void BM_BattleSetUpAndFirstFrame(benchmark::State& state) {
+    sr::Log::SetMinimumLevel(sr::LogLevel::Error);
+    std::string error;
+    auto simulation = sr::HighwayBattleSimulation::Create(std::nullopt, error);
+    if (!simulation) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    sr::SimBattleOptions options;
+    options.playerCar = options.opponentCar = "E36";
+    options.playerStage = options.opponentStage = 2;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        options.seed = seed++;
+        sr::SimBattleResult result;
+        simulation->Run(options, result, error,
+                        [](sr::Engine&, sr::HighwayBattleSessionController&) { return false; });
+    }
+    sr::Log::SetMinimumLevel(sr::LogLevel::Info);
+}
+BENCHMARK(BM_BattleSetUpAndFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
