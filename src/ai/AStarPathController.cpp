@@ -167,9 +167,8 @@ float AStarPathController::AngleToPoint(const Vector3& point, const CarFrame& fr
     return math::Angle(onPlane, frame.forward());
 }
 
-bool AStarPathController::NearbyObstacles(int currentDir, const Vector3& direction, float raycastDistance,
-                                          Vector3& hitPoint, const CarFrame& frame,
-                                          const IObstacleProbe& probe) const {
+bool AStarPathController::NearbyObstacles(const Vector3& direction, float raycastDistance, Vector3& hitPoint,
+                                          const CarFrame& frame, const IObstacleProbe& probe) const {
     hitPoint = Vector3(0.0f);
     const std::uint32_t mask = CorridorMask();
     bool found = false;
@@ -184,14 +183,10 @@ bool AStarPathController::NearbyObstacles(int currentDir, const Vector3& directi
         found = true;
     };
     cast(frame.start);
-    // The two corner rays cover the side the car sweeps toward the point.
-    if (currentDir == 1) {
-        cast(frame.frontLeft);
-        cast(frame.rearRight);
-    } else {
-        cast(frame.frontRight);
-        cast(frame.rearLeft);
-    }
+    // From the rear corners the rays run along both flanks: a car beside the car is in
+    // the corridor too, not only what lies ahead of its nose.
+    cast(frame.rearLeft);
+    cast(frame.rearRight);
     return found;
 }
 
@@ -210,11 +205,11 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     const Vector3 up = frame.up();
     const float roadLength = glm::length(currentRoadDirection);
     const Vector3 road = roadLength > 0.0f ? currentRoadDirection / roadLength : Vector3(0.0f);
-    // A corridor hit lies on a ray from the centre or a corner, so its progress is
-    // at most the waypoint's own plus the farthest ray origin's along the road.
+    // A blocked corridor reaches a point of its centre line no farther along than the
+    // waypoint plus the distance of the farthest ray origin from the centre.
     float cornerReach = 0.0f;
-    for (const Vector3* corner : {&frame.frontLeft, &frame.frontRight, &frame.rearLeft, &frame.rearRight}) {
-        cornerReach = std::max(cornerReach, std::fabs(glm::dot(*corner - frame.start, road)));
+    for (const Vector3* corner : {&frame.rearLeft, &frame.rearRight}) {
+        cornerReach = std::max(cornerReach, glm::length(*corner - frame.start));
     }
     const float cosLimit = std::cos(kCandidateHalfAngle * math::kDeg2Rad);
     const float radiusSquared = forwardFilterDistance * forwardFilterDistance;
@@ -234,7 +229,7 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         const float progress = roadLength > 0.0f
                                    ? std::fabs(glm::dot(p - frame.start, currentRoadDirection)) / roadLength
                                    : 0.0f;
-        candidates_.push_back({progress + cornerReach, n, cosine < 1.0f ? 1 : -1});
+        candidates_.push_back({progress + cornerReach, n});
     }
     // The most promising few first, so a good best is known early; after that any
     // candidate whose best possible progress is below the best found is passed over.
@@ -259,9 +254,10 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         const Vector3 direction = UnitOrZero(v);
         // A blocked corridor still counts up to where it is blocked.
         const CorridorResult corridor =
-            ProbeCorridor(c.side, direction, glm::length(v), frame, probe, best, cornerReach, road, hitPoint);
+            ProbeCorridor(direction, glm::length(v), frame, probe, best, cornerReach, road, hitPoint);
         if (corridor == CorridorResult::CannotWin) continue;
-        const Vector3& reached = corridor == CorridorResult::Blocked ? hitPoint : p;
+        const Vector3 reached =
+            corridor == CorridorResult::Blocked ? CorridorPointAbreast(hitPoint, direction, frame) : p;
         const float progress = RoadProgress(reached, frame);
         // Waypoints are weighed in their own order: on equal progress the earlier one wins.
         if (progress > best || (progress == best && bestIndex >= 0 && n < bestIndex)) {
@@ -273,17 +269,20 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     if (bestIndex >= 0) targetPositionVector = bestPoint;
 }
 
+Vector3 AStarPathController::CorridorPointAbreast(const Vector3& hitPoint, const Vector3& direction,
+                                                  const CarFrame& frame) {
+    return frame.start + direction * glm::dot(hitPoint - frame.start, direction);
+}
+
 AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
-    int currentDir, const Vector3& direction, float raycastDistance, const CarFrame& frame,
-    const IObstacleProbe& probe, float best, float cornerReach, const Vector3& road,
-    Vector3& hitPoint) const {
+    const Vector3& direction, float raycastDistance, const CarFrame& frame, const IObstacleProbe& probe,
+    float best, float cornerReach, const Vector3& road, Vector3& hitPoint) const {
     // The same three rays as NearbyObstacles, in the same order, with two shortcuts that
     // never change a choice: a ray after a hit only needs to reach as far as that hit,
     // and once the nearest hit so far rules out beating `best`, the rest are not cast.
     const std::uint32_t mask = CorridorMask();
     const float along = std::fabs(glm::dot(direction, road));
-    const Vector3* origins[3] = {&frame.start, currentDir == 1 ? &frame.frontLeft : &frame.frontRight,
-                                 currentDir == 1 ? &frame.rearRight : &frame.rearLeft};
+    const Vector3* origins[3] = {&frame.start, &frame.rearLeft, &frame.rearRight};
     bool found = false;
     float nearest = raycastDistance;
     IObstacleProbe::Hit hit;
@@ -304,9 +303,7 @@ bool AStarPathController::StayOnPreviousPoint(const Vector3& previous, const Vec
         angle = AngleToPoint(point, frame);
         const Vector3 v = point - frame.start;
         Vector3 hitPoint;
-        const int side = angle > 0.0f ? 1 : -1;
-        if (NearbyObstacles(side, UnitOrZero(v), glm::length(v) + kHysteresisProbeReach, hitPoint, frame,
-                            probe)) {
+        if (NearbyObstacles(UnitOrZero(v), glm::length(v) + kHysteresisProbeReach, hitPoint, frame, probe)) {
             return RoadProgress(hitPoint, frame);
         }
         return RoadProgress(point, frame);
@@ -414,12 +411,11 @@ AStarPathController::CarFeed AStarPathController::ComputeFeed(const CarFrame& fr
     float reach = glm::length(frame.start - targetPositionVector);
     const Vector3 forward = frame.forward();
     const Vector3 planarVelocity = UnitOrZero(math::ProjectOnPlane(frame.velocity, frame.up()));
-    const int side = math::Angle(forward, planarVelocity) > 0.0f ? 1 : -1;
     Vector3 hitPoint;
-    if (NearbyObstacles(side, planarVelocity, kTurnProbeLength, hitPoint, frame, probe)) {
+    if (NearbyObstacles(planarVelocity, kTurnProbeLength, hitPoint, frame, probe)) {
         reach = std::min(reach, glm::length(hitPoint - frame.start));
     }
-    if (NearbyObstacles(side, forward, kTurnProbeLength, hitPoint, frame, probe)) {
+    if (NearbyObstacles(forward, kTurnProbeLength, hitPoint, frame, probe)) {
         reach = std::min(reach, glm::length(hitPoint - frame.start));
     }
     const float ratio = reach > 0.0f ? s.distanceToTargetRotationLimit / reach : s.distanceToTargetMultMax;

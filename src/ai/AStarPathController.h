@@ -104,10 +104,14 @@ public:
                         float dt) const;
 
     /// Corridor check from the car along `direction` (unit) over `raycastDistance`:
-    /// a centre ray and two corner rays (front-left and rear-right for
-    /// `currentDir` +1, else front-right and rear-left). `hitPoint` is the nearest hit.
-    bool NearbyObstacles(int currentDir, const Vector3& direction, float raycastDistance, Vector3& hitPoint,
+    /// a ray from the centre point and one from each rear corner, so the corridor
+    /// runs along both flanks of the car. `hitPoint` is the nearest hit.
+    bool NearbyObstacles(const Vector3& direction, float raycastDistance, Vector3& hitPoint,
                          const CarFrame& frame, const IObstacleProbe& probe) const;
+    /// Where a blocked corridor toward `direction` (unit) ends for the car's centre:
+    /// the point of its centre line abreast of `hitPoint`.
+    static Vector3 CorridorPointAbreast(const Vector3& hitPoint, const Vector3& direction,
+                                        const CarFrame& frame);
     /// Whether to keep `previous` rather than switch to `current` (hysteresis).
     bool StayOnPreviousPoint(const Vector3& previous, const Vector3& current, const CarFrame& frame,
                              const IObstacleProbe& probe) const;
@@ -180,9 +184,9 @@ private:
     enum class CorridorResult { Clear, Blocked, CannotWin };
     /// The corridor check of the target choice: as `NearbyObstacles`, but it may stop
     /// early once the waypoint cannot reach more than `best` metres along the road.
-    CorridorResult ProbeCorridor(int currentDir, const Vector3& direction, float raycastDistance,
-                                 const CarFrame& frame, const IObstacleProbe& probe, float best,
-                                 float cornerReach, const Vector3& road, Vector3& hitPoint) const;
+    CorridorResult ProbeCorridor(const Vector3& direction, float raycastDistance, const CarFrame& frame,
+                                 const IObstacleProbe& probe, float best, float cornerReach,
+                                 const Vector3& road, Vector3& hitPoint) const;
     void ApplyFeed(const CarFeed& feed);
     std::uint32_t CorridorMask() const;
     std::uint32_t TrafficMask() const;
@@ -197,7 +201,6 @@ private:
     struct Candidate {
         float bound;
         int index;
-        int side;
     };
     std::vector<Candidate> candidates_;  ///< working list, sized once
 };

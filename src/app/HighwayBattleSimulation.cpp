@@ -12,6 +12,7 @@
 #include "ai/AiPerformanceController.h"
 #include "ai/BotAiConfigManager.h"
 #include "ai/PathControllerAiSettings.h"
+#include "ai/PathControllerAiSettingsLoader.h"
 #include "car/CarCatalogue.h"
 #include "car/CarCatalogueLoader.h"
 #include "car/CarList.h"
@@ -111,7 +112,7 @@ struct HighwayBattleSimulation::Data {
     MeetupConfigManager meetupConfig;
     BotAiConfigManager botAi;
     std::unique_ptr<TrafficDensityConfigManager> trafficDensity;
-    PathControllerAiSettings pathSettings = HighwayBattleScene::DefaultPathSettings();
+    PathControllerAiSettings pathSettings;
     HandlingModeSettings botHandling;
     HandlingModeSettings playerHandling;
     ArchitectureTools::Events::VoidEvent raceInitialized;
@@ -210,6 +211,7 @@ std::unique_ptr<HighwayBattleSimulation> HighwayBattleSimulation::Create(
     data->winrate = std::make_unique<WinrateDifficultyManager>(*data->store);
     data->winrate->Initialize();
     data->trafficDensity = std::make_unique<TrafficDensityConfigManager>(data->winrate.get());
+    if (!PathControllerAiSettingsLoader::Load(data->resources, data->pathSettings, error)) return nullptr;
     data->botHandling.Load(data->resources, HandlingModeSettings::BotAssetFile);
     data->playerHandling.Load(data->resources, HandlingModeSettings::PlayerAssetFile);
     return std::unique_ptr<HighwayBattleSimulation>(new HighwayBattleSimulation(std::move(data)));

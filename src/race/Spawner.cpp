@@ -33,6 +33,9 @@ VDK_CarControllerV3* Spawner::SpawnPlayersCar(const Transform& transformReferenc
     if (car == nullptr) return nullptr;
     auto& closeCalls = car->gameObject().AddComponent<CloseCallController>();
     closeCalls.pathController = car->GetComponent<AStarPathController>();
+    // Its side rays start at the corner points, which stand outside the body: a close
+    // call still means a car within the usual distance of the body's side.
+    closeCalls.closeCallDistance -= CarResources::kCornerPointClearance;
     closeCalls.trafficObstacles = PhysicsLayers::Mask(PhysicsLayers::kTraffic);
     return car;
 }

@@ -1,5 +1,6 @@
 #include "scenes/GameAssets.h"
 
+#include "ai/PathControllerAiSettingsLoader.h"
 #include "car/CarCatalogueLoader.h"
 #include "scenes/HighwayBattleAssets.h"
 #include "platform/core/Engine.h"
@@ -37,6 +38,9 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     assets->highwayBattles = std::make_unique<HighwayBattleAssets>(
         assets->cars.carList, assets->resources, assets->store, engine.random(), assets->playerCarList,
         assets->winrateDifficultyManager);
+    if (!PathControllerAiSettingsLoader::Load(assets->resources,
+                                              assets->highwayBattles->pathControllerAiSettings, error))
+        return nullptr;
     return assets;
 }
 

@@ -50,7 +50,8 @@ public:
     TrafficDensityConfigManager trafficDensity;
     MeetupManager meetupManager;
     MatchMaker matchMaker;
-    PathControllerAiSettings pathControllerAiSettings = HighwayBattleScene::DefaultPathSettings();
+    /// The self-driving cars' tuning; `GameAssets::Create` fills it from assets/ai.
+    PathControllerAiSettings pathControllerAiSettings;
     HandlingModeSettings botHandlingModeSettings;
     CarResources carResources;
     ArchitectureTools::Events::VoidEvent raceInitialized;

@@ -2,7 +2,6 @@
 
 #include "ai/AiPerformanceController.h"
 #include "ai/ObstacleBoxSnapshot.h"
-#include "ai/PathControllerAiSettings.h"
 #include "ai/RoadBarrierTracer.h"
 #include "ai/SceneNavigationPointsController.h"
 #include "events/VoidEvent.h"
@@ -36,16 +35,6 @@ Transform& SpawnPoint(Scene& scene, const char* name, const BuiltRoad::SpawnPoin
     return point.transform();
 }
 }  // namespace
-
-PathControllerAiSettings HighwayBattleScene::DefaultPathSettings() {
-    using L = PhysicsLayers;
-    PathControllerAiSettings s;
-    s.allPlayersObstacles = L::Mask({L::kTraffic, L::kSeeThroughCarVisuals, L::kBarriers});
-    s.playersTrafficObstacles = L::Mask({L::kTraffic, L::kSeeThroughCarVisuals});
-    s.allAiObstacles = L::Mask({L::kTraffic, L::kCars, L::kBarriers});
-    s.aiTrafficObstacles = L::Mask({L::kTraffic, L::kCars});
-    return s;
-}
 
 void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const HighwayBattleSceneAssets& assets) {
     if (PhysicsWorld::Find(scene.engine()) == nullptr) {

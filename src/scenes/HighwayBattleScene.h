@@ -51,10 +51,6 @@ public:
     static constexpr const char* kRoadObject = "Road";
 
     static void Build(Scene& scene, const BuiltRoad& road, const HighwayBattleSceneAssets& assets);
-
-    /// The masks the path controllers probe with: corridors see traffic, the
-    /// other race car and the barriers; brake probes see traffic and the other race car.
-    static PathControllerAiSettings DefaultPathSettings();
 };
 
 }  // namespace sr

@@ -175,9 +175,11 @@ GameObject& CarResources::Build(const CarSpecs& specs, Scene& scene, const Vecto
         wheels[i] = &wheel;
     }
 
-    // Corner and centre points for the path controller and the close-call checks.
+    // Corner and centre points for the path controller and the close-call checks. The
+    // corners stand a little outside the body's sides: the self-driving corridors, drawn
+    // from them, keep that much room to the cars they pass.
     const float rearBumperZ = frontBumperZ - b.length;
-    const float halfWidth = 0.5f * b.width;
+    const float halfWidth = 0.5f * b.width + kCornerPointClearance;
     Child(scene, root, "FLRay", Vector3(-halfWidth, 0.0f, frontBumperZ));
     Child(scene, root, "FRRay", Vector3(halfWidth, 0.0f, frontBumperZ));
     Child(scene, root, "RLRay", Vector3(-halfWidth, 0.0f, rearBumperZ));

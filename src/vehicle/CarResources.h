@@ -41,6 +41,8 @@ struct CarChassis {
 class CarResources {
 public:
     static constexpr std::string_view kPathPrefix = "CARS/";
+    /// m the corner points stand outside the body's sides, level with its bumpers.
+    static constexpr float kCornerPointClearance = 0.5f;
 
     explicit CarResources(const CarList& catalogue) : catalogue_(catalogue) {}
 

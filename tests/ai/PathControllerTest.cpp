@@ -107,8 +107,48 @@ TEST_F(PathControllerTest, ASlowCarInTheLaneSendsTheTargetToAnotherLane) {
     EXPECT_GT(path.targetPositionVector.z, 60.0f);
     Vector3 hit;
     const Vector3 toTarget = path.targetPositionVector - Vector3(0.0f, 0.0f, 10.0f);
-    EXPECT_FALSE(path.NearbyObstacles(1, glm::normalize(toTarget), glm::length(toTarget), hit,
+    EXPECT_FALSE(path.NearbyObstacles(glm::normalize(toTarget), glm::length(toTarget), hit,
                                       CarAt(0.0f, 10.0f), world));
+}
+
+TEST_F(PathControllerTest, CorridorsRunAlongBothFlanks) {
+    // Corner points half a metre outside the body, as the game's cars carry them.
+    auto wide = [](float side) {
+        Frame f = CarAt(0.0f, 0.0f);
+        f.rearLeft.x = f.frontLeft.x = -1.5f;
+        f.rearRight.x = f.frontRight.x = 1.5f;
+        return f;
+    };
+    for (const float side : {-1.0f, 1.0f}) {
+        world.boxes.clear();
+        world.rayOrigins.clear();
+        // A car beside the flank, its nose just ahead of the car's: every ray from the
+        // front corner would start inside it, every ray from the centre pass it.
+        world.AddCar(side * 2.3f, 0.3f);
+        const Frame car = wide(side);
+        const Vector3 toLane = glm::normalize(Vector3(side * kLaneWidth, 0.0f, 60.0f));
+        Vector3 hit;
+        ASSERT_TRUE(path.NearbyObstacles(toLane, 60.0f, hit, car, world)) << "side " << side;
+        EXPECT_LT(hit.z, 0.0f) << "met at the other car's tail, beside the flank";
+        EXPECT_EQ(world.rayOrigins, (std::vector<Vector3>{car.start, car.rearLeft, car.rearRight}));
+    }
+}
+
+TEST_F(PathControllerTest, ABlockedCorridorEndsOnItsCentreLineNotOnTheObstacle) {
+    // One lane straight ahead; a slow car 40 m on, offset so only the rear-right ray meets it.
+    std::vector<Vector3> lane;
+    for (int i = 0; i < 70; ++i) lane.emplace_back(0.0f, 0.0f, 2.5f * i);
+    std::vector<Vector3> next;
+    for (int i = 0; i < 70; ++i) next.emplace_back(0.0f, 0.0f, 150.0f + 2.5f * i);
+    const AStarPathController::BlockPair blocks{{0, 0, 0}, {0, 0, 150}, lane.data(), next.data(), 70};
+    path.Measure(CarAt(0.0f, 0.0f), 70);
+    world.AddCar(1.9f, 40.0f, 10.0f);  // its left side 0.1 m inside the car's right flank
+    path.PlanStep(CarAt(0.0f, 0.0f), blocks, world);
+    // The target is where the car's centre would stand when its flank meets the car,
+    // straight ahead, not the touched corner off to the right that would steer it into the car.
+    EXPECT_NEAR(path.targetPositionVector.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(path.targetPositionVector.z, 37.7f, 1e-3f);
+    EXPECT_LT(path.targetAngle, 1e-3f);
 }
 
 TEST_F(PathControllerTest, EveryLaneBlockedTargetsTheFarthestHitAndBrakesToTheObstaclesSpeed) {
@@ -217,13 +257,14 @@ Vector3 ReferenceTarget(const AStarPathController& path, const Frame& car,
         const float angle = AStarPathController::AngleToPoint(p, car);
         if (!(std::fabs(angle) < 50.0f)) continue;
         const Vector3 v = p - car.start;
+        const Vector3 dir = v / glm::length(v);
         Vector3 hit;
-        const bool blocked =
-            path.NearbyObstacles(angle > 0.0f ? 1 : -1, v / glm::length(v), glm::length(v), hit, car, probe);
-        const float progress = path.RoadProgress(blocked ? hit : p, car);
+        const bool blocked = path.NearbyObstacles(dir, glm::length(v), hit, car, probe);
+        const Vector3 reached = blocked ? AStarPathController::CorridorPointAbreast(hit, dir, car) : p;
+        const float progress = path.RoadProgress(reached, car);
         if (progress > best) {
             best = progress;
-            target = blocked ? hit : p;
+            target = reached;
         }
     }
     return target;
@@ -306,7 +347,7 @@ TEST_F(PathControllerTest, FeedMapsPedalsSteeringAndDrag) {
     EXPECT_FLOAT_EQ(feed.steeringDrag, 0.0f);  // no balancing, no drag
 }
 
-TEST_F(PathControllerTest, TurnRateGrowsNearObstaclesAndAStandingCarProbesItsRightFrontCorner) {
+TEST_F(PathControllerTest, TurnRateGrowsNearObstaclesProbingAlongBothFlanks) {
     path.targetPositionVector = {0.0f, 0.0f, 100.0f};
     path.dir = {0.0f, 0.0f, 1.0f};
     Frame still = CarAt(0.0f, 0.0f, 0.0f, 0.0f);
@@ -316,9 +357,9 @@ TEST_F(PathControllerTest, TurnRateGrowsNearObstaclesAndAStandingCarProbesItsRig
     world.AddCar(0.0f, 8.0f);  // 5.7 m ahead of the centre
     feed = path.ComputeFeed(still, {}, world, 0.02f);
     EXPECT_FLOAT_EQ(feed.turnRateFactor, 1.5f);  // 10 / 5.7, clamped at 1.5
-    // Zero velocity: the side is -1, so the rays leave the front-right and rear-left corners
+    // Along the (zero) velocity and along the nose, from the centre and both rear corners
     // (the probe along the zero velocity direction hits nothing).
-    const std::vector<Vector3> once{still.start, still.frontRight, still.rearLeft};
+    const std::vector<Vector3> once{still.start, still.rearLeft, still.rearRight};
     std::vector<Vector3> expected = once;
     expected.insert(expected.end(), once.begin(), once.end());
     EXPECT_EQ(world.rayOrigins, expected);

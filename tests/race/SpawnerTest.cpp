@@ -90,6 +90,37 @@ TEST_F(SpawnerTest, CarsArePlacedAboveTheirPointsAndRollAtTheAskedSpeed) {
     }
 }
 
+TEST_F(SpawnerTest, CloseCallsReachTwoMetresBeyondTheBodyThoughTheCornerPointsStandOutside) {
+    VDK_CarControllerV3* player = spawner->SpawnPlayersCar(*playerPoint, 45.0f);
+    ASSERT_NE(player, nullptr);
+    auto* path = player->GetComponent<AStarPathController>();
+    auto* closeCalls = player->GetComponent<CloseCallController>();
+    ASSERT_TRUE(path && closeCalls);
+    const float bodyHalfWidth = 0.5f * cars.carList.FindCarSpecs("ND5")->BodyShape.width;
+    EXPECT_NEAR(path->FLRay->localPosition().x, -(bodyHalfWidth + CarResources::kCornerPointClearance),
+                1e-5f);
+    EXPECT_NEAR(path->RRRay->localPosition().x, bodyHalfWidth + CarResources::kCornerPointClearance, 1e-5f);
+
+    // A standing traffic car alongside on the left, its side `gap` metres from the body's.
+    GameObject& traffic = engine.scenes().activeScene().CreateGameObject("Traffic");
+    traffic.SetLayer(PhysicsLayers::kTraffic);
+    traffic.AddComponent<BoxCollider>().SetSize({1.9f, 4.0f, 12.0f});
+    traffic.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto passBegins = [&](float gap) {
+        const Transform& car = player->transform();
+        traffic.transform().SetPositionAndRotation(
+            car.TransformPoint(Vector3(-(bodyHalfWidth + gap + 0.95f), 0.0f, 0.0f)), car.rotation());
+        engine.RunFrames(1);  // the physics world takes the new place
+        closeCalls->leftBankInProcess = false;
+        engine.RunFrames(1);
+        return closeCalls->leftBankInProcess;
+    };
+    engine.RunFrames(2);  // placed and rolling at 45 km/h
+    EXPECT_TRUE(passBegins(1.8f));
+    EXPECT_FALSE(passBegins(2.2f));
+    EXPECT_TRUE(passBegins(0.9f));
+}
+
 TEST_F(SpawnerTest, AMissingCarIsAClearFailure) {
     CarSetupState nobody(*cars.carList.FindCarSpecs("E36"), 0);  // no record: nothing to dress the car with
     EXPECT_EQ(spawner->SpawnBotCar(nobody, *botPoint, 45.0f), nullptr);
