@@ -12,6 +12,8 @@ namespace sr {
 namespace {
 /// m from the middle of the nearest cross-section within which a point surely lies on that stretch.
 constexpr float kOnRoadDistance = 25.0f;
+/// m added around a wall's strip so that rounding never culls a face a ray crosses.
+constexpr float kStripSlack = 0.05f;
 
 float Cross2(float ax, float az, float bx, float bz) { return ax * bz - az * bx; }
 
@@ -55,6 +57,8 @@ void RoadBarrierTracer::Build(const BuiltRoad& road) {
     const int count = sectionCount();
     leftBoxes_.clear();
     rightBoxes_.clear();
+    leftStrips_.clear();
+    rightStrips_.clear();
     for (int begin = 0; begin < count; begin += kSectionsPerGroup) {
         const int end = std::min(begin + kSectionsPerGroup, count);
         for (int wall = 0; wall < 2; ++wall) {
@@ -68,8 +72,49 @@ void RoadBarrierTracer::Build(const BuiltRoad& road) {
                 box.maxZ = std::max(box.maxZ, q.z);
             }
             (wall == 0 ? leftBoxes_ : rightBoxes_).push_back(box);
+            (wall == 0 ? leftStrips_ : rightStrips_).push_back(StripAround(face, begin, end));
         }
     }
+}
+
+RoadBarrierTracer::Strip2 RoadBarrierTracer::StripAround(const std::vector<Vector3>& face, int begin,
+                                                         int end) {
+    const int count = static_cast<int>(face.size());
+    const Vector3& a = face[static_cast<std::size_t>(begin % count)];
+    const Vector3& b = face[static_cast<std::size_t>(end % count)];
+    Strip2 strip{a.x, a.z, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length > 1e-6f) {
+        strip.cx = dx / length;
+        strip.cz = dz / length;
+    }
+    float off = 0.0f, first = 0.0f, last = 0.0f;
+    for (int k = begin; k <= end; ++k) {
+        const Vector3& q = face[static_cast<std::size_t>(k % count)];
+        off = std::max(off, std::fabs(Cross2(strip.cx, strip.cz, q.x - a.x, q.z - a.z)));
+        const float along = strip.cx * (q.x - a.x) + strip.cz * (q.z - a.z);
+        first = std::min(first, along);
+        last = std::max(last, along);
+    }
+    // Rounding in the face tests must never fall outside the strip.
+    strip.halfWidth = off + kStripSlack;
+    strip.start = first - kStripSlack;
+    strip.end = last + kStripSlack;
+    return strip;
+}
+
+bool RoadBarrierTracer::MayCross(const Strip2& strip, const Vector3& origin, const Vector3& direction,
+                                 float reach) {
+    const float ox = origin.x - strip.ax, oz = origin.z - strip.az;
+    const float ex = ox + direction.x * reach, ez = oz + direction.z * reach;
+    // Across the chord: both ends of the ray's stretch beyond the same edge of the strip.
+    const float s0 = Cross2(strip.cx, strip.cz, ox, oz), s1 = Cross2(strip.cx, strip.cz, ex, ez);
+    if ((s0 > strip.halfWidth && s1 > strip.halfWidth) || (s0 < -strip.halfWidth && s1 < -strip.halfWidth))
+        return false;
+    // Along the chord: both ends before its start or past its end.
+    const float u0 = strip.cx * ox + strip.cz * oz, u1 = strip.cx * ex + strip.cz * ez;
+    return !((u0 < strip.start && u1 < strip.start) || (u0 > strip.end && u1 > strip.end));
 }
 
 int RoadBarrierTracer::NearestSection(const Vector3& position, int hint) const {
@@ -140,6 +185,9 @@ bool RoadBarrierTracer::Trace(const Vector3& origin, const Vector3& direction, f
             const float enter = std::max({t0, u0, 0.0f});
             const float exit = std::min({t1, u1, best});
             if (enter > exit) continue;
+            if (!MayCross((wall == 0 ? leftStrips_ : rightStrips_)[static_cast<std::size_t>(g)], origin,
+                          direction, best))
+                continue;
             const std::vector<Vector3>& face = wall == 0 ? left_ : right_;
             const int begin = g * kSectionsPerGroup;
             const int end = std::min(begin + kSectionsPerGroup, count);
