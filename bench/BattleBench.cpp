@@ -1,4 +1,4 @@
-// A whole highway battle headless, and one step of a path controller in it.
+// A whole highway battle headless, its set-up, and one step of a path controller in it.
 
 #include <benchmark/benchmark.h>
 
@@ -16,15 +16,20 @@
 
 namespace {
 
+/// The battle runner with the log cut to errors (the benchmark puts it back); null, with
+/// the benchmark skipped, when the game data does not load.
+std::unique_ptr<sr::HighwayBattleSimulation> QuietSimulation(benchmark::State& state, std::string& error) {
+    sr::Log::SetMinimumLevel(sr::LogLevel::Error);
+    auto simulation = sr::HighwayBattleSimulation::Create(std::nullopt, error);
+    if (!simulation) state.SkipWithError(error.c_str());
+    return simulation;
+}
+
 /// A battle between equal cars that no car can lose on hit points, so it runs the whole clock (105 s).
 void BM_WholeBattleOnTheClock(benchmark::State& state) {
-    sr::Log::SetMinimumLevel(sr::LogLevel::Error);
     std::string error;
-    auto simulation = sr::HighwayBattleSimulation::Create(std::nullopt, error);
-    if (!simulation) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto simulation = QuietSimulation(state, error);
+    if (!simulation) return;
     simulation->botAiConfig().DistanceMult = 0.0f;           // no hit points lost to the gap
     simulation->winrateDifficulty().crashDamageMult = 0.0f;  // nor health to collisions
     sr::SimBattleOptions options;
@@ -59,13 +64,9 @@ namespace {
 /// One physics step of the bot's path controller 20 s into a battle, in traffic:
 /// candidate filter, target search, hysteresis, brake probe, speed plan and feed.
 void BM_PathControllerStep(benchmark::State& state) {
-    sr::Log::SetMinimumLevel(sr::LogLevel::Error);
     std::string error;
-    auto simulation = sr::HighwayBattleSimulation::Create(std::nullopt, error);
-    if (!simulation) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto simulation = QuietSimulation(state, error);
+    if (!simulation) return;
     simulation->botAiConfig().DistanceMult = 0.0f;
     sr::SimBattleOptions options;
     options.playerCar = options.opponentCar = "E36";
@@ -86,5 +87,29 @@ void BM_PathControllerStep(benchmark::State& state) {
     sr::Log::SetMinimumLevel(sr::LogLevel::Info);
 }
 BENCHMARK(BM_PathControllerStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+/// Setting up a battle and its first frame: the scene with its road colliders, both
+/// cars spawned and the traffic started. Part of every whole battle above.
+void BM_BattleSetUpAndFirstFrame(benchmark::State& state) {
+    std::string error;
+    auto simulation = QuietSimulation(state, error);
+    if (!simulation) return;
+    sr::SimBattleOptions options;
+    options.playerCar = options.opponentCar = "E36";
+    options.playerStage = options.opponentStage = 2;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        options.seed = seed++;
+        sr::SimBattleResult result;
+        simulation->Run(options, result, error,
+                        [](sr::Engine&, sr::HighwayBattleSessionController&) { return false; });
+    }
+    sr::Log::SetMinimumLevel(sr::LogLevel::Info);
+}
+BENCHMARK(BM_BattleSetUpAndFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

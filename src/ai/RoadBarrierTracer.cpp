@@ -12,19 +12,10 @@ namespace sr {
 namespace {
 /// m from the middle of the nearest cross-section within which a point surely lies on that stretch.
 constexpr float kOnRoadDistance = 25.0f;
+/// m added around a wall's strip so that rounding never culls a face a ray crosses.
+constexpr float kStripSlack = 0.05f;
 
 float Cross2(float ax, float az, float bx, float bz) { return ax * bz - az * bx; }
-
-/// Parameter range [enter, exit] where the ray o + t d lies within lo..hi on one axis
-/// (o and d along that axis); false when it never does.
-bool Slab(float o, float d, float lo, float hi, float& enter, float& exit) {
-    if (std::fabs(d) < 1e-12f) return o >= lo && o <= hi;
-    float t0 = (lo - o) / d, t1 = (hi - o) / d;
-    if (t0 > t1) std::swap(t0, t1);
-    enter = std::max(enter, t0);
-    exit = std::min(exit, t1);
-    return enter <= exit;
-}
 
 /// Ray (origin, direction) against the vertical face from a to b (road-height
 /// points) between heights foot and top above them; updates `best` when nearer.
@@ -66,51 +57,64 @@ void RoadBarrierTracer::Build(const BuiltRoad& road) {
     const int count = sectionCount();
     leftBoxes_.clear();
     rightBoxes_.clear();
+    leftStrips_.clear();
+    rightStrips_.clear();
     for (int begin = 0; begin < count; begin += kSectionsPerGroup) {
         const int end = std::min(begin + kSectionsPerGroup, count);
         for (int wall = 0; wall < 2; ++wall) {
             const std::vector<Vector3>& face = wall == 0 ? left_ : right_;
-            const Vector3& first = face[static_cast<std::size_t>(begin)];
-            const Vector3& last = face[static_cast<std::size_t>(end % count)];
-            float dx = last.x - first.x, dz = last.z - first.z;
-            const float length = std::sqrt(dx * dx + dz * dz);
-            if (length > 1e-6f) {
-                dx /= length;
-                dz /= length;
-            } else {
-                dx = 1.0f;
-                dz = 0.0f;
-            }
-            Box2 box{first.x, first.z, dx, dz, 1e30f, -1e30f, 1e30f, -1e30f};
+            Box2 box{1e30f, -1e30f, 1e30f, -1e30f};
             for (int k = begin; k <= end; ++k) {
                 const Vector3& q = face[static_cast<std::size_t>(k % count)];
-                const float ox = q.x - first.x, oz = q.z - first.z;
-                const float a = ox * dx + oz * dz, c = Cross2(dx, dz, ox, oz);
-                box.minAlong = std::min(box.minAlong, a);
-                box.maxAlong = std::max(box.maxAlong, a);
-                box.minAcross = std::min(box.minAcross, c);
-                box.maxAcross = std::max(box.maxAcross, c);
+                box.minX = std::min(box.minX, q.x);
+                box.maxX = std::max(box.maxX, q.x);
+                box.minZ = std::min(box.minZ, q.z);
+                box.maxZ = std::max(box.maxZ, q.z);
             }
-            // A hair of room, so a ray grazing the box's edge still reaches the faces.
-            constexpr float kMargin = 0.01f;
-            box.minAlong -= kMargin;
-            box.maxAlong += kMargin;
-            box.minAcross -= kMargin;
-            box.maxAcross += kMargin;
             (wall == 0 ? leftBoxes_ : rightBoxes_).push_back(box);
+            (wall == 0 ? leftStrips_ : rightStrips_).push_back(StripAround(face, begin, end));
         }
     }
 }
 
-bool RoadBarrierTracer::RayMeetsBox(const Box2& box, const Vector3& origin, const Vector3& direction,
-                                    float maxDistance) {
-    const float ox = origin.x - box.originX, oz = origin.z - box.originZ;
-    float enter = 0.0f, exit = maxDistance;
-    return Slab(ox * box.alongX + oz * box.alongZ, direction.x * box.alongX + direction.z * box.alongZ,
-                box.minAlong, box.maxAlong, enter, exit) &&
-           Slab(Cross2(box.alongX, box.alongZ, ox, oz),
-                Cross2(box.alongX, box.alongZ, direction.x, direction.z), box.minAcross, box.maxAcross, enter,
-                exit);
+RoadBarrierTracer::Strip2 RoadBarrierTracer::StripAround(const std::vector<Vector3>& face, int begin,
+                                                         int end) {
+    const int count = static_cast<int>(face.size());
+    const Vector3& a = face[static_cast<std::size_t>(begin % count)];
+    const Vector3& b = face[static_cast<std::size_t>(end % count)];
+    Strip2 strip{a.x, a.z, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length > 1e-6f) {
+        strip.cx = dx / length;
+        strip.cz = dz / length;
+    }
+    float off = 0.0f, first = 0.0f, last = 0.0f;
+    for (int k = begin; k <= end; ++k) {
+        const Vector3& q = face[static_cast<std::size_t>(k % count)];
+        off = std::max(off, std::fabs(Cross2(strip.cx, strip.cz, q.x - a.x, q.z - a.z)));
+        const float along = strip.cx * (q.x - a.x) + strip.cz * (q.z - a.z);
+        first = std::min(first, along);
+        last = std::max(last, along);
+    }
+    // Rounding in the face tests must never fall outside the strip.
+    strip.halfWidth = off + kStripSlack;
+    strip.start = first - kStripSlack;
+    strip.end = last + kStripSlack;
+    return strip;
+}
+
+bool RoadBarrierTracer::MayCross(const Strip2& strip, const Vector3& origin, const Vector3& direction,
+                                 float reach) {
+    const float ox = origin.x - strip.ax, oz = origin.z - strip.az;
+    const float ex = ox + direction.x * reach, ez = oz + direction.z * reach;
+    // Across the chord: both ends of the ray's stretch beyond the same edge of the strip.
+    const float s0 = Cross2(strip.cx, strip.cz, ox, oz), s1 = Cross2(strip.cx, strip.cz, ex, ez);
+    if ((s0 > strip.halfWidth && s1 > strip.halfWidth) || (s0 < -strip.halfWidth && s1 < -strip.halfWidth))
+        return false;
+    // Along the chord: both ends before its start or past its end.
+    const float u0 = strip.cx * ox + strip.cz * oz, u1 = strip.cx * ex + strip.cz * ez;
+    return !((u0 < strip.start && u1 < strip.start) || (u0 > strip.end && u1 > strip.end));
 }
 
 int RoadBarrierTracer::NearestSection(const Vector3& position, int hint) const {
@@ -166,13 +170,24 @@ bool RoadBarrierTracer::Trace(const Vector3& origin, const Vector3& direction, f
     const Vector3 along = right_[(here + 1) % count] - right_[here];
     const int step = along.x * direction.x + along.z * direction.z >= 0.0f ? 1 : -1;
     const int span = std::min(groups, reach + 2);
+    const float invX = direction.x != 0.0f ? 1.0f / direction.x : 1e30f;
+    const float invZ = direction.z != 0.0f ? 1.0f / direction.z : 1e30f;
     float best = maxDistance;
     bool found = false;
     for (int i = 0; i < span; ++i) {
         const int g = ((first + step * (i - 1)) % groups + groups) % groups;
         for (int wall = 0; wall < 2; ++wall) {
             const Box2& box = (wall == 0 ? leftBoxes_ : rightBoxes_)[static_cast<std::size_t>(g)];
-            if (!RayMeetsBox(box, origin, direction, best)) continue;
+            float t0 = (box.minX - origin.x) * invX, t1 = (box.maxX - origin.x) * invX;
+            float u0 = (box.minZ - origin.z) * invZ, u1 = (box.maxZ - origin.z) * invZ;
+            if (t0 > t1) std::swap(t0, t1);
+            if (u0 > u1) std::swap(u0, u1);
+            const float enter = std::max({t0, u0, 0.0f});
+            const float exit = std::min({t1, u1, best});
+            if (enter > exit) continue;
+            if (!MayCross((wall == 0 ? leftStrips_ : rightStrips_)[static_cast<std::size_t>(g)], origin,
+                          direction, best))
+                continue;
             const std::vector<Vector3>& face = wall == 0 ? left_ : right_;
             const int begin = g * kSectionsPerGroup;
             const int end = std::min(begin + kSectionsPerGroup, count);

@@ -32,18 +32,24 @@ public:
 
 private:
     static constexpr int kSectionsPerGroup = 8;
-    /// A box on the ground plane around the faces of a group of sections of one wall,
-    /// aligned with the chord of that stretch, so it stays thin where the wall runs
-    /// at a slant to the world axes.
+    /// A box on the ground plane around the faces of a group of sections of one wall.
     struct Box2 {
-        float originX, originZ;                          ///< the stretch's first point
-        float alongX, alongZ;                            ///< unit direction of its chord
-        float minAlong, maxAlong, minAcross, maxAcross;  ///< extent in (chord, across) coordinates
+        float minX, maxX, minZ, maxZ;
     };
+    /// The same faces as a thin strip on the ground plane: the chord from the group's
+    /// first to its last point, widened by the farthest any point of it lies off the
+    /// chord. A ray running beside a wall, as most probes do, stays outside it even
+    /// where the road runs diagonally and the box takes in half the road.
+    struct Strip2 {
+        float ax, az;      ///< chord start
+        float cx, cz;      ///< unit chord direction
+        float halfWidth;   ///< farthest point off the chord, plus a little
+        float start, end;  ///< the points' extent along the chord, plus a little
+    };
+    static Strip2 StripAround(const std::vector<Vector3>& face, int begin, int end);
+    /// False only when the ray's stretch [0, reach] surely misses the strip.
+    static bool MayCross(const Strip2& strip, const Vector3& origin, const Vector3& direction, float reach);
 
-    /// Whether the ray within `maxDistance` passes through the box (on the ground plane).
-    static bool RayMeetsBox(const Box2& box, const Vector3& origin, const Vector3& direction,
-                            float maxDistance);
     /// Cross-section nearest to a position, walking from `hint` (a section index, or -1).
     int NearestSection(const Vector3& position, int hint) const;
 
@@ -56,6 +62,8 @@ private:
     std::vector<Vector3> right_;   ///< inner face of the right wall
     std::vector<Box2> leftBoxes_;  ///< per group of sections
     std::vector<Box2> rightBoxes_;
+    std::vector<Strip2> leftStrips_;  ///< per group of sections, like the boxes
+    std::vector<Strip2> rightStrips_;
 };
 
 }  // namespace sr

@@ -35,6 +35,7 @@
 #include "platform/traffic/RoadBuilder.h"
 #include "platform/traffic/TrackLoader.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "platform/vehicle/VehicleSettingsScope.h"
 #include "race/HighwayBattleMatchController.h"
 #include "race/HighwayBattleSessionController.h"
 #include "race/RaceResultController.h"
@@ -69,18 +70,6 @@ public:
         ++count;
     }
     int count = 0;
-};
-
-/// Puts the global vehicle settings back as they were when a battle ends.
-class VehicleSettingsScope {
-public:
-    VehicleSettingsScope() : saved_(VehicleSettings::Instance()) {}
-    ~VehicleSettingsScope() { VehicleSettings::Instance() = saved_; }
-    VehicleSettingsScope(const VehicleSettingsScope&) = delete;
-    VehicleSettingsScope& operator=(const VehicleSettingsScope&) = delete;
-
-private:
-    VehicleSettings saved_;
 };
 
 const char* EndName(BattleEnd end) {

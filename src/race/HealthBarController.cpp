@@ -4,6 +4,10 @@ namespace sr {
 
 void HealthBarController::Awake() { DisplaySetActive(false); }
 
+void HealthBarController::Start() {
+    if (!isDisplayActive) DisplaySetActive(false);
+}
+
 void HealthBarController::DisplaySetActive(bool active) {
     isDisplayActive = active;
     if (holder != nullptr) holder->SetActive(active);

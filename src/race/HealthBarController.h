@@ -12,6 +12,8 @@ public:
     void UpdateInfo(float timeLeft, float playerHP, float opponentHP);
 
     void Awake() override;
+    /// Hides the bar again for scenes that give it its holder after adding the component.
+    void Start() override;
 
     GameObject* holder = nullptr;  ///< the bar's object, switched on and off
     int TimeLeftText = 0;          ///< the clock as shown

@@ -21,6 +21,7 @@
 #include "platform/resources/ResourceLoader.h"
 #include "platform/vehicle/CarWheel.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "platform/vehicle/VehicleSettingsScope.h"
 #include "tuning/CarTuningController.h"
 #include "vehicle/CarResources.h"
 #include "vehicle/HandlingModeSettings.h"
@@ -36,18 +37,6 @@ constexpr float kSettleSeconds = 2.5f;  // engine start (1 s) and the car settli
 constexpr float kRoadLength = 14000.0f;
 constexpr float kRoadWidth = 600.0f;
 constexpr float kRoadStartZ = -300.0f;
-
-/// Puts the global vehicle settings back as they were when the run ends.
-class VehicleSettingsScope {
-public:
-    VehicleSettingsScope() : saved_(VehicleSettings::Instance()) {}
-    ~VehicleSettingsScope() { VehicleSettings::Instance() = saved_; }
-    VehicleSettingsScope(const VehicleSettingsScope&) = delete;
-    VehicleSettingsScope& operator=(const VehicleSettingsScope&) = delete;
-
-private:
-    VehicleSettings saved_;
-};
 
 void BuildFlatRoad(Scene& scene) {
     std::vector<Vector3> vertices;

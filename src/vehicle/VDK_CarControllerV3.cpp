@@ -56,7 +56,7 @@ bool VDK_CarControllerV3::automaticGear() const {
     return VehicleSettings::Instance().useAutomaticGear || SelfDrive;
 }
 
-float VDK_CarControllerV3::_gasInput() const {
+CarDrivetrain::PedalState VDK_CarControllerV3::Pedals() const {
     CarDrivetrain::PedalState p;
     p.gasInput = gasInput;
     p.brakeInput = brakeInput;
@@ -66,21 +66,12 @@ float VDK_CarControllerV3::_gasInput() const {
     p.semiAutomaticGear = semiAutomaticGear;
     p.changingGear = changingGear;
     p.cutGas = cutGas;
-    return CarDrivetrain::EffectiveThrottle(p);
+    return p;
 }
 
-float VDK_CarControllerV3::_brakeInput() const {
-    CarDrivetrain::PedalState p;
-    p.gasInput = gasInput;
-    p.brakeInput = brakeInput;
-    p.fuelInput = fuelInput;
-    p.direction = direction;
-    p.automaticGear = automaticGear();
-    p.semiAutomaticGear = semiAutomaticGear;
-    p.changingGear = changingGear;
-    p.cutGas = cutGas;
-    return CarDrivetrain::EffectiveBrake(p);
-}
+float VDK_CarControllerV3::_gasInput() const { return CarDrivetrain::EffectiveThrottle(Pedals()); }
+
+float VDK_CarControllerV3::_brakeInput() const { return CarDrivetrain::EffectiveBrake(Pedals()); }
 
 void VDK_CarControllerV3::SetLimitCarJumping(bool value) {
     limitCarJumping_ = value;

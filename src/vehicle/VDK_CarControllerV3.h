@@ -8,6 +8,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Notification.h"
 #include "platform/vehicle/DashboardSource.h"
+#include "vehicle/CarDrivetrain.h"
 
 namespace sr {
 
@@ -220,6 +221,9 @@ public:
     void OnTriggerExit(Collider& other) override;
 
 private:
+    /// The pedals, gearbox mode and shift state the effective pedal values are worked out from.
+    CarDrivetrain::PedalState Pedals() const;
+
     // Frame work.
     void ReadInputs(float dt);
     void Gearbox();

@@ -92,6 +92,8 @@ TEST_F(HighwayBattleSceneTest, TheStartRunsToTheClock) {
         }
         EXPECT_FALSE(match->isRaceActive) << "at " << at();
         EXPECT_FALSE(bar->isDisplayActive);
+        ASSERT_NE(bar->holder, nullptr);
+        EXPECT_FALSE(bar->holder->activeSelf());
         // The cruise holds both cars below 162 km/h until the start.
         EXPECT_LT(session->botCar->speed, 170.0f);
     }
@@ -101,6 +103,7 @@ TEST_F(HighwayBattleSceneTest, TheStartRunsToTheClock) {
     while (at() < 6.05f) engine.RunFrames(1);
     EXPECT_TRUE(match->isRaceActive);
     EXPECT_TRUE(bar->isDisplayActive);
+    EXPECT_TRUE(bar->holder->activeSelf());
     EXPECT_NEAR(match->matchTimeLeft, 99.0f, 0.1f);
     EXPECT_TRUE(scene.FindObjectOfType<AiPerformanceController>()->dynamicAiPerformance);
     // In the game the player takes the wheel at the start.

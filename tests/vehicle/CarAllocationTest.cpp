@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "support/AllocationCounter.h"
 #include "vehicle/CarTestRig.h"
@@ -28,8 +29,10 @@ TEST(CarAllocations, ADrivingCarAllocatesNothingPerPhysicsStep) {
     rig.Settle();
     int frame = 0;
     const std::size_t atStart = testing::AllocationCount();
+    // The counter must see the heap, or the checks below could not fail.
+    std::string probe(static_cast<std::size_t>(64 + frame), 'x');
+    ASSERT_GT(testing::AllocationCount(), atStart) << probe.size();
     Drive(rig, 800, 110.0f, frame);  // up to speed, every gear change done
-    ASSERT_GT(testing::AllocationCount(), atStart) << "the counter sees the gear changes' routines";
     ASSERT_GT(rig.ForwardKmh(), 95.0f);
     const int gear = car.currentGear;
 
@@ -37,10 +40,30 @@ TEST(CarAllocations, ADrivingCarAllocatesNothingPerPhysicsStep) {
     Drive(rig, 500, 110.0f, frame);
     const std::size_t allocations = testing::AllocationCount() - before;
 
-    EXPECT_EQ(car.currentGear, gear) << "a gear change starts a timed routine; this run must not shift";
+    EXPECT_EQ(car.currentGear, gear) << "this run holds its gear (shifting is checked below)";
     EXPECT_FALSE(car.changingGear);
     EXPECT_GT(std::fabs(car.steerAssist) + std::fabs(car.rawDriftAngle), 0.0f) << "the helpers were working";
     EXPECT_EQ(allocations, 0u) << "allocations in 500 steps of driving";
+}
+
+// Gear changes are timed routines; once the first ones have run, their frames are recycled.
+TEST(CarAllocations, ShiftingDownAndUpAgainAllocatesNothing) {
+    CarTestRig rig;
+    VDK_CarControllerV3& car = rig.Spawn("S15");
+    rig.Settle();
+    int frame = 0;
+    Drive(rig, 800, 110.0f, frame);  // every upshift once
+    Drive(rig, 400, 30.0f, frame);   // and the downshifts
+    const int lowGear = car.currentGear;
+
+    const std::size_t before = testing::AllocationCount();
+    Drive(rig, 800, 110.0f, frame);
+    Drive(rig, 400, 30.0f, frame);
+    Drive(rig, 800, 110.0f, frame);
+    const std::size_t allocations = testing::AllocationCount() - before;
+
+    EXPECT_GT(car.currentGear, lowGear) << "the car shifted up again";
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ void Component::StartRoutine(Routine routine, std::string_view name) {
     engine().routines().Start(*this, std::move(routine), name);
 }
 
+RoutineFramePool& FramePoolOf(const Component& owner) { return owner.engine().routines().framePool(); }
+
 void Component::StopRoutine(std::string_view name) { engine().routines().Stop(*this, name); }
 
 void Component::StopAllRoutines() { engine().routines().StopAll(*this); }

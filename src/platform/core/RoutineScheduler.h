@@ -31,6 +31,9 @@ public:
     /// Resumes routines waiting for a physics step (called after each step).
     void ResumePhysicsStepWaits();
 
+    /// Where the frames of components' routines come from and go back to.
+    RoutineFramePool& framePool() { return framePool_; }
+
     /// Routines still running (stopped ones excluded).
     std::size_t count() const;
     std::size_t CountFor(const Component& owner) const;
@@ -41,8 +44,8 @@ private:
         const Component* owner;
         std::string name;
         RoutineWait wait;
-        std::int64_t wakeMicros;    ///< for timed waits, on the clock of the wait kind
-        std::int64_t armedTick;     ///< frame or physics step counter when it suspended
+        std::int64_t wakeMicros;  ///< for timed waits, on the clock of the wait kind
+        std::int64_t armedTick;   ///< frame or physics step counter when it suspended
         bool stopped;
     };
 
@@ -54,6 +57,8 @@ private:
     void ResumePass(bool physicsPass);
     void Compact();
 
+    // First, so it outlives the routines destroyed with the scheduler.
+    RoutineFramePool framePool_;
     const Time& time_;
     std::vector<Entry> entries_;
     int passDepth_ = 0;

@@ -12,7 +12,7 @@ public:
     void SetSize(const Vector3& size);
 
 protected:
-    std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
+    std::shared_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
     float Volume(const Vector3& scale) const override;
     std::unique_ptr<btCollisionShape> CreateShapeAt(const Vector3& scale, const btTransform& pose) const override;
 

@@ -31,7 +31,7 @@ void Collider::SetMaterial(const PhysicsMaterial& material) {
 
 std::unique_ptr<btCollisionShape> Collider::CreateShapeAt(const Vector3&, const btTransform&) const { return nullptr; }
 
-std::unique_ptr<btCollisionShape> Collider::CreateQueryShape(const Vector3&) const { return nullptr; }
+std::shared_ptr<btCollisionShape> Collider::CreateQueryShape(const Vector3&) const { return nullptr; }
 
 void Collider::MarkShapeChanged() {
     shapeDirty_ = true;

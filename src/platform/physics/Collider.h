@@ -50,7 +50,7 @@ public:
 protected:
     /// The Bullet shape for the object's world scale `scale`, centred on the origin
     /// (the centre offset and the object's pose are applied by the world).
-    virtual std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const = 0;
+    virtual std::shared_ptr<btCollisionShape> CreateShape(const Vector3& scale) const = 0;
     /// Volume in m^3 at that scale; bodies spread their mass over their colliders by it.
     virtual float Volume(const Vector3& scale) const = 0;
     /// Concave shapes (triangle meshes) can only be static or kinematic.
@@ -59,11 +59,12 @@ protected:
     /// or null when the shape cannot be moved that way. A body with a single
     /// collider uses it instead of a compound: Bullet's compound contact
     /// algorithms allocate memory whenever a compound starts touching something.
-    virtual std::unique_ptr<btCollisionShape> CreateShapeAt(const Vector3& scale, const btTransform& pose) const;
+    virtual std::unique_ptr<btCollisionShape> CreateShapeAt(const Vector3& scale,
+                                                            const btTransform& pose) const;
     /// A second shape, at the same place, that the world's queries (rays, sweeps,
     /// overlaps) see instead of the contact shape, which they then skip; null, the
     /// default, when queries see the contact shape. Only a static collider has one.
-    virtual std::unique_ptr<btCollisionShape> CreateQueryShape(const Vector3& scale) const;
+    virtual std::shared_ptr<btCollisionShape> CreateQueryShape(const Vector3& scale) const;
     /// Asks the world to rebuild the shape before the next step.
     void MarkShapeChanged();
 
@@ -79,8 +80,9 @@ private:
     PhysicsWorld* world_ = nullptr;
     Rigidbody* attachedBody_ = nullptr;
     PhysicsObject* object_ = nullptr;  ///< own Bullet object (static or trigger colliders)
-    std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btCollisionShape> queryShape_;  ///< see CreateQueryShape
+    // Shared: a mesh collider may hand out shapes that many colliders and worlds use.
+    std::shared_ptr<btCollisionShape> shape_;
+    std::shared_ptr<btCollisionShape> queryShape_;  ///< see CreateQueryShape
     Vector3 builtScale_{1.0f};
     int childIndex_ = -1;  ///< index in the body's compound shape, -1 when not in one
     bool shapeDirty_ = true;

@@ -35,7 +35,7 @@ void BoxCollider::SetSize(const Vector3& size) {
     MarkShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& scale) const {
+std::shared_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& scale) const {
     const Vector3 half = glm::max(size_ * scale * 0.5f, Vector3(kMinimumSize));
     return std::make_unique<btBoxShape>(btVector3(half.x, half.y, half.z));
 }
@@ -60,7 +60,7 @@ void SphereCollider::SetRadius(float radius) {
     MarkShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vector3& scale) const {
+std::shared_ptr<btCollisionShape> SphereCollider::CreateShape(const Vector3& scale) const {
     return std::make_unique<btSphereShape>(std::max(radius_ * MaxComponent(scale), kMinimumSize));
 }
 
@@ -102,7 +102,7 @@ void CapsuleDimensions(float radius, float height, CapsuleCollider::Axis axis, c
 }
 }  // namespace
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& scale) const {
+std::shared_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& scale) const {
     float r = 0.0f, length = 0.0f;
     CapsuleDimensions(radius_, height_, direction_, scale, r, length);
     switch (direction_) {
@@ -134,7 +134,7 @@ void ConvexCollider::SetPoints(std::vector<Vector3> points) {
     MarkShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> ConvexCollider::CreateShape(const Vector3& scale) const {
+std::shared_ptr<btCollisionShape> ConvexCollider::CreateShape(const Vector3& scale) const {
     if (points_.size() < 4) {
         Log::Errorf("ConvexCollider on '{}' has {} points; at least 4 are needed", gameObject().name(), points_.size());
         return nullptr;

@@ -14,7 +14,7 @@ public:
     void SetPoints(std::vector<Vector3> points);
 
 protected:
-    std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
+    std::shared_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
     float Volume(const Vector3& scale) const override;
     std::unique_ptr<btCollisionShape> CreateShapeAt(const Vector3& scale, const btTransform& pose) const override;
 

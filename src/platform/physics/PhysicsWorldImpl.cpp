@@ -632,7 +632,8 @@ void PhysicsWorldImpl::PushTransforms(float dt) {
             world.updateSingleAabb(rigid);
             record.syncedPosition = t.position();
             record.syncedRotation = t.rotation();
-        } else {
+        } else if (const std::uint64_t changes = t.hierarchyChangeCount(); changes != record.checkedChangeCount) {
+            record.checkedChangeCount = changes;
             const Vector3 position = t.position();
             const Quaternion rotation = t.rotation();
             if (position != record.syncedPosition || rotation != record.syncedRotation) {
@@ -673,6 +674,7 @@ void PhysicsWorldImpl::PullTransforms() {
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), glm::normalize(FromBt(pose.getRotation())));
         record.syncedPosition = t.position();
         record.syncedRotation = t.rotation();
+        record.checkedChangeCount = t.hierarchyChangeCount();  // our own write is no move by the game
     }
 }
 

@@ -11,7 +11,7 @@ public:
     void SetRadius(float radius);
 
 protected:
-    std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
+    std::shared_ptr<btCollisionShape> CreateShape(const Vector3& scale) const override;
     float Volume(const Vector3& scale) const override;
     std::unique_ptr<btCollisionShape> CreateShapeAt(const Vector3& scale, const btTransform& pose) const override;
 

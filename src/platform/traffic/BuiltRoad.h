@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/core/MathTypes.h"
+#include "platform/physics/CollisionMesh.h"
 #include "platform/traffic/RoadMesh.h"
 #include "platform/traffic/TrackDefinition.h"
 #include "platform/traffic/TrafficRoadPath.h"
@@ -28,6 +32,15 @@ struct BuiltRoad {
     RoadMesh barriers;   ///< both barrier walls
     SpawnPoint playerSpawn;
     SpawnPoint botSpawn;
+
+    /// The meshes above as collision geometry (see RoadColliders), made with the road
+    /// and shared by every scene that races it, so their search trees are built once.
+    struct CollisionPieces {
+        std::vector<std::shared_ptr<const CollisionMesh>> surface;
+        std::vector<std::shared_ptr<const CollisionMesh>> shoulders;
+        std::shared_ptr<const CollisionMesh> barriers;
+    };
+    CollisionPieces collision;
 };
 
 }  // namespace sr

@@ -7,6 +7,7 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/traffic/RingLayout.h"
+#include "platform/traffic/RoadColliders.h"
 
 namespace sr {
 namespace {
@@ -186,6 +187,7 @@ BuiltRoad RoadBuilder::Build(const TrackDefinition& track) {
     road.sceneData = TrafficSceneData(std::move(lanes), track.road.laneWidth);
 
     BuildMeshes(track, road);
+    road.collision = RoadColliders::BuildPieces(road);
     road.playerSpawn = MakeSpawn(road, track.playerSpawn);
     road.botSpawn = MakeSpawn(road, track.botSpawn);
     return road;

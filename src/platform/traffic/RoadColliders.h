@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/traffic/BuiltRoad.h"
+
 namespace sr {
 
 class GameObject;
 class Scene;
-struct BuiltRoad;
 
 /// Puts a built road into a scene as static collision geometry: one object
 /// "Road" with the children "Road Surface" and "Road Shoulders" on the road
@@ -13,7 +14,13 @@ class RoadColliders {
 public:
     /// Returns the "Road" object. Building the meshes' search trees happens when
     /// the colliders join the physics world (a few milliseconds per track).
+    /// Uses the road's collision pieces, or makes them for this scene alone when it has none.
     static GameObject& Create(Scene& scene, const BuiltRoad& road);
+
+    /// The road's meshes cut into collision pieces: the solid surface and shoulders in
+    /// short stretches (the broadphase then hands a car only the few under it), the
+    /// barriers as one sheet.
+    static BuiltRoad::CollisionPieces BuildPieces(const BuiltRoad& road);
 };
 
 }  // namespace sr

@@ -44,16 +44,17 @@ TEST_P(RoutineTimingTest, ResumesOnTheExpectedFrame) {
     EXPECT_EQ(resumed, c.expectedFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, RoutineTimingTest,
-                         ::testing::Values(TimingCase{1.0f, 1.0f, false, 50},      // 1 s of 20 ms frames
-                                           TimingCase{0.5f, 1.0f, false, 100},     // half speed: twice the frames
-                                           TimingCase{0.0001f, 0.001f, false, 500},  // 2 us a frame
-                                           TimingCase{0.0001f, 0.5f, true, 25},    // real time ignores the scale
-                                           TimingCase{0.0f, 0.2f, true, 10},       // and runs while paused
-                                           TimingCase{1.0f, 0.0f, false, 1}),      // a zero wait is one frame
-                         [](const ::testing::TestParamInfo<TimingCase>& info) {
-                             return "case" + std::to_string(info.index) + (info.param.realTime ? "_real" : "_game");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scales, RoutineTimingTest,
+    ::testing::Values(TimingCase{1.0f, 1.0f, false, 50},        // 1 s of 20 ms frames
+                      TimingCase{0.5f, 1.0f, false, 100},       // half speed: twice the frames
+                      TimingCase{0.0001f, 0.001f, false, 500},  // 2 us a frame
+                      TimingCase{0.0001f, 0.5f, true, 25},      // real time ignores the scale
+                      TimingCase{0.0f, 0.2f, true, 10},         // and runs while paused
+                      TimingCase{1.0f, 0.0f, false, 1}),        // a zero wait is one frame
+    [](const ::testing::TestParamInfo<TimingCase>& info) {
+        return "case" + std::to_string(info.index) + (info.param.realTime ? "_real" : "_game");
+    });
 
 TEST_F(RoutineTest, PausedGameTimeNeverResumes) {
     engine.time().SetTimeScale(0.0f);
@@ -170,6 +171,47 @@ TEST_F(RoutineTest, CannotStartOnAnInactiveObject) {
     engine.RunFrames(3);
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(engine.routines().count(), 0u);
+}
+
+}  // namespace
+}  // namespace sr
+
+namespace sr {
+namespace {
+
+class Blinker : public Component {
+public:
+    Routine BlinkTwice(int& blinks) {
+        ++blinks;
+        co_await NextFrame();
+        ++blinks;
+    }
+};
+
+Routine FreeStanding(int& steps) {
+    ++steps;
+    co_await NextFrame();
+    ++steps;
+}
+
+// A component's routine frame comes from its engine's pool and goes back when the
+// routine ends, stopped or finished; a routine of no component uses the heap.
+TEST_F(RoutineTest, AComponentsRoutineFramesGoBackToTheEnginesPool) {
+    auto& blinker = engine.scenes().activeScene().CreateGameObject("blinker").AddComponent<Blinker>();
+    const RoutineFramePool& pool = engine.routines().framePool();
+    int blinks = 0, steps = 0;
+    blinker.StartRoutine(blinker.BlinkTwice(blinks), "blink");
+    host.StartRoutine(FreeStanding(steps), "free");
+    EXPECT_EQ(pool.outstanding(), 1u);
+    engine.RunFrames(2);
+    EXPECT_EQ(blinks, 2);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(pool.outstanding(), 0u);
+    blinker.StartRoutine(blinker.BlinkTwice(blinks), "blink");
+    blinker.StopRoutine("blink");
+    engine.RunFrames(1);
+    EXPECT_EQ(blinks, 3);
+    EXPECT_EQ(pool.outstanding(), 0u);
 }
 
 }  // namespace

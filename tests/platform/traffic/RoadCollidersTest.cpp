@@ -18,7 +18,8 @@ class RoadCollidersTest : public ::testing::Test {
 protected:
     RoadCollidersTest() {
         auto track = TrackLoader::LoadFile(TrackLoader::DefaultTracksFolder() / "midday_highway.json");
-        road = &engine.scenes().activeScene().CreateGameObject("Track").AddComponent<TrafficRoad>(RoadBuilder::Build(*track));
+        road = &engine.scenes().activeScene().CreateGameObject("Track").AddComponent<TrafficRoad>(
+            RoadBuilder::Build(*track));
         road->CreateColliders();
         engine.RunFrames(1);
     }
@@ -42,7 +43,8 @@ TEST_F(RoadCollidersTest, RaysFindTheSurfaceShouldersAndBarriersOnTheirLayers) {
         EXPECT_EQ(hit.collider->gameObject().name(), "Road Surface");
         EXPECT_EQ(hit.collider->gameObject().layer(), PhysicsLayers::kRoad);
         EXPECT_NEAR(hit.point.y, centre.y, 0.05f);
-        ASSERT_TRUE(physics.Raycast(centre + right * (lanes + 1.0f) + Vector3(0, 5, 0), -math::kUp, hit, 10.0f));
+        ASSERT_TRUE(
+            physics.Raycast(centre + right * (lanes + 1.0f) + Vector3(0, 5, 0), -math::kUp, hit, 10.0f));
         EXPECT_EQ(hit.collider->gameObject().name(), "Road Shoulders");
         // Sideways from the middle of the road: the barrier's inner face on both sides.
         for (float side : {1.0f, -1.0f}) {
@@ -52,7 +54,8 @@ TEST_F(RoadCollidersTest, RaysFindTheSurfaceShouldersAndBarriersOnTheirLayers) {
             EXPECT_NEAR(hit.distance, barrier, 0.1f);
         }
         // A query that leaves the barriers out sees no wall.
-        EXPECT_FALSE(physics.Raycast(centre + Vector3(0, 0.5f, 0), right, hit, 50.0f, PhysicsLayers::Mask(PhysicsLayers::kRoad)));
+        EXPECT_FALSE(physics.Raycast(centre + Vector3(0, 0.5f, 0), right, hit, 50.0f,
+                                     PhysicsLayers::Mask(PhysicsLayers::kRoad)));
     }
 }
 
@@ -65,6 +68,30 @@ TEST_F(RoadCollidersTest, ABoxDroppedOnTheRoadComesToRestOnIt) {
     engine.RunFrames(150);
     EXPECT_NEAR(box.transform().position().y, spawn.position.y + 0.5f, 0.05f);
     EXPECT_LT(glm::length(box.GetComponent<Rigidbody>()->velocity()), 0.05f);
+}
+
+// A road is built once and raced in scene after scene: its collision pieces are shared,
+// and must outlive every physics world that used them.
+TEST(RoadCollidersShared, OneBuiltRoadCarriesACarInSceneAfterScene) {
+    auto track = TrackLoader::LoadFile(TrackLoader::DefaultTracksFolder() / "harbor_night_run.json");
+    ASSERT_TRUE(track);
+    const BuiltRoad built = RoadBuilder::Build(*track);
+    ASSERT_FALSE(built.collision.surface.empty());
+    for (int race = 0; race < 2; ++race) {
+        SCOPED_TRACE(race);
+        Engine engine;
+        PhysicsWorld physics{engine};
+        Scene& scene = engine.scenes().activeScene();
+        scene.CreateGameObject("Track").AddComponent<TrafficRoad>(built).CreateColliders();
+        GameObject& box = scene.CreateGameObject("Box");
+        box.transform().SetPositionAndRotation(built.botSpawn.position + Vector3(0, 2, 0),
+                                               built.botSpawn.rotation);
+        box.AddComponent<BoxCollider>().SetSize({1.8f, 1.0f, 4.5f});
+        box.AddComponent<Rigidbody>().SetMass(1200.0f);
+        engine.RunFrames(150);
+        EXPECT_NEAR(box.transform().position().y, built.botSpawn.position.y + 0.5f, 0.05f);
+        engine.scenes().UnloadAll();  // the bodies go before the world
+    }
 }
 
 }  // namespace
