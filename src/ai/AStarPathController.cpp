@@ -35,6 +35,8 @@ constexpr float kMinimumKeptProgress = 20.0f;   ///< m; a nearer previous target
 constexpr float kBoundSlack = 0.01f;
 /// Relative margin of the squared-cosine cone test beyond which it decides without the exact angle.
 constexpr float kConeEdgeTolerance = 1e-4f;
+/// m added to the reach of the rays of a step when noting the obstacles near the car.
+constexpr float kFocusSlack = 5.0f;
 /// Candidates of the target search weighed before the rest, most promising first.
 constexpr std::size_t kLeadingCandidates = 8;
 
@@ -107,6 +109,9 @@ void AStarPathController::FixedUpdate() {
             std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid, roadBarriers, obstacleBoxes);
     }
     const CarFrame frame = ReadFrame();
+    // Nearly every ray of a step runs inside this sphere: toward a candidate, a little
+    // beyond the previous target, from a corner of the car.
+    probe_->Focus(frame.start, forwardFilterDistance + kHysteresisProbeReach + carLength + kFocusSlack);
     const int i = std::max(nav->FindCurrentPointBlockIndex(frame.start), 0);
     const int j = (i + 1) % nav->blockCount();
     const auto& points = nav->allWaypointsPositions;

@@ -10,6 +10,7 @@
 
 namespace sr {
 
+class PhysicsObstacleProbe;
 class ObstacleBoxSnapshot;
 class RoadBarrierTracer;
 class SceneNavigationPointsController;
@@ -195,7 +196,7 @@ private:
     void ChooseTarget(const CarFrame& frame, const BlockPair& blocks, const IObstacleProbe& probe);
     void ProbeBrake(const CarFrame& frame, const IObstacleProbe& probe);
 
-    std::unique_ptr<IObstacleProbe> probe_;  ///< the physics world's answers, made at start
+    std::unique_ptr<PhysicsObstacleProbe> probe_;  ///< the physics world's answers, made at start
 
     /// A waypoint that passed the filters, with the most road progress it could reach.
     struct Candidate {

@@ -44,46 +44,81 @@ void ObstacleBoxSnapshot::Refresh() {
     }
 }
 
+bool ObstacleBoxSnapshot::HitBox(const Box& box, const Vector3& origin, const Vector3& direction, float best,
+                                 float& enter) {
+    // Boxes out of the ray's reach are passed over before any rotation.
+    const Vector3 toBox = box.centre - origin;
+    const float along = glm::dot(toBox, direction);
+    if (along + box.boundingRadius < 0.0f || along - box.boundingRadius > best) return false;
+    if (glm::dot(toBox, toBox) - along * along > box.boundingRadius * box.boundingRadius) return false;
+    // Slabs in the box's own frame.
+    const Vector3 o = box.inverseRotation * (-toBox);
+    const Vector3 d = box.inverseRotation * direction;
+    if (std::fabs(o.x) <= box.halfExtents.x && std::fabs(o.y) <= box.halfExtents.y &&
+        std::fabs(o.z) <= box.halfExtents.z) {
+        return false;  // the ray starts inside this box
+    }
+    enter = 0.0f;
+    float exit = best;
+    for (int a = 0; a < 3; ++a) {
+        if (std::fabs(d[a]) < 1e-9f) {
+            if (std::fabs(o[a]) > box.halfExtents[a]) return false;
+            continue;
+        }
+        float t0 = (-box.halfExtents[a] - o[a]) / d[a];
+        float t1 = (box.halfExtents[a] - o[a]) / d[a];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    return enter < best;
+}
+
 bool ObstacleBoxSnapshot::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                   std::uint32_t layerMask, const Rigidbody* ignore, float& distance,
                                   const Box*& hitBox) const {
-    float best = maxDistance;
+    float best = maxDistance, enter = 0.0f;
     hitBox = nullptr;
     for (const Box& box : boxes_) {
         if ((box.layerBit & layerMask) == 0 || (ignore != nullptr && box.body == ignore)) continue;
-        // Boxes out of the ray's reach are passed over before any rotation.
-        const Vector3 toBox = box.centre - origin;
-        const float along = glm::dot(toBox, direction);
-        if (along + box.boundingRadius < 0.0f || along - box.boundingRadius > best) continue;
-        if (glm::dot(toBox, toBox) - along * along > box.boundingRadius * box.boundingRadius) continue;
-        // Slabs in the box's own frame.
-        const Vector3 o = box.inverseRotation * (-toBox);
-        const Vector3 d = box.inverseRotation * direction;
-        if (std::fabs(o.x) <= box.halfExtents.x && std::fabs(o.y) <= box.halfExtents.y &&
-            std::fabs(o.z) <= box.halfExtents.z) {
-            continue;  // the ray starts inside this box
-        }
-        float enter = 0.0f, exit = best;
-        bool miss = false;
-        for (int a = 0; a < 3 && !miss; ++a) {
-            if (std::fabs(d[a]) < 1e-9f) {
-                miss = std::fabs(o[a]) > box.halfExtents[a];
-                continue;
-            }
-            float t0 = (-box.halfExtents[a] - o[a]) / d[a];
-            float t1 = (box.halfExtents[a] - o[a]) / d[a];
-            if (t0 > t1) std::swap(t0, t1);
-            enter = std::max(enter, t0);
-            exit = std::min(exit, t1);
-            miss = enter > exit;
-        }
-        if (miss || !(enter < best)) continue;
+        if (!HitBox(box, origin, direction, best, enter)) continue;
         best = enter;
         hitBox = &box;
     }
     if (hitBox == nullptr) return false;
     distance = best;
     return true;
+}
+
+bool ObstacleBoxSnapshot::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                  std::uint32_t layerMask, const Rigidbody* ignore,
+                                  const std::vector<std::uint32_t>& subset, float& distance,
+                                  const Box*& hitBox) const {
+    float best = maxDistance, enter = 0.0f;
+    hitBox = nullptr;
+    for (const std::uint32_t i : subset) {
+        const Box& box = boxes_[i];
+        if ((box.layerBit & layerMask) == 0 || (ignore != nullptr && box.body == ignore)) continue;
+        if (!HitBox(box, origin, direction, best, enter)) continue;
+        best = enter;
+        hitBox = &box;
+    }
+    if (hitBox == nullptr) return false;
+    distance = best;
+    return true;
+}
+
+void ObstacleBoxSnapshot::Gather(const Vector3& centre, float radius, const Rigidbody* ignore,
+                                 std::vector<std::uint32_t>& out) const {
+    out.clear();
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const Box& box = boxes_[i];
+        if (box.layerBit == 0 || (ignore != nullptr && box.body == ignore)) continue;
+        const Vector3 offset = box.centre - centre;
+        const float reach = radius + box.boundingRadius;
+        if (glm::dot(offset, offset) <= reach * reach) out.push_back(static_cast<std::uint32_t>(i));
+    }
 }
 
 }  // namespace sr

@@ -44,6 +44,16 @@ public:
     /// does not hit that box.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
                  const Rigidbody* ignore, float& distance, const Box*& hitBox) const;
+    /// The same over only the boxes listed in `subset` (indices into `boxes()`, in
+    /// ascending order), e.g. those `Gather` found near a car.
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
+                 const Rigidbody* ignore, const std::vector<std::uint32_t>& subset, float& distance,
+                 const Box*& hitBox) const;
+
+    /// Lists (in `out`, ascending) every box that may touch the sphere around `centre`,
+    /// never one of `ignore`'s: a ray that stays inside the sphere can hit no other.
+    void Gather(const Vector3& centre, float radius, const Rigidbody* ignore,
+                std::vector<std::uint32_t>& out) const;
 
     const std::vector<Box>& boxes() const { return boxes_; }
 
@@ -51,6 +61,9 @@ public:
 
 private:
     void CollectTraffic();
+    /// Ray against one box: the distance of entry when nearer than `best`.
+    static bool HitBox(const Box& box, const Vector3& origin, const Vector3& direction, float best,
+                       float& enter);
 
     std::vector<const BoxCollider*> carColliders_;
     std::vector<const BoxCollider*> colliders_;  ///< the cars' and the traffic's, in a fixed order

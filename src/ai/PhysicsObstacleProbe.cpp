@@ -42,7 +42,14 @@ bool PhysicsObstacleProbe::Raycast(const Vector3& origin, const Vector3& directi
     if (boxes_ != nullptr && (layerMask & kBoxLayers) != 0) {
         float distance = 0.0f;
         const ObstacleBoxSnapshot::Box* box = nullptr;
-        if (boxes_->Raycast(origin, unit, reach, layerMask & kBoxLayers, ownBody_, distance, box)) {
+        const Vector3 end = origin + unit * reach;
+        const bool focused = focusRadius_ >= 0.0f && glm::dot(origin - focusCentre_, origin - focusCentre_) <=
+                                                         focusRadius_ * focusRadius_ &&
+                             glm::dot(end - focusCentre_, end - focusCentre_) <= focusRadius_ * focusRadius_;
+        const bool hitBox =
+            focused ? boxes_->Raycast(origin, unit, reach, layerMask & kBoxLayers, ownBody_, nearBoxes_, distance, box)
+                    : boxes_->Raycast(origin, unit, reach, layerMask & kBoxLayers, ownBody_, distance, box);
+        if (hitBox) {
             hit.point = origin + unit * distance;
             hit.distance = distance;
             hit.hasBody = box->body != nullptr;
@@ -63,6 +70,15 @@ bool PhysicsObstacleProbe::Raycast(const Vector3& origin, const Vector3& directi
         }
     }
     return found;
+}
+
+void PhysicsObstacleProbe::Focus(const Vector3& centre, float radius) {
+    if (boxes_ == nullptr) return;
+    // Room for every box once, so later steps never allocate.
+    if (nearBoxes_.capacity() < boxes_->boxes().size()) nearBoxes_.reserve(boxes_->boxes().size());
+    boxes_->Gather(centre, radius, ownBody_, nearBoxes_);
+    focusCentre_ = centre;
+    focusRadius_ = radius;
 }
 
 bool PhysicsObstacleProbe::SphereCast(const Vector3& origin, float radius, const Vector3& direction,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "ai/IObstacleProbe.h"
 
 namespace sr {
@@ -27,12 +30,20 @@ public:
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                     std::uint32_t layerMask, Hit& hit) const override;
 
+    /// Notes the obstacle boxes near the sphere around `centre`, where this step's rays
+    /// will run: a ray that stays inside it is tested against those boxes only, which
+    /// gives the same answers as testing all of them. Call again each step.
+    void Focus(const Vector3& centre, float radius);
+
 private:
     PhysicsWorld& world_;
     const Rigidbody* ownBody_;
     const RoadBarrierTracer* barriers_;
     const ObstacleBoxSnapshot* boxes_;
     mutable int roadHint_ = -1;  ///< nearest road point of the last barrier trace
+    Vector3 focusCentre_{0.0f};
+    float focusRadius_ = -1.0f;  ///< below zero: no focus, every box is tested
+    std::vector<std::uint32_t> nearBoxes_;
 };
 
 }  // namespace sr

@@ -51,6 +51,32 @@ protected:
         length = random.Range(5.0f, 150.0f);
     }
 
+    /// Cars of traffic along the road, some turned, a few knocked over, in a box snapshot.
+    ObstacleBoxSnapshot& AddCarsOfTraffic(Random& random, int count = 60) {
+        Scene& scene = engine.scenes().activeScene();
+        ObstacleBoxSnapshot& snapshot = scene.CreateGameObject("Boxes").AddComponent<ObstacleBoxSnapshot>();
+        GameObject& cars = scene.CreateGameObject("Cars");
+        const auto& path = road->roadPath();
+        for (int i = 0; i < count; ++i) {
+            GameObject& car = scene.CreateGameObject("Car" + std::to_string(i), &cars);
+            car.SetLayer(i % 3 == 0 ? PhysicsLayers::kCars : PhysicsLayers::kTraffic);
+            Vector3 centre, forward, right;
+            path.Sample(random.Range(0.0f, path.length()), centre, forward, right);
+            const float roll = random.Chance(0.1f) ? random.Range(0.0f, 90.0f) : 0.0f;
+            car.transform().SetPositionAndRotation(
+                centre + right * random.Range(-6.0f, 6.0f) + math::kUp * 0.9f,
+                math::LookRotation(forward) * math::Euler(0.0f, random.Range(-20.0f, 20.0f), roll));
+            auto& box = car.AddComponent<BoxCollider>();
+            box.SetSize({1.9f, 1.45f, random.Range(4.0f, 5.2f)});
+            box.SetCenter({0.0f, 0.1f, 0.2f});
+            car.AddComponent<Rigidbody>().SetIsKinematic(true);
+        }
+        snapshot.AddCar(cars);
+        snapshot.Refresh();
+        engine.RunFrames(1);
+        return snapshot;
+    }
+
     Engine engine;
     PhysicsWorld physics{engine};
     TrafficRoad* road = nullptr;
@@ -84,28 +110,7 @@ TEST_P(ObstacleProbeTest, BarrierTracesAgreeWithTheBarrierMesh) {
 
 TEST_P(ObstacleProbeTest, BoxRaysAgreeWithThePhysicsWorld) {
     Random random(9);
-    Scene& scene = engine.scenes().activeScene();
-    // Cars of traffic along the road, some turned, a few knocked over.
-    ObstacleBoxSnapshot& snapshot = scene.CreateGameObject("Boxes").AddComponent<ObstacleBoxSnapshot>();
-    GameObject& cars = scene.CreateGameObject("Cars");
-    const auto& path = road->roadPath();
-    for (int i = 0; i < 60; ++i) {
-        GameObject& car = scene.CreateGameObject("Car" + std::to_string(i), &cars);
-        car.SetLayer(i % 3 == 0 ? PhysicsLayers::kCars : PhysicsLayers::kTraffic);
-        Vector3 centre, forward, right;
-        path.Sample(random.Range(0.0f, path.length()), centre, forward, right);
-        const float roll = random.Chance(0.1f) ? random.Range(0.0f, 90.0f) : 0.0f;
-        car.transform().SetPositionAndRotation(
-            centre + right * random.Range(-6.0f, 6.0f) + math::kUp * 0.9f,
-            math::LookRotation(forward) * math::Euler(0.0f, random.Range(-20.0f, 20.0f), roll));
-        auto& box = car.AddComponent<BoxCollider>();
-        box.SetSize({1.9f, 1.45f, random.Range(4.0f, 5.2f)});
-        box.SetCenter({0.0f, 0.1f, 0.2f});
-        car.AddComponent<Rigidbody>().SetIsKinematic(true);
-    }
-    snapshot.AddCar(cars);
-    snapshot.Refresh();
-    engine.RunFrames(1);
+    ObstacleBoxSnapshot& snapshot = AddCarsOfTraffic(random);
     const LayerMask mask = PhysicsLayers::Mask({PhysicsLayers::kTraffic, PhysicsLayers::kCars});
     int hits = 0, disagreements = 0;
     for (int i = 0; i < 4000; ++i) {
@@ -145,6 +150,33 @@ TEST_P(ObstacleProbeTest, TheProbeCombinesBarriersBoxesAndTheWorld) {
         if (hitA != hitB || (hitA && std::fabs(a.distance - b.distance) > 0.05f)) ++differences;
     }
     EXPECT_LE(differences, 10);
+}
+
+TEST_P(ObstacleProbeTest, AFocusedProbeAnswersEveryRayAsAnUnfocusedOne) {
+    // Rays inside the focus sphere are tested against the boxes near it only; rays
+    // leaving it against all of them. Either way the answer must be the same.
+    Random random(13);
+    ObstacleBoxSnapshot& snapshot = AddCarsOfTraffic(random, 400);
+    PhysicsObstacleProbe focused(physics, nullptr, barriers, &snapshot);
+    PhysicsObstacleProbe unfocused(physics, nullptr, barriers, &snapshot);
+    const LayerMask mask = PhysicsLayers::Mask({PhysicsLayers::kTraffic, PhysicsLayers::kCars});
+    int hits = 0;
+    for (int i = 0; i < 2000; ++i) {
+        Vector3 origin, direction;
+        float length = 0.0f;
+        RandomRay(random, origin, direction, length);
+        // About half of these rays stay inside the sphere.
+        focused.Focus(origin + direction * random.Range(-20.0f, 20.0f), random.Range(10.0f, 200.0f));
+        IObstacleProbe::Hit a, b;
+        const bool hitA = focused.Raycast(origin, direction, length, mask, a);
+        const bool hitB = unfocused.Raycast(origin, direction, length, mask, b);
+        ASSERT_EQ(hitA, hitB) << "ray " << i;
+        if (hitA) {
+            EXPECT_EQ(a.distance, b.distance) << "ray " << i;
+        }
+        hits += hitA ? 1 : 0;
+    }
+    EXPECT_GT(hits, 100);  // the sample does meet the boxes
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, ObstacleProbeTest,
