@@ -9,6 +9,7 @@
 #include "ai/SceneNavigationPointsController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
+#include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -292,15 +293,29 @@ AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
     // The same three rays as NearbyObstacles, in the same order, with two shortcuts that
     // never change a choice: a ray after a hit only needs to reach as far as that hit,
     // and once the nearest hit so far rules out beating `best`, the rest are not cast.
+    // Each ray meets the cars first and the walls only up to the nearest car: a ray
+    // already blocked too near to win needs no wall test (the walls can only block it
+    // nearer still).
     const std::uint32_t mask = CorridorMask();
+    const std::uint32_t walls = mask & PhysicsLayers::Mask(PhysicsLayers::kBarriers);
+    const std::uint32_t movers = mask & ~walls;
     const float along = std::fabs(glm::dot(direction, road));
+    auto cannotWin = [&](float distance) { return cornerReach + distance * along + kBoundSlack < best; };
     const Vector3* origins[3] = {&frame.start, &frame.rearLeft, &frame.rearRight};
     bool found = false;
     float nearest = raycastDistance;
-    IObstacleProbe::Hit hit;
+    IObstacleProbe::Hit hit, wallHit;
     for (const Vector3* origin : origins) {
-        if (found && cornerReach + nearest * along + kBoundSlack < best) return CorridorResult::CannotWin;
-        if (!probe.Raycast(*origin, direction, nearest, mask, hit)) continue;
+        if (found && cannotWin(nearest)) return CorridorResult::CannotWin;
+        bool rayHit = movers != 0 && probe.Raycast(*origin, direction, nearest, movers, hit);
+        if (rayHit && cannotWin(hit.distance)) return CorridorResult::CannotWin;
+        const float reach = rayHit ? hit.distance : nearest;
+        if (walls != 0 && probe.Raycast(*origin, direction, reach, walls, wallHit) &&
+            (!rayHit || wallHit.distance < hit.distance)) {
+            hit = wallHit;
+            rayHit = true;
+        }
+        if (!rayHit) continue;
         if (found && !(hit.distance < nearest)) continue;
         hitPoint = hit.point;
         nearest = hit.distance;
