@@ -293,32 +293,37 @@ AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
     // The same three rays as NearbyObstacles, in the same order, with two shortcuts that
     // never change a choice: a ray after a hit only needs to reach as far as that hit,
     // and once the nearest hit so far rules out beating `best`, the rest are not cast.
-    // Each ray meets the cars first and the walls only up to the nearest car: a ray
-    // already blocked too near to win needs no wall test (the walls can only block it
-    // nearer still).
+    // The cars are cheap to test and block most corridors, so all three rays meet them
+    // first; the walls are then traced only where no car already blocks the ray too
+    // near to win (they can only block it nearer still).
     const std::uint32_t mask = CorridorMask();
     const std::uint32_t walls = mask & PhysicsLayers::Mask(PhysicsLayers::kBarriers);
     const std::uint32_t movers = mask & ~walls;
     const float along = std::fabs(glm::dot(direction, road));
     auto cannotWin = [&](float distance) { return cornerReach + distance * along + kBoundSlack < best; };
     const Vector3* origins[3] = {&frame.start, &frame.rearLeft, &frame.rearRight};
+    IObstacleProbe::Hit moverHits[3];
+    bool moverHit[3] = {false, false, false};
+    float moverReach = raycastDistance;
+    for (int k = 0; k < 3 && movers != 0; ++k) {
+        moverHit[k] = probe.Raycast(*origins[k], direction, moverReach, movers, moverHits[k]);
+        if (!moverHit[k]) continue;
+        if (cannotWin(moverHits[k].distance)) return CorridorResult::CannotWin;
+        moverReach = moverHits[k].distance;
+    }
     bool found = false;
     float nearest = raycastDistance;
-    IObstacleProbe::Hit hit, wallHit;
-    for (const Vector3* origin : origins) {
+    IObstacleProbe::Hit wallHit;
+    for (int k = 0; k < 3; ++k) {
         if (found && cannotWin(nearest)) return CorridorResult::CannotWin;
-        bool rayHit = movers != 0 && probe.Raycast(*origin, direction, nearest, movers, hit);
-        if (rayHit && cannotWin(hit.distance)) return CorridorResult::CannotWin;
-        const float reach = rayHit ? hit.distance : nearest;
-        if (walls != 0 && probe.Raycast(*origin, direction, reach, walls, wallHit) &&
-            (!rayHit || wallHit.distance < hit.distance)) {
-            hit = wallHit;
-            rayHit = true;
-        }
-        if (!rayHit) continue;
-        if (found && !(hit.distance < nearest)) continue;
-        hitPoint = hit.point;
-        nearest = hit.distance;
+        // A car hit at or beyond the nearest hit so far cannot change the answer.
+        const bool carAhead = moverHit[k] && (!found || moverHits[k].distance < nearest);
+        const IObstacleProbe::Hit* hit = carAhead ? &moverHits[k] : nullptr;
+        const float reach = carAhead ? moverHits[k].distance : nearest;
+        if (walls != 0 && probe.Raycast(*origins[k], direction, reach, walls, wallHit)) hit = &wallHit;
+        if (hit == nullptr) continue;
+        hitPoint = hit->point;
+        nearest = hit->distance;
         found = true;
     }
     return found ? CorridorResult::Blocked : CorridorResult::Clear;
