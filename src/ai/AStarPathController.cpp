@@ -38,8 +38,6 @@ constexpr float kBoundSlack = 0.01f;
 constexpr float kConeEdgeTolerance = 1e-4f;
 /// m added to the reach of the rays of a step when noting the obstacles near the car.
 constexpr float kFocusSlack = 5.0f;
-/// Candidates of the target search weighed before the rest, most promising first.
-constexpr std::size_t kLeadingCandidates = 8;
 
 /// Unit vector, or zero for vectors of length 0.00001 or less.
 Vector3 UnitOrZero(const Vector3& v) {
@@ -244,21 +242,17 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         }
         candidates_.push_back({std::fabs(glm::dot(v, road)) + cornerReach, n});
     }
-    // The most promising few first, so a good best is known early; after that any
-    // candidate whose best possible progress is below the best found is passed over.
+    // Weighed from the back: a block's waypoints run from its start outwards, so the far
+    // ones, with the best bounds, come first and a good best is known early; after that
+    // any candidate whose best possible progress is below the best found is passed over.
     // The choice is the same in any order: ties go to the earlier waypoint.
-    const std::size_t leading = std::min<std::size_t>(kLeadingCandidates, candidates_.size());
-    std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(leading),
-                      candidates_.end(), [](const Candidate& a, const Candidate& b) {
-                          return a.bound > b.bound || (a.bound == b.bound && a.index < b.index);
-                      });
-
     float best = 0.0f;
     int bestIndex = -1;
     Vector3 bestPoint(0.0f), hitPoint;
     candidatesInRange = static_cast<int>(candidates_.size());
     candidatesProbed = 0;
-    for (const Candidate& c : candidates_) {
+    for (auto it = candidates_.rbegin(); it != candidates_.rend(); ++it) {
+        const Candidate& c = *it;
         if (c.bound + kBoundSlack < best) continue;
         ++candidatesProbed;
         const int n = c.index;
