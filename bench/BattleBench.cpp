@@ -38,6 +38,16 @@ void BM_WholeBattleOnTheClock(benchmark::State& state) {
     options.playerStage = 2;
     options.opponentCar = "E36";
     options.opponentStage = 2;
+    // One battle first, untimed: the track's collision trees are built once per process
+    // and shared by every later battle, so only the battles after it are typical.
+    {
+        options.seed = 0;
+        sr::SimBattleResult warmUp;
+        if (!simulation->Run(options, warmUp, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
     double simulated = 0.0, wall = 0.0;
     std::uint64_t seed = 1;
     for (auto _ : state) {

@@ -40,8 +40,6 @@ constexpr float kSameWay = 0.99996f;
 constexpr float kConeEdgeTolerance = 1e-4f;
 /// m added to the reach of the rays of a step when noting the obstacles near the car.
 constexpr float kFocusSlack = 5.0f;
-/// Candidates of the target search weighed before the rest, most promising first.
-constexpr std::size_t kLeadingCandidates = 8;
 
 /// Unit vector, or zero for vectors of length 0.00001 or less.
 Vector3 UnitOrZero(const Vector3& v) {
@@ -246,21 +244,17 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         }
         candidates_.push_back({std::fabs(glm::dot(v, road)) + cornerReach, n});
     }
-    // The most promising few first, so a good best is known early; after that any
-    // candidate whose best possible progress is below the best found is passed over.
+    // Weighed from the back: a block's waypoints run from its start outwards, so the far
+    // ones, with the best bounds, come first and a good best is known early; after that
+    // any candidate whose best possible progress is below the best found is passed over.
     // The choice is the same in any order: ties go to the earlier waypoint.
-    const std::size_t leading = std::min<std::size_t>(kLeadingCandidates, candidates_.size());
-    std::partial_sort(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(leading),
-                      candidates_.end(), [](const Candidate& a, const Candidate& b) {
-                          return a.bound > b.bound || (a.bound == b.bound && a.index < b.index);
-                      });
-
     float best = 0.0f;
     int bestIndex = -1;
     Vector3 bestPoint(0.0f), hitPoint;
     candidatesInRange = static_cast<int>(candidates_.size());
     candidatesProbed = 0;
-    for (const Candidate& c : candidates_) {
+    for (auto it = candidates_.rbegin(); it != candidates_.rend(); ++it) {
+        const Candidate& c = *it;
         if (c.bound + kBoundSlack < best) continue;
         ++candidatesProbed;
         const int n = c.index;
@@ -295,32 +289,37 @@ AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
     // The same three rays as NearbyObstacles, in the same order, with two shortcuts that
     // never change a choice: a ray after a hit only needs to reach as far as that hit,
     // and once the nearest hit so far rules out beating `best`, the rest are not cast.
-    // Each ray meets the cars first and the walls only up to the nearest car: a ray
-    // already blocked too near to win needs no wall test (the walls can only block it
-    // nearer still).
+    // The cars are cheap to test and block most corridors, so all three rays meet them
+    // first; the walls are then traced only where no car already blocks the ray too
+    // near to win (they can only block it nearer still).
     const std::uint32_t mask = CorridorMask();
     const std::uint32_t walls = mask & PhysicsLayers::Mask(PhysicsLayers::kBarriers);
     const std::uint32_t movers = mask & ~walls;
     const float along = std::fabs(glm::dot(direction, road));
     auto cannotWin = [&](float distance) { return cornerReach + distance * along + kBoundSlack < best; };
     const Vector3* origins[3] = {&frame.start, &frame.rearLeft, &frame.rearRight};
+    IObstacleProbe::Hit moverHits[3];
+    bool moverHit[3] = {false, false, false};
+    float moverReach = raycastDistance;
+    for (int k = 0; k < 3 && movers != 0; ++k) {
+        moverHit[k] = probe.Raycast(*origins[k], direction, moverReach, movers, moverHits[k]);
+        if (!moverHit[k]) continue;
+        if (cannotWin(moverHits[k].distance)) return CorridorResult::CannotWin;
+        moverReach = moverHits[k].distance;
+    }
     bool found = false;
     float nearest = raycastDistance;
-    IObstacleProbe::Hit hit, wallHit;
-    for (const Vector3* origin : origins) {
+    IObstacleProbe::Hit wallHit;
+    for (int k = 0; k < 3; ++k) {
         if (found && cannotWin(nearest)) return CorridorResult::CannotWin;
-        bool rayHit = movers != 0 && probe.Raycast(*origin, direction, nearest, movers, hit);
-        if (rayHit && cannotWin(hit.distance)) return CorridorResult::CannotWin;
-        const float reach = rayHit ? hit.distance : nearest;
-        if (walls != 0 && probe.Raycast(*origin, direction, reach, walls, wallHit) &&
-            (!rayHit || wallHit.distance < hit.distance)) {
-            hit = wallHit;
-            rayHit = true;
-        }
-        if (!rayHit) continue;
-        if (found && !(hit.distance < nearest)) continue;
-        hitPoint = hit.point;
-        nearest = hit.distance;
+        // A car hit at or beyond the nearest hit so far cannot change the answer.
+        const bool carAhead = moverHit[k] && (!found || moverHits[k].distance < nearest);
+        const IObstacleProbe::Hit* hit = carAhead ? &moverHits[k] : nullptr;
+        const float reach = carAhead ? moverHits[k].distance : nearest;
+        if (walls != 0 && probe.Raycast(*origins[k], direction, reach, walls, wallHit)) hit = &wallHit;
+        if (hit == nullptr) continue;
+        hitPoint = hit->point;
+        nearest = hit->distance;
         found = true;
     }
     return found ? CorridorResult::Blocked : CorridorResult::Clear;

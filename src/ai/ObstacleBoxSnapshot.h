@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
+#include "platform/physics/PhysicsLayers.h"
 
 namespace sr {
 
@@ -31,6 +32,10 @@ public:
         std::uint32_t layerBit = 0;
         const Rigidbody* body = nullptr;
     };
+
+    /// The layers the snapshot answers for on its own.
+    static constexpr std::uint32_t kLayers =
+        PhysicsLayers::Mask({PhysicsLayers::kTraffic, PhysicsLayers::kCars, PhysicsLayers::kSeeThroughCarVisuals});
 
     /// Takes the boxes of a car (its colliders and their layers are read every step).
     void AddCar(GameObject& car);

@@ -24,7 +24,7 @@ bool PhysicsObstacleProbe::Raycast(const Vector3& origin, const Vector3& directi
     if (glm::dot(direction, direction) < 1e-12f || maxDistance <= 0.0f) return false;
     using L = PhysicsLayers;
     constexpr LayerMask kBarriers = L::Mask(L::kBarriers);
-    constexpr LayerMask kBoxLayers = L::Mask({L::kTraffic, L::kCars, L::kSeeThroughCarVisuals});
+    constexpr LayerMask kBoxLayers = ObstacleBoxSnapshot::kLayers;
     const LayerMask traced = (barriers_ != nullptr ? kBarriers : 0u) | (boxes_ != nullptr ? kBoxLayers : 0u);
     const LayerMask inWorldMask = layerMask & ~traced;
     const Vector3 unit = glm::normalize(direction);

@@ -17,6 +17,12 @@ constexpr float kStripSlack = 0.05f;
 
 float Cross2(float ax, float az, float bx, float bz) { return ax * bz - az * bx; }
 
+/// Index one step (+1 or -1) on from `index` round a ring of `count`, without a division.
+int WrapStep(int index, int step, int count) {
+    const int next = index + step;
+    return next < 0 ? next + count : (next >= count ? next - count : next);
+}
+
 /// Ray (origin, direction) against the vertical face from a to b (road-height
 /// points) between heights foot and top above them; updates `best` when nearer.
 bool HitFace(const Vector3& origin, const Vector3& direction, const Vector3& a, const Vector3& b, float foot,
@@ -134,7 +140,7 @@ int RoadBarrierTracer::NearestSection(const Vector3& position, int hint) const {
     constexpr int kLongestWalk = 16;  ///< a longer way means a jump: scan instead
     int steps = 0;
     for (; steps < kLongestWalk; ++steps) {
-        const int ahead = (k + 1) % count, behind = (k + count - 1) % count;
+        const int ahead = WrapStep(k, 1, count), behind = WrapStep(k, -1, count);
         const float a = d2(ahead), b = d2(behind);
         if (a < best && a <= b) {
             k = ahead;
@@ -174,8 +180,11 @@ bool RoadBarrierTracer::Trace(const Vector3& origin, const Vector3& direction, f
     const float invZ = direction.z != 0.0f ? 1.0f / direction.z : 1e30f;
     float best = maxDistance;
     bool found = false;
-    for (int i = 0; i < span; ++i) {
-        const int g = ((first + step * (i - 1)) % groups + groups) % groups;
+    // From the group behind the origin's (wrapping round the ring either way).
+    int g = first - step;
+    if (g < 0) g += groups;
+    if (g >= groups) g -= groups;
+    for (int i = 0; i < span; ++i, g = WrapStep(g, step, groups)) {
         for (int wall = 0; wall < 2; ++wall) {
             const Box2& box = (wall == 0 ? leftBoxes_ : rightBoxes_)[static_cast<std::size_t>(g)];
             float t0 = (box.minX - origin.x) * invX, t1 = (box.maxX - origin.x) * invX;
@@ -192,7 +201,8 @@ bool RoadBarrierTracer::Trace(const Vector3& origin, const Vector3& direction, f
             const int begin = g * kSectionsPerGroup;
             const int end = std::min(begin + kSectionsPerGroup, count);
             for (int k = begin; k < end; ++k) {
-                found |= HitFace(origin, direction, face[k], face[(k + 1) % count], foot_, top_, best);
+                const int next = k + 1 < count ? k + 1 : 0;
+                found |= HitFace(origin, direction, face[k], face[next], foot_, top_, best);
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "ai/AStarPathController.h"
+#include "ai/ObstacleBoxSnapshot.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -55,11 +56,24 @@ CloseCallController::SideRays CloseCallController::CastSide(const Vector3& sideD
                                                             float playerSpeed) const {
     PhysicsWorld* world = PhysicsWorld::Find(engine());
     const Transform* centre = pathController->RaycastStartPosition;
+    const auto mask = static_cast<LayerMask>(trafficObstacles);
+    // The battle's box snapshot holds every traffic car as it stands this step, and a
+    // ray against its boxes is far cheaper than the world's; elsewhere the world answers.
+    const ObstacleBoxSnapshot* boxes = pathController->obstacleBoxes;
+    const bool fromBoxes = boxes != nullptr && (mask & ~ObstacleBoxSnapshot::kLayers) == 0;
     auto counts = [&](const Vector3& origin, float length) {
-        RaycastHit hit;
-        if (!world->Raycast(origin, sideDirection, hit, length, static_cast<LayerMask>(trafficObstacles)))
-            return false;
-        const float trafficSpeed = hit.rigidbody != nullptr ? glm::length(hit.rigidbody->velocity()) : 0.0f;
+        const Rigidbody* hitBody = nullptr;
+        if (fromBoxes) {
+            float distance = 0.0f;
+            const ObstacleBoxSnapshot::Box* box = nullptr;
+            if (!boxes->Raycast(origin, sideDirection, length, mask, nullptr, distance, box)) return false;
+            hitBody = box->body;
+        } else {
+            RaycastHit hit;
+            if (!world->Raycast(origin, sideDirection, hit, length, mask)) return false;
+            hitBody = hit.rigidbody;
+        }
+        const float trafficSpeed = hitBody != nullptr ? glm::length(hitBody->velocity()) : 0.0f;
         return CountsForCloseCall(trafficSpeed, playerSpeed);
     };
     SideRays rays;

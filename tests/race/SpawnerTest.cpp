@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "ai/AStarPathController.h"
+#include "ai/ObstacleBoxSnapshot.h"
 #include "car/CarCatalogue.h"
 #include "car/CarCatalogueLoader.h"
 #include "car/PlayerCarList.h"
@@ -119,6 +120,19 @@ TEST_F(SpawnerTest, CloseCallsReachTwoMetresBeyondTheBodyThoughTheCornerPointsSt
     EXPECT_TRUE(passBegins(1.8f));
     EXPECT_FALSE(passBegins(2.2f));
     EXPECT_TRUE(passBegins(0.9f));
+
+    // In a battle the side rays meet the traffic as the box snapshot holds it: the same answers.
+    auto& boxes = engine.scenes().activeScene().CreateGameObject("ObstacleBoxes").AddComponent<ObstacleBoxSnapshot>();
+    boxes.AddCar(traffic);
+    path->obstacleBoxes = &boxes;
+    EXPECT_TRUE(passBegins(1.8f));
+    EXPECT_FALSE(passBegins(2.2f));
+    EXPECT_TRUE(passBegins(0.9f));
+    traffic.transform().SetPosition(player->transform().TransformPoint(Vector3(0.0f, 0.0f, 200.0f)));
+    engine.RunFrames(1);
+    closeCalls->leftBankInProcess = false;
+    engine.RunFrames(1);
+    EXPECT_FALSE(closeCalls->leftBankInProcess);  // nothing alongside any more
 }
 
 TEST_F(SpawnerTest, AMissingCarIsAClearFailure) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -83,6 +84,18 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
 };
+
+/// The closest hit a ray's callback found, as a RaycastHit; false when it found none.
+bool FillClosest(const ClosestRay& callback, const Vector3& origin, const Vector3& unit, float reach,
+                 RaycastHit& hit) {
+    if (callback.collider == nullptr) return false;
+    hit.distance = callback.m_closestHitFraction * reach;
+    hit.point = origin + unit * hit.distance;
+    hit.normal = FromBt(callback.normal.fuzzyZero() ? callback.normal : callback.normal.normalized());
+    hit.collider = callback.collider;
+    hit.rigidbody = callback.collider->attachedRigidbody();
+    return true;
+}
 
 struct AllRays : btCollisionWorld::RayResultCallback {
     AllRays(const PhysicsWorldImpl& impl, LayerMask mask, std::span<RaycastHit> hits, float reach)
@@ -290,13 +303,65 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     const btVector3 to = ToBt(origin + unit * reach);
     ClosestRay callback(*impl_, layerMask, ignore);
     impl_->world.rayTest(from, to, callback);
-    if (callback.collider == nullptr) return false;
-    hit.distance = callback.m_closestHitFraction * reach;
-    hit.point = origin + unit * hit.distance;
-    hit.normal = FromBt(callback.normal.fuzzyZero() ? callback.normal : callback.normal.normalized());
-    hit.collider = callback.collider;
-    hit.rigidbody = callback.collider->attachedRigidbody();
-    return true;
+    return FillClosest(callback, origin, unit, reach, hit);
+}
+
+void PhysicsWorld::RaycastGroup(std::span<const GroupRay> rays, std::span<RaycastHit> hits,
+                                const Rigidbody* ignore) {
+    const std::size_t count = std::min(rays.size(), hits.size());
+    if (count == 0) return;
+    SyncIfNeeded();
+    // The box around every ray, and the objects the broadphase has near it.
+    btVector3 lo(kFarDistance, kFarDistance, kFarDistance), hi = -lo;
+    for (std::size_t i = 0; i < count; ++i) {
+        const GroupRay& ray = rays[i];
+        const Vector3 end = ray.origin + SafeDirection(ray.direction) * ReachOf(ray.maxDistance);
+        lo.setMin(ToBt(glm::min(ray.origin, end)));
+        hi.setMax(ToBt(glm::max(ray.origin, end)));
+    }
+    std::vector<btBroadphaseProxy*>& nearby = impl_->nearbyProxies;
+    nearby.clear();
+    struct Collect : btBroadphaseAabbCallback {
+        explicit Collect(std::vector<btBroadphaseProxy*>& out) : out(out) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            out.push_back(const_cast<btBroadphaseProxy*>(proxy));
+            return true;
+        }
+        std::vector<btBroadphaseProxy*>& out;
+    } collect(nearby);
+    impl_->broadphase.aabbTest(lo, hi, collect);
+
+    for (std::size_t i = 0; i < count; ++i) {
+        const GroupRay& ray = rays[i];
+        RaycastHit& hit = hits[i];
+        hit = RaycastHit{};
+        const Vector3 unit = SafeDirection(ray.direction);
+        const float reach = ReachOf(ray.maxDistance);
+        if (unit == Vector3(0.0f) || !(reach > 0.0f)) continue;
+        const btVector3 from = ToBt(ray.origin);
+        const btVector3 to = ToBt(ray.origin + unit * reach);
+        // The same slab test the broadphase's own ray walk makes, then each object as
+        // the world's ray test meets it.
+        const btVector3 along = (to - from).normalized();
+        const btVector3 inverse(along.x() == 0.0f ? BT_LARGE_FLOAT : 1.0f / along.x(),
+                                along.y() == 0.0f ? BT_LARGE_FLOAT : 1.0f / along.y(),
+                                along.z() == 0.0f ? BT_LARGE_FLOAT : 1.0f / along.z());
+        const unsigned signs[3] = {inverse.x() < 0.0f, inverse.y() < 0.0f, inverse.z() < 0.0f};
+        const btScalar lambdaMax = along.dot(to - from);
+        const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+        ClosestRay callback(*impl_, ray.layerMask, ignore);
+        for (btBroadphaseProxy* proxy : nearby) {
+            if (callback.m_closestHitFraction == 0.0f) break;
+            if (!callback.needsCollision(proxy)) continue;
+            const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+            btScalar enter = 1.0f;
+            if (!btRayAabb2(from, inverse, signs, bounds, enter, 0.0f, lambdaMax)) continue;
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), callback);
+        }
+        FillClosest(callback, ray.origin, unit, reach, hit);
+    }
 }
 
 int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> hits,

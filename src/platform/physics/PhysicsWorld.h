@@ -85,6 +85,17 @@ public:
     /// The same ray, never hitting the colliders of `ignore` (a car probing from inside itself).
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                  LayerMask layerMask, const Rigidbody* ignore);
+    /// One ray of a group cast together (see RaycastGroup).
+    struct GroupRay {
+        Vector3 origin{0.0f};
+        Vector3 direction{0.0f, -1.0f, 0.0f};
+        float maxDistance = 0.0f;
+        LayerMask layerMask = PhysicsLayers::kDefaultQueryMask;
+    };
+    /// Rays that lie close together, such as the wheels of one car, each answered as
+    /// Raycast with `ignore` answers it, but with one broadphase search for the box
+    /// around them all. `hits` takes one entry per ray; no collider means no hit.
+    void RaycastGroup(std::span<const GroupRay> rays, std::span<RaycastHit> hits, const Rigidbody* ignore);
     /// Every hit along the ray (at most one per body), nearest first, written to
     /// `hits`; returns how many were written (at most hits.size()).
     int RaycastAll(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> hits,

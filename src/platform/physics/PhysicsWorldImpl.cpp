@@ -115,6 +115,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner)
     previousPairs.reserve(64);
     contacts.reserve(256);
     flipped.reserve(64);
+    nearbyProxies.reserve(64);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -734,25 +735,39 @@ void PhysicsWorldImpl::UpdateWheels(float dt) {
         if (record.removed || record.kind != PhysicsObject::Kind::Body || record.wheels.empty()) continue;
         ComputeSprungMasses(record);
         const Vector3 velocity = FromBt(record.rigidBody()->getLinearVelocity());
-        for (WheelCollider* wheel : record.wheels) UpdateWheel(*wheel, record, dt, velocity);
+        // The wheels only push the body; nothing moves until the step, so all of one
+        // car's suspension rays can be cast together before any wheel is solved.
+        wheelRays.clear();
+        for (WheelCollider* wheel : record.wheels) wheelRays.push_back(GroundRayOf(*wheel, *record.body));
+        wheelHits.resize(wheelRays.size());
+        owner.RaycastGroup(wheelRays, wheelHits, record.body);
+        for (std::size_t i = 0; i < record.wheels.size(); ++i)
+            UpdateWheel(*record.wheels[i], record, dt, velocity, wheelHits[i]);
     }
 }
 
+PhysicsWorld::GroupRay PhysicsWorldImpl::GroundRayOf(WheelCollider& wheel, const Rigidbody& body) const {
+    const Vector3 up = body.gameObject().transform().up();
+    const float radius = std::max(wheel.radius, 1e-3f);
+    const float travel = std::max(wheel.suspensionDistance, 0.0f);
+    wheel.groundMask_ = owner.CollisionMask(wheel.gameObject().layer());
+    PhysicsWorld::GroupRay ray;
+    ray.origin = wheel.transform().TransformPoint(wheel.center) + up * radius;
+    ray.direction = -up;
+    ray.maxDistance = travel + 2.0f * radius;
+    ray.layerMask = wheel.groundMask_;
+    return ray;
+}
+
 void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, float dt,
-                                   const Vector3& bodyVelocity) {
+                                   const Vector3& bodyVelocity, const RaycastHit& ground) {
     Rigidbody& body = *record.body;
     btRigidBody* rigid = record.rigidBody();
     const Transform& wheelTransform = wheel.transform();
     const Vector3 up = body.gameObject().transform().up();
     const float radius = std::max(wheel.radius, 1e-3f);
     const float travel = std::max(wheel.suspensionDistance, 0.0f);
-    const Vector3 attachment = wheelTransform.TransformPoint(wheel.center);
-    wheel.groundMask_ = owner.CollisionMask(wheel.gameObject().layer());
-
-    // Cast from the top of the fully compressed wheel to the bottom of the fully extended one.
-    RaycastHit ground;
-    const Vector3 start = attachment + up * radius;
-    const bool touching = owner.Raycast(start, -up, ground, travel + 2.0f * radius, wheel.groundMask_, &body);
+    const bool touching = ground.collider != nullptr;
 
     const Quaternion steer = wheelTransform.rotation() * math::AngleAxis(wheel.steerAngle, math::kUp);
     const Vector3 heading = steer * math::kForward;

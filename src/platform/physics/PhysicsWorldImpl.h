@@ -10,6 +10,8 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsObject.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace sr {
 
@@ -74,6 +76,9 @@ struct PhysicsWorldImpl {
     std::vector<Pair> previousPairs;  ///< touching last step
     std::vector<ContactPoint> contacts;      ///< seen from each pair's a
     std::vector<ContactPoint> flipped;       ///< scratch: one pair seen from b
+    std::vector<btBroadphaseProxy*> nearbyProxies;      ///< scratch of a group raycast
+    std::vector<PhysicsWorld::GroupRay> wheelRays;       ///< scratch: one body's wheel rays
+    std::vector<RaycastHit> wheelHits;
     bool delivering = false;
 
     // --- structure ---
@@ -96,7 +101,11 @@ struct PhysicsWorldImpl {
     // --- step ---
     void PushTransforms(float dt);
     void UpdateWheels(float dt);
-    void UpdateWheel(WheelCollider& wheel, PhysicsObject& bodyObject, float dt, const Vector3& bodyVelocity);
+    /// The suspension ray of a wheel: from the top of the fully compressed wheel to the
+    /// bottom of the fully extended one.
+    PhysicsWorld::GroupRay GroundRayOf(WheelCollider& wheel, const Rigidbody& body) const;
+    void UpdateWheel(WheelCollider& wheel, PhysicsObject& bodyObject, float dt, const Vector3& bodyVelocity,
+                     const RaycastHit& ground);
     void ComputeSprungMasses(PhysicsObject& bodyObject);
     void PullTransforms();
     void CollectContacts();

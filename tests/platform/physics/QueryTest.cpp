@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "PhysicsTestScene.h"
 #include "platform/physics/SphereCollider.h"
@@ -64,22 +65,48 @@ TEST_P(RaycastTable, HitsTheNearestColliderOnTheMaskAndNeverATrigger) {
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
 }
 
+const RayCase kRayCases[] = {
+    RayCase{"all layers", {0, 0, 0}, 100, L::kAllLayers, "Barrier", 9},
+    RayCase{"traffic only", {0, 0, 0}, 100, L::Mask(L::kTraffic), "Traffic", 19},
+    RayCase{"cars: the child collider's layer counts", {0, 0, 0}, 100, L::Mask(L::kCars), "Shell", 29},
+    RayCase{"root layer of the car does not", {0, 0, 0}, 100, L::Mask(L::kDefault), nullptr, 0},
+    RayCase{"empty mask", {0, 0, 0}, 100, 0, nullptr, 0},
+    RayCase{"too short", {0, 0, 0}, 8.9f, L::kAllLayers, nullptr, 0},
+    RayCase{"starting inside the barrier", {0, 0, 10}, 100, L::kAllLayers, "Traffic", 9},
+    RayCase{"passing beside everything", {3, 0, 0}, 100, L::kAllLayers, nullptr, 0},
+};
+
 INSTANTIATE_TEST_SUITE_P(
-    Queries, RaycastTable,
-    ::testing::Values(
-        RayCase{"all layers", {0, 0, 0}, 100, L::kAllLayers, "Barrier", 9},
-        RayCase{"traffic only", {0, 0, 0}, 100, L::Mask(L::kTraffic), "Traffic", 19},
-        RayCase{"cars: the child collider's layer counts", {0, 0, 0}, 100, L::Mask(L::kCars), "Shell", 29},
-        RayCase{"root layer of the car does not", {0, 0, 0}, 100, L::Mask(L::kDefault), nullptr, 0},
-        RayCase{"empty mask", {0, 0, 0}, 100, 0, nullptr, 0},
-        RayCase{"too short", {0, 0, 0}, 8.9f, L::kAllLayers, nullptr, 0},
-        RayCase{"starting inside the barrier", {0, 0, 10}, 100, L::kAllLayers, "Traffic", 9},
-        RayCase{"passing beside everything", {3, 0, 0}, 100, L::kAllLayers, nullptr, 0}),
+    Queries, RaycastTable, ::testing::ValuesIn(kRayCases),
     [](const ::testing::TestParamInfo<RayCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
     });
+
+TEST_F(QueryScene, ARayGroupAnswersEachRayAsItsOwnRaycastDoes) {
+    // Every ray of the table in one group, cast as they stand and leaving the car out.
+    std::vector<PhysicsWorld::GroupRay> rays;
+    for (const RayCase& c : kRayCases) rays.push_back({c.origin, {0, 0, 1}, c.maxDistance, c.mask});
+    rays.push_back({{0, 0, 25}, {0, 0, 1}, 100, L::kAllLayers});  // from inside the car's reach
+    rays.push_back({{0, 0, 0}, {0, 0, 0}, 100, L::kAllLayers});   // no direction: no hit
+    for (const Rigidbody* ignore : {static_cast<const Rigidbody*>(nullptr), static_cast<const Rigidbody*>(car)}) {
+        std::vector<RaycastHit> hits(rays.size());
+        s.world.RaycastGroup(rays, hits, ignore);
+        for (std::size_t i = 0; i < rays.size(); ++i) {
+            SCOPED_TRACE(i);
+            RaycastHit alone;
+            const bool found =
+                s.world.Raycast(rays[i].origin, rays[i].direction, alone, rays[i].maxDistance, rays[i].layerMask, ignore);
+            ASSERT_EQ(hits[i].collider != nullptr, found);
+            EXPECT_EQ(hits[i].collider, alone.collider);
+            EXPECT_EQ(hits[i].rigidbody, alone.rigidbody);
+            EXPECT_FLOAT_EQ(hits[i].distance, alone.distance);
+            EXPECT_EQ(hits[i].point, alone.point);
+            EXPECT_EQ(hits[i].normal, alone.normal);
+        }
+    }
+}
 
 TEST_F(QueryScene, SphereCastSweepsTheWholeRadiusAndSkipsTriggers) {
     RaycastHit hit;
