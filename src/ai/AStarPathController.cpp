@@ -34,6 +34,8 @@ constexpr float kMinimumKeptProgress = 20.0f;   ///< m; a nearer previous target
 /// m added to every progress bound of the target search, far above the rounding of
 /// positions a few kilometres from the origin, so a bound never falls below the value it bounds.
 constexpr float kBoundSlack = 0.01f;
+/// Cosine above which the brake probe's two ways are one (about half a degree).
+constexpr float kSameWay = 0.99996f;
 /// Relative margin of the squared-cosine cone test beyond which it decides without the exact angle.
 constexpr float kConeEdgeTolerance = 1e-4f;
 /// m added to the reach of the rays of a step when noting the obstacles near the car.
@@ -351,9 +353,15 @@ void AStarPathController::ProbeBrake(const CarFrame& frame, const IObstacleProbe
     const float w = BrakeHelperShare(frame.speed);
     const float length = s.brakeRayLengthMin + w * (s.brakeRayLengthMax - s.brakeRayLengthMin);
     const float radius = brakeRayWidth / s.brakeRayWidthMult;
+    // Toward the target, where the car is steering, and along its motion, where it goes
+    // until the turn takes: the nearer obstacle on either way is the one to slow down for.
+    const Vector3 ways[2] = {UnitOrZero(targetPositionVector - frame.start),
+                             UnitOrZero(math::ProjectOnPlane(frame.velocity, frame.up()))};
+    const int wayCount = glm::dot(ways[0], ways[1]) > kSameWay ? 1 : 2;  // driving straight at it: one probe
     IObstacleProbe::Hit hit;
-    const Vector3 toward = UnitOrZero(targetPositionVector - frame.start);
-    if (probe.SphereCast(frame.start, radius, toward, length, TrafficMask(), hit)) {
+    for (int i = 0; i < wayCount; ++i) {
+        if (!probe.SphereCast(frame.start, radius, ways[i], length, TrafficMask(), hit)) continue;
+        if (hit.distance >= targetDistance) continue;
         targetSpeed = hit.hasBody ? glm::length(hit.bodyVelocity) * kKmhPerMs : 0.0f;
         targetDistance = hit.distance;
     }

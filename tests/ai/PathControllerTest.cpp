@@ -187,6 +187,34 @@ TEST_F(PathControllerTest, BrakeProbeGrowsWithSpeedAndSkipsWhenIgnoringTraffic) 
     EXPECT_FLOAT_EQ(path.targetDistance, 10000.0f);
 }
 
+TEST_F(PathControllerTest, TheBrakeProbeAlsoLooksAlongTheCarsMotion) {
+    // Turning away late toward a free lane, with a slow car straight ahead: the way toward
+    // the target is clear, the way the car still goes is not, and the car must slow for it.
+    world.AddCar(0.0f, 45.0f, 10.0f);
+    Frame car = CarAt(0.0f, 10.0f, 0.0f, 200.0f);
+    path.targetPositionVector = {-kLaneWidth * 3.0f, 0.0f, 40.0f};
+    path.brakeRayWidth = 2.0f;
+    Vector3 toTarget = glm::normalize(path.targetPositionVector - car.start);
+    test::BoxObstacleProbe::Hit hit;
+    ASSERT_FALSE(world.SphereCast(car.start, 2.0f / 2.1f, toTarget, 55.0f, kTraffic, hit));
+    path.hasPreviousPoint = true;  // keep the target as set: only the brake probe is weighed
+    path.previousTargetPoint = path.targetPositionVector;
+    std::vector<Vector3> farLeft(2 * StraightRoad::kPointsPerBlock, path.targetPositionVector);
+    const AStarPathController::BlockPair blocks{{0, 0, 0},
+                                                {0, 0, 150},
+                                                farLeft.data(),
+                                                farLeft.data() + StraightRoad::kPointsPerBlock,
+                                                StraightRoad::kPointsPerBlock};
+    path.PlanStep(car, blocks, world);
+    EXPECT_NEAR(path.targetSpeed, 36.0f, 1e-3f);
+    EXPECT_NEAR(path.targetDistance, 45.0f - 2.3f - 10.0f - 1.0f / 2.1f * 2.0f, 0.05f);
+    EXPECT_GT(path.brakeInput, 0.9f);
+    // Standing still there is no motion to look along: only the way toward the target.
+    car = CarAt(0.0f, 10.0f, 0.0f, 0.0f);
+    path.PlanStep(car, blocks, world);
+    EXPECT_FLOAT_EQ(path.targetSpeed, 1000.0f);
+}
+
 TEST_F(PathControllerTest, NoCandidateInFrontKeepsThePreviousTarget) {
     path.PlanStep(CarAt(0.0f, 10.0f), road.Pair(0), world);
     const Vector3 kept = path.targetPositionVector;
