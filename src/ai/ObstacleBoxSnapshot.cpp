@@ -75,17 +75,22 @@ bool ObstacleBoxSnapshot::HitBox(const Box& box, const Vector3& origin, const Ve
     return enter < best;
 }
 
+void ObstacleBoxSnapshot::KeepNearer(const Box& box, const Vector3& origin, const Vector3& direction,
+                                     std::uint32_t layerMask, const Rigidbody* ignore, float& best,
+                                     const Box*& hitBox) {
+    if ((box.layerBit & layerMask) == 0 || (ignore != nullptr && box.body == ignore)) return;
+    float enter = 0.0f;
+    if (!HitBox(box, origin, direction, best, enter)) return;
+    best = enter;
+    hitBox = &box;
+}
+
 bool ObstacleBoxSnapshot::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                   std::uint32_t layerMask, const Rigidbody* ignore, float& distance,
                                   const Box*& hitBox) const {
-    float best = maxDistance, enter = 0.0f;
+    float best = maxDistance;
     hitBox = nullptr;
-    for (const Box& box : boxes_) {
-        if ((box.layerBit & layerMask) == 0 || (ignore != nullptr && box.body == ignore)) continue;
-        if (!HitBox(box, origin, direction, best, enter)) continue;
-        best = enter;
-        hitBox = &box;
-    }
+    for (const Box& box : boxes_) KeepNearer(box, origin, direction, layerMask, ignore, best, hitBox);
     if (hitBox == nullptr) return false;
     distance = best;
     return true;
@@ -95,15 +100,9 @@ bool ObstacleBoxSnapshot::Raycast(const Vector3& origin, const Vector3& directio
                                   std::uint32_t layerMask, const Rigidbody* ignore,
                                   const std::vector<std::uint32_t>& subset, float& distance,
                                   const Box*& hitBox) const {
-    float best = maxDistance, enter = 0.0f;
+    float best = maxDistance;
     hitBox = nullptr;
-    for (const std::uint32_t i : subset) {
-        const Box& box = boxes_[i];
-        if ((box.layerBit & layerMask) == 0 || (ignore != nullptr && box.body == ignore)) continue;
-        if (!HitBox(box, origin, direction, best, enter)) continue;
-        best = enter;
-        hitBox = &box;
-    }
+    for (const std::uint32_t i : subset) KeepNearer(boxes_[i], origin, direction, layerMask, ignore, best, hitBox);
     if (hitBox == nullptr) return false;
     distance = best;
     return true;

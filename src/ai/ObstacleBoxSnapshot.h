@@ -69,6 +69,9 @@ private:
     /// Ray against one box: the distance of entry when nearer than `best`.
     static bool HitBox(const Box& box, const Vector3& origin, const Vector3& direction, float best,
                        float& enter);
+    /// Makes `box` the hit when the ray meets it (on the mask, not `ignore`'s) nearer than `best`.
+    static void KeepNearer(const Box& box, const Vector3& origin, const Vector3& direction,
+                           std::uint32_t layerMask, const Rigidbody* ignore, float& best, const Box*& hitBox);
 
     std::vector<const BoxCollider*> carColliders_;
     std::vector<const BoxCollider*> colliders_;  ///< the cars' and the traffic's, in a fixed order
