@@ -378,4 +378,42 @@ void PrefStore::RunWrite(sqlite3_stmt* statement, std::string_view action, std::
     sqlite3_clear_bindings(statement);
 }
 
+PrefStore::WriteGroup::WriteGroup(PrefStore& store) : store_(&store) { store_->BeginGroup(); }
+
+PrefStore::WriteGroup::~WriteGroup() { Commit(); }
+
+bool PrefStore::WriteGroup::Commit() {
+    if (!open_) return true;
+    open_ = false;
+    return store_->EndGroup();
+}
+
+void PrefStore::BeginGroup() {
+    if (groupDepth_++ > 0) return;
+    groupStarted_ = false;
+    if (db_ == nullptr) return;
+    // IMMEDIATE takes the write lock now (waiting out the busy time-out), so a
+    // second process cannot slip a write in between the group's reads and writes.
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Log::Errorf("Preference store \"{}\": starting a write group failed ({}); its writes go one by one",
+                    path_.string(), ErrorText(db_, rc));
+        return;
+    }
+    groupStarted_ = true;
+}
+
+bool PrefStore::EndGroup() {
+    if (groupDepth_ == 0) return false;
+    if (--groupDepth_ > 0) return true;
+    if (!groupStarted_ || db_ == nullptr) return db_ != nullptr;
+    groupStarted_ = false;
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    Log::Errorf("Preference store \"{}\": committing a write group failed ({}); none of its writes were stored",
+                path_.string(), ErrorText(db_, rc));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
 }  // namespace sr

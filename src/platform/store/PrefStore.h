@@ -31,9 +31,33 @@ namespace sr {
 /// that cannot be opened at all (folder not creatable, a folder in its place)
 /// leaves the session running from memory, logged, with IsPersistent() false.
 ///
+/// Write groups: a change that spans several keys (a purchase, a race's outcome,
+/// a first launch, a migration) opens a `WriteGroup`; every write made while it
+/// is open commits together when the outermost group closes, or not at all if
+/// the process dies first. Groups nest: an inner group joins the outer one.
+/// Reads inside a group see the group's own writes.
+///
 /// Not for concurrent use from several threads: the game calls it from the main thread.
 class PrefStore {
 public:
+    /// Holds a write group open for its lifetime (see the class comment).
+    class WriteGroup {
+    public:
+        explicit WriteGroup(PrefStore& store);
+        ~WriteGroup();
+        WriteGroup(const WriteGroup&) = delete;
+        WriteGroup& operator=(const WriteGroup&) = delete;
+
+        /// Closes the group now; for the outermost group, true when its writes
+        /// committed (a failed commit is logged and rolls the whole group back).
+        /// An inner group gives true: its writes wait for the outer one.
+        bool Commit();
+
+    private:
+        PrefStore* store_;
+        bool open_ = true;
+    };
+
     /// Opens (or creates) the store at `file`; the parent folder is created.
     explicit PrefStore(const std::filesystem::path& file);
     ~PrefStore();
@@ -52,6 +76,9 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
+    /// True while a write group is open on this store.
+    bool InWriteGroup() const { return groupDepth_ > 0; }
+
     /// Every stored key in ascending order (support and debugging tools list them).
     std::vector<std::string> Keys() const;
 
@@ -78,6 +105,9 @@ private:
     void MoveDamagedFileAside(const std::string& reason);
     void Close();
 
+    void BeginGroup();
+    bool EndGroup();
+
     /// Runs one bound write statement to completion; its own transaction.
     void RunWrite(sqlite3_stmt* statement, std::string_view action, std::string_view key);
     /// Steps the lookup for `key`; true when a row is ready to read.
@@ -91,6 +121,8 @@ private:
     sqlite3_stmt* upsertStatement_ = nullptr;  ///< insert or replace one key's value
     sqlite3_stmt* deleteStatement_ = nullptr;
     bool persistent_ = false;
+    int groupDepth_ = 0;          ///< open write groups, outermost included
+    bool groupStarted_ = false;   ///< the outermost group's transaction really began
 };
 
 }  // namespace sr

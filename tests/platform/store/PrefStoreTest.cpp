@@ -334,5 +334,78 @@ TEST_F(PrefStoreTest, AFailedWriteIsLoggedNotThrown) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
+TEST_F(PrefStoreTest, AWriteGroupCommitsAllItsWritesTogetherAndNests) {
+    PrefStore store(StoreFile());
+    store.SetInt("playerCash", 25000);
+    {
+        PrefStore::WriteGroup purchase(store);
+        store.SetInt("playerCash", 5000);
+        {
+            PrefStore::WriteGroup inner(store);
+            store.SetString("carData-R35", "{\"bought\":true}");
+            EXPECT_TRUE(inner.Commit()) << "an inner group waits for the outer one";
+        }
+        EXPECT_TRUE(store.InWriteGroup());
+        EXPECT_EQ(store.GetInt("playerCash"), 5000) << "a group reads its own writes";
+        EXPECT_EQ(QueryRaw(StoreFile(), "SELECT int_value FROM prefs WHERE key='playerCash'"), "25000")
+            << "nothing is visible outside before the outermost group closes";
+        EXPECT_TRUE(purchase.Commit());
+    }
+    EXPECT_FALSE(store.InWriteGroup());
+    EXPECT_EQ(QueryRaw(StoreFile(), "SELECT int_value FROM prefs WHERE key='playerCash'"), "5000");
+    EXPECT_EQ(QueryRaw(StoreFile(), "SELECT text_value FROM prefs WHERE key='carData-R35'"), "{\"bought\":true}");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// A child pays for an item and records it in one group, reporting each finished
+// group; killed at any moment, the store holds every reported group and never
+// the payment without the item or the item without the payment.
+TEST_F(PrefStoreTest, AWriteGroupKilledHalfwayLeavesNoneOfItsWrites) {
+    const int killAfterReports[] = {0, 3, 60};
+    int reportedGroups = 0;
+    for (const int killAfter : killAfterReports) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            PrefStore store(StoreFile());
+            for (int i = store.GetInt("items");; ++i) {
+                {
+                    PrefStore::WriteGroup group(store);
+                    store.SetInt("cash", 1000000 - (i + 1) * 10);
+                    store.SetString("item-" + std::to_string(i), std::string(200, 'i'));
+                    store.SetInt("items", i + 1);
+                }
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+            }
+        }
+        close(fds[1]);
+        int value = 0;
+        int count = 0;
+        int lastReported = -1;
+        while (count < killAfter && read(fds[0], &value, sizeof value) == sizeof value) {
+            lastReported = value;
+            ++count;
+        }
+        kill(child, SIGKILL);
+        while (read(fds[0], &value, sizeof value) == sizeof value) lastReported = value;
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        ASSERT_EQ(QueryRaw(StoreFile(), "PRAGMA integrity_check"), "ok");
+        PrefStore store(StoreFile());
+        const int items = store.GetInt("items");
+        EXPECT_GE(items, lastReported + 1) << "a reported group was lost";
+        EXPECT_EQ(store.GetInt("cash", 1000000), 1000000 - items * 10) << "payment and item disagree";
+        EXPECT_TRUE(items == 0 || store.HasKey("item-" + std::to_string(items - 1)));
+        EXPECT_FALSE(store.HasKey("item-" + std::to_string(items))) << "an item without its payment";
+        reportedGroups += count;
+    }
+    EXPECT_GE(reportedGroups, 63);
+}
+
 }  // namespace
 }  // namespace sr
