@@ -1,9 +1,8 @@
-#include "vehicle/CarResources.h"
+#include "scenes/CarResources.h"
 
 #include <algorithm>
 #include <array>
 
-#include "car/CarDataController.h"
 #include "car/CarList.h"
 #include "car/CarSpecs.h"
 #include "platform/core/Log.h"
@@ -20,6 +19,7 @@
 #include "platform/vehicle/TurboChargerSound.h"
 #include "tuning/CarTuningController.h"
 #include "vehicle/AeroSurface.h"
+#include "vehicle/CarDataController.h"
 #include "vehicle/CarLights.h"
 #include "vehicle/InertiaModifier.h"
 #include "vehicle/InteriorSwitcher.h"
