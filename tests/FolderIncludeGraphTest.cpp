@@ -75,12 +75,13 @@ std::string FindLoop(const FolderGraph& graph) {
             for (const auto& [next, includes] : out->second) {
                 if (marks[next] == Mark::OnPath) {
                     std::ostringstream text;
-                    auto start = std::find(path.begin(), path.end(), next);
+                    const auto start = std::find(path.begin(), path.end(), next) - path.begin();
                     path.push_back(next);
-                    for (auto it = start; it + 1 != path.end(); ++it) {
-                        const IncludeEdge& why = graph.at(*it).at(*(it + 1)).front();
-                        text << *it << " -> " << *(it + 1) << " (" << why.fromFile << " includes " << why.included
-                             << ")\n";
+                    for (auto i = start; i + 1 < static_cast<std::ptrdiff_t>(path.size()); ++i) {
+                        const std::string& a = path[static_cast<std::size_t>(i)];
+                        const std::string& b = path[static_cast<std::size_t>(i + 1)];
+                        const IncludeEdge& why = graph.at(a).at(b).front();
+                        text << a << " -> " << b << " (" << why.fromFile << " includes " << why.included << ")\n";
                     }
                     loop = text.str();
                     return true;
@@ -123,6 +124,8 @@ struct LoopCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  ///< path -> text
     bool hasLoop;
+    /// Test names and failure messages show the case's name, not its bytes.
+    friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FolderLoopDetection : public ::testing::TestWithParam<LoopCase> {};
@@ -146,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         LoopCase{"ALoopThroughThreeFolders",
                  {{"a/A.h", "#include \"b/B.h\"\n"}, {"b/B.h", "#include \"c/C.h\"\n"},
-                  {"c/C.cpp", "  #  include \"a/A.h\"\n"}},
+                  {"c/C.h", "#pragma once\n"}, {"c/C.cpp", "  #  include \"a/A.h\"\n"}},
                  true},
         LoopCase{"LayersThatOnlyLookDown",
                  {{"a/A.h", "#include \"b/B.h\"\n#include \"c/C.h\"\n"}, {"b/B.h", "#include \"c/C.h\"\n"},
