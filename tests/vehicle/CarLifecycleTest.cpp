@@ -166,6 +166,21 @@ TEST(CarCollisions, SilentObstaclesSparkButMakeNoCrashSound) {
     EXPECT_EQ(PlayingSparks(*f.rig.car), f.rig.car->effects->maximumContactSparkle);
 }
 
+TEST(CarCollisions, ACarWithoutItsEffectsStillReportsCrashesAndKeepsItsLightsAndInteriorAlone) {
+    CrashFixture f(PhysicsLayers::kDefault);
+    const CarEffects& effects = *f.rig.car->effects;
+    f.rig.car->effects = nullptr;  // a bare controller, as on a hand-made car object
+    f.rig.car->OnCollisionEnter(f.Hit(8.0f));
+    EXPECT_EQ(f.callbacks, 1);
+    EXPECT_EQ(CountChildren(*f.rig.carObject, "Crash Sound AudioSource"), 0);
+    for (ParticleSystem* spark : effects.contactSparkeList) EXPECT_FALSE(spark->isEmitting());
+    f.rig.car->ActivateLights(true, 5.0f);
+    EXPECT_FALSE(effects.lightsController->IsFrontLightOn());
+    f.rig.car->SwitchInterior(true);
+    EXPECT_TRUE(f.rig.car->IsLowInterior());
+    EXPECT_TRUE(effects.interiorSwitcher->isLowInterior);
+}
+
 TEST(CarCollisions, DrivingIntoAWallIsACrash) {
     CarTestRig rig;
     VDK_CarControllerV3& car = rig.Spawn("S15");
