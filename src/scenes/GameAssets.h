@@ -26,6 +26,7 @@
 #include "progression/PlayerCreditsData.h"
 #include "progression/PlayerDiamondsData.h"
 #include "progression/PlayerTournamentTicketsData.h"
+#include "tuning/CarTuningExperinceManager.h"
 #include "vehicle/InputSettingsManager.h"
 
 namespace sr {
@@ -67,6 +68,7 @@ public:
     CarCatalogue cars;
 
     PlayerCarList playerCarList;
+    CarTuningExperinceManager carTuningExperince{playerCarList};  ///< research points of the garage's cars
     PlayerCreditsData playerCredits;
     PlayerDiamondsData playerDiamonds;
     PlayerTournamentTicketsData playerTournamentTickets;
