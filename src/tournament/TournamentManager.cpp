@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
-#include "boot/JsonHelper.h"
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
 #include "progression/WalletData.h"
 
 namespace sr {
+
+/// The stored list's {"array":[...]} wrapper, the form every stored list takes
+/// (the boot's JSON helper writes the same; the start-up sits above this folder).
+struct TournamentCupStatesWrapper {
+    std::vector<TournamentCupState> array;
+};
+SR_JSON_RECORD(TournamentCupStatesWrapper, array)
 
 TournamentManager::TournamentManager(PrefStore& store) : store_(store) {}
 
@@ -35,9 +41,9 @@ void TournamentManager::InitializeCupStates() {
     CurrentCupData = nullptr;
     TournamentCupStates.clear();
     if (store_.HasKey(kCupStatesKey)) {
-        for (TournamentCupState& state :
-             JsonHelper::GetJsonArray<TournamentCupState>(store_.GetString(kCupStatesKey), kCupStatesKey))
-            TournamentCupStates.push_back(std::move(state));
+        TournamentCupStatesWrapper stored;
+        FromJson(store_.GetString(kCupStatesKey), stored, kCupStatesKey);
+        for (TournamentCupState& state : stored.array) TournamentCupStates.push_back(std::move(state));
     }
     for (TournamentCupData& cup : TournamentCupsData) {
         auto found = std::find_if(TournamentCupStates.begin(), TournamentCupStates.end(),
@@ -121,8 +127,8 @@ void TournamentManager::DeactivateTournament() {
 }
 
 void TournamentManager::Save() {
-    const std::vector<TournamentCupState> states(TournamentCupStates.begin(), TournamentCupStates.end());
-    store_.SetString(kCupStatesKey, JsonHelper::ArrayToJsonObject(states));
+    const TournamentCupStatesWrapper states{{TournamentCupStates.begin(), TournamentCupStates.end()}};
+    store_.SetString(kCupStatesKey, ToJson(states));
 }
 
 TournamentBattleOutcome TournamentManager::SettleBattle(bool isWin, WalletData& cash, WalletData& gems) {
