@@ -26,6 +26,7 @@
 #include "progression/PlayerCreditsData.h"
 #include "progression/PlayerDiamondsData.h"
 #include "progression/PlayerTournamentTicketsData.h"
+#include "tournament/TournamentManager.h"
 #include "tuning/CarTuningExperinceManager.h"
 #include "vehicle/InputSettingsManager.h"
 
@@ -73,6 +74,7 @@ public:
     PlayerDiamondsData playerDiamonds;
     PlayerTournamentTicketsData playerTournamentTickets;
     WinrateDifficultyManager winrateDifficultyManager;
+    TournamentManager tournamentManager;  ///< the cups, their counters and the run in progress
     InputSettingsManager inputSettingsManager;
     CameraModeSettings cameraModeSettings;
     QualitySettings qualitySettings;  ///< the run's graphics quality level, followed by the renderer
@@ -96,6 +98,8 @@ public:
 
 private:
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
+    /// Loads the cups and joins the tournament to the boot, the wallets and the matchmaker.
+    bool LinkTournaments(std::string& error);
 };
 
 }  // namespace sr
