@@ -13,8 +13,8 @@
 #include "matchmaking/MeetupManager.h"
 #include "platform/traffic/BuiltRoad.h"
 #include "platform/traffic/TrackDefinition.h"
+#include "scenes/CarResources.h"
 #include "scenes/HighwayBattleScene.h"
-#include "vehicle/CarResources.h"
 #include "vehicle/HandlingModeSettings.h"
 
 namespace sr {

@@ -25,6 +25,7 @@
 #include "race/ShutterController.h"
 #include "race/Spawner.h"
 #include "race/WaypointIndicatorHolder.h"
+#include "scenes/CarResources.h"
 
 namespace sr {
 
