@@ -112,6 +112,19 @@ TEST_F(AutomateCommandTest, PlaysTheRaceThroughItsMenus) {
     EXPECT_EQ(store.GetString("CameraMode"), "FPV");
 }
 
+TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
+    SR_REQUIRE_GL();
+    // The phone profile's touch controls are on screen; the pause button still takes a tap.
+    const Outcome run = Automate(
+        "wait 7\n"
+        "expect-text \"GAS\"\n"
+        "click PauseButton\n"
+        "expect-text \"PAUSED\"\n"
+        "click \"RESUME\"\n",
+        "--device phone");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 struct FailingStep {
     const char* name;
     const char* script;
