@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "script.txt:2: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
                     "clickable: [PauseButton], \"VIEW\""},
         FailingStep{"ClickOnALockedButton", "wait 1\nclick PauseButton\nclick \"END RACE\"\n",
-                    "script.txt:3: click \"END RACE\": \"END RACE\" is not interactable"},
+                    "script.txt:3: click \"END RACE\": \"END RACE\" is not interactable; clickable: \"RESUME\""},
         FailingStep{"TextNotShown", "wait 3\nexpect-text \"YOU WIN\"\n",
                     "no visible text contains \"YOU WIN\"; on screen: "},
         FailingStep{"PrefOfAnotherValue", "expect-pref CameraMode FPV\n",
