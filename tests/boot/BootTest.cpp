@@ -522,8 +522,8 @@ TEST_F(Boot, AFifoWhereAFileBelongsIsAnErrorNotAHang) {
     ASSERT_TRUE(launch.Boot());
     launch.assets->attributionService.SendEvent("af_level_achieved", {{"level", "2"}});
     EXPECT_TRUE(log.Contains(LogLevel::Error, "settings.json is not a regular file"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "analytics.jsonl is not a regular file"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "attribution.jsonl is not a regular file"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "analytics.jsonl\" cannot be written (not a regular file)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "attribution.jsonl\" cannot be written (not a regular file)"));
     EXPECT_EQ(launch.assets->bootOutcome.mode, InitializationMode::CreateNewSave);
 }
 

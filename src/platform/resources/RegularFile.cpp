@@ -16,17 +16,17 @@ namespace {
 int OpenRegular(const std::filesystem::path& file, int flags, const char* purpose, std::string& error) {
     struct stat before {};
     if (::stat(file.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
-        error = file.string() + " is not a regular file";
+        error = "not a regular file";
         return -1;
     }
     const int fd = ::open(file.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = file.string() + " cannot be " + purpose + ": " + std::strerror(errno);
+        error = std::string("cannot be ") + purpose + ": " + std::strerror(errno);
         return -1;
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = file.string() + " is not a regular file";
+        error = "not a regular file";
         ::close(fd);
         return -1;
     }
@@ -49,7 +49,7 @@ std::optional<std::string> RegularFile::ReadAll(const std::filesystem::path& fil
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
-            error = file.string() + " cannot be read: " + std::strerror(errno);
+            error = std::string("cannot be read: ") + std::strerror(errno);
             ::close(fd);
             return std::nullopt;
         }

@@ -12,8 +12,8 @@ namespace sr {
 /// naming the path instead, and nothing waits.
 class RegularFile {
 public:
-    /// The whole content of `file`; nothing, with `error` set ("... is not a
-    /// regular file", "... cannot be read: No such file or directory"), otherwise.
+    /// The whole content of `file`; nothing, with `error` set to the reason
+    /// ("not a regular file", "cannot be read: No such file or directory"), otherwise.
     static std::optional<std::string> ReadAll(const std::filesystem::path& file, std::string& error);
 
     /// A descriptor for appending to `file`, created when missing; -1 with `error`

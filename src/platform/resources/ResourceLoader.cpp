@@ -38,7 +38,10 @@ std::optional<std::string> ResourceLoader::LoadText(std::string_view relativePat
         return std::nullopt;
     }
     const std::filesystem::path file = root_ / relative;
-    return RegularFile::ReadAll(file, error);
+    std::string reason;
+    std::optional<std::string> text = RegularFile::ReadAll(file, reason);
+    if (!text) error = "cannot be read from " + file.string() + " (" + reason + ")";
+    return text;
 }
 
 }  // namespace sr

@@ -44,7 +44,7 @@ void ReadOverride(const std::filesystem::path& overrideFile, ServiceSettings& se
     std::string readError;
     const std::optional<std::string> text = RegularFile::ReadAll(overrideFile, readError);
     if (!text) {
-        Log::Errorf("Service settings: {}; the shipped settings stay", readError);
+        Log::Errorf("Service settings: {} is {}; the shipped settings stay", overrideFile.string(), readError);
         return;
     }
     AssetJsonReader reader(overrideFile.string(), *text);

@@ -252,7 +252,7 @@ std::optional<TrackDefinition> TrackLoader::LoadFile(const std::filesystem::path
     std::string readError;
     const std::optional<std::string> text = RegularFile::ReadAll(file, readError);
     if (!text) {
-        Log::Errorf("Track file {}", readError);
+        Log::Errorf("Track file {} {}", file.string(), readError);
         return std::nullopt;
     }
     std::string error;
