@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/AutomateScript.h"
+#include "app/GameRunner.h"
 #include "app/RaceCommand.h"
 #include "app/ScriptedPlayer.h"
 #include "platform/store/ScratchFolder.h"
@@ -98,7 +99,7 @@ int RunAutomateCommand(const GlobalOptions& globals, const std::vector<std::stri
     RaceRunControl control;
     control.assumeDisplay = true;  // offscreen stands in for a display when there is none
     control.driver = &player;
-    const int status = RunRace(options, {}, control);
+    const int status = RunGame(options, control);
     if (const AutomateStep* failed = player.failedStep()) {
         std::cerr << "streetracer automate: " << automate.script << ":" << failed->line << ": "
                   << failed->source << ": " << player.failure() << "\n";

@@ -216,12 +216,15 @@ Selectable* ScriptedPlayer::FindClickTarget(const std::string& label, Vector2& c
             if (Lower(c.label) == wanted || Lower(c.name) == wanted) matches.push_back(&c);
         }
     }
-    if (matches.empty()) {
+    auto clickableNow = [&all] {
         std::vector<std::string> clickable;
         for (const auto& c : all) {
             if (c.interactable && c.onScreen) clickable.push_back(Shown(c));
         }
-        why = "nothing on screen is labelled or named " + Quoted(label) + "; clickable: " + ListOf(clickable);
+        return "; clickable: " + ListOf(clickable);
+    };
+    if (matches.empty()) {
+        why = "nothing on screen is labelled or named " + Quoted(label) + clickableNow();
         return nullptr;
     }
     std::string reason;
@@ -245,7 +248,7 @@ Selectable* ScriptedPlayer::FindClickTarget(const std::string& label, Vector2& c
                 (hit.object != nullptr ? "'" + hit.object->name() + "'" : "nothing that takes the pointer");
         }
     }
-    why = reason;
+    why = reason + clickableNow();
     return nullptr;
 }
 

@@ -112,6 +112,19 @@ TEST_F(AutomateCommandTest, PlaysTheRaceThroughItsMenus) {
     EXPECT_EQ(store.GetString("CameraMode"), "FPV");
 }
 
+TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
+    SR_REQUIRE_GL();
+    // The phone profile's touch controls are on screen; the pause button still takes a tap.
+    const Outcome run = Automate(
+        "wait 7\n"
+        "expect-text \"GAS\"\n"
+        "click PauseButton\n"
+        "expect-text \"PAUSED\"\n"
+        "click \"RESUME\"\n",
+        "--device phone");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 struct FailingStep {
     const char* name;
     const char* script;
@@ -137,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "script.txt:2: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
                     "clickable: [PauseButton], \"VIEW\""},
         FailingStep{"ClickOnALockedButton", "wait 1\nclick PauseButton\nclick \"END RACE\"\n",
-                    "script.txt:3: click \"END RACE\": \"END RACE\" is not interactable"},
+                    "script.txt:3: click \"END RACE\": \"END RACE\" is not interactable; clickable: \"RESUME\""},
         FailingStep{"TextNotShown", "wait 3\nexpect-text \"YOU WIN\"\n",
                     "no visible text contains \"YOU WIN\"; on screen: "},
         FailingStep{"PrefOfAnotherValue", "expect-pref CameraMode FPV\n",
