@@ -98,8 +98,13 @@ struct HandlingModeSettings {
     static constexpr const char* PlayerAssetFile = "handling/player_handling.json";
     static constexpr const char* BotAssetFile = "handling/bot_handling.json";
 
-    /// Reads an authored handling asset; missing keys keep their defaults. A
-    /// file that cannot be read is logged as an error and the asset keeps its values.
+    /// Reads an authored handling asset as strictly as every other asset: keys
+    /// must be fields of the asset, of their own type (missing keys keep their
+    /// values). A file that cannot be read or is malformed is refused whole:
+    /// false, `error` as "file: field: what", and the asset keeps its values, so
+    /// the caller stops rather than drive on built-in handling.
+    bool Load(const ResourceLoader& resources, std::string_view relativePath, std::string& error);
+    /// The same, logging the refusal as an error.
     bool Load(const ResourceLoader& resources, std::string_view relativePath);
 };
 
