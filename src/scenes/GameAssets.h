@@ -27,6 +27,7 @@
 #include "progression/PlayerDiamondsData.h"
 #include "progression/PlayerTournamentTicketsData.h"
 #include "tournament/TournamentManager.h"
+#include "tuning/CarTuningExperinceManager.h"
 #include "vehicle/InputSettingsManager.h"
 
 namespace sr {
@@ -69,6 +70,7 @@ public:
     CarCatalogue cars;
 
     PlayerCarList playerCarList;
+    CarTuningExperinceManager carTuningExperince{playerCarList};  ///< research points of the garage's cars
     PlayerCreditsData playerCredits;
     PlayerDiamondsData playerDiamonds;
     PlayerTournamentTicketsData playerTournamentTickets;
