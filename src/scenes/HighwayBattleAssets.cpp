@@ -17,6 +17,7 @@ HighwayBattleAssets::HighwayBattleAssets(const CarList& cars, const ResourceLoad
       playerCarList_(playerCarList),
       winrateDifficultyManager_(winrateDifficultyManager) {
     botHandlingModeSettings.Load(resources, HandlingModeSettings::BotAssetFile);
+    playerHandlingModeSettings.Load(resources, HandlingModeSettings::PlayerAssetFile);
     meetupManager.ActivePlayerCarList = &playerCarList;
     matchMaker.ActivePlayerCarList = &playerCarList;
     roads_.resize(tracks.size());
