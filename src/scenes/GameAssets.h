@@ -26,6 +26,8 @@
 #include "progression/PlayerCreditsData.h"
 #include "progression/PlayerDiamondsData.h"
 #include "progression/PlayerTournamentTicketsData.h"
+#include "tournament/TournamentManager.h"
+#include "tuning/CarTuningExperinceManager.h"
 #include "vehicle/InputSettingsManager.h"
 
 namespace sr {
@@ -67,10 +69,12 @@ public:
     CarCatalogue cars;
 
     PlayerCarList playerCarList;
+    CarTuningExperinceManager carTuningExperince{playerCarList};  ///< research points of the garage's cars
     PlayerCreditsData playerCredits;
     PlayerDiamondsData playerDiamonds;
     PlayerTournamentTicketsData playerTournamentTickets;
     WinrateDifficultyManager winrateDifficultyManager;
+    TournamentManager tournamentManager;  ///< the cups, their counters and the run in progress
     InputSettingsManager inputSettingsManager;
     CameraModeSettings cameraModeSettings;
     QualitySettings qualitySettings;  ///< the run's graphics quality level, followed by the renderer
@@ -94,6 +98,8 @@ public:
 
 private:
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
+    /// Loads the cups and joins the tournament to the boot, the wallets and the matchmaker.
+    bool LinkTournaments(std::string& error);
 };
 
 }  // namespace sr

@@ -3,6 +3,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/traffic/RoadBuilder.h"
 #include "platform/traffic/TrackLoader.h"
+#include "tournament/TournamentManager.h"
 
 namespace sr {
 
@@ -35,6 +36,11 @@ HighwayBattleSceneAssets HighwayBattleAssets::SceneAssets() {
     a.pathControllerAiSettings = &pathControllerAiSettings;
     a.botHandlingModeSettings = &botHandlingModeSettings;
     a.raceInitialized = &raceInitialized;
+    a.tournamentManager = tournamentManager;
+    a.credits = credits;
+    a.diamonds = diamonds;
+    // A battle loaded while a cup run is in progress is that run's next battle.
+    a.tournamentActive = tournamentManager != nullptr && tournamentManager->isTournamentActive();
     return a;
 }
 

@@ -25,6 +25,7 @@
 #include "race/ShutterController.h"
 #include "race/Spawner.h"
 #include "race/WaypointIndicatorHolder.h"
+#include "scenes/CarResources.h"
 
 namespace sr {
 
@@ -83,6 +84,10 @@ void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const Highwa
 
     GameObject& sessionObject = scene.CreateGameObject(kSessionObject);
     auto& results = sessionObject.AddComponent<RaceResultController>();
+    results.isTournament = assets.tournamentActive;
+    results.tournamentManager = assets.tournamentManager;
+    results.creditsData = assets.credits;
+    results.diamondsData = assets.diamonds;
     auto& drivingEvents = sessionObject.AddComponent<DrivingEventsManager>();
     drivingEvents.winrateDifficultyManager = assets.winrateDifficultyManager;
     auto& match = sessionObject.AddComponent<HighwayBattleMatchController>();
