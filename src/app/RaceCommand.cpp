@@ -6,6 +6,7 @@
 #include "app/BattleRunner.h"
 #include "app/BootCommand.h"
 #include "app/BootedGame.h"
+#include "app/GameDriver.h"
 #include "app/QuietLog.h"
 #include "app/SimBattleCommand.h"
 #include "car/CarList.h"
@@ -57,7 +58,7 @@ std::string Parse(const std::vector<std::string>& args, RaceArgs& out) {
 
 /// The windowed battle: the boot, the global input listener, the battle scene, the loop.
 int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const RaceArgs& race,
-                    const WindowedRunLimits& limits) {
+                    const RaceRunControl& control) {
     Engine& engine = window.engine();
     const std::filesystem::path dataDir = DataDirectory::Resolve(
         options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
@@ -113,9 +114,10 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     std::cout << "Racing " << booted->currentCarId() << " on " << booted->Track(track).TrackName
               << " (Esc pauses, C switches the view)\n";
     engine.scenes().LoadScene(sceneName);
-    const WindowedRunResult result = window.Run(limits);
+    const int status =
+        control.driver != nullptr ? control.driver->Play(window, game) : window.Run(control.limits).exitStatus;
     engine.scenes().UnloadAll();  // the scene's bodies go before the physics world does
-    return result.exitStatus;
+    return status;
 }
 
 }  // namespace
@@ -138,8 +140,12 @@ int RunRace(const GlobalOptions& options, const std::vector<std::string>& args,
     std::string error;
     if (!headless) {
         if (auto window = GameWindow::Open(options, error))
-            return RunWindowedRace(*window, options, race, control.limits);
+            return RunWindowedRace(*window, options, race, control);
         Log::Warningf("Cannot open a window: {}", error);
+        if (control.driver != nullptr) {
+            std::cerr << "streetracer: cannot open a window: " << error << "\n";
+            return kExitFailure;
+        }
     }
     // Headless, the race is the battle `sim battle` runs, the car driving itself.
     SimBattleArgs battle;
