@@ -35,12 +35,14 @@ BattleSetup::BattleSetup(std::unique_ptr<Data> data) : data_(std::move(data)) {}
 BattleSetup::~BattleSetup() = default;
 
 std::unique_ptr<BattleSetup> BattleSetup::Boot(Engine& engine, const std::filesystem::path& dataDir,
-                                               const std::string& deviceProfile, std::string& error) {
+                                               const std::string& deviceProfile, std::string& error,
+                                               PrefStore::Access storeAccess) {
     auto d = std::make_unique<Data>();
     d->engine = &engine;
     GameAssetsOptions options;
     options.dataDir = dataDir;
     options.deviceProfile = deviceProfile;
+    options.storeAccess = storeAccess;
     d->game = GameAssets::Create(engine, options, error);
     if (!d->game) return nullptr;
     if (!d->game->highwayBattles || d->game->highwayBattles->tracks.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/store/PrefStore.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,8 +26,11 @@ public:
     /// Boots the save in `dataDir` on `engine` (which needs its physics world
     /// before a battle is loaded). Null with `error` set when the game's data
     /// is malformed or the start-up does not finish.
+    /// `storeAccess` ReadOnly plays from a copy of the save in memory: the
+    /// player's store is looked at, never changed.
     static std::unique_ptr<BattleSetup> Boot(Engine& engine, const std::filesystem::path& dataDir,
-                                             const std::string& deviceProfile, std::string& error);
+                                             const std::string& deviceProfile, std::string& error,
+                                             PrefStore::Access storeAccess = PrefStore::Access::ReadWrite);
     ~BattleSetup();
     BattleSetup(const BattleSetup&) = delete;
     BattleSetup& operator=(const BattleSetup&) = delete;

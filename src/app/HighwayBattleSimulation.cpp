@@ -143,7 +143,8 @@ void HighwayBattleSimulation::Data::ReadSave(const std::filesystem::path& dir) {
     const std::filesystem::path file = PrefStore::FileIn(dir);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;  // no save: a new game's garage
-    PrefStore save(file);
+    // Only read: the player's store is never switched, repaired or moved by a simulation.
+    PrefStore save(file, PrefStore::Access::ReadOnly);
     PlayerCarList savedGarage(save, cars.carList);
     savedGarage.InitializeAllUserCars(cars.defaultCars);
     const std::string current = save.GetString(PlayerCarList::CurrentCarKey, "");

@@ -86,8 +86,10 @@ std::unique_ptr<OffscreenBattle> OffscreenBattle::Create(const Options& options,
         error = "cannot make a scratch folder for a new game";
         return nullptr;
     }
+    // A picture of the player's save is taken from a copy in memory: the store is never changed.
     p->setup = BattleSetup::Boot(*p->engine, options.saveDir.value_or(p->scratch.path()),
-                                 options.phoneProfile ? "phone" : "desktop", error);
+                                 options.phoneProfile ? "phone" : "desktop", error,
+                                 options.saveDir ? PrefStore::Access::ReadOnly : PrefStore::Access::ReadWrite);
     if (!p->setup) return nullptr;
     if (options.car && !p->setup->SelectCar(*options.car, error)) return nullptr;
     const int trackIndex = p->setup->TrackIndex(options.track);

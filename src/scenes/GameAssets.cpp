@@ -12,7 +12,7 @@ namespace sr {
 GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
                        const std::filesystem::path& assetsRoot)
     : dataDir(options.dataDir),
-      store(PrefStore::FileIn(options.dataDir)),
+      store(PrefStore::FileIn(options.dataDir), options.storeAccess),
       resources(assetsRoot),
       playerCarList(store, cars.carList),
       playerCredits(store),
