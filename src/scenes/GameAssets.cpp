@@ -12,7 +12,7 @@ namespace sr {
 GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
                        const std::filesystem::path& assetsRoot)
     : dataDir(options.dataDir),
-      store(PrefStore::FileIn(options.dataDir), options.storeAccess),
+      store(PrefStore::FileIn(options.dataDir)),
       resources(assetsRoot),
       playerCarList(store, cars.carList),
       playerCredits(store),
@@ -45,6 +45,9 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
         return nullptr;
     if (!assets->highwayBattles->botHandlingModeSettings.Load(assets->resources,
                                                               HandlingModeSettings::BotAssetFile, error))
+        return nullptr;
+    if (!assets->highwayBattles->playerHandlingModeSettings.Load(assets->resources,
+                                                                 HandlingModeSettings::PlayerAssetFile, error))
         return nullptr;
     if (!assets->LinkTournaments(error)) return nullptr;
     return assets;

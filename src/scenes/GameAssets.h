@@ -40,8 +40,6 @@ struct GameAssetsOptions {
     std::filesystem::path dataDir;          ///< the save folder
     std::filesystem::path assetsRoot;       ///< authored data; empty = the default assets folder
     std::string deviceProfile = "desktop";  ///< "desktop" or "phone"
-    /// ReadOnly for commands that only look at a save: it is played from a copy in memory.
-    PrefStore::Access storeAccess = PrefStore::Access::ReadWrite;
 };
 
 /// What the last boot did, for the command line and the scenes after it.
