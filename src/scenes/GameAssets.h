@@ -25,7 +25,15 @@
 #include "platform/store/PrefStore.h"
 #include "progression/PlayerCreditsData.h"
 #include "progression/PlayerDiamondsData.h"
+#include "progression/DefaultTracksList.h"
 #include "progression/PlayerTournamentTicketsData.h"
+#include "progression/PlayersTrackInventory.h"
+#include "progression/RacerLevelBalance.h"
+#include "progression/RewardsConfigHolder.h"
+#include "progression/TrackDatabase.h"
+#include "progression/TrackMilestoneList.h"
+#include "progression/WinStreakData.h"
+#include "tuning/CarTuningExperinceManager.h"
 #include "vehicle/InputSettingsManager.h"
 
 namespace sr {
@@ -71,6 +79,14 @@ public:
     PlayerDiamondsData playerDiamonds;
     PlayerTournamentTicketsData playerTournamentTickets;
     WinrateDifficultyManager winrateDifficultyManager;
+    RewardsConfigHolder rewardsConfigHolder;
+    RacerLevelBalance racerLevelBalance{rewardsConfigHolder};
+    CarTuningExperinceManager carTuningExperienceManager{playerCarList};
+    WinStreakData winStreakData{store};
+    TrackDatabase trackDatabase;  ///< every track, from the authored track files
+    DefaultTracksList defaultTracksList;
+    PlayersTrackInventory tracksInventory{store, defaultTracksList};
+    TrackMilestoneList trackMilestoneList{store};  ///< one ring per track
     InputSettingsManager inputSettingsManager;
     CameraModeSettings cameraModeSettings;
     QualitySettings qualitySettings;  ///< the run's graphics quality level, followed by the renderer
@@ -93,6 +109,8 @@ public:
     std::unique_ptr<HighwayBattleAssets> highwayBattles;
 
 private:
+    /// Tracks, milestones and rewards once the tracks are loaded; the boot's store hooks.
+    void ConnectProgression();
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
 };
 

@@ -34,6 +34,7 @@ HighwayBattleSceneAssets HighwayBattleAssets::SceneAssets() {
     a.pathControllerAiSettings = &pathControllerAiSettings;
     a.botHandlingModeSettings = &botHandlingModeSettings;
     a.raceInitialized = &raceInitialized;
+    a.rewards = rewards;
     return a;
 }
 

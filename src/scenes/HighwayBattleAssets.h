@@ -55,6 +55,8 @@ public:
     HandlingModeSettings botHandlingModeSettings;
     CarResources carResources;
     ArchitectureTools::Events::VoidEvent raceInitialized;
+    /// What battle results pay into, set by the game's assets once they exist.
+    RaceRewardAssets rewards;
     std::vector<TrackDefinition> tracks;
 
 private:

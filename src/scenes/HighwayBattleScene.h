@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "race/RaceRewardAssets.h"
+
 namespace ArchitectureTools::Events {
 class VoidEvent;
 }
@@ -33,6 +35,8 @@ struct HighwayBattleSceneAssets {
     const PathControllerAiSettings* pathControllerAiSettings = nullptr;
     HandlingModeSettings* botHandlingModeSettings = nullptr;
     ArchitectureTools::Events::VoidEvent* raceInitialized = nullptr;
+    /// What the results pay into; empty: the outcome is recorded, nothing is paid.
+    RaceRewardAssets rewards;
     bool tournamentActive = false;
     /// The player's car drives itself for the whole battle (headless battles).
     bool playerSelfDrives = false;
