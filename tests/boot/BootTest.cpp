@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include <memory>
 
 #include "analytics/AnalyticsController.h"
@@ -125,6 +130,67 @@ TEST_F(Boot, FirstLaunchCreatesANewSaveWithTheStarterCar) {
     auto* analytics = launch.engine.scenes().persistentScene().FindObjectOfType<AnalyticsController>();
     ASSERT_NE(analytics, nullptr);
     EXPECT_EQ(analytics->AnalyticsInitialized.count(), 0u);
+}
+
+TEST_F(Boot, FirstLaunchStoresAnEmptyTrackInventoryAndLinksEveryTrackRing) {
+    {
+        Launch first(folder.Path());
+        ASSERT_TRUE(first.Boot());
+        GameAssets& a = *first.assets;
+        EXPECT_EQ(a.store.GetString("TrackInventory"), R"({"array":[]})");
+        EXPECT_TRUE(a.tracksInventory.IsTrackBought("Midday Highway"));
+        EXPECT_FALSE(a.tracksInventory.IsTrackBought("Canyon Ring"));
+        // Every track has its milestone ring, linked to a fresh state that is not stored yet.
+        ASSERT_EQ(a.trackMilestoneList.MilestoneList.size(), a.trackDatabase.TracksList.size());
+        for (const auto& ring : a.trackMilestoneList.MilestoneList) EXPECT_NE(ring->currentState, nullptr);
+        EXPECT_FALSE(a.store.HasKey("allUserTrackStates"));
+        a.tracksInventory.AddNewTrack("Canyon Ring");
+    }
+    Launch second(folder.Path());
+    ASSERT_TRUE(second.Boot());
+    EXPECT_TRUE(second.assets->tracksInventory.IsTrackBought("Canyon Ring"));
+}
+
+// A first launch killed while it writes the new save (stopped and killed in
+// one of the boot's later steps, after the wallets and the garage were written):
+// the next launch finds no save and makes the whole new one, never half of it.
+TEST_F(Boot, AKilledFirstLaunchLeavesTheWholeNewSaveOrNone) {
+    using Hook = std::function<void()> PreLoader::SaveHooks::*;
+    for (const Hook hook : {&PreLoader::SaveHooks::initializeTrackStates, &PreLoader::SaveHooks::loadTrackInventory}) {
+        test::TempFolder data;
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            Launch launch(data.Path());
+            launch.Boot([&](PreLoader& preLoader) {
+                preLoader.references().saveHooks.*hook = [&] {
+                    const char reached = 1;
+                    if (write(fds[1], &reached, 1) != 1) _exit(1);
+                    pause();  // killed here
+                };
+            });
+            _exit(0);
+        }
+        close(fds[1]);
+        char reached = 0;
+        ASSERT_EQ(read(fds[0], &reached, 1), 1) << "the boot never reached its step";
+        close(fds[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        Launch next(data.Path());
+        ASSERT_TRUE(next.Boot());
+        const PrefStore& store = next.assets->store;
+        EXPECT_EQ(next.assets->bootOutcome.mode, InitializationMode::CreateNewSave);
+        EXPECT_EQ(store.GetInt("playerCash"), 25000);
+        EXPECT_EQ(store.GetString("allUserCarsNames"), "ND5");
+        EXPECT_EQ(next.StoredCar("ND5").engineStage, 2);
+        EXPECT_EQ(store.GetString("TrackInventory"), R"({"array":[]})");
+    }
 }
 
 TEST_F(Boot, SecondLaunchLoadsTheSaveUnchanged) {
