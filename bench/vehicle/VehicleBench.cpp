@@ -17,11 +17,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "scenes/CarResources.h"
+#include "scenes/SimDrive.h"
 #include "tuning/CarTuningController.h"
-#include "vehicle/CarResources.h"
 #include "vehicle/HandlingModeSettings.h"
 #include "vehicle/InputListener.h"
-#include "vehicle/SimDrive.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {

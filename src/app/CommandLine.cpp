@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 
@@ -117,6 +118,11 @@ int RunCommandLine(const std::vector<std::string>& args) {
             options.window.fullscreen = true;
         } else if (arg == "--data-dir") {
             if (!value(text) || text.empty()) return UsageError("--data-dir needs a folder");
+            std::error_code error;
+            const auto type = std::filesystem::status(text, error).type();
+            if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none &&
+                type != std::filesystem::file_type::directory)
+                return UsageError("--data-dir '" + text + "' is not a folder");
             options.dataDir = text;
         } else if (arg == "--seed") {
             std::uint64_t seed = 0;

@@ -41,7 +41,7 @@
 #include "race/RaceResultController.h"
 #include "platform/store/ScratchFolder.h"
 #include "scenes/HighwayBattleScene.h"
-#include "vehicle/CarResources.h"
+#include "scenes/CarResources.h"
 #include "vehicle/HandlingModeSettings.h"
 #include "vehicle/InputListener.h"
 #include "vehicle/VDK_CarControllerV3.h"

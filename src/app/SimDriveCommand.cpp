@@ -7,7 +7,7 @@
 #include "car/CarCatalogueLoader.h"
 #include "platform/core/Log.h"
 #include "platform/resources/ResourceLoader.h"
-#include "vehicle/SimDrive.h"
+#include "scenes/SimDrive.h"
 
 namespace sr {
 

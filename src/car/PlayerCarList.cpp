@@ -94,10 +94,13 @@ void PlayerCarList::BuyCarById(std::string_view carId) {
         Log::Errorf("PlayerCarList BuyCarById: no car \"{}\" in the garage", carId);
         return;
     }
+    // The record and the bought list change together or not at all.
+    PrefStore::WriteGroup group(store_);
     record->isBought = true;
     PushNewCarState(*record);
     boughtCarNamesList_.emplace_back(carId);
     SaveBoughtList();
+    group.Commit();
     if (reporter_ != nullptr) reporter_->CarBought(carId, static_cast<int>(boughtCarNamesList_.size()));
 }
 
@@ -172,7 +175,7 @@ CarData PlayerCarList::LoadStoredRecord(const CarData& defaultRecord) const {
                       defaultRecord.carId, key);
         return record;
     }
-    OrderedJson json = OrderedJson::parse(store_.GetString(key), nullptr, /*allow_exceptions=*/false);
+    OrderedJson json = ParseJsonText(store_.GetString(key), key);
     if (json.is_discarded() || !json.is_object()) {
         Log::Errorf("PlayerCarList: \"{}\" is not a JSON object; using the factory default record", key);
         return record;

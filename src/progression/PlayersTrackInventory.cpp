@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "boot/JsonHelper.h"
+#include "platform/store/JsonHelper.h"
 #include "platform/store/PrefStore.h"
 #include "progression/DefaultTracksList.h"
 

@@ -1,6 +1,6 @@
 #include "progression/TrackMilestoneList.h"
 
-#include "boot/JsonHelper.h"
+#include "platform/store/JsonHelper.h"
 #include "platform/store/PrefStore.h"
 
 namespace sr {

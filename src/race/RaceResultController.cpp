@@ -128,10 +128,14 @@ void RaceResultController::StoreOutcome(bool isWin, bool byCrash) {
     if (playerCarList != nullptr) playerCarList->AddRaceResult(isWin);
 
     if (isTournament) {
-        const TournamentOutcome cup = tournamentResult ? tournamentResult(isWin) : TournamentOutcome{};
-        rewardCash = cup.cash;
-        rewardGems = cup.gems;
-        tournamentNextRace_ = cup.nextRace;
+        // The run moves on a stage or ends; the champion's cash and gems are paid by the cup.
+        if (tournamentManager != nullptr) {
+            tournamentOutcome = tournamentManager->SettleBattle(isWin, *rewards.creditsData, *rewards.diamondsData);
+            rewardCash = tournamentOutcome->cashReward;
+            rewardGems = tournamentOutcome->diamondReward;
+        } else {
+            Log::Error("RaceResultController: a tournament battle without its tournament");
+        }
     } else {
         WinStreakData& streak = *rewards.winStreakData;
         streak.GetCurrentWinStreak();
@@ -145,9 +149,9 @@ void RaceResultController::StoreOutcome(bool isWin, bool byCrash) {
         rewardGems = streak.GetCurrentReward();
         streak.ResetReward();
         if (meetupManager != nullptr) meetupManager->ReplaceCurrentOpponent();
+        if (rewardCash > 0) rewards.creditsData->Add(rewardCash);
+        if (rewardGems != 0) rewards.diamondsData->Add(rewardGems);
     }
-    if (rewardCash > 0) rewards.creditsData->Add(rewardCash);
-    if (rewardGems != 0) rewards.diamondsData->Add(rewardGems);
     outcomeStored = outcome.Commit();
     Log::Infof("Race rewards: {} experience ({} research points), {} cash, {} gems{}", rewardXp,
                researchPointsGained, rewardCash, rewardGems, outcomeStored ? "" : " (NOT stored)");
@@ -163,7 +167,8 @@ void RaceResultController::ShowOutcome(bool isWin) {
     // Gems jump to their new total rather than count up.
     if (diamondsDisplayController != nullptr) diamondsDisplayController->UpdateAmount(true, kSnapTime);
     if (isTournament) {
-        ShowButtons(tournamentNextRace_, !tournamentNextRace_, false);
+        const bool runGoesOn = tournamentOutcome && tournamentOutcome->settled && !tournamentOutcome->runEnded;
+        ShowButtons(runGoesOn, !runGoesOn, false);
     } else {
         if (winStreakDisplayController != nullptr) winStreakDisplayController->UpdateWinStreaks(false, kStreakAnimation);
         const bool videoReady = rewardedVideoReady && showRewardedVideo && rewardedVideoReady();

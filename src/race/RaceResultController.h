@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "race/RaceRewardAssets.h"
+#include "tournament/TournamentManager.h"
 
 namespace sr {
 
@@ -47,15 +48,6 @@ public:
         int playerScore = 0;
     };
 
-    /// What a tournament battle's result pays and whether the cup goes on; the
-    /// tournament advances its own progress inside the call, which runs inside
-    /// the results' write group.
-    struct TournamentOutcome {
-        int cash = 0;
-        int gems = 0;
-        bool nextRace = false;  ///< the cup goes on: offer the next battle, not the garage
-    };
-
     /// Called once per battle by the match controller; playerScore is the driving-events score.
     void EndRace(bool isWin, bool byCrash, int playerScore);
 
@@ -84,9 +76,8 @@ public:
     WinrateDifficultyManager* winrateDifficultyManager = nullptr;
     MatchMaker* matchMaker = nullptr;
     MeetupManager* meetupManager = nullptr;
-    bool isTournament = false;
-    /// The tournament's side of a tournament battle's result.
-    std::function<TournamentOutcome(bool isWin)> tournamentResult;
+    bool isTournament = false;                       ///< the battle is a tournament battle
+    TournamentManager* tournamentManager = nullptr;  ///< the run a tournament battle belongs to
     std::string PreRaceSceneName;  ///< loaded by the next-race action
     GamePauseController* gamePauseController = nullptr;
     ShutterController* shutterController = nullptr;
@@ -120,6 +111,8 @@ public:
 
     // --- what happened ---
     std::optional<Result> result;  ///< the battle's outcome, once it has ended
+    /// What a tournament battle's result did to the run (settled once, with the result).
+    std::optional<TournamentBattleOutcome> tournamentOutcome;
     int endRaceCalls = 0;          ///< EndRace calls received; 1 after a proper battle
     int playerPR = 0;              ///< ratings the rewards were computed from
     int opponentPR = 0;
@@ -140,7 +133,6 @@ private:
     Routine LoadAfterDelay(std::string sceneName);
     void Leave(const std::string& sceneName, bool throughInterstitial);
     void Record(const std::string& flowEvent);
-    bool tournamentNextRace_ = false;
 };
 
 }  // namespace sr

@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "tuning/CarTuningController.h"
-#include "vehicle/CarResources.h"
+#include "vehicle/CarObjectResources.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
@@ -35,7 +35,7 @@ VDK_CarControllerV3* Spawner::SpawnPlayersCar(const Transform& transformReferenc
     closeCalls.pathController = car->GetComponent<AStarPathController>();
     // Its side rays start at the corner points, which stand outside the body: a close
     // call still means a car within the usual distance of the body's side.
-    closeCalls.closeCallDistance -= CarResources::kCornerPointClearance;
+    closeCalls.closeCallDistance -= CarObjectResources::kCornerPointClearance;
     closeCalls.trafficObstacles = PhysicsLayers::Mask(PhysicsLayers::kTraffic);
     return car;
 }
@@ -59,7 +59,7 @@ VDK_CarControllerV3* Spawner::Spawn(const std::string& carId, const CarData& rec
         return nullptr;
     }
     spawnPosition = reference.position() + Vector3(0.0f, raise, 0.0f);
-    GameObject* object = carResources->Instantiate(std::string(CarResources::kPathPrefix) + carId, scene(),
+    GameObject* object = carResources->Instantiate(std::string(CarObjectResources::kPathPrefix) + carId, scene(),
                                                    spawnPosition, reference.rotation());
     if (object == nullptr) return nullptr;  // logged by the resources
     currentCar = object;

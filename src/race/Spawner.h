@@ -8,7 +8,7 @@
 
 namespace sr {
 
-class CarResources;
+class CarObjectResources;
 class PlayerCarList;
 class VDK_CarControllerV3;
 struct HandlingModeSettings;
@@ -30,7 +30,7 @@ public:
 
     bool enableCarLights = false;
     PlayerCarList* playerCarList = nullptr;
-    const CarResources* carResources = nullptr;  ///< the "CARS/" resources
+    const CarObjectResources* carResources = nullptr;  ///< the "CARS/" resources
     const PathControllerAiSettings* pathControllerAiSettings = nullptr;
     HandlingModeSettings* botHandlingModeSettings = nullptr;  ///< handling of self-driving cars
     VDK_CarControllerV3* carController = nullptr;             ///< the car spawned last

@@ -34,6 +34,7 @@
 #include "progression/TrackMilestoneList.h"
 #include "progression/WinStreakData.h"
 #include "tuning/CarTuningExperinceManager.h"
+#include "tournament/TournamentManager.h"
 #include "vehicle/InputSettingsManager.h"
 
 namespace sr {
@@ -87,6 +88,7 @@ public:
     DefaultTracksList defaultTracksList;
     PlayersTrackInventory tracksInventory{store, defaultTracksList};
     TrackMilestoneList trackMilestoneList{store};  ///< one ring per track
+    TournamentManager tournamentManager;  ///< the cups, their counters and the run in progress
     InputSettingsManager inputSettingsManager;
     CameraModeSettings cameraModeSettings;
     QualitySettings qualitySettings;  ///< the run's graphics quality level, followed by the renderer
@@ -112,6 +114,8 @@ private:
     /// Tracks, milestones and rewards once the tracks are loaded; the boot's store hooks.
     void ConnectProgression();
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
+    /// Loads the cups and joins the tournament to the boot, the wallets and the matchmaker.
+    bool LinkTournaments(std::string& error);
 };
 
 }  // namespace sr

@@ -3,6 +3,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/traffic/RoadBuilder.h"
 #include "platform/traffic/TrackLoader.h"
+#include "tournament/TournamentManager.h"
 
 namespace sr {
 
@@ -34,6 +35,9 @@ HighwayBattleSceneAssets HighwayBattleAssets::SceneAssets() {
     a.pathControllerAiSettings = &pathControllerAiSettings;
     a.botHandlingModeSettings = &botHandlingModeSettings;
     a.raceInitialized = &raceInitialized;
+    a.tournamentManager = tournamentManager;
+    // A battle loaded while a cup run is in progress is that run's next battle.
+    a.tournamentActive = tournamentManager != nullptr && tournamentManager->isTournamentActive();
     a.rewards = rewards;
     return a;
 }

@@ -13,8 +13,8 @@
 #include "matchmaking/MeetupManager.h"
 #include "platform/traffic/BuiltRoad.h"
 #include "platform/traffic/TrackDefinition.h"
+#include "scenes/CarResources.h"
 #include "scenes/HighwayBattleScene.h"
-#include "vehicle/CarResources.h"
 #include "vehicle/HandlingModeSettings.h"
 
 namespace sr {
@@ -25,6 +25,7 @@ class PrefStore;
 class Random;
 class ResourceLoader;
 class SceneManager;
+class TournamentManager;
 class WinrateDifficultyManager;
 
 /// The long-lived data assets of highway battles: matchmaking, the battle and
@@ -55,6 +56,8 @@ public:
     HandlingModeSettings botHandlingModeSettings;
     CarResources carResources;
     ArchitectureTools::Events::VoidEvent raceInitialized;
+    /// The tournament whose run decides a battle's opponent source (set by the game's assets; may be null).
+    TournamentManager* tournamentManager = nullptr;
     /// What battle results pay into, set by the game's assets once they exist.
     RaceRewardAssets rewards;
     std::vector<TrackDefinition> tracks;

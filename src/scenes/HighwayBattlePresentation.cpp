@@ -36,6 +36,8 @@
 #include "ui/DashboardDisplay.h"
 #include "ui/Gauge.h"
 #include "ui/TouchControlsDisplay.h"
+#include "ui/UiBuilder.h"
+#include "ui/UiTheme.h"
 #include "vehicle/MobileInputControls.h"
 #include "vehicle/OnScreenSteeringWheel.h"
 
@@ -43,11 +45,11 @@ namespace sr {
 
 namespace {
 
-const Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Vector4 kPanel{0.03f, 0.035f, 0.05f, 0.62f};
-const Vector4 kAccent{1.0f, 0.62f, 0.1f, 1.0f};
-const Vector4 kPlayerColour{0.2f, 0.75f, 1.0f, 1.0f};
-const Vector4 kRivalColour{1.0f, 0.32f, 0.18f, 1.0f};
+constexpr Vector4 kWhite = UiTheme::kText;
+constexpr Vector4 kPanel = UiTheme::kPanel;
+constexpr Vector4 kAccent = UiTheme::kAccent;
+constexpr Vector4 kPlayerColour = UiTheme::kPlayer;
+constexpr Vector4 kRivalColour = UiTheme::kRival;
 
 /// The scene's pieces of logic the presentation shows.
 struct Logic {
@@ -80,102 +82,44 @@ Logic FindLogic(Scene& scene) {
     return l;
 }
 
-// --- UI building helpers ---
-
-GameObject& Element(Scene& scene, const char* name, GameObject& parent, const Vector2& anchor,
-                    const Vector2& position, const Vector2& size, const Vector2& pivot = Vector2(0.5f)) {
-    GameObject& object = scene.CreateGameObject(name, &parent);
-    object.AddComponent<RectTransform>().Place(anchor, position, size, pivot);
-    return object;
-}
-
-GameObject& Stretched(Scene& scene, const char* name, GameObject& parent) {
-    GameObject& object = scene.CreateGameObject(name, &parent);
-    object.AddComponent<RectTransform>().Stretch();
-    return object;
-}
-
-Text& Label(Scene& scene, const char* name, GameObject& parent, const Vector2& anchor,
-            const Vector2& position, const Vector2& size, const std::string& text, float fontSize,
-            bool bold = false, TextAlignment alignment = TextAlignment::MiddleCenter,
-            const Vector4& colour = kWhite) {
-    // Left- and right-aligned labels are placed by the edge they grow from.
-    const Vector2 pivot(alignment == TextAlignment::MiddleLeft    ? 0.0f
-                        : alignment == TextAlignment::MiddleRight ? 1.0f
-                                                                  : 0.5f,
-                        0.5f);
-    GameObject& object = Element(scene, name, parent, anchor, position, size, pivot);
-    Text& label = object.AddComponent<Text>(text, fontSize);
-    label.bold = bold;
-    label.alignment = alignment;
-    label.color = colour;
-    return label;
-}
-
-Image& Fill(GameObject& object, const Vector4& colour, ImageShape shape = ImageShape::Rectangle,
-            bool catches = false) {
-    Image& image = object.AddComponent<Image>(colour);
-    image.shape = shape;
-    image.raycastTarget = catches;
-    return image;
-}
-
-Canvas& MakeCanvas(Scene& scene, const char* name, int sortingOrder) {
-    Canvas& canvas = scene.CreateGameObject(name).AddComponent<Canvas>();
-    canvas.sortingOrder = sortingOrder;
-    return canvas;
-}
-
-Button& MakeButton(Scene& scene, const char* name, GameObject& parent, const Vector2& anchor,
-                   const Vector2& position, const Vector2& size, const std::string& caption, float fontSize,
-                   const Vector4& face) {
-    GameObject& object = Element(scene, name, parent, anchor, position, size);
-    Image& image = Fill(object, face, ImageShape::RoundedRectangle, true);
-    image.cornerRadius = 22.0f;
-    Button& button = object.AddComponent<Button>();
-    GameObject& label = Stretched(scene, "Label", object);
-    Text& text = label.AddComponent<Text>(caption, fontSize);
-    text.bold = true;
-    text.color = Vector4(0.06f, 0.05f, 0.04f, 1.0f);
-    return button;
-}
-
 // --- the race HUD ---
 
 void BuildBattleBar(Scene& scene, GameObject& hud, BattleOverlayDisplay& display) {
+    const UiBuilder ui(scene);
     GameObject& bar =
-        Element(scene, "BattleBar", hud, {0.5f, 1.0f}, {0.0f, -28.0f}, {1120.0f, 120.0f}, {0.5f, 1.0f});
+        ui.Element("BattleBar", hud, {0.5f, 1.0f}, {0.0f, -28.0f}, {1120.0f, 120.0f}, {0.5f, 1.0f});
     display.barRoot = &bar;
     auto side = [&](const char* name, float sign, const Vector4& colour, const char* caption) -> Image& {
-        GameObject& back = Element(scene, name, bar, {0.5f, 0.5f}, {sign * 300.0f, 8.0f}, {460.0f, 38.0f});
-        Fill(back, Vector4(0.02f, 0.02f, 0.03f, 0.7f), ImageShape::RoundedRectangle).cornerRadius = 8.0f;
-        GameObject& fillObject = Element(scene, "Fill", back, {0.5f, 0.5f}, {0.0f, 0.0f}, {448.0f, 28.0f});
-        Image& fill = Fill(fillObject, colour, ImageShape::RoundedRectangle);
+        GameObject& back = ui.Element(name, bar, {0.5f, 0.5f}, {sign * 300.0f, 8.0f}, {460.0f, 38.0f});
+        UiBuilder::Fill(back, Vector4(0.02f, 0.02f, 0.03f, 0.7f), ImageShape::RoundedRectangle).cornerRadius = 8.0f;
+        GameObject& fillObject = ui.Element("Fill", back, {0.5f, 0.5f}, {0.0f, 0.0f}, {448.0f, 28.0f});
+        Image& fill = UiBuilder::Fill(fillObject, colour, ImageShape::RoundedRectangle);
         fill.cornerRadius = 6.0f;
         fill.type = ImageType::Filled;
         fill.fillMethod = FillMethod::Horizontal;
         fill.fillOrigin = sign < 0.0f ? 1 : 0;  // both bars drain away from the clock
-        Label(scene, "Caption", bar, {0.5f, 0.5f}, {sign * 300.0f, -36.0f}, {460.0f, 40.0f}, caption, 28.0f,
+        ui.Label("Caption", bar, {0.5f, 0.5f}, {sign * 300.0f, -36.0f}, {460.0f, 40.0f}, caption, 28.0f,
               true, sign < 0.0f ? TextAlignment::MiddleRight : TextAlignment::MiddleLeft, colour);
         return fill;
     };
     display.playerFill = &side("PlayerHP", -1.0f, kPlayerColour, "YOU");
     display.opponentFill = &side("RivalHP", 1.0f, kRivalColour, "RIVAL");
-    GameObject& clock = Element(scene, "Clock", bar, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
-    Fill(clock, Vector4(0.02f, 0.02f, 0.03f, 0.78f), ImageShape::Ellipse);
-    GameObject& clockRing = Element(scene, "Ring", clock, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
-    Fill(clockRing, kAccent, ImageShape::Ring).ringThickness = 5.0f;
+    GameObject& clock = ui.Element("Clock", bar, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
+    UiBuilder::Fill(clock, Vector4(0.02f, 0.02f, 0.03f, 0.78f), ImageShape::Ellipse);
+    GameObject& clockRing = ui.Element("Ring", clock, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
+    UiBuilder::Fill(clockRing, kAccent, ImageShape::Ring).ringThickness = 5.0f;
     display.clockText =
-        &Label(scene, "Time", clock, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 80.0f}, "99", 58.0f, true);
+        &ui.Label("Time", clock, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 80.0f}, "99", 58.0f, true);
 }
 
 /// The tachometer (its face generated for the car), the needle, speed, unit and gear.
 void BuildDashboard(Scene& scene, GameObject& hud, DashboardInputs& feed, bool phone) {
+    const UiBuilder ui(scene);
     const float size = phone ? 300.0f : 360.0f;
     GameObject& dial =
-        phone ? Element(scene, "Tachometer", hud, {0.5f, 0.0f}, {0.0f, 16.0f}, {size, size}, {0.5f, 0.0f})
-              : Element(scene, "Tachometer", hud, {1.0f, 0.0f}, {-36.0f, 30.0f}, {size, size}, {1.0f, 0.0f});
-    Fill(Stretched(scene, "Face", dial), Vector4(0.02f, 0.022f, 0.03f, 0.72f), ImageShape::Ellipse);
+        phone ? ui.Element("Tachometer", hud, {0.5f, 0.0f}, {0.0f, 16.0f}, {size, size}, {0.5f, 0.0f})
+              : ui.Element("Tachometer", hud, {1.0f, 0.0f}, {-36.0f, 30.0f}, {size, size}, {1.0f, 0.0f});
+    UiBuilder::Fill(ui.Stretched("Face", dial), Vector4(0.02f, 0.022f, 0.03f, 0.72f), ImageShape::Ellipse);
     Gauge& gauge = dial.AddComponent<Gauge>();
     // A 220-degree scale, the sweep a fully filled arc image covers.
     gauge.startAngle = 70.0f;
@@ -187,9 +131,9 @@ void BuildDashboard(Scene& scene, GameObject& hud, DashboardInputs& feed, bool p
     gauge.mainMarksMargin = size * 0.03f;
     auto arc = [&](const char* name, const Vector4& colour, bool clockwise, float turn) -> Image& {
         GameObject& object =
-            Element(scene, name, dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.94f, size * 0.94f});
+            ui.Element(name, dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.94f, size * 0.94f});
         object.transform().SetLocalRotation(glm::angleAxis(turn * 0.017453292f, Vector3(0.0f, 0.0f, 1.0f)));
-        Image& image = Fill(object, colour, ImageShape::Ring);
+        Image& image = UiBuilder::Fill(object, colour, ImageShape::Ring);
         image.ringThickness = size * 0.035f;
         image.type = ImageType::Filled;
         image.fillMethod = FillMethod::Radial360;
@@ -200,74 +144,76 @@ void BuildDashboard(Scene& scene, GameObject& hud, DashboardInputs& feed, bool p
     // The scale arc starts at the first mark and runs clockwise; the red arc runs back from the last.
     gauge.backgroundZone = &arc("ScaleArc", Vector4(0.85f, 0.87f, 0.9f, 0.85f), true, -gauge.startAngle);
     gauge.redlineZone = &arc("RedArc", gauge.redZoneColor, false, 360.0f - gauge.endAngle);
-    GameObject& templates = Element(scene, "Templates", dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
+    GameObject& templates = ui.Element("Templates", dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
     templates.SetActive(false);  // styles for the generated face, never drawn themselves
     Text& labelStyle = templates.AddComponent<Text>("0", size * 0.085f);
     labelStyle.bold = true;
     gauge.markText = &labelStyle;
     GameObject& markStyles =
-        Element(scene, "MarkStyles", templates, {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f});
+        ui.Element("MarkStyles", templates, {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f});
     gauge.mainMark = &markStyles.AddComponent<Image>(Vector4(0.9f, 0.9f, 0.92f, 0.9f));
     GameObject& redStyle =
-        Element(scene, "RedMarkStyle", templates, {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f});
+        ui.Element("RedMarkStyle", templates, {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f});
     gauge.redZoneMark = &redStyle.AddComponent<Image>(gauge.redZoneColor);
     gauge.RegenerateWithArgs(8000.0f, 6500.0f);  // a face before a car is bound
 
     auto& display = dial.AddComponent<DashboardDisplay>();
     display.dashboard = &feed;
     display.tachometer = &gauge;
-    GameObject& pivot = Element(scene, "NeedlePivot", dial, {0.5f, 0.5f}, {0.0f, 0.0f},
+    GameObject& pivot = ui.Element("NeedlePivot", dial, {0.5f, 0.5f}, {0.0f, 0.0f},
                                 {size * 0.025f, size * 0.42f}, {0.5f, 0.08f});
-    Fill(pivot, kAccent, ImageShape::RoundedRectangle).cornerRadius = 3.0f;
+    UiBuilder::Fill(pivot, kAccent, ImageShape::RoundedRectangle).cornerRadius = 3.0f;
     display.needle = &pivot.transform();
-    Fill(Element(scene, "Hub", dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.08f, size * 0.08f}),
+    UiBuilder::Fill(ui.Element("Hub", dial, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.08f, size * 0.08f}),
          Vector4(0.15f, 0.15f, 0.17f, 1.0f), ImageShape::Ellipse);
-    display.speedText = &Label(scene, "Speed", dial, {0.5f, 0.5f}, {0.0f, -size * 0.2f},
+    display.speedText = &ui.Label("Speed", dial, {0.5f, 0.5f}, {0.0f, -size * 0.2f},
                                {size * 0.6f, size * 0.22f}, "0", size * 0.2f, true);
-    display.unitText = &Label(scene, "Unit", dial, {0.5f, 0.5f}, {0.0f, -size * 0.34f},
+    display.unitText = &ui.Label("Unit", dial, {0.5f, 0.5f}, {0.0f, -size * 0.34f},
                               {size * 0.5f, size * 0.1f}, "km/h", size * 0.07f);
     GameObject& gearBox =
-        Element(scene, "GearBox", dial, {0.5f, 0.5f}, {0.0f, size * 0.14f}, {size * 0.15f, size * 0.15f});
-    Fill(gearBox, Vector4(0.0f, 0.0f, 0.0f, 0.55f), ImageShape::RoundedRectangle).cornerRadius = 8.0f;
+        ui.Element("GearBox", dial, {0.5f, 0.5f}, {0.0f, size * 0.14f}, {size * 0.15f, size * 0.15f});
+    UiBuilder::Fill(gearBox, Vector4(0.0f, 0.0f, 0.0f, 0.55f), ImageShape::RoundedRectangle).cornerRadius = 8.0f;
     display.gearText =
-        &Label(scene, "Gear", gearBox, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.15f, size * 0.15f}, "1",
+        &ui.Label("Gear", gearBox, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.15f, size * 0.15f}, "1",
                size * 0.12f, true, TextAlignment::MiddleCenter, kAccent);
 }
 
 void BuildEventsPanel(Scene& scene, GameObject& hud, BattleOverlayDisplay& display) {
+    const UiBuilder ui(scene);
     GameObject& panel =
-        Element(scene, "DrivingEvents", hud, {0.0f, 1.0f}, {36.0f, -28.0f}, {600.0f, 260.0f}, {0.0f, 1.0f});
-    Fill(Element(scene, "Back", panel, {0.0f, 1.0f}, {0.0f, 0.0f}, {360.0f, 150.0f}, {0.0f, 1.0f}), kPanel,
+        ui.Element("DrivingEvents", hud, {0.0f, 1.0f}, {36.0f, -28.0f}, {600.0f, 260.0f}, {0.0f, 1.0f});
+    UiBuilder::Fill(ui.Element("Back", panel, {0.0f, 1.0f}, {0.0f, 0.0f}, {360.0f, 150.0f}, {0.0f, 1.0f}), kPanel,
          ImageShape::RoundedRectangle)
         .cornerRadius = 16.0f;
-    Label(scene, "PointsCaption", panel, {0.0f, 1.0f}, {24.0f, -42.0f}, {110.0f, 40.0f}, "PTS", 26.0f, true,
+    ui.Label("PointsCaption", panel, {0.0f, 1.0f}, {24.0f, -42.0f}, {110.0f, 40.0f}, "PTS", 26.0f, true,
           TextAlignment::MiddleLeft);
-    display.pointsText = &Label(scene, "Points", panel, {0.0f, 1.0f}, {140.0f, -40.0f}, {210.0f, 64.0f}, "0",
+    display.pointsText = &ui.Label("Points", panel, {0.0f, 1.0f}, {140.0f, -40.0f}, {210.0f, 64.0f}, "0",
                                 54.0f, true, TextAlignment::MiddleLeft, kAccent);
-    Label(scene, "DistanceCaption", panel, {0.0f, 1.0f}, {24.0f, -90.0f}, {110.0f, 32.0f}, "DIST", 22.0f,
+    ui.Label("DistanceCaption", panel, {0.0f, 1.0f}, {24.0f, -90.0f}, {110.0f, 32.0f}, "DIST", 22.0f,
           true, TextAlignment::MiddleLeft);
-    display.distanceText = &Label(scene, "Distance", panel, {0.0f, 1.0f}, {140.0f, -90.0f}, {210.0f, 40.0f},
+    display.distanceText = &ui.Label("Distance", panel, {0.0f, 1.0f}, {140.0f, -90.0f}, {210.0f, 40.0f},
                                   "0.0 km", 30.0f, false, TextAlignment::MiddleLeft);
-    Label(scene, "HealthCaption", panel, {0.0f, 1.0f}, {24.0f, -126.0f}, {110.0f, 32.0f}, "HEALTH", 22.0f,
+    ui.Label("HealthCaption", panel, {0.0f, 1.0f}, {24.0f, -126.0f}, {110.0f, 32.0f}, "HEALTH", 22.0f,
           true, TextAlignment::MiddleLeft);
-    display.healthText = &Label(scene, "Health", panel, {0.0f, 1.0f}, {140.0f, -126.0f}, {210.0f, 36.0f},
+    display.healthText = &ui.Label("Health", panel, {0.0f, 1.0f}, {140.0f, -126.0f}, {210.0f, 36.0f},
                                 "100", 30.0f, true, TextAlignment::MiddleLeft);
     display.olderMessageText =
-        &Label(scene, "OlderMessage", panel, {0.0f, 1.0f}, {8.0f, -184.0f}, {590.0f, 40.0f}, "", 28.0f, false,
+        &ui.Label("OlderMessage", panel, {0.0f, 1.0f}, {8.0f, -184.0f}, {590.0f, 40.0f}, "", 28.0f, false,
                TextAlignment::MiddleLeft, Vector4(1.0f, 1.0f, 1.0f, 0.6f));
     display.newestMessageText =
-        &Label(scene, "NewestMessage", panel, {0.0f, 1.0f}, {8.0f, -228.0f}, {590.0f, 46.0f}, "", 36.0f, true,
+        &ui.Label("NewestMessage", panel, {0.0f, 1.0f}, {8.0f, -228.0f}, {590.0f, 46.0f}, "", 36.0f, true,
                TextAlignment::MiddleLeft, Vector4(1.0f, 0.85f, 0.3f, 1.0f));
 }
 
 void BuildMarker(Scene& scene, GameObject& hud, BattleOverlayDisplay& display) {
+    const UiBuilder ui(scene);
     GameObject& marker =
-        Element(scene, "RivalMarker", hud, {0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 90.0f}, {0.5f, 0.0f});
-    GameObject& diamond = Element(scene, "Diamond", marker, {0.5f, 0.0f}, {0.0f, 16.0f}, {24.0f, 24.0f});
+        ui.Element("RivalMarker", hud, {0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 90.0f}, {0.5f, 0.0f});
+    GameObject& diamond = ui.Element("Diamond", marker, {0.5f, 0.0f}, {0.0f, 16.0f}, {24.0f, 24.0f});
     diamond.transform().SetLocalRotation(glm::angleAxis(0.7853982f, Vector3(0.0f, 0.0f, 1.0f)));
-    Fill(diamond, kRivalColour);
+    UiBuilder::Fill(diamond, kRivalColour);
     display.markerRect = marker.GetComponent<RectTransform>();
-    display.markerText = &Label(scene, "Distance", marker, {0.5f, 0.0f}, {0.0f, 56.0f}, {180.0f, 40.0f},
+    display.markerText = &ui.Label("Distance", marker, {0.5f, 0.0f}, {0.0f, 56.0f}, {180.0f, 40.0f},
                                 "0 m", 30.0f, true, TextAlignment::MiddleCenter, kRivalColour);
 }
 
@@ -276,12 +222,13 @@ void BuildMarker(Scene& scene, GameObject& hud, BattleOverlayDisplay& display) {
 VDK_UIController& TouchButton(Scene& scene, GameObject& parent, TouchControlsDisplay& display,
                               const char* name, const Vector2& anchor, const Vector2& position,
                               const Vector2& size, const char* caption) {
-    GameObject& object = Element(scene, name, parent, anchor, position, size, anchor);
-    Image& picture = Fill(object, kWhite, ImageShape::RoundedRectangle);
+    const UiBuilder ui(scene);
+    GameObject& object = ui.Element(name, parent, anchor, position, size, anchor);
+    Image& picture = UiBuilder::Fill(object, kWhite, ImageShape::RoundedRectangle);
     picture.cornerRadius = 28.0f;
     auto& control = object.AddComponent<VDK_UIController>();
     control.pressedColor = Color{1.0f, 0.72f, 0.25f, 0.85f};
-    Label(scene, "Caption", object, {0.5f, 0.5f}, {0.0f, 0.0f}, size, caption, 44.0f, true,
+    ui.Label("Caption", object, {0.5f, 0.5f}, {0.0f, 0.0f}, size, caption, 44.0f, true,
           TextAlignment::MiddleCenter, Vector4(0.05f, 0.05f, 0.06f, 0.9f));
     display.controls.push_back({&control, &picture});
     return control;
@@ -289,7 +236,8 @@ VDK_UIController& TouchButton(Scene& scene, GameObject& parent, TouchControlsDis
 
 MobileInputControls& BuildTouchControls(Scene& scene, InputSystem* input, bool phone,
                                         const Vector2& screenSize) {
-    Canvas& canvas = MakeCanvas(scene, HighwayBattlePresentation::kTouchCanvas, 2);
+    const UiBuilder ui(scene);
+    Canvas& canvas = ui.MakeCanvas(HighwayBattlePresentation::kTouchCanvas, 2);
     GameObject& root = canvas.gameObject();
     auto& controls = root.AddComponent<MobileInputControls>();
     controls.input = input;
@@ -309,26 +257,26 @@ MobileInputControls& BuildTouchControls(Scene& scene, InputSystem* input, bool p
         &TouchButton(scene, root, display, "Right", {0.0f, 0.0f}, {300.0f, 50.0f}, {220.0f, 220.0f}, ">");
 
     GameObject& wheel =
-        Element(scene, "SteeringWheel", root, {0.0f, 0.0f}, {50.0f, 50.0f}, {400.0f, 400.0f}, {0.0f, 0.0f});
+        ui.Element("SteeringWheel", root, {0.0f, 0.0f}, {50.0f, 50.0f}, {400.0f, 400.0f}, {0.0f, 0.0f});
     auto& steering = wheel.AddComponent<OnScreenSteeringWheel>();
     controls.steeringWheel = &steering;
     display.steeringWheel = &steering;
-    GameObject& picture = Element(scene, "Picture", wheel, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 360.0f});
-    Fill(picture, Vector4(1.0f, 1.0f, 1.0f, 0.55f), ImageShape::Ring).ringThickness = 42.0f;
-    Fill(Element(scene, "Spoke", picture, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 34.0f}),
+    GameObject& picture = ui.Element("Picture", wheel, {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 360.0f});
+    UiBuilder::Fill(picture, Vector4(1.0f, 1.0f, 1.0f, 0.55f), ImageShape::Ring).ringThickness = 42.0f;
+    UiBuilder::Fill(ui.Element("Spoke", picture, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 34.0f}),
          Vector4(1.0f, 1.0f, 1.0f, 0.45f));
-    Fill(Element(scene, "Column", picture, {0.5f, 0.5f}, {0.0f, -80.0f}, {34.0f, 150.0f}),
+    UiBuilder::Fill(ui.Element("Column", picture, {0.5f, 0.5f}, {0.0f, -80.0f}, {34.0f, 150.0f}),
          Vector4(1.0f, 1.0f, 1.0f, 0.45f));
-    Fill(Element(scene, "TopMark", picture, {0.5f, 1.0f}, {0.0f, -21.0f}, {30.0f, 42.0f}), kAccent);
+    UiBuilder::Fill(ui.Element("TopMark", picture, {0.5f, 1.0f}, {0.0f, -21.0f}, {30.0f, 42.0f}), kAccent);
     display.steeringWheelPicture = &picture.transform();
 
     // Gear buttons for the manual gearbox: beside the pedals, or stacked in tilt mode.
     auto gearGroup = [&](const char* name, const Vector2& up, const Vector2& down) -> GameObject& {
-        GameObject& group = Stretched(scene, name, root);
-        Button& upButton = MakeButton(scene, "GearUp", group, {1.0f, 0.0f}, up, {150.0f, 110.0f}, "+", 60.0f,
+        GameObject& group = ui.Stretched(name, root);
+        Button& upButton = ui.MakeButton("GearUp", group, {1.0f, 0.0f}, up, {150.0f, 110.0f}, "+", 60.0f,
                                       Vector4(1.0f, 1.0f, 1.0f, 0.55f));
         upButton.onClick.AddListener([&controls] { controls.GearUp(); });
-        Button& downButton = MakeButton(scene, "GearDown", group, {1.0f, 0.0f}, down, {150.0f, 110.0f}, "-",
+        Button& downButton = ui.MakeButton("GearDown", group, {1.0f, 0.0f}, down, {150.0f, 110.0f}, "-",
                                         60.0f, Vector4(1.0f, 1.0f, 1.0f, 0.55f));
         downButton.onClick.AddListener([&controls] { controls.GearDown(); });
         return group;
@@ -342,9 +290,10 @@ MobileInputControls& BuildTouchControls(Scene& scene, InputSystem* input, bool p
 
 void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic,
                 const HighwayBattlePresentationOptions& options, ChaseCamera& chase) {
+    const UiBuilder ui(scene);
     auto& pause = scene.CreateGameObject("GamePause").AddComponent<GamePauseController>();
     pause.storedVolume = options.storedVolume;
-    Canvas& canvas = MakeCanvas(scene, HighwayBattlePresentation::kMenuCanvas, 10);
+    Canvas& canvas = ui.MakeCanvas(HighwayBattlePresentation::kMenuCanvas, 10);
     auto& menu = canvas.gameObject().AddComponent<RaceMenuController>();
     menu.pauseController = &pause;
     menu.matchController = logic.match;
@@ -354,47 +303,47 @@ void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic,
     menu.onQuit = options.onQuit;
 
     // The pause and view buttons sit on the HUD, top right.
-    Button& pauseButton = MakeButton(scene, "PauseButton", hud, {1.0f, 1.0f}, {-80.0f, -80.0f},
+    Button& pauseButton = ui.MakeButton("PauseButton", hud, {1.0f, 1.0f}, {-80.0f, -80.0f},
                                      {100.0f, 100.0f}, "", 30.0f, Vector4(0.03f, 0.035f, 0.05f, 0.7f));
     for (float x : {-14.0f, 14.0f}) {
-        Fill(Element(scene, "Bar", pauseButton.gameObject(), {0.5f, 0.5f}, {x, 0.0f}, {14.0f, 46.0f}),
+        UiBuilder::Fill(ui.Element("Bar", pauseButton.gameObject(), {0.5f, 0.5f}, {x, 0.0f}, {14.0f, 46.0f}),
              kWhite);
     }
     pauseButton.onClick.AddListener([&menu] { menu.OpenPauseScreen(); });
     menu.pauseButton = &pauseButton.gameObject();
-    Button& viewButton = MakeButton(scene, "ViewButton", hud, {1.0f, 1.0f}, {-200.0f, -80.0f},
+    Button& viewButton = ui.MakeButton("ViewButton", hud, {1.0f, 1.0f}, {-200.0f, -80.0f},
                                     {120.0f, 100.0f}, "VIEW", 26.0f, Vector4(0.03f, 0.035f, 0.05f, 0.7f));
     viewButton.gameObject().transform().Find("Label")->gameObject().GetComponent<Text>()->color = kWhite;
     viewButton.onClick.AddListener([&chase] { chase.ToggleMode(); });
 
-    GameObject& screen = Stretched(scene, "PauseScreen", canvas.gameObject());
-    Fill(screen, Vector4(0.0f, 0.0f, 0.02f, 0.6f), ImageShape::Rectangle, true);
-    Label(scene, "Title", screen, {0.5f, 0.5f}, {0.0f, 220.0f}, {900.0f, 160.0f}, "PAUSED", 120.0f, true);
-    Button& resume = MakeButton(scene, "Resume", screen, {0.5f, 0.5f}, {0.0f, 30.0f}, {520.0f, 120.0f},
+    GameObject& screen = ui.Stretched("PauseScreen", canvas.gameObject());
+    UiBuilder::Fill(screen, Vector4(0.0f, 0.0f, 0.02f, 0.6f), ImageShape::Rectangle, true);
+    ui.Label("Title", screen, {0.5f, 0.5f}, {0.0f, 220.0f}, {900.0f, 160.0f}, "PAUSED", 120.0f, true);
+    Button& resume = ui.MakeButton("Resume", screen, {0.5f, 0.5f}, {0.0f, 30.0f}, {520.0f, 120.0f},
                                 "RESUME", 52.0f, kAccent);
     resume.onClick.AddListener([&menu] { menu.ClosePauseScreen(); });
-    Button& endRace = MakeButton(scene, "EndRace", screen, {0.5f, 0.5f}, {0.0f, -130.0f}, {520.0f, 120.0f},
+    Button& endRace = ui.MakeButton("EndRace", screen, {0.5f, 0.5f}, {0.0f, -130.0f}, {520.0f, 120.0f},
                                  "END RACE", 52.0f, Vector4(0.85f, 0.85f, 0.88f, 1.0f));
     endRace.onClick.AddListener([&menu] { menu.EndRaceFromPauseScreen(); });
     menu.endRaceButton = &endRace;
     menu.pauseScreen = &screen;
 
-    GameObject& card = Stretched(scene, "EndCard", canvas.gameObject());
-    Fill(card, Vector4(0.0f, 0.0f, 0.02f, 0.55f), ImageShape::Rectangle, true);
-    GameObject& panel = Element(scene, "Panel", card, {0.5f, 0.5f}, {0.0f, 0.0f}, {980.0f, 600.0f});
-    Fill(panel, Vector4(0.04f, 0.045f, 0.06f, 0.92f), ImageShape::RoundedRectangle).cornerRadius = 30.0f;
-    menu.endCardTitle = &Label(scene, "Title", panel, {0.5f, 1.0f}, {0.0f, -120.0f}, {900.0f, 160.0f}, "",
+    GameObject& card = ui.Stretched("EndCard", canvas.gameObject());
+    UiBuilder::Fill(card, Vector4(0.0f, 0.0f, 0.02f, 0.55f), ImageShape::Rectangle, true);
+    GameObject& panel = ui.Element("Panel", card, {0.5f, 0.5f}, {0.0f, 0.0f}, {980.0f, 600.0f});
+    UiBuilder::Fill(panel, Vector4(0.04f, 0.045f, 0.06f, 0.92f), ImageShape::RoundedRectangle).cornerRadius = 30.0f;
+    menu.endCardTitle = &ui.Label("Title", panel, {0.5f, 1.0f}, {0.0f, -120.0f}, {900.0f, 160.0f}, "",
                                128.0f, true, TextAlignment::MiddleCenter, kAccent);
     menu.endCardDetails =
-        &Label(scene, "Details", panel, {0.5f, 0.5f}, {0.0f, 10.0f}, {900.0f, 140.0f}, "", 40.0f);
-    GameObject& actions = Element(scene, "Actions", panel, {0.5f, 0.0f}, {0.0f, 110.0f}, {900.0f, 130.0f});
-    Button& again = MakeButton(scene, "RaceAgain", actions, {0.5f, 0.5f}, {-220.0f, 0.0f}, {400.0f, 110.0f},
+        &ui.Label("Details", panel, {0.5f, 0.5f}, {0.0f, 10.0f}, {900.0f, 140.0f}, "", 40.0f);
+    GameObject& actions = ui.Element("Actions", panel, {0.5f, 0.0f}, {0.0f, 110.0f}, {900.0f, 130.0f});
+    Button& again = ui.MakeButton("RaceAgain", actions, {0.5f, 0.5f}, {-220.0f, 0.0f}, {400.0f, 110.0f},
                                "RACE AGAIN", 44.0f, kAccent);
     again.onClick.AddListener([&menu] { menu.RaceAgain(); });
-    Button& quit = MakeButton(scene, "Quit", actions, {0.5f, 0.5f}, {220.0f, 0.0f}, {400.0f, 110.0f}, "QUIT",
+    Button& quit = ui.MakeButton("Quit", actions, {0.5f, 0.5f}, {220.0f, 0.0f}, {400.0f, 110.0f}, "QUIT",
                               44.0f, Vector4(0.85f, 0.85f, 0.88f, 1.0f));
     quit.onClick.AddListener([&menu] { menu.Quit(); });
-    Label(scene, "Keys", actions, {0.5f, 0.0f}, {0.0f, -60.0f}, {900.0f, 40.0f},
+    ui.Label("Keys", actions, {0.5f, 0.0f}, {0.0f, -60.0f}, {900.0f, 40.0f},
           "Enter or R: race again    Esc or Q: quit", 26.0f, false, TextAlignment::MiddleCenter,
           Vector4(1.0f, 1.0f, 1.0f, 0.6f));
     menu.endCard = &card;
@@ -402,9 +351,10 @@ void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic,
 }
 
 void BuildShutter(Scene& scene, ShutterController* shutter, float storedVolume) {
-    Canvas& canvas = MakeCanvas(scene, HighwayBattlePresentation::kShutterCanvas, 100);
-    GameObject& layer = Stretched(scene, "Black", canvas.gameObject());
-    Fill(layer, Vector4(0.0f, 0.0f, 0.0f, 1.0f), ImageShape::Rectangle, true);
+    const UiBuilder ui(scene);
+    Canvas& canvas = ui.MakeCanvas(HighwayBattlePresentation::kShutterCanvas, 100);
+    GameObject& layer = ui.Stretched("Black", canvas.gameObject());
+    UiBuilder::Fill(layer, Vector4(0.0f, 0.0f, 0.0f, 1.0f), ImageShape::Rectangle, true);
     auto& group = layer.AddComponent<CanvasGroup>();
     group.alpha = 1.0f;
     if (shutter != nullptr) {
@@ -417,6 +367,7 @@ void BuildShutter(Scene& scene, ShutterController* shutter, float storedVolume) 
 
 void HighwayBattlePresentation::Build(Scene& scene, const BuiltRoad& road,
                                       const HighwayBattlePresentationOptions& options) {
+    const UiBuilder ui(scene);
     const Logic logic = FindLogic(scene);
     if (logic.session == nullptr) {
         Log::Error("HighwayBattlePresentation: the scene has no battle session; nothing to show");
@@ -446,7 +397,7 @@ void HighwayBattlePresentation::Build(Scene& scene, const BuiltRoad& road,
         logic.traffic->gameObject().AddComponent<TrafficVisuals>().lampsLit = road.definition.night;
     }
 
-    Canvas& hudCanvas = MakeCanvas(scene, kHudCanvas, 0);
+    Canvas& hudCanvas = ui.MakeCanvas(kHudCanvas, 0);
     GameObject& hud = hudCanvas.gameObject();
     auto& feed = scene.CreateGameObject("Dashboard", &hud).AddComponent<DashboardInputs>();
     logic.session->dashboardInputs = &feed;
@@ -463,7 +414,7 @@ void HighwayBattlePresentation::Build(Scene& scene, const BuiltRoad& road,
     BuildEventsPanel(scene, hud, overlay);
     BuildMarker(scene, hud, overlay);
     overlay.countdownText =
-        &Label(scene, "Countdown", hud, {0.5f, 0.56f}, {0.0f, 0.0f}, {700.0f, 320.0f}, "", 230.0f, true,
+        &ui.Label("Countdown", hud, {0.5f, 0.56f}, {0.0f, 0.0f}, {700.0f, 320.0f}, "", 230.0f, true,
                TextAlignment::MiddleCenter, Vector4(1.0f, 0.95f, 0.85f, 1.0f));
 
     logic.session->mobileInput =

@@ -25,6 +25,7 @@
 #include "race/ShutterController.h"
 #include "race/Spawner.h"
 #include "race/WaypointIndicatorHolder.h"
+#include "scenes/CarResources.h"
 
 namespace sr {
 
@@ -90,6 +91,7 @@ void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const Highwa
     results.meetupManager = assets.meetupManager;
     results.isTournament = assets.tournamentActive;
     results.PreRaceSceneName = road.definition.PreBattleSceneName;
+    results.tournamentManager = assets.tournamentManager;
     auto& drivingEvents = sessionObject.AddComponent<DrivingEventsManager>();
     drivingEvents.winrateDifficultyManager = assets.winrateDifficultyManager;
     auto& match = sessionObject.AddComponent<HighwayBattleMatchController>();

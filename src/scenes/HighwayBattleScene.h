@@ -18,6 +18,7 @@ class MeetupManager;
 class PlayerCarList;
 class Scene;
 class TrafficDensityConfigManager;
+class TournamentManager;
 class WinrateDifficultyManager;
 struct BuiltRoad;
 struct HandlingModeSettings;
@@ -38,6 +39,7 @@ struct HighwayBattleSceneAssets {
     /// What the results pay into; empty: the outcome is recorded, nothing is paid.
     RaceRewardAssets rewards;
     bool tournamentActive = false;
+    TournamentManager* tournamentManager = nullptr;  ///< settles a tournament battle's result
     /// The player's car drives itself for the whole battle (headless battles).
     bool playerSelfDrives = false;
     /// An opponent chosen outside the rival list (headless battles); null: the rival or tournament opponent.

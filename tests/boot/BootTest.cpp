@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -285,6 +289,154 @@ TEST_F(Boot, ASaveFromANewerBuildIsLoadedNotReplaced) {
     EXPECT_EQ(launch.assets->playerCredits.GetCurrentAmount(), 777);
     EXPECT_EQ(launch.assets->store.GetInt("saveFileVersion"), 3);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "newer than this build"));
+}
+
+/// A player's save of the current layout: cash, gems, two cars, one of them worked on.
+void WritePlayersSave(PrefStore& store) {
+    store.SetInt("playerCash", 48000);
+    store.SetInt("playerDiamonds", 7);
+    store.SetString("allUserCarsNames", "ND5,E30");
+    store.SetString("CurrentCarID", "E30");
+    CarData e30;
+    e30.carId = "E30";
+    e30.isBought = true;
+    e30.tuningPoints = 3;
+    e30.tuningExperience = 250;
+    e30.engineStage = 3;
+    store.SetString("carData-E30", ToJson(e30));
+}
+
+/// Sets "saveFileVersion" to a raw SQL value, as any tool or damage could leave it.
+void SetRawVersion(const std::filesystem::path& dataDir, const char* sqlValue) {
+    sqlite3* db = nullptr;
+    sqlite3_open(PrefStore::FileIn(dataDir).c_str(), &db);
+    const std::string sql = std::string("INSERT OR REPLACE INTO prefs(key, int_value, text_value) VALUES('saveFileVersion', ") +
+                            sqlValue + ")";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// One bad version key beside a player's data is repaired from what is there:
+// everything is kept and nothing is migrated on a guess.
+TEST_F(Boot, ABadVersionBesideAPlayersSaveIsRepairedAndTheSaveKept) {
+    struct Case {
+        const char* name;
+        const char* sqlValue;  ///< int_value, text_value of the version row; null: no row
+    };
+    const Case cases[] = {
+        {"missing", nullptr},           {"zero", "0, NULL"},          {"text", "NULL, 'two'"},
+        {"null", "NULL, NULL"},         {"negative", "-1, NULL"},     {"very negative", "-2147483648, NULL"},
+        {"beyond int", "99999999999, NULL"}, {"fraction text", "NULL, '2.5'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder caseFolder;
+        {
+            PrefStore store(PrefStore::FileIn(caseFolder.Path()));
+            WritePlayersSave(store);
+        }
+        if (c.sqlValue != nullptr) SetRawVersion(caseFolder.Path(), c.sqlValue);
+        log.Clear();
+        Launch launch(caseFolder.Path());
+        ASSERT_TRUE(launch.Boot());
+        GameAssets& a = *launch.assets;
+        EXPECT_EQ(a.bootOutcome.mode, InitializationMode::LoadSave);
+        EXPECT_EQ(a.store.GetInt("saveFileVersion"), 2);
+        EXPECT_EQ(a.playerCredits.GetCurrentAmount(), 48000);
+        EXPECT_EQ(a.playerDiamonds.GetCurrentAmount(), 7);
+        EXPECT_EQ(a.playerCarList.boughtCarNamesList(), (std::vector<std::string>{"ND5", "E30"}));
+        EXPECT_EQ(a.playerCarList.CurrentCarID(), "E30");
+        EXPECT_EQ(launch.StoredCar("E30").tuningPoints, 3) << "no migration ran";
+        EXPECT_EQ(launch.StoredCar("E30").engineStage, 3);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "repairing it as version 2"));
+    }
+}
+
+TEST_F(Boot, ABadVersionInAStoreWithoutASaveStartsANewGame) {
+    for (const char* sqlValue : {"-1, NULL", "NULL, 'two'", "0, NULL"}) {
+        SCOPED_TRACE(sqlValue);
+        test::TempFolder caseFolder;
+        { PrefStore store(PrefStore::FileIn(caseFolder.Path())); store.SetInt("Volume", 40); }
+        SetRawVersion(caseFolder.Path(), sqlValue);
+        Launch launch(caseFolder.Path());
+        ASSERT_TRUE(launch.Boot());
+        EXPECT_EQ(launch.assets->bootOutcome.mode, InitializationMode::CreateNewSave);
+        EXPECT_EQ(launch.assets->playerCredits.GetCurrentAmount(), 25000);
+        EXPECT_EQ(launch.assets->store.GetInt("Volume"), 40);
+    }
+}
+
+// A first launch or a migration killed before it finished leaves nothing of
+// itself behind: the next launch does it again, whole, exactly once.
+TEST_F(Boot, AFirstLaunchOrMigrationKilledHalfwayIsRedoneWholeNextTime) {
+    struct Case {
+        const char* name;
+        std::function<void(PrefStore&)> before;
+        InitializationMode expectedMode;
+        int expectedE30Points;  ///< -1: no E30 in this save
+    };
+    const Case cases[] = {
+        {"first launch", [](PrefStore&) {}, InitializationMode::CreateNewSave, -1},
+        {"migration from version 1",
+         [](PrefStore& store) {
+             WritePlayersSave(store);
+             store.SetInt("saveFileVersion", 1);
+         },
+         InitializationMode::UpdateSave, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder caseFolder;
+        {
+            PrefStore store(PrefStore::FileIn(caseFolder.Path()));
+            c.before(store);
+        }
+        // The launch dies late in the save initialization, after most of its writes.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Log::SetConsoleEnabled(false);
+            Launch doomed(caseFolder.Path());
+            doomed.assets->bootSaveHooks.initializeCupStates = [] { raise(SIGKILL); };
+            doomed.Boot();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        Launch launch(caseFolder.Path());
+        ASSERT_TRUE(launch.Boot());
+        GameAssets& a = *launch.assets;
+        EXPECT_EQ(a.bootOutcome.mode, c.expectedMode);
+        EXPECT_EQ(a.store.GetInt("saveFileVersion"), 2);
+        EXPECT_FALSE(a.playerCarList.boughtCarNamesList().empty());
+        if (c.expectedE30Points >= 0) {
+            EXPECT_EQ(launch.StoredCar("E30").tuningPoints, c.expectedE30Points) << "migrated exactly once";
+            EXPECT_EQ(launch.StoredCar("E30").tuningExperience, 50);
+        } else {
+            EXPECT_EQ(a.playerCredits.GetCurrentAmount(), 25000);
+            EXPECT_EQ(launch.StoredCar("ND5").engineStage, 2);
+        }
+    }
+}
+
+// Saves broken before first launches were written as one group (a version but
+// no cash, or no car) are completed, not loaded as if they were fine.
+TEST_F(Boot, ASaveLeftIncompleteByAnOldInterruptedFirstLaunchIsCompleted) {
+    Prepare([](PrefStore& store) {
+        store.SetInt("saveFileVersion", 2);
+        store.SetInt("testDriveGranted", 0);
+    });
+    Launch launch(folder.Path());
+    ASSERT_TRUE(launch.Boot());
+    GameAssets& a = *launch.assets;
+    EXPECT_EQ(a.playerCredits.GetCurrentAmount(), 25000);
+    EXPECT_EQ(a.playerDiamonds.GetCurrentAmount(), 10);
+    EXPECT_EQ(a.playerCarList.boughtCarNamesList(), std::vector<std::string>{"ND5"});
+    EXPECT_EQ(a.playerCarList.CurrentCarID(), "ND5");
+    EXPECT_EQ(launch.StoredCar("ND5").engineStage, 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no car this build can use"));
 }
 
 TEST_F(Boot, AnUnusableCurrentCarFallsBackToABoughtCar) {

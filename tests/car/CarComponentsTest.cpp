@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "car/CarDataController.h"
 #include "car/CarList.h"
 #include "car/PerformanceRatingColorList.h"
 #include "car/PerformanceRatingDisplayController.h"
@@ -10,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
+#include "vehicle/CarDataController.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {

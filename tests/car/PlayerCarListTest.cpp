@@ -244,6 +244,42 @@ TEST_F(Garage, UnusableStoredRecordsFallBackWithoutLosingTheCar) {
     }
 }
 
+// Values JSON cannot hold cost their own field only: the rest of the record reads.
+TEST_F(Garage, ARecordWithValuesJsonCannotHoldKeepsEveryFieldThatReads) {
+    struct Case {
+        const char* name;
+        std::string distance;  ///< the stored text of "freeDriveDistance"
+        std::string rims;      ///< the stored text of "currentFrontRims"
+        float freeDriveDistance;
+        std::string frontRims;
+    };
+    const Case cases[] = {
+        {"NaN", "NaN", "RAYS", 0.0f, "RAYS"},
+        {"Infinity", "Infinity", "RAYS", 0.0f, "RAYS"},
+        {"minus Infinity", "-Infinity", "RAYS", 0.0f, "RAYS"},
+        {"beyond double", "1e999", "RAYS", 0.0f, "RAYS"},
+        {"bad UTF-8", "12.5", "RA\xFFYS", 12.5f, "RA\xEF\xBF\xBDYS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        store->SetString("allUserCarsNames", "E30");
+        store->SetString("carData-E30", R"({"carId":"E30","isBought":true,"tuningPoints":7,"engineStage":2,)"
+                                        R"("freeDriveDistance":)" + c.distance + R"(,"currentFrontRims":")" +
+                                            c.rims + R"(","brakeBias":55,"battlesCount":12})");
+        garage->InitializeAllUserCars(defaults);
+        const CarData* record = garage->carDatabase().Find("E30");
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->tuningPoints, 7);
+        EXPECT_EQ(record->engineStage, 2);
+        EXPECT_EQ(record->brakeBias, 55);
+        EXPECT_EQ(record->battlesCount, 12);
+        EXPECT_EQ(record->freeDriveDistance, c.freeDriveDistance);
+        EXPECT_EQ(record->currentFrontRims, c.frontRims);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "JSON cannot hold"));
+    }
+}
+
 TEST_F(Garage, BoughtCarsWithoutARecordOrUnknownToThisVersionAreKept) {
     store->SetString("allUserCarsNames", "E30,DeLorean");
     garage->InitializeAllUserCars(defaults);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/JsonHelper.h"
+#include "platform/store/JsonHelper.h"
 #include "config/DefaultTracksConfig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -54,9 +54,9 @@ TEST_F(ProgressStores, StreakGemsComeAtTheThirdAndFifthWinOfEveryRun) {
     EXPECT_EQ(streak.GetCurrentWinStreak(), 4);
 }
 
-class StreakDisplay : public ProgressStores {
+class WinStreakBars : public ProgressStores {
 protected:
-    StreakDisplay() {
+    WinStreakBars() {
         display.currentWinStreakData = &streak;
         display.AutoUpdateOnStart = false;
     }
@@ -72,7 +72,7 @@ protected:
         engine.scenes().activeScene().CreateGameObject("streak").AddComponent<WinStreakDisplayController>();
 };
 
-TEST_F(StreakDisplay, InstantBarsAndLabels) {
+TEST_F(WinStreakBars, InstantBarsAndLabels) {
     struct Case {
         int streak;
         int fullBars;
@@ -90,7 +90,7 @@ TEST_F(StreakDisplay, InstantBarsAndLabels) {
     }
 }
 
-TEST_F(StreakDisplay, ANewWinFillsItsBarAndALostStreakDrains) {
+TEST_F(WinStreakBars, ANewWinFillsItsBarAndALostStreakDrains) {
     store.SetInt("currentWinStreak", 2);
     display.UpdateWinStreaks(true, 0.0f);
     streak.GetCurrentWinStreak();

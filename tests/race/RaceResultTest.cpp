@@ -256,27 +256,52 @@ TEST_F(RaceResult, DoublingALossDoublesOnlyTheExperience) {
     EXPECT_EQ(r.rewardCreditsText->text, "+0 CR");
 }
 
-TEST_F(RaceResult, ATournamentBattlePaysThroughTheCupAndLeavesTheStreak) {
+TEST_F(RaceResult, ATournamentBattleMovesTheCupOnAndLeavesTheStreakAndRivals) {
     store.SetInt("currentWinStreak", 2);
-    RaceResultController& r = save.NewResults();
-    r.isTournament = true;
-    r.rewardedVideoReady = [] { return true; };
-    r.showRewardedVideo = [](std::function<void()>) {};
-    r.tournamentResult = [](bool isWin) {
-        return RaceResultController::TournamentOutcome{isWin ? 9000 : 0, isWin ? 1 : 0, false};
-    };
+    TournamentManager& cups = save.game->tournamentManager;
+    ASSERT_FALSE(cups.TournamentCupsData.empty());
+    TournamentCupData& cup = cups.TournamentCupsData.front();
+    ASSERT_TRUE(cups.EnterCup(cup, save.game->playerCredits));
     const int rivalPreset = save.meetup().opponentsCarSetupIndexes[0];
+    const auto tournamentResults = [&] {
+        RaceResultController& r = save.NewResults();
+        r.isTournament = true;
+        r.tournamentManager = &cups;
+        r.rewardedVideoReady = [] { return true; };
+        r.showRewardedVideo = [](std::function<void()>) {};
+        return &r;
+    };
+
+    // TOP 8 won: no pay yet, the cup goes on to its next battle.
+    RaceResultController& top8 = *tournamentResults();
+    const int cashBefore = store.GetInt("playerCash");
+    top8.EndRace(true, false, 0);
+    EXPECT_EQ(top8.rewardCash, 0);
+    EXPECT_EQ(store.GetInt("playerCash"), cashBefore);
+    EXPECT_TRUE(top8.NextRaceButton->activeSelf());
+    EXPECT_FALSE(top8.ToGarageButton->activeSelf());
+    EXPECT_FALSE(top8.DoubleRewardButton->activeSelf());
+
+    // The FINAL won: the cup pays its champion, and only that is shown.
+    cups.AddWin();
     const int gemsBefore = store.GetInt("playerDiamonds");
-    r.EndRace(true, false, 0);
-    EXPECT_EQ(r.rewardCash, 9000);
-    EXPECT_EQ(r.rewardDiamondsText->text, "+1 GEM");
-    EXPECT_EQ(store.GetInt("playerDiamonds"), gemsBefore + 1);
+    RaceResultController& final = *tournamentResults();
+    final.EndRace(true, false, 0);
+    EXPECT_EQ(final.rewardCash, cup.currentCashReward);
+    EXPECT_EQ(final.rewardGems, cup.currentDiamondReward);
+    EXPECT_EQ(store.GetInt("playerCash"), cashBefore + cup.currentCashReward);
+    EXPECT_EQ(store.GetInt("playerDiamonds"), gemsBefore + cup.currentDiamondReward);
+    EXPECT_EQ(final.rewardCreditsText->text, "+" + std::to_string(cup.currentCashReward) + " CR");
+    EXPECT_FALSE(cups.isTournamentActive());
+    EXPECT_TRUE(final.ToGarageButton->activeSelf());
+    EXPECT_FALSE(final.NextRaceButton->activeSelf());
+    EXPECT_FALSE(final.DoubleRewardButton->activeSelf());
+
+    // The ordinary streak and rivals are not the cup's; the win-rate counts both battles.
     EXPECT_EQ(store.GetInt("currentWinStreak"), 2);
     EXPECT_EQ(save.meetup().opponentsCarSetupIndexes[0], rivalPreset);
-    EXPECT_TRUE(r.ToGarageButton->activeSelf());
-    EXPECT_FALSE(r.NextRaceButton->activeSelf());
-    EXPECT_FALSE(r.DoubleRewardButton->activeSelf());
-    EXPECT_EQ(save.StoredWinrate().CurrentWinsCount, 1);
+    EXPECT_EQ(save.StoredWinrate().CurrentWinsCount, 2);
+    EXPECT_EQ(save.StoredCar().battlesCount, 2);
 }
 
 TEST_F(RaceResult, LeavingGoesThroughTheInterstitialUnlessTheRewardWasDoubled) {

@@ -17,8 +17,8 @@
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
 #include "race/Spawner.h"
+#include "scenes/CarResources.h"
 #include "tuning/CarTuningController.h"
-#include "vehicle/CarResources.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {

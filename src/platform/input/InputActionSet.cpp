@@ -48,6 +48,15 @@ InputActionSet InputActionSet::Defaults() {
     set.Add("Submit", {B::ForKey(Key::Return), B::ForKey(Key::Space), B::ForGamepadButton(GamepadButton::A)});
     set.Add("Cancel",
             {B::ForKey(Key::Escape), B::ForKey(Key::Backspace), B::ForGamepadButton(GamepadButton::B)});
+    // Moving through menus: arrows, the pad's cross or the left stick.
+    set.Add("MenuUp", {B::ForKey(Key::Up), B::ForGamepadButton(GamepadButton::DPadUp),
+                       B::ForGamepadAxis(GamepadAxis::LeftY, 1)});
+    set.Add("MenuDown", {B::ForKey(Key::Down), B::ForGamepadButton(GamepadButton::DPadDown),
+                         B::ForGamepadAxis(GamepadAxis::LeftY, -1)});
+    set.Add("MenuLeft", {B::ForKey(Key::Left), B::ForGamepadButton(GamepadButton::DPadLeft),
+                         B::ForGamepadAxis(GamepadAxis::LeftX, -1)});
+    set.Add("MenuRight", {B::ForKey(Key::Right), B::ForGamepadButton(GamepadButton::DPadRight),
+                          B::ForGamepadAxis(GamepadAxis::LeftX, 1)});
     return set;
 }
 

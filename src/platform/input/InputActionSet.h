@@ -19,7 +19,8 @@ public:
 
     /// Keyboard and game-controller bindings of the driving and menu actions:
     /// "Throttle", "Brake", "SteerLeft", "SteerRight", "Steer", "Handbrake",
-    /// "Clutch", "GearUp", "GearDown", "Pause", "CameraMode", "Submit", "Cancel".
+    /// "Clutch", "GearUp", "GearDown", "Pause", "CameraMode", "Submit", "Cancel",
+    /// "MenuUp", "MenuDown", "MenuLeft", "MenuRight".
     static InputActionSet Defaults();
 
 private:

@@ -126,6 +126,11 @@ struct PhysicsWorldImpl {
     /// one only queries see, one only contacts use. Any other object plays both.
     static bool SeenByQueries(const btCollisionObject* object);
     static bool MakesContacts(const btCollisionObject* object);
+    /// Bullet user index values that mark an object's role when a collider splits them.
+    static constexpr int kBothRoles = 0;
+    static constexpr int kQueriesOnly = 1;
+    static constexpr int kContactsOnly = 2;
+    static bool IsTriggerKind(const PhysicsObject& o) { return o.kind == PhysicsObject::Kind::Trigger; }
 };
 
 inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }

@@ -91,6 +91,10 @@ void Image::BuildShape(const UiRect& rect, std::vector<Vector2>& out) const {
     }
     const Vector2 h = rect.size() * 0.5f;
     const float r = std::clamp(cornerRadius, 0.0f, std::min(h.x, h.y));
+    if (shape == ImageShape::RoundedOutline) {
+        BuildRoundedOutline(rect, r, out);
+        return;
+    }
     const Vector2 inner = h - Vector2(r);
     const std::array<Vector2, 4> corners = {Vector2(inner.x, inner.y), Vector2(-inner.x, inner.y),
                                             Vector2(-inner.x, -inner.y), Vector2(inner.x, -inner.y)};
@@ -103,6 +107,33 @@ void Image::BuildShape(const UiRect& rect, std::vector<Vector2>& out) const {
                 c + corners[static_cast<std::size_t>(k)] + r * Vector2(std::cos(a), std::sin(a));
             out.insert(out.end(), {c, previous, p});
             previous = p;
+        }
+    }
+}
+
+void Image::BuildRoundedOutline(const UiRect& rect, float radius, std::vector<Vector2>& out) const {
+    const Vector2 c = rect.center();
+    const Vector2 h = rect.size() * 0.5f;
+    const float t = std::clamp(ringThickness, 0.0f, std::min(h.x, h.y));
+    // The inner edge is the outer one shrunk by the thickness, its corners rounded by what is left.
+    const float innerRadius = std::max(radius - t, 0.0f);
+    const Vector2 outerCorner = h - Vector2(radius);
+    const Vector2 innerCorner = h - Vector2(t) - Vector2(innerRadius);
+    static constexpr std::array<Vector2, 4> kQuadrants = {Vector2(1.0f, 1.0f), Vector2(-1.0f, 1.0f),
+                                                          Vector2(-1.0f, -1.0f), Vector2(1.0f, -1.0f)};
+    Vector2 previousOuter = c + Vector2(h.x, -outerCorner.y);
+    Vector2 previousInner = c + Vector2(h.x - t, -innerCorner.y);
+    for (int k = 0; k < 4; ++k) {
+        const Vector2 q = kQuadrants[static_cast<std::size_t>(k)];
+        for (int s = 0; s <= kCornerSegments; ++s) {
+            const float a =
+                0.5f * math::kPi * (static_cast<float>(k) + static_cast<float>(s) / kCornerSegments);
+            const Vector2 d(std::cos(a), std::sin(a));
+            const Vector2 o = c + q * outerCorner + radius * d;
+            const Vector2 i = c + q * innerCorner + innerRadius * d;
+            out.insert(out.end(), {previousInner, previousOuter, o, previousInner, o, i});
+            previousOuter = o;
+            previousInner = i;
         }
     }
 }

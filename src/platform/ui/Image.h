@@ -14,6 +14,7 @@ enum class ImageShape {
     RoundedRectangle,  ///< corners rounded by `cornerRadius`
     Ellipse,           ///< the ellipse inscribed in the rectangle
     Ring,              ///< an elliptic band `ringThickness` wide inside the rectangle's edge (gauge arcs)
+    RoundedOutline,    ///< a band `ringThickness` wide inside a rounded rectangle's edge (focus, selection)
 };
 
 enum class ImageType { Simple, Filled };
@@ -55,6 +56,7 @@ public:
 private:
     void BuildShape(const UiRect& rect, std::vector<Vector2>& out) const;
     void BuildRadial(const UiRect& rect, std::vector<Vector2>& out) const;
+    void BuildRoundedOutline(const UiRect& rect, float radius, std::vector<Vector2>& out) const;
 };
 
 }  // namespace sr

@@ -11,7 +11,7 @@ bool Selectable::IsInteractable() const {
 Vector4 Selectable::CurrentTint() const {
     if (!IsInteractable()) return tints.disabled;
     if (pressed_) return tints.pressed;
-    if (hovered_) return tints.highlighted;
+    if (hovered_ || focused_) return tints.highlighted;
     return tints.normal;
 }
 

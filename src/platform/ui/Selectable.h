@@ -30,6 +30,10 @@ public:
     bool IsInteractable() const;
     bool isPressed() const { return pressed_; }
     bool isHovered() const { return hovered_; }
+    /// Holds the keyboard or controller focus (set by a menu's focus navigation);
+    /// a focused element shows its highlighted state like a hovered one.
+    bool isFocused() const { return focused_; }
+    void SetFocused(bool focused) { focused_ = focused; }
     /// Tint for the current state.
     Vector4 CurrentTint() const;
 
@@ -45,11 +49,13 @@ public:
     void OnDisable() override {
         pressed_ = false;
         hovered_ = false;
+        focused_ = false;
     }
 
 private:
     bool pressed_ = false;
     bool hovered_ = false;
+    bool focused_ = false;
 };
 
 }  // namespace sr

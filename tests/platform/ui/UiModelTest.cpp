@@ -151,6 +151,31 @@ TEST(ImageFillTest, LinearFillStartsAtItsOrigin) {
     for (const Vector2& v : triangles) EXPECT_LE(v.x, 50.0f + 1e-3f);
 }
 
+TEST(ImageShapeTest, ARoundedOutlineCoversOnlyTheBandInsideTheEdge) {
+    const UiRect rect{{0.0f, 0.0f}, {200.0f, 100.0f}};
+    std::vector<Vector2> triangles;
+    Image outline;
+    outline.shape = ImageShape::RoundedOutline;
+    outline.ringThickness = 10.0f;
+    outline.cornerRadius = 0.0f;  // square corners: the frame's area is exact
+    outline.BuildTriangles(rect, triangles);
+    EXPECT_NEAR(Image::Area(triangles), 200.0f * 100.0f - 180.0f * 80.0f, 1.0f);
+    for (const Vector2& v : triangles) {
+        const bool onBand = v.x <= 10.001f || v.x >= 189.999f || v.y <= 10.001f || v.y >= 89.999f;
+        EXPECT_TRUE(onBand) << v.x << ", " << v.y;
+    }
+    // Rounded corners take away from the band as they do from a filled rounded rectangle.
+    outline.cornerRadius = 20.0f;
+    outline.BuildTriangles(rect, triangles);
+    const float rounded = Image::Area(triangles);
+    Image filled;
+    filled.shape = ImageShape::RoundedRectangle;
+    filled.cornerRadius = 20.0f;
+    filled.BuildTriangles(rect, triangles);
+    EXPECT_LT(rounded, 200.0f * 100.0f - 180.0f * 80.0f);
+    EXPECT_LT(rounded, Image::Area(triangles) * 0.5f);
+}
+
 TEST(ColorPickerTest, HsvRoundTripsAndKeepsHueThroughGrey) {
     const Vector3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0.2f, 0.4f, 0.9f}, {0.5f, 0.5f, 0.5f}, {1, 1, 0}};
     for (const Vector3& c : colours) {

@@ -1,4 +1,4 @@
-#include "car/CarDataController.h"
+#include "vehicle/CarDataController.h"
 
 #include "car/CarSpecs.h"
 #include "car/PlayerCarList.h"

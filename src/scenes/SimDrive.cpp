@@ -1,4 +1,4 @@
-#include "vehicle/SimDrive.h"
+#include "scenes/SimDrive.h"
 
 #include <algorithm>
 #include <array>
@@ -22,8 +22,8 @@
 #include "platform/vehicle/CarWheel.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/VehicleSettingsScope.h"
+#include "scenes/CarResources.h"
 #include "tuning/CarTuningController.h"
-#include "vehicle/CarResources.h"
 #include "vehicle/HandlingModeSettings.h"
 #include "vehicle/InputListener.h"
 #include "vehicle/VDK_CarControllerV3.h"

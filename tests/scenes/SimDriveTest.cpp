@@ -1,4 +1,4 @@
-#include "vehicle/SimDrive.h"
+#include "scenes/SimDrive.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/core/MathTypes.h"
+#include "vehicle/CarObjectResources.h"
 
 namespace sr {
 
@@ -38,20 +39,14 @@ struct CarChassis {
 /// and the components every car has: the car controller, the tuning
 /// controller, the car-record controller, the inertia modifier, an aero surface, the interior switcher,
 /// the lights, a turbo or supercharger sound object and speed particles.
-class CarResources {
+class CarResources : public CarObjectResources {
 public:
-    static constexpr std::string_view kPathPrefix = "CARS/";
-    /// m the corner points stand outside the body's sides, level with its bumpers.
-    static constexpr float kCornerPointClearance = 0.5f;
-
     explicit CarResources(const CarList& catalogue) : catalogue_(catalogue) {}
 
     /// True when `path` names a car of the catalogue ("CARS/ND5").
-    bool Has(std::string_view path) const;
-    /// Creates the object of `path` at a pose; null (and an error line) for an
-    /// unknown path. The car is active, with base-stage values until a setup is loaded.
+    bool Has(std::string_view path) const override;
     GameObject* Instantiate(std::string_view path, Scene& scene, const Vector3& position,
-                            const Quaternion& rotation, GameObject* parent = nullptr) const;
+                            const Quaternion& rotation, GameObject* parent = nullptr) const override;
 
     /// The make-up a car of these specifications gets.
     static CarChassis ChassisFor(const CarSpecs& specs);

@@ -1,0 +1,208 @@
+// Wheel suspension of the physics world: each wheel's ground ray, spring,
+// damper and tyre forces, and the share of the body's mass each wheel carries.
+
+#include "platform/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/MathUtil.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelTyreSolver.h"
+
+namespace sr {
+
+// --- wheels ------------------------------------------------------------------
+
+void PhysicsWorldImpl::ComputeSprungMasses(PhysicsObject& record) {
+    Rigidbody& body = *record.body;
+    const std::size_t n = record.wheels.size();
+    const btTransform& frame = record.rigidBody()->getWorldTransform();
+    const btTransform inverse = frame.inverse();
+    // Wheel positions in the body's principal frame, relative to the centre of mass.
+    double sx = 0, sz = 0, sxx = 0, sxz = 0, szz = 0;
+    double xs[32], zs[32];
+    const std::size_t used = std::min<std::size_t>(n, 32);
+    for (std::size_t i = 0; i < used; ++i) {
+        WheelCollider& wheel = *record.wheels[i];
+        const btVector3 local = inverse * ToBt(wheel.transform().TransformPoint(wheel.center));
+        // Project on the plane normal to the body's up, in object axes.
+        const btVector3 inObject = record.localFrame.getBasis() * local;
+        xs[i] = inObject.x();
+        zs[i] = inObject.z();
+        sx += xs[i];
+        sz += zs[i];
+        sxx += xs[i] * xs[i];
+        sxz += xs[i] * zs[i];
+        szz += zs[i] * zs[i];
+    }
+    const double mass = body.mass_;
+    const double nn = static_cast<double>(used);
+    // Smallest set of masses that sums to the body mass and balances about the centre of mass.
+    const double a00 = nn, a01 = sx, a02 = sz, a11 = sxx, a12 = sxz, a22 = szz;
+    const double det =
+        a00 * (a11 * a22 - a12 * a12) - a01 * (a01 * a22 - a12 * a02) + a02 * (a01 * a12 - a11 * a02);
+    const double scale = std::max(1.0, a11 * a22);
+    double masses[32];
+    double total = 0;
+    if (used >= 3 && std::fabs(det) > 1e-9 * scale) {
+        // Solve (A A^T) l = (M, 0, 0); m_i = l0 + l1 x_i + l2 z_i.
+        const double c00 = a11 * a22 - a12 * a12;
+        const double c01 = -(a01 * a22 - a12 * a02);
+        const double c02 = a01 * a12 - a11 * a02;
+        const double l0 = c00 * mass / det, l1 = c01 * mass / det, l2 = c02 * mass / det;
+        for (std::size_t i = 0; i < used; ++i) {
+            masses[i] = std::max(0.0, l0 + l1 * xs[i] + l2 * zs[i]);
+            total += masses[i];
+        }
+    }
+    for (std::size_t i = 0; i < used; ++i) {
+        const double share = total > 0 ? masses[i] * mass / total : mass / nn;
+        record.wheels[i]->sprungMass_ = static_cast<float>(share);
+    }
+}
+
+void PhysicsWorldImpl::UpdateWheels(float dt) {
+    for (auto& owned : objects) {
+        PhysicsObject& record = *owned;
+        if (record.removed || record.kind != PhysicsObject::Kind::Body || record.wheels.empty()) continue;
+        ComputeSprungMasses(record);
+        const Vector3 velocity = FromBt(record.rigidBody()->getLinearVelocity());
+        // The wheels only push the body; nothing moves until the step, so all of one
+        // car's suspension rays can be cast together before any wheel is solved.
+        wheelRays.clear();
+        for (WheelCollider* wheel : record.wheels) wheelRays.push_back(GroundRayOf(*wheel, *record.body));
+        wheelHits.resize(wheelRays.size());
+        owner.RaycastGroup(wheelRays, wheelHits, record.body);
+        for (std::size_t i = 0; i < record.wheels.size(); ++i)
+            UpdateWheel(*record.wheels[i], record, dt, velocity, wheelHits[i]);
+    }
+}
+
+PhysicsWorld::GroupRay PhysicsWorldImpl::GroundRayOf(WheelCollider& wheel, const Rigidbody& body) const {
+    const Vector3 up = body.gameObject().transform().up();
+    const float radius = std::max(wheel.radius, 1e-3f);
+    const float travel = std::max(wheel.suspensionDistance, 0.0f);
+    wheel.groundMask_ = owner.CollisionMask(wheel.gameObject().layer());
+    PhysicsWorld::GroupRay ray;
+    ray.origin = wheel.transform().TransformPoint(wheel.center) + up * radius;
+    ray.direction = -up;
+    ray.maxDistance = travel + 2.0f * radius;
+    ray.layerMask = wheel.groundMask_;
+    return ray;
+}
+
+void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, float dt,
+                                   const Vector3& bodyVelocity, const RaycastHit& ground) {
+    Rigidbody& body = *record.body;
+    btRigidBody* rigid = record.rigidBody();
+    const Transform& wheelTransform = wheel.transform();
+    const Vector3 up = body.gameObject().transform().up();
+    const float radius = std::max(wheel.radius, 1e-3f);
+    const float travel = std::max(wheel.suspensionDistance, 0.0f);
+    const bool touching = ground.collider != nullptr;
+
+    const Quaternion steer = wheelTransform.rotation() * math::AngleAxis(wheel.steerAngle, math::kUp);
+    const Vector3 heading = steer * math::kForward;
+    const float inertia = std::max(0.5f * wheel.mass * radius * radius, 1e-4f);
+
+    WheelTyreSolver::Input in;
+    in.radius = radius;
+    in.inertia = inertia;
+    in.motorTorque = wheel.motorTorque;
+    in.brakeTorque = std::max(wheel.brakeTorque, 0.0f);
+    in.dampingRate = wheel.wheelDampingRate;
+    in.forward = wheel.forwardFriction;
+    in.sideways = wheel.sidewaysFriction;
+    in.angularVelocity = wheel.angularVelocity_;
+
+    const float speed = glm::length(bodyVelocity);
+    const int substeps =
+        std::clamp(speed < wheel.substepSpeedThreshold_ ? wheel.substepsBelow_ : wheel.substepsAbove_, 1, 32);
+    const float subDt = dt / static_cast<float>(substeps);
+    in.dt = subDt;
+
+    if (!touching) {
+        in.grounded = false;
+        in.load = 0.0f;
+        for (int i = 0; i < substeps; ++i) in.angularVelocity = WheelTyreSolver::Step(in).angularVelocity;
+        wheel.angularVelocity_ = in.angularVelocity;
+        wheel.compression_ = 0.0f;
+        wheel.grounded_ = false;
+        wheel.hit_ = WheelHit{};
+        wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.angularVelocity_ * dt, 2.0f * math::kPi);
+        return;
+    }
+
+    const float extension = std::clamp(ground.distance - 2.0f * radius, 0.0f, travel);
+    const float compression = travel - extension;
+    const Vector3 contact = ground.point;
+    const Vector3 comWorld = FromBt(rigid->getCenterOfMassPosition());
+    Vector3 contactVelocity = FromBt(rigid->getVelocityInLocalPoint(ToBt(contact - comWorld)));
+    if (ground.rigidbody != nullptr) contactVelocity -= ground.rigidbody->GetPointVelocity(contact);
+
+    // How fast the ray shortens: motion towards the ground plane, seen along the
+    // suspension axis (sliding along a flat road with a tilted body is not compression).
+    const float facing = std::max(glm::dot(up, ground.normal), 0.1f);
+    const float compressionSpeed = -glm::dot(contactVelocity, ground.normal) / facing;
+    const float gravity = body.useGravity_ ? glm::length(owner.gravity()) : 0.0f;
+    const SuspensionSpring& spring = wheel.suspensionSpring;
+    float load = wheel.sprungMass_ * gravity +
+                 spring.spring * (compression - spring.targetPosition * travel) +
+                 spring.damper * compressionSpeed;
+    load = std::max(load, 0.0f);
+
+    const Vector3 normal = ground.normal;
+    Vector3 forwardDir = heading - normal * glm::dot(normal, heading);
+    forwardDir = glm::length(forwardDir) > 1e-6f ? glm::normalize(forwardDir) : heading;
+    const Vector3 sidewaysDir = glm::cross(normal, forwardDir);
+
+    in.grounded = true;
+    in.load = load;
+    in.forwardSpeed = glm::dot(contactVelocity, forwardDir);
+    in.sidewaysSpeed = glm::dot(contactVelocity, sidewaysDir);
+    in.inverseMass = body.isKinematic_ ? 0.0f : 1.0f / std::max(wheel.sprungMass_, 0.05f * body.mass_);
+
+    float forwardImpulse = 0.0f;
+    float sidewaysImpulse = 0.0f;
+    WheelTyreSolver::Output out;
+    for (int i = 0; i < substeps; ++i) {
+        out = WheelTyreSolver::Step(in);
+        forwardImpulse += out.forwardForce * subDt;
+        sidewaysImpulse += out.sidewaysForce * subDt;
+        in.angularVelocity = out.angularVelocity;
+        in.forwardSpeed = out.forwardSpeed;
+        in.sidewaysSpeed = out.sidewaysSpeed;
+    }
+    const float forwardForce = forwardImpulse / dt;
+    const float sidewaysForce = sidewaysImpulse / dt;
+
+    if (!body.isKinematic_) {
+        const Vector3 force = up * load + forwardDir * forwardForce + sidewaysDir * sidewaysForce;
+        const Vector3 at = contact + up * wheel.forceAppPointDistance;
+        rigid->applyForce(ToBt(force), ToBt(at - comWorld));
+        if (ground.rigidbody != nullptr && !ground.rigidbody->isKinematic()) {
+            ground.rigidbody->AddForceAtPosition(-force, contact);
+        }
+    }
+
+    wheel.angularVelocity_ = out.angularVelocity;
+    wheel.compression_ = compression;
+    wheel.grounded_ = true;
+    wheel.hit_.point = contact;
+    wheel.hit_.normal = normal;
+    wheel.hit_.forwardDir = forwardDir;
+    wheel.hit_.sidewaysDir = sidewaysDir;
+    wheel.hit_.force = load;
+    wheel.hit_.forwardSlip = out.forwardSlip;
+    wheel.hit_.sidewaysSlip = out.sidewaysSlip;
+    wheel.hit_.forwardForce = forwardForce;
+    wheel.hit_.sidewaysForce = sidewaysForce;
+    wheel.hit_.collider = ground.collider;
+    wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.angularVelocity_ * dt, 2.0f * math::kPi);
+}
+
+}  // namespace sr

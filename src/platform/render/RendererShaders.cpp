@@ -1,0 +1,256 @@
+#include "platform/render/RendererShaders.h"
+
+namespace sr {
+
+// Shared by every program: the sky gradient (also what shiny surfaces
+// reflect) and the mapping of linear light to display values.
+const char* const RendererShaders::kCommonGlsl = R"(
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uGroundColor;
+uniform float uExposure;
+
+vec3 SkyColor(vec3 dir) {
+    float h = dir.y;
+    if (h >= 0.0) return mix(uSkyHorizon, uSkyZenith, pow(clamp(h, 0.0, 1.0), 0.55));
+    return mix(uSkyHorizon, uGroundColor, clamp(-h * 8.0, 0.0, 1.0));
+}
+
+vec3 ToDisplay(vec3 c) {
+    c *= uExposure;
+    // Filmic curve (a fit of the ACES response), then the display's gamma.
+    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+    return pow(c, vec3(1.0 / 2.2));
+}
+)";
+
+const char* const RendererShaders::kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const RendererShaders::kLitFragmentBody = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform float uAlphaScale;
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform float uDiffuse;
+uniform float uSpecular;
+uniform float uShininess;
+uniform float uMetallic;
+uniform float uReflectivity;
+uniform float uClearCoat;
+uniform float uSparkle;
+
+uniform vec3 uCameraPos;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform int uShadowOn;
+uniform mat4 uShadowViewProjection;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+
+const int kMaxLights = 8;
+uniform int uLightCount;
+uniform vec4 uLightPosition[kMaxLights];  // xyz position, w range
+uniform vec4 uLightColor[kMaxLights];     // rgb colour times intensity, w: 0 point, 1 spot
+uniform vec4 uLightSpot[kMaxLights];      // xyz direction, w cosine of the outer half angle
+uniform float uLightSpotInner[kMaxLights];
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+// Share of the sun reaching this point: 3x3 filtered look-ups of the sun's depth,
+// fading out towards the shadowed area's edge.
+float SunVisibility(vec3 N, vec3 L) {
+    if (uShadowOn == 0) return 1.0;
+    // Pushed along the normal a little, so a surface does not shadow itself.
+    vec3 p = vWorldPos + N * (0.04 + 0.06 * (1.0 - max(dot(N, L), 0.0)));
+    vec4 s = uShadowViewProjection * vec4(p, 1.0);
+    vec3 c = s.xyz / s.w * 0.5 + 0.5;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) lit += texture(uShadowMap, vec3(c.xy + vec2(x, y) * uShadowTexel, c.z - 0.0005));
+    }
+    lit /= 9.0;
+    vec2 edge = min(c.xy, 1.0 - c.xy);
+    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
+    return mix(1.0, lit, fade);
+}
+
+void main() {
+    vec3 base = uColor.rgb * vColor.rgb;
+    float alpha = uColor.a * vColor.a;
+    vec3 V = uCameraPos - vWorldPos;
+    float dist = length(V);
+    V /= max(dist, 1e-4);
+    vec3 color;
+    if (uUnlit == 1) {
+        color = base + uEmission;
+    } else {
+        vec3 N = normalize(vNormal);
+        if (!gl_FrontFacing) N = -N;
+        vec3 specTint = mix(vec3(1.0), base, uMetallic);
+        float flakes = uSparkle > 0.0 ? step(0.93, Hash(floor(vUv * 260.0))) * uSparkle : 0.0;
+
+        vec3 diffuseLight = mix(uAmbientGround, uAmbientSky, N.y * 0.5 + 0.5);
+        vec3 specularLight = vec3(0.0);
+        vec3 L = -uSunDirection;
+        float ndl = max(dot(N, L), 0.0);
+        vec3 H = normalize(L + V);
+        float ndh = max(dot(N, H), 0.0);
+        float sun = ndl > 0.0 ? SunVisibility(N, L) : 0.0;
+        diffuseLight += uSunColor * ndl * sun;
+        float sunSpec = ndl > 0.0 ? pow(ndh, uShininess) * uSpecular + pow(ndh, 600.0) * uClearCoat * 2.0
+                                    + pow(ndh, 40.0) * flakes : 0.0;
+        specularLight += uSunColor * sunSpec * sun;
+
+        for (int i = 0; i < uLightCount; ++i) {
+            vec3 toLight = uLightPosition[i].xyz - vWorldPos;
+            float d = length(toLight);
+            float range = uLightPosition[i].w;
+            if (d >= range) continue;
+            vec3 Li = toLight / max(d, 1e-4);
+            float fade = clamp(1.0 - pow(d / range, 4.0), 0.0, 1.0);
+            float falloff = fade * fade / (1.0 + d * d);
+            if (uLightColor[i].w > 0.5) {
+                float c = dot(-Li, uLightSpot[i].xyz);
+                falloff *= smoothstep(uLightSpot[i].w, uLightSpotInner[i], c);
+            }
+            if (falloff <= 0.0) continue;
+            vec3 radiance = uLightColor[i].rgb * falloff;
+            float ndli = max(dot(N, Li), 0.0);
+            vec3 Hi = normalize(Li + V);
+            float ndhi = max(dot(N, Hi), 0.0);
+            diffuseLight += radiance * ndli;
+            if (ndli > 0.0) specularLight += radiance * (pow(ndhi, uShininess) * uSpecular + pow(ndhi, 600.0) * uClearCoat);
+        }
+
+        vec3 R = reflect(-V, N);
+        float fresnel = pow(1.0 - max(dot(N, V), 0.0), 5.0);
+        float reflection = uReflectivity + (1.0 - uReflectivity) * fresnel * max(uClearCoat * 0.8, uReflectivity);
+        color = base * uDiffuse * diffuseLight + specTint * specularLight + SkyColor(R) * specTint * reflection
+              + uEmission;
+        alpha = clamp(alpha + reflection * 0.5, 0.0, 1.0);
+    }
+    alpha *= uAlphaScale;
+    if (uFogDensity > 0.0) {
+        float f = 1.0 - exp(-(uFogDensity * dist) * (uFogDensity * dist));
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(ToDisplay(color), alpha);
+}
+)";
+
+const char* const RendererShaders::kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModelViewProjection;
+void main() { gl_Position = uModelViewProjection * vec4(aPosition, 1.0); }
+)";
+
+const char* const RendererShaders::kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const RendererShaders::kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const RendererShaders::kSkyFragmentBody = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform float uSunDisc;
+uniform float uStars;
+
+float Hash3(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }
+
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 color = SkyColor(dir);
+    float c = dot(dir, -uSunDirection);
+    color += uSunColor * (smoothstep(uSunDisc, mix(uSunDisc, 1.0, 0.4), c) * 6.0 + pow(max(c, 0.0), 80.0) * 0.35);
+    if (uStars > 0.0 && dir.y > 0.02) {
+        vec3 cell = floor(dir * 220.0);
+        float h = Hash3(cell);
+        float star = step(0.996, h) * (h - 0.996) / 0.004;
+        color += vec3(star * uStars * smoothstep(0.02, 0.25, dir.y));
+    }
+    fragColor = vec4(ToDisplay(color), 1.0);
+}
+)";
+
+const char* const RendererShaders::kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 vColor;
+out vec2 vUv;
+out float vFog;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    float d = length(aPosition - uCameraPos) * uFogDensity;
+    vFog = exp(-d * d);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const RendererShaders::kParticleFragmentBody = R"(
+in vec4 vColor;
+in vec2 vUv;
+in float vFog;
+out vec4 fragColor;
+void main() {
+    float edge = clamp(1.0 - vUv.x * vUv.x, 0.0, 1.0);
+    float a = vColor.a * edge * vFog;
+    fragColor = vec4(ToDisplay(vColor.rgb) * a, a);
+}
+)";
+
+std::string RendererShaders::Fragment(const char* body) {
+    return std::string("#version 330 core\n") + kCommonGlsl + body;
+}
+
+}  // namespace sr
