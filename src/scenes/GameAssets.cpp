@@ -40,7 +40,7 @@ void GameAssets::ConnectProgression() {
     rewards.creditsData = &playerCredits;
     rewards.diamondsData = &playerDiamonds;
     rewards.winStreakData = &winStreakData;
-    rewards.carTuningExperienceManager = &carTuningExperienceManager;
+    rewards.carTuningExperienceManager = &carTuningExperince;
     rewards.racerLevelBalance = &racerLevelBalance;
     rewards.rewardsConfigHolder = &rewardsConfigHolder;
 }

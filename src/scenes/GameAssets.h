@@ -33,8 +33,8 @@
 #include "progression/TrackDatabase.h"
 #include "progression/TrackMilestoneList.h"
 #include "progression/WinStreakData.h"
-#include "tuning/CarTuningExperinceManager.h"
 #include "tournament/TournamentManager.h"
+#include "tuning/CarTuningExperinceManager.h"
 #include "vehicle/InputSettingsManager.h"
 
 namespace sr {
@@ -76,13 +76,13 @@ public:
     CarCatalogue cars;
 
     PlayerCarList playerCarList;
+    CarTuningExperinceManager carTuningExperince{playerCarList};  ///< research points of the garage's cars
     PlayerCreditsData playerCredits;
     PlayerDiamondsData playerDiamonds;
     PlayerTournamentTicketsData playerTournamentTickets;
     WinrateDifficultyManager winrateDifficultyManager;
     RewardsConfigHolder rewardsConfigHolder;
     RacerLevelBalance racerLevelBalance{rewardsConfigHolder};
-    CarTuningExperinceManager carTuningExperienceManager{playerCarList};
     WinStreakData winStreakData{store};
     TrackDatabase trackDatabase;  ///< every track, from the authored track files
     DefaultTracksList defaultTracksList;

@@ -8,39 +8,51 @@
 namespace sr {
 
 class PlayerCarList;
+class TuningReporter;
+struct CarData;
 
-/// Research points ("RP") and research experience of the garage's cars.
-/// Races pay experience to the current car; every 100 experience become one
-/// research point. A long-lived data asset; the records live in the garage.
+/// Research points ("RP") and experience, kept per car in the garage's
+/// records: races pay experience to the current car, every
+/// `XpPerTuningPoint` experience turns into one research point, and the
+/// points are spent on researching part stages. A long-lived data asset.
 class CarTuningExperinceManager {
 public:
     static constexpr int XpPerTuningPoint = 100;
 
-    explicit CarTuningExperinceManager(PlayerCarList& playerCarList) : playerCarList(playerCarList) {}
+    explicit CarTuningExperinceManager(PlayerCarList& playerCarList) : playerCarList_(playerCarList) {}
 
     /// Raised after the current car's research points changed.
     Notification<> CurrentCarTuningPointsChanged;
     /// Raised after the current car's experience changed.
     Notification<> CurrentCarExperienceChanged;
 
-    int32_t GetCurrentCarTuningPoints() const;
-    int32_t GetCarTuningPointsByCarId(std::string_view carId) const;
-    int32_t GetCurrentCarExperience() const;
-    int32_t GetCarExperienceByCarId(std::string_view carId) const;
-    /// Experience as a percent of one research point (with 100 per point, the experience itself).
-    int32_t GetCurrentCarExperiencePercent() const;
-    int32_t GetCarExperiencePercentByCarId(std::string_view carId) const;
+    void SetReporter(TuningReporter* reporter) { reporter_ = reporter; }
 
-    /// Spends points on research. The record is not stored here: the caller pushes it right after.
-    void SpendCurrentCarTuningPoints(int32_t amount);
-    /// Adds bought or granted points and stores the record.
-    void AddResearchPointsToCurrentCar(int32_t rpAmount);
-    /// Adds race experience and turns every full 100 into a research point; returns
-    /// the points gained. Below a full point the record changes in memory only
-    /// (the race result's car statistics store it right after).
-    int32_t AddExperienceToCurrentCar(int32_t xpAmount);
+    /// The current car's (or a car's) research points; 0 for a car the garage lacks.
+    int GetCurrentCarTuningPoints() const;
+    int GetCarTuningPointsByCarId(std::string_view carId) const;
+    /// Experience not yet turned into points, 0..99 after every conversion.
+    int GetCurrentCarExperience() const;
+    int GetCarExperienceByCarId(std::string_view carId) const;
+    int GetCurrentCarExperiencePercent() const;
+    int GetCarExperiencePercentByCarId(std::string_view carId) const;
 
-    PlayerCarList& playerCarList;
+    /// Takes points from the current car's record in memory; the caller stores
+    /// the record right after (a research purchase pushes it in the same write group).
+    void SpendCurrentCarTuningPoints(int amount);
+    /// Gives the current car research points and stores its record.
+    void AddResearchPointsToCurrentCar(int rpAmount);
+    /// Adds experience to the current car; every full `XpPerTuningPoint` turns
+    /// into a point and the record is stored. Returns the points gained (the
+    /// record is only changed in memory when none are).
+    int AddExperienceToCurrentCar(int xpAmount);
+
+private:
+    CarData* CurrentRecord() const;
+    CarData* RecordOf(std::string_view carId) const;
+
+    PlayerCarList& playerCarList_;
+    TuningReporter* reporter_ = nullptr;
 };
 
 }  // namespace sr

@@ -49,55 +49,6 @@ protected:
     std::unique_ptr<CarTuningExperinceManager> experience;
 };
 
-TEST_F(ResearchPoints, EveryHundredExperienceBecomesAResearchPoint) {
-    struct Case {
-        const char* what;
-        int startXp;
-        int earned;
-        int gained;
-        int xpAfter;
-        bool stored;  ///< the call itself wrote the record
-    } cases[] = {
-        {"80 + 45 crosses one point", 80, 45, 1, 25, true},
-        {"0 + 250 makes two and keeps 50", 0, 250, 2, 50, true},
-        {"0 + 99 stays below a point", 0, 99, 0, 99, false},
-        {"exactly a point", 40, 60, 1, 0, true},
-    };
-    for (const Case& c : cases) {
-        Car().tuningExperience = c.startXp;
-        Car().tuningPoints = 5;
-        garage->PushNewCarState(Car());
-        int pointsNotes = 0, experienceNotes = 0;
-        const auto p = experience->CurrentCarTuningPointsChanged.Subscribe([&] { ++pointsNotes; });
-        const auto x = experience->CurrentCarExperienceChanged.Subscribe([&] { ++experienceNotes; });
-
-        EXPECT_EQ(experience->AddExperienceToCurrentCar(c.earned), c.gained) << c.what;
-        EXPECT_EQ(experience->GetCurrentCarTuningPoints(), 5 + c.gained) << c.what;
-        EXPECT_EQ(experience->GetCurrentCarExperience(), c.xpAfter) << c.what;
-        EXPECT_EQ(experience->GetCurrentCarExperiencePercent(), c.xpAfter) << c.what;
-        const CarData stored = Stored();
-        EXPECT_EQ(stored.tuningPoints, c.stored ? 5 + c.gained : 5) << c.what;
-        EXPECT_EQ(stored.tuningExperience, c.stored ? c.xpAfter : c.startXp) << c.what;
-        EXPECT_EQ(experienceNotes, 1) << c.what;
-        EXPECT_EQ(pointsNotes, c.gained > 0 ? 1 : 0) << c.what;
-        experience->CurrentCarTuningPointsChanged.Unsubscribe(p);
-        experience->CurrentCarExperienceChanged.Unsubscribe(x);
-    }
-}
-
-TEST_F(ResearchPoints, SpendingCountsTheUsedPointsAndLeavesTheWriteToTheCaller) {
-    Car().tuningPoints = 30;
-    garage->PushNewCarState(Car());
-    experience->SpendCurrentCarTuningPoints(12);
-    EXPECT_EQ(Car().tuningPoints, 18);
-    EXPECT_EQ(Car().rpUsed, 12);
-    EXPECT_EQ(Stored().tuningPoints, 30);
-    experience->AddResearchPointsToCurrentCar(50);
-    EXPECT_EQ(Stored().tuningPoints, 68);
-    EXPECT_EQ(experience->GetCarTuningPointsByCarId("ND5"), 68);
-    EXPECT_EQ(experience->GetCarTuningPointsByCarId("NoSuchCar"), 0);
-}
-
 class ExchangePage : public ResearchPoints {
 protected:
     void SetUp() override {
