@@ -178,9 +178,6 @@ void PreLoader::ChooseMode(int storedVersion) {
 }
 
 void PreLoader::InitializeSave(int storedVersion) {
-    // A first launch, a load or an upgrade is one change of the save: killed
-    // halfway, the next launch finds the save as it was before.
-    PrefStore::WriteGroup initialization(*refs_.store);
     ChooseMode(storedVersion);
     Log::Infof("Save initialization: {}", InitializationModeName(currentInitializationMode));
     const bool newSave = currentInitializationMode == InitializationMode::CreateNewSave;

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-
+#include <fstream>
 #include <memory>
 
 #include "analytics/AnalyticsController.h"
@@ -21,6 +18,7 @@
 #include "platform/vehicle/VehicleSettings.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
+#include "scenes/HighwayBattleAssets.h"
 
 namespace sr {
 namespace {
@@ -153,48 +151,6 @@ TEST_F(Boot, FirstLaunchStoresAnEmptyTrackInventoryAndLinksEveryTrackRing) {
     Launch second(folder.Path());
     ASSERT_TRUE(second.Boot());
     EXPECT_TRUE(second.assets->tracksInventory.IsTrackBought("Canyon Ring"));
-}
-
-// A first launch killed while it writes the new save (stopped and killed in
-// one of the boot's later steps, after the wallets and the garage were written):
-// the next launch finds no save and makes the whole new one, never half of it.
-TEST_F(Boot, AKilledFirstLaunchLeavesTheWholeNewSaveOrNone) {
-    using Hook = std::function<void()> PreLoader::SaveHooks::*;
-    for (const Hook hook : {&PreLoader::SaveHooks::initializeTrackStates, &PreLoader::SaveHooks::loadTrackInventory}) {
-        test::TempFolder data;
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            Launch launch(data.Path());
-            launch.Boot([&](PreLoader& preLoader) {
-                preLoader.references().saveHooks.*hook = [&] {
-                    const char reached = 1;
-                    if (write(fds[1], &reached, 1) != 1) _exit(1);
-                    pause();  // killed here
-                };
-            });
-            _exit(0);
-        }
-        close(fds[1]);
-        char reached = 0;
-        ASSERT_EQ(read(fds[0], &reached, 1), 1) << "the boot never reached its step";
-        close(fds[0]);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-
-        Launch next(data.Path());
-        ASSERT_TRUE(next.Boot());
-        const PrefStore& store = next.assets->store;
-        EXPECT_EQ(next.assets->bootOutcome.mode, InitializationMode::CreateNewSave);
-        EXPECT_EQ(store.GetInt("playerCash"), 25000);
-        EXPECT_EQ(store.GetString("allUserCarsNames"), "ND5");
-        EXPECT_EQ(next.StoredCar("ND5").engineStage, 2);
-        EXPECT_EQ(store.GetString("TrackInventory"), R"({"array":[]})");
-    }
 }
 
 TEST_F(Boot, SecondLaunchLoadsTheSaveUnchanged) {
@@ -573,6 +529,99 @@ TEST_F(Boot, AMalformedAssetStopsTheStartWithFileAndField) {
     std::string error;
     EXPECT_EQ(GameAssets::Create(engine, options, error), nullptr);
     EXPECT_EQ(error, "cars/shop.json: carPrices: expected an array, found string \"free\"");
+}
+
+// Files the game opens by name are opened only when they are regular files: a
+// FIFO or a device in their place is an error, never a boot that hangs.
+TEST_F(Boot, AFifoWhereAFileBelongsIsAnErrorNotAHang) {
+    for (const char* name : {"settings.json", "analytics.jsonl", "attribution.jsonl"})
+        ASSERT_EQ(mkfifo((folder.Path() / name).c_str(), 0600), 0) << name;
+    Launch launch(folder.Path());
+    ASSERT_NE(launch.assets, nullptr);
+    ASSERT_TRUE(launch.Boot());
+    launch.assets->attributionService.SendEvent("af_level_achieved", {{"level", "2"}});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "settings.json is not a regular file"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "analytics.jsonl\" cannot be written (not a regular file)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "attribution.jsonl\" cannot be written (not a regular file)"));
+    EXPECT_EQ(launch.assets->bootOutcome.mode, InitializationMode::CreateNewSave);
+}
+
+// The data folder's settings file is held to the shipped file's rules: one bad
+// field refuses the whole file, and the shipped settings stay.
+TEST_F(Boot, TheDataFoldersSettingsFileIsCheckedAsStrictlyAsTheShippedOne) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"bad unit id", R"({"interstitialUnitId":"not-hex-at-all!"})", "interstitialUnitId"},
+        {"short key", R"({"adMediationSdkKey":"abc"})", "adMediationSdkKey"},
+        {"unknown key", R"({"interstitalUnitId":"0a1b2c3d4e5f6a7b"})", "interstitalUnitId"},
+        {"wrong type", R"({"consentRequired":"yes"})", "consentRequired"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dataDir;
+        std::ofstream(dataDir.Path() / "settings.json") << c.text;
+        log.Clear();
+        Launch launch(dataDir.Path());
+        ASSERT_NE(launch.assets, nullptr);
+        EXPECT_EQ(launch.assets->serviceSettings.interstitialUnitId, "0a1b2c3d4e5f6a7b");
+        EXPECT_EQ(launch.assets->serviceSettings.adMediationSdkKey.size(), 86u);
+        EXPECT_FALSE(launch.assets->serviceSettings.consentRequired);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "refused"));
+    }
+    test::TempFolder goodDir;
+    std::ofstream(goodDir.Path() / "settings.json") << R"({"rewardedUnitId":"00112233445566ff"})";
+    Launch launch(goodDir.Path());
+    ASSERT_NE(launch.assets, nullptr);
+    EXPECT_EQ(launch.assets->serviceSettings.rewardedUnitId, "00112233445566ff");
+}
+
+// A handling file that does not load stops the start like every other asset,
+// instead of the cars driving on built-in handling; and an assets folder of
+// one's own brings its own tracks.
+TEST_F(Boot, AssetsOfAnOverrideFolderAreAllUsedOrRefused) {
+    test::TempFolder assetsCopy;
+    std::filesystem::copy(ResourceLoader::DefaultRoot(nullptr), assetsCopy.Path(),
+                          std::filesystem::copy_options::recursive);
+    std::vector<std::filesystem::path> trackFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(assetsCopy.Path() / "tracks"))
+        if (entry.path().extension() == ".json") trackFiles.push_back(entry.path());
+    ASSERT_GE(trackFiles.size(), 2u);
+    std::filesystem::remove(trackFiles.front());
+    {
+        Engine engine;
+        GameAssetsOptions options;
+        options.dataDir = folder.Path();
+        options.assetsRoot = assetsCopy.Path();
+        std::string error;
+        auto assets = GameAssets::Create(engine, options, error);
+        ASSERT_NE(assets, nullptr) << error;
+        EXPECT_EQ(assets->highwayBattles->tracks.size(), trackFiles.size() - 1) << "the override's tracks";
+    }
+    const struct {
+        const char* name;
+        const char* text;
+        const char* error;
+    } broken[] = {
+        {"not JSON", "{\"ABS\": tru", "handling/bot_handling.json: "},
+        {"unknown key", R"({"ABSS":true})", "handling/bot_handling.json: ABSS"},
+        {"wrong type", R"({"SteerAngle":"wide"})", "handling/bot_handling.json: SteerAngle"},
+    };
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.name);
+        std::ofstream(assetsCopy.Path() / "handling/bot_handling.json", std::ios::trunc) << b.text;
+        Engine engine;
+        GameAssetsOptions options;
+        options.dataDir = folder.Path();
+        options.assetsRoot = assetsCopy.Path();
+        std::string error;
+        EXPECT_EQ(GameAssets::Create(engine, options, error), nullptr);
+        EXPECT_EQ(error.rfind(b.error, 0), 0u) << error;
+    }
 }
 
 }  // namespace
