@@ -62,6 +62,9 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     if (!assets->highwayBattles->botHandlingModeSettings.Load(assets->resources,
                                                               HandlingModeSettings::BotAssetFile, error))
         return nullptr;
+    if (!assets->highwayBattles->playerHandlingModeSettings.Load(assets->resources,
+                                                                 HandlingModeSettings::PlayerAssetFile, error))
+        return nullptr;
     if (!assets->LinkTournaments(error)) return nullptr;
     assets->ConnectProgression();
     return assets;

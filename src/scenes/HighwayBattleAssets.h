@@ -54,6 +54,8 @@ public:
     /// The self-driving cars' tuning; `GameAssets::Create` fills it from assets/ai.
     PathControllerAiSettings pathControllerAiSettings;
     HandlingModeSettings botHandlingModeSettings;
+    /// The handling of the player's car in headless battles, where it drives itself.
+    HandlingModeSettings playerHandlingModeSettings;
     CarResources carResources;
     ArchitectureTools::Events::VoidEvent raceInitialized;
     /// The tournament whose run decides a battle's opponent source (set by the game's assets; may be null).
