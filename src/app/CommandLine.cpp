@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/AutomateCommand.h"
 #include "app/BootCommand.h"
 #include "app/GameRunner.h"
 #include "app/PrefsCommand.h"
@@ -44,6 +45,9 @@ struct Subcommand {
 
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> commands = {
+        {"automate",
+         "play the game from a script of player steps (SCRIPT, --out DIR, --size WxH); offscreen without a display",
+         RunAutomateCommand},
         {"boot", "run the start-up headless up to the garage and print the save mode it chose", RunBootCommand},
         {"prefs", "list, get KEY or set KEY VALUE [--int] in the data folder's preference store", RunPrefsCommand},
         {"race", "a highway battle in a window against the current rival (--track NAME, --car ID)", RunRaceCommand},

@@ -43,6 +43,9 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     if (!PathControllerAiSettingsLoader::Load(assets->resources,
                                               assets->highwayBattles->pathControllerAiSettings, error))
         return nullptr;
+    if (!assets->highwayBattles->botHandlingModeSettings.Load(assets->resources,
+                                                              HandlingModeSettings::BotAssetFile, error))
+        return nullptr;
     if (!assets->LinkTournaments(error)) return nullptr;
     return assets;
 }

@@ -1,6 +1,7 @@
 #include "scenes/HighwayBattleAssets.h"
 
 #include "platform/core/SceneManager.h"
+#include "platform/resources/ResourceLoader.h"
 #include "platform/traffic/RoadBuilder.h"
 #include "platform/traffic/TrackLoader.h"
 #include "tournament/TournamentManager.h"
@@ -14,10 +15,9 @@ HighwayBattleAssets::HighwayBattleAssets(const CarList& cars, const ResourceLoad
       meetupManager(meetupConfig, cars, store, random),
       matchMaker(meetupConfig, cars, random, &winrateDifficultyManager),
       carResources(cars),
-      tracks(TrackLoader::LoadFolder(TrackLoader::DefaultTracksFolder())),
+      tracks(TrackLoader::LoadFolder(resources.Root() / TrackLoader::TracksFolderName)),
       playerCarList_(playerCarList),
       winrateDifficultyManager_(winrateDifficultyManager) {
-    botHandlingModeSettings.Load(resources, HandlingModeSettings::BotAssetFile);
     meetupManager.ActivePlayerCarList = &playerCarList;
     matchMaker.ActivePlayerCarList = &playerCarList;
     roads_.resize(tracks.size());

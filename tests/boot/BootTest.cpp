@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 
 #include "analytics/AnalyticsController.h"
@@ -16,6 +18,7 @@
 #include "platform/vehicle/VehicleSettings.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
+#include "scenes/HighwayBattleAssets.h"
 
 namespace sr {
 namespace {
@@ -507,6 +510,99 @@ TEST_F(Boot, AMalformedAssetStopsTheStartWithFileAndField) {
     std::string error;
     EXPECT_EQ(GameAssets::Create(engine, options, error), nullptr);
     EXPECT_EQ(error, "cars/shop.json: carPrices: expected an array, found string \"free\"");
+}
+
+// Files the game opens by name are opened only when they are regular files: a
+// FIFO or a device in their place is an error, never a boot that hangs.
+TEST_F(Boot, AFifoWhereAFileBelongsIsAnErrorNotAHang) {
+    for (const char* name : {"settings.json", "analytics.jsonl", "attribution.jsonl"})
+        ASSERT_EQ(mkfifo((folder.Path() / name).c_str(), 0600), 0) << name;
+    Launch launch(folder.Path());
+    ASSERT_NE(launch.assets, nullptr);
+    ASSERT_TRUE(launch.Boot());
+    launch.assets->attributionService.SendEvent("af_level_achieved", {{"level", "2"}});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "settings.json is not a regular file"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "analytics.jsonl\" cannot be written (not a regular file)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "attribution.jsonl\" cannot be written (not a regular file)"));
+    EXPECT_EQ(launch.assets->bootOutcome.mode, InitializationMode::CreateNewSave);
+}
+
+// The data folder's settings file is held to the shipped file's rules: one bad
+// field refuses the whole file, and the shipped settings stay.
+TEST_F(Boot, TheDataFoldersSettingsFileIsCheckedAsStrictlyAsTheShippedOne) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"bad unit id", R"({"interstitialUnitId":"not-hex-at-all!"})", "interstitialUnitId"},
+        {"short key", R"({"adMediationSdkKey":"abc"})", "adMediationSdkKey"},
+        {"unknown key", R"({"interstitalUnitId":"0a1b2c3d4e5f6a7b"})", "interstitalUnitId"},
+        {"wrong type", R"({"consentRequired":"yes"})", "consentRequired"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dataDir;
+        std::ofstream(dataDir.Path() / "settings.json") << c.text;
+        log.Clear();
+        Launch launch(dataDir.Path());
+        ASSERT_NE(launch.assets, nullptr);
+        EXPECT_EQ(launch.assets->serviceSettings.interstitialUnitId, "0a1b2c3d4e5f6a7b");
+        EXPECT_EQ(launch.assets->serviceSettings.adMediationSdkKey.size(), 86u);
+        EXPECT_FALSE(launch.assets->serviceSettings.consentRequired);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "refused"));
+    }
+    test::TempFolder goodDir;
+    std::ofstream(goodDir.Path() / "settings.json") << R"({"rewardedUnitId":"00112233445566ff"})";
+    Launch launch(goodDir.Path());
+    ASSERT_NE(launch.assets, nullptr);
+    EXPECT_EQ(launch.assets->serviceSettings.rewardedUnitId, "00112233445566ff");
+}
+
+// A handling file that does not load stops the start like every other asset,
+// instead of the cars driving on built-in handling; and an assets folder of
+// one's own brings its own tracks.
+TEST_F(Boot, AssetsOfAnOverrideFolderAreAllUsedOrRefused) {
+    test::TempFolder assetsCopy;
+    std::filesystem::copy(ResourceLoader::DefaultRoot(nullptr), assetsCopy.Path(),
+                          std::filesystem::copy_options::recursive);
+    std::vector<std::filesystem::path> trackFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(assetsCopy.Path() / "tracks"))
+        if (entry.path().extension() == ".json") trackFiles.push_back(entry.path());
+    ASSERT_GE(trackFiles.size(), 2u);
+    std::filesystem::remove(trackFiles.front());
+    {
+        Engine engine;
+        GameAssetsOptions options;
+        options.dataDir = folder.Path();
+        options.assetsRoot = assetsCopy.Path();
+        std::string error;
+        auto assets = GameAssets::Create(engine, options, error);
+        ASSERT_NE(assets, nullptr) << error;
+        EXPECT_EQ(assets->highwayBattles->tracks.size(), trackFiles.size() - 1) << "the override's tracks";
+    }
+    const struct {
+        const char* name;
+        const char* text;
+        const char* error;
+    } broken[] = {
+        {"not JSON", "{\"ABS\": tru", "handling/bot_handling.json: "},
+        {"unknown key", R"({"ABSS":true})", "handling/bot_handling.json: ABSS"},
+        {"wrong type", R"({"SteerAngle":"wide"})", "handling/bot_handling.json: SteerAngle"},
+    };
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.name);
+        std::ofstream(assetsCopy.Path() / "handling/bot_handling.json", std::ios::trunc) << b.text;
+        Engine engine;
+        GameAssetsOptions options;
+        options.dataDir = folder.Path();
+        options.assetsRoot = assetsCopy.Path();
+        std::string error;
+        EXPECT_EQ(GameAssets::Create(engine, options, error), nullptr);
+        EXPECT_EQ(error.rfind(b.error, 0), 0u) << error;
+    }
 }
 
 }  // namespace
