@@ -68,6 +68,7 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     }
     if (race.car && !setup->SelectCar(*race.car, error)) return Usage(error);
     GameAssets& game = setup->game();
+    game.renderer = &window.renderer();
     const int trackIndex = setup->TrackIndex(race.track);
 
     // The player's one input listener, kept across scene loads, fed by the keyboard and pads.
