@@ -2,6 +2,7 @@
 
 #include "ai/PathControllerAiSettingsLoader.h"
 #include "car/CarCatalogueLoader.h"
+#include "scenes/FreeDriveScene.h"
 #include "scenes/HighwayBattleAssets.h"
 #include "platform/core/Engine.h"
 #include "platform/services/ServiceSettingsLoader.h"
@@ -46,6 +47,9 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     if (!assets->highwayBattles->botHandlingModeSettings.Load(assets->resources,
                                                               HandlingModeSettings::BotAssetFile, error))
         return nullptr;
+    if (!assets->highwayBattles->playerHandlingModeSettings.Load(assets->resources,
+                                                                 HandlingModeSettings::PlayerAssetFile, error))
+        return nullptr;
     if (!assets->LinkTournaments(error)) return nullptr;
     return assets;
 }
@@ -58,9 +62,28 @@ bool GameAssets::LinkTournaments(std::string& error) {
     bootSaveHooks.initializeCupStates = [this] { tournamentManager.InitializeCupStates(); };
     highwayBattles->matchMaker.tournamentManager = &tournamentManager;
     highwayBattles->tournamentManager = &tournamentManager;
+    highwayBattles->freeDriveRewards = [this](std::size_t, FreeDriveSceneAssets& scene) {
+        LinkFreeDriveRewards(scene);
+    };
     highwayBattles->credits = &playerCredits;
     highwayBattles->diamonds = &playerDiamonds;
     return true;
+}
+
+void GameAssets::LinkFreeDriveRewards(FreeDriveSceneAssets& scene) {
+    scene.store = &store;
+    // Experience goes to the current car's record; every 100 turn into a research point.
+    scene.addExperienceToCurrentCar = [this](int xp) {
+        CarData* record = playerCarList.carDatabase().Find(playerCarList.CurrentCarID());
+        if (record == nullptr || xp <= 0) return 0;
+        CarData updated = *record;
+        updated.tuningExperience += xp;
+        const int gained = updated.tuningExperience / 100;
+        updated.tuningPoints += gained;
+        updated.tuningExperience %= 100;
+        playerCarList.PushNewCarState(updated);
+        return gained;
+    };
 }
 
 }  // namespace sr

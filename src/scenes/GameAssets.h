@@ -36,6 +36,7 @@ namespace sr {
 class Engine;
 class Renderer;
 class HighwayBattleAssets;
+struct FreeDriveSceneAssets;
 
 /// How the game's long-lived data is found.
 struct GameAssetsOptions {
@@ -105,6 +106,8 @@ private:
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
     /// Loads the cups and joins the tournament to the boot, the wallets and the matchmaker.
     bool LinkTournaments(std::string& error);
+    /// How a free drive pays its experience and milestone cash.
+    void LinkFreeDriveRewards(FreeDriveSceneAssets& scene);
 };
 
 }  // namespace sr

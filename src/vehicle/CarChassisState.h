@@ -17,16 +17,16 @@ struct CarChassisState {
     /// activated; a later swap of the handling leaves it. Typically 25.
     float orgSteerAngle = 25.0f;
     float caliperRotationAngle = 0.0f;  ///< Angle last given to the front wheels (degrees, + right).
-    Transform* steeringDirection =
-        nullptr;  ///< Marker "Steering Direction", made on the first controlled step.
-    Transform* velocityDirection =
-        nullptr;                   ///< Marker "Velocity Direction", made on the first controlled step.
+    /// Marker "Steering Direction", made on the first controlled step.
+    Transform* steeringDirection = nullptr;
+    /// Marker "Velocity Direction", made on the first controlled step.
+    Transform* velocityDirection = nullptr;
     bool wheelsContacted = false;  ///< At least one wheel touched the ground in the last step.
     /// Yaw rate (degrees per second, + turning right) times the forward speed
     /// in m/s clamped to -1..1, so it fades out at a standstill and flips in reverse.
     float velocityAngle = 0.0f;
-    float currSteerAngle =
-        0.0f;  ///< Angle from the velocity marker to the steering marker (degrees, + right).
+    /// Angle from the velocity marker to the steering marker (degrees, + right).
+    float currSteerAngle = 0.0f;
     /// Angle between the body's velocity and its forward axis (degrees, signed
     /// like `currSteerAngle`); 0 when standing.
     float rawDriftAngle = 0.0f;

@@ -8,8 +8,8 @@ namespace sr {
 /// CarDrivetrain update it every frame and physics step, and the dashboard,
 /// the sounds and the bot read it.
 struct CarDrivetrainState {
-    static constexpr int kSlipSamples =
-        100;  ///< One sample a frame: about 2 s of history at 50 frames a second.
+    /// One sample a frame: 100 frames of history (1.7 s at 60 frames a second).
+    static constexpr int kSlipSamples = 100;
 
     bool cutGas = false;          ///< The hard rev cut is on (no throttle, clutch open).
     bool engineRunning = false;   ///< The engine turns (from 1 s into the start routine).

@@ -26,8 +26,8 @@ public:
     GameObject* allContactParticles = nullptr;       ///< Child "All Contact Particles", parent of the pool.
     OneShotSound* crashSound = nullptr;        ///< Last crash sound made (destroyed when it has played).
     OneShotSound* engineStartSound = nullptr;  ///< Last engine-start sound made.
-    InteriorSwitcher* interiorSwitcher =
-        nullptr;                            ///< The car's interior; the one on the same object when not set.
+    /// The car's interior; the one on the same object when not set.
+    InteriorSwitcher* interiorSwitcher = nullptr;
     CarLights* lightsController = nullptr;  ///< The car's lights; the one on the same object when not set.
 
     /// At the car's activation: finds the interior and the lights when they are

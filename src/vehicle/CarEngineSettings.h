@@ -9,8 +9,8 @@ struct CarEngineSettings {
     /// Peak engine torque (N·m) before the torque curve shapes it by rpm; the
     /// setup's torque. Typically 150 (small four) to 950 (big V8 at full stage).
     float engineTorque = 0.0f;
-    float minEngineRPM =
-        800.0f;  ///< Idle speed (rpm): a running engine never turns slower. Typically 650..1000.
+    /// Idle speed (rpm): a running engine never turns slower. Typically 650..1000.
+    float minEngineRPM = 800.0f;
     /// Rev limit (rpm): the torque fades out over its last 5 % and the hard cut
     /// engages at 105 % of it. The setup's limit; typically 5200..9500.
     float maxEngineRPM = 0.0f;

@@ -83,26 +83,28 @@ public:
     std::function<void()> OnAfterFixedUpdate;
 
     // --- views ---
-    Transform* SteeringWheel =
-        nullptr;  ///< Steering-wheel model inside the car (optional); rolls with the wheels.
+    /// Steering-wheel model inside the car (optional); rolls with the wheels.
+    Transform* SteeringWheel = nullptr;
     /// The race camera shows the car from inside (the touch controls recolour for it).
     bool interiorView = false;
 
     // --- lifecycle ---
-    float SpawnVelocity =
-        0.0f;  ///< Forward speed given when placed (m/s, + forward). The spawner's; typically 0..30.
-    float minimumCollisionForce =
-        3.0f;                   ///< Relative speed (m/s) below which a collision is ignored. Typically 3.
-    int carCollidersLayer = 8;  ///< Layer of the wheel objects and the body colliders (8: cars).
+    /// Forward speed given when placed (m/s, + forward). The spawner's; typically 0..30.
+    float SpawnVelocity = 0.0f;
+    /// Relative speed (m/s) below which a collision is ignored. Typically 3.
+    float minimumCollisionForce = 3.0f;
+    int carCollidersLayer = 8;              ///< Layer of the wheel objects and the body colliders (8: cars).
     GameObject* collidersHolder = nullptr;  ///< Parent of the body colliders.
     bool enableCarTransparent = true;       ///< Whether the visuals may move to the see-through layer.
     GameObject* CarBody = nullptr;  ///< Its transforms are collected at activation into `CarBodyObjects`.
-    std::vector<Transform*> CarBodyObjects;
+    std::vector<Transform*> CarBodyObjects;  ///< Every transform under `CarBody`, for the see-through layer.
     GameObject* WheelTransformsHolder = nullptr;  ///< Parent of the four wheel model holders.
     GameObject* BrakesHolder = nullptr;           ///< Parent of the brake models.
     Transform* CameraRotationCenter = nullptr;    ///< Camera pivot between the axles, made on demand.
     Transform* COM = nullptr;                     ///< Centre-of-mass marker.
     RaceCamera* carCamera = nullptr;              ///< The scene's race camera, found at activation.
+    /// Optional observers: a collision that counts (past `minimumCollisionForce`), its end, and
+    /// entering and leaving a trigger.
     std::function<void(const Collision&)> onCollisionEnter;
     std::function<void(const Collision&)> onCollisionExit;
     std::function<void(Collider&)> onTriggerEnter;
