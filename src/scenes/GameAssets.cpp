@@ -30,6 +30,22 @@ GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
 
 GameAssets::~GameAssets() = default;
 
+void GameAssets::ConnectProgression() {
+    trackDatabase = TrackDatabase::FromDefinitions(highwayBattles->tracks);
+    for (const TrackData& track : trackDatabase.TracksList) trackMilestoneList.AddTrack(track.TrackName);
+    bootSaveHooks.initializeTrackStates = [this] { trackMilestoneList.InitializeTrackStates(); };
+    bootSaveHooks.loadTrackInventory = [this] { tracksInventory.LoadFromSave(); };
+
+    RaceRewardAssets& rewards = highwayBattles->rewards;
+    rewards.store = &store;
+    rewards.creditsData = &playerCredits;
+    rewards.diamondsData = &playerDiamonds;
+    rewards.winStreakData = &winStreakData;
+    rewards.carTuningExperienceManager = &carTuningExperince;
+    rewards.racerLevelBalance = &racerLevelBalance;
+    rewards.rewardsConfigHolder = &rewardsConfigHolder;
+}
+
 std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsOptions& options,
                                                std::string& error) {
     const std::filesystem::path root =
@@ -51,6 +67,7 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
                                                                  HandlingModeSettings::PlayerAssetFile, error))
         return nullptr;
     if (!assets->LinkTournaments(error)) return nullptr;
+    assets->ConnectProgression();
     return assets;
 }
 

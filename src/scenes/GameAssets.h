@@ -26,7 +26,14 @@
 #include "platform/store/PrefStore.h"
 #include "progression/PlayerCreditsData.h"
 #include "progression/PlayerDiamondsData.h"
+#include "progression/DefaultTracksList.h"
 #include "progression/PlayerTournamentTicketsData.h"
+#include "progression/PlayersTrackInventory.h"
+#include "progression/RacerLevelBalance.h"
+#include "progression/RewardsConfigHolder.h"
+#include "progression/TrackDatabase.h"
+#include "progression/TrackMilestoneList.h"
+#include "progression/WinStreakData.h"
 #include "tournament/TournamentManager.h"
 #include "tuning/CarTuningExperinceManager.h"
 #include "vehicle/InputSettingsManager.h"
@@ -80,6 +87,13 @@ public:
     PlayerDiamondsData playerDiamonds;
     PlayerTournamentTicketsData playerTournamentTickets;
     WinrateDifficultyManager winrateDifficultyManager;
+    RewardsConfigHolder rewardsConfigHolder;
+    RacerLevelBalance racerLevelBalance{rewardsConfigHolder};
+    WinStreakData winStreakData{store};
+    TrackDatabase trackDatabase;  ///< every track, from the authored track files
+    DefaultTracksList defaultTracksList;
+    PlayersTrackInventory tracksInventory{store, defaultTracksList};
+    TrackMilestoneList trackMilestoneList{store};  ///< one ring per track
     TournamentManager tournamentManager;  ///< the cups, their counters and the run in progress
     InputSettingsManager inputSettingsManager;
     CameraModeSettings cameraModeSettings;
@@ -103,6 +117,8 @@ public:
     std::unique_ptr<HighwayBattleAssets> highwayBattles;
 
 private:
+    /// Tracks, milestones and rewards once the tracks are loaded; the boot's store hooks.
+    void ConnectProgression();
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
     /// Loads the cups and joins the tournament to the boot, the wallets and the matchmaker.
     bool LinkTournaments(std::string& error);

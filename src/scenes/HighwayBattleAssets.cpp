@@ -36,10 +36,9 @@ HighwayBattleSceneAssets HighwayBattleAssets::SceneAssets() {
     a.botHandlingModeSettings = &botHandlingModeSettings;
     a.raceInitialized = &raceInitialized;
     a.tournamentManager = tournamentManager;
-    a.credits = credits;
-    a.diamonds = diamonds;
     // A battle loaded while a cup run is in progress is that run's next battle.
     a.tournamentActive = tournamentManager != nullptr && tournamentManager->isTournamentActive();
+    a.rewards = rewards;
     return a;
 }
 

@@ -65,6 +65,8 @@ public:
     ArchitectureTools::Events::VoidEvent raceInitialized;
     /// The tournament whose run decides a battle's opponent source (set by the game's assets; may be null).
     TournamentManager* tournamentManager = nullptr;
+    /// What battle results pay into, set by the game's assets once they exist.
+    RaceRewardAssets rewards;
     WalletData* credits = nullptr;   ///< the cash wallet battle results pay into (set by the game's assets)
     WalletData* diamonds = nullptr;  ///< the gem wallet
     /// How a free drive on track `index` pays: the rewards' multipliers and the

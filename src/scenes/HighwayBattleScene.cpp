@@ -72,10 +72,14 @@ void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const Highwa
 
     GameObject& sessionObject = scene.CreateGameObject(kSessionObject);
     auto& results = sessionObject.AddComponent<RaceResultController>();
+    results.rewards = assets.rewards;
+    results.playerCarList = assets.playerCarList;
+    results.winrateDifficultyManager = assets.winrateDifficultyManager;
+    results.matchMaker = assets.matchMaker;
+    results.meetupManager = assets.meetupManager;
     results.isTournament = assets.tournamentActive;
+    results.PreRaceSceneName = road.definition.PreBattleSceneName;
     results.tournamentManager = assets.tournamentManager;
-    results.creditsData = assets.credits;
-    results.diamondsData = assets.diamonds;
     auto& drivingEvents = sessionObject.AddComponent<DrivingEventsManager>();
     drivingEvents.winrateDifficultyManager = assets.winrateDifficultyManager;
     auto& match = sessionObject.AddComponent<HighwayBattleMatchController>();

@@ -1,64 +1,63 @@
 #include "tuning/CarTuningExperienceDisplayController.h"
 
-#include <algorithm>
-#include <spdlog/fmt/fmt.h>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
+#include "progression/WalletDisplayController.h"
 #include "tuning/CarTuningExperinceManager.h"
 
 namespace sr {
 
+namespace {
+constexpr const char* kCountRoutine = "count";
+}
+
 void CarTuningExperienceDisplayController::Start() {
-    if (AutoUpdateOnStart) UpdateDisplay(true, 0.2f);
+    if (AutoUpdateOnStart) UpdateDisplay(true, ChangeAnimationLength);
 }
 
 void CarTuningExperienceDisplayController::OnEnable() {
-    if (carTuningExperienceManager == nullptr) return;
-    subscription_ = carTuningExperienceManager->CurrentCarTuningPointsChanged.Subscribe([this] { UpdateDisplay(false, 0.2f); });
-    // The current car may have changed while the display was hidden.
-    UpdateDisplay(true, 0.0f);
+    if (carTuningExperienceManager == nullptr || subscription_ != 0) return;
+    subscription_ = carTuningExperienceManager->CurrentCarTuningPointsChanged.Subscribe(
+        [this] { UpdateDisplay(false, ChangeAnimationLength); });
 }
 
 void CarTuningExperienceDisplayController::OnDisable() {
     if (carTuningExperienceManager != nullptr && subscription_ != 0)
         carTuningExperienceManager->CurrentCarTuningPointsChanged.Unsubscribe(subscription_);
     subscription_ = 0;
-    counting_ = false;
 }
 
 void CarTuningExperienceDisplayController::UpdateDisplay(bool instantUpdate, float animationLength) {
     if (carTuningExperienceManager == nullptr) return;
-    if (instantUpdate || animationLength <= 0.0f) {
-        counting_ = false;
-        CurrentCarTuningPoints = carTuningExperienceManager->GetCurrentCarTuningPoints();
-        Write(CurrentCarTuningPoints);
+    if (instantUpdate) {
+        Show(carTuningExperienceManager->GetCurrentCarTuningPoints());
         return;
     }
-    counting_ = true;
-    from_ = CurrentCarTuningPoints;
-    elapsed_ = 0.0f;
-    duration_ = animationLength;
+    StopRoutine(kCountRoutine);
+    StartRoutine(Count(CurrentCarTuningPoints, animationLength), kCountRoutine);
 }
 
-void CarTuningExperienceDisplayController::Update() {
-    if (!counting_ || carTuningExperienceManager == nullptr) return;
-    const int target = carTuningExperienceManager->GetCurrentCarTuningPoints();
-    if (elapsed_ > duration_) {
-        counting_ = false;
-        CurrentCarTuningPoints = target;
-        Write(target);
-        return;
+void CarTuningExperienceDisplayController::UpdateWithDataByCarId(std::string_view carId) {
+    if (carTuningExperienceManager == nullptr) return;
+    Show(carTuningExperienceManager->GetCarTuningPointsByCarId(carId));
+}
+
+Routine CarTuningExperienceDisplayController::Count(int32_t start, float duration) {
+    float elapsed = 0.0f;
+    while (elapsed <= duration) {
+        elapsed += engine().time().unscaledDeltaTime();
+        const float t = duration > 0.0f ? elapsed / duration : 1.0f;
+        Show(WalletDisplayController::RollValue(start, carTuningExperienceManager->GetCurrentCarTuningPoints(), t));
+        co_await NextFrame();
     }
-    elapsed_ += engine().time().unscaledDeltaTime();
-    const float p = std::clamp(elapsed_ / duration_, 0.0f, 1.0f);
-    const float eased = 1.0f - (1.0f - p) * (1.0f - p) * (1.0f - p);
-    CurrentCarTuningPoints = static_cast<int>(static_cast<float>(from_) + static_cast<float>(target - from_) * eased);
-    Write(CurrentCarTuningPoints);
+    Show(carTuningExperienceManager->GetCurrentCarTuningPoints());
 }
 
-void CarTuningExperienceDisplayController::Write(int points) {
-    if (CarTuningPoints != nullptr) CarTuningPoints->text = fmt::format("{} RP", points);
+void CarTuningExperienceDisplayController::Show(int32_t points) {
+    CurrentCarTuningPoints = points;
+    if (CarTuningPoints != nullptr) CarTuningPoints->text = std::to_string(points);
 }
 
 }  // namespace sr
