@@ -11,6 +11,7 @@
 #include "camera/CameraModeSettings.h"
 #include "car/CarCatalogue.h"
 #include "car/PlayerCarList.h"
+#include "garage/CarPictureCache.h"
 #include "matchmaking/WinrateDifficultyManager.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/resources/ResourceLoader.h"
@@ -40,6 +41,7 @@
 namespace sr {
 
 class Engine;
+class Renderer;
 class HighwayBattleAssets;
 struct FreeDriveSceneAssets;
 
@@ -78,6 +80,9 @@ public:
 
     PlayerCarList playerCarList;
     CarTuningExperinceManager carTuningExperince{playerCarList};  ///< research points of the garage's cars
+    CarPictureCache carPictures;  ///< the car list's pictures, made once per look
+    /// The window's renderer while there is one (pictures drawn offscreen); null headless.
+    Renderer* renderer = nullptr;
     PlayerCreditsData playerCredits;
     PlayerDiamondsData playerDiamonds;
     PlayerTournamentTicketsData playerTournamentTickets;
