@@ -35,7 +35,8 @@ BattleSetup::BattleSetup(std::unique_ptr<Data> data) : data_(std::move(data)) {}
 BattleSetup::~BattleSetup() = default;
 
 std::unique_ptr<BattleSetup> BattleSetup::Boot(Engine& engine, const std::filesystem::path& dataDir,
-                                               const std::string& deviceProfile, std::string& error) {
+                                               const std::string& deviceProfile, std::string& error,
+                                               const GarageSceneOptions* garage) {
     auto d = std::make_unique<Data>();
     d->engine = &engine;
     GameAssetsOptions options;
@@ -47,6 +48,7 @@ std::unique_ptr<BattleSetup> BattleSetup::Boot(Engine& engine, const std::filesy
         error = "no track could be loaded";
         return nullptr;
     }
+    if (garage != nullptr) d->game->garageOptions = *garage;
     if (!RunBootChain(engine, *d->game, kBootTimeout)) {
         error = "the start-up did not reach the garage";
         return nullptr;

@@ -11,6 +11,7 @@ namespace sr {
 class Engine;
 class GameAssets;
 class RaceSoundBank;
+struct GarageSceneOptions;
 struct HighwayBattlePresentationOptions;
 
 /// The game booted on an engine and ready to race a highway battle, for the
@@ -24,8 +25,10 @@ public:
     /// Boots the save in `dataDir` on `engine` (which needs its physics world
     /// before a battle is loaded). Null with `error` set when the game's data
     /// is malformed or the start-up does not finish.
+    /// `garage` is how the garage the boot ends in is run (its input and ways out); none: headless defaults.
     static std::unique_ptr<BattleSetup> Boot(Engine& engine, const std::filesystem::path& dataDir,
-                                             const std::string& deviceProfile, std::string& error);
+                                             const std::string& deviceProfile, std::string& error,
+                                             const GarageSceneOptions* garage = nullptr);
     ~BattleSetup();
     BattleSetup(const BattleSetup&) = delete;
     BattleSetup& operator=(const BattleSetup&) = delete;
