@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 
+#include "app/AutomateCommand.h"
 #include "app/BootCommand.h"
 #include "app/GameRunner.h"
 #include "app/PrefsCommand.h"
@@ -43,6 +45,9 @@ struct Subcommand {
 
 const std::vector<Subcommand>& Subcommands() {
     static const std::vector<Subcommand> commands = {
+        {"automate",
+         "play the game from a script of player steps (SCRIPT, --out DIR, --size WxH); offscreen without a display",
+         RunAutomateCommand},
         {"boot", "run the start-up headless up to the garage and print the save mode it chose", RunBootCommand},
         {"prefs", "list, get KEY or set KEY VALUE [--int] in the data folder's preference store", RunPrefsCommand},
         {"race", "a highway battle in a window against the current rival (--track NAME, --car ID)", RunRaceCommand},
@@ -117,6 +122,11 @@ int RunCommandLine(const std::vector<std::string>& args) {
             options.window.fullscreen = true;
         } else if (arg == "--data-dir") {
             if (!value(text) || text.empty()) return UsageError("--data-dir needs a folder");
+            std::error_code error;
+            const auto type = std::filesystem::status(text, error).type();
+            if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none &&
+                type != std::filesystem::file_type::directory)
+                return UsageError("--data-dir '" + text + "' is not a folder");
             options.dataDir = text;
         } else if (arg == "--seed") {
             std::uint64_t seed = 0;

@@ -8,6 +8,7 @@
 namespace sr {
 
 void FramePresenter::OnFrameEnd(Engine& engine) {
+    if (!drawFrames) return;
     const RenderViewport viewport{0, context_.drawableWidth(), context_.drawableHeight()};
     renderer_.RenderScenes(engine.scenes(), viewport);
     ui_.Draw(engine.scenes().activeScene(), &engine.scenes().persistentScene(), viewport,

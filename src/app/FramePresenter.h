@@ -17,6 +17,9 @@ public:
 
     void OnFrameEnd(Engine& engine) override;
 
+    /// False: frames are not drawn (an offscreen run that nobody sees draws only the pictures it takes).
+    bool drawFrames = true;
+
 private:
     GraphicsContext& context_;
     Renderer& renderer_;

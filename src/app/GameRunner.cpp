@@ -4,6 +4,10 @@
 
 namespace sr {
 
-int RunGame(const GlobalOptions& options) { return RunRaceCommand(options, {}); }
+int RunGame(const GlobalOptions& options) { return RunGame(options, RaceRunControl{}); }
+
+int RunGame(const GlobalOptions& options, const RaceRunControl& control) {
+    return RunRace(options, {}, control);
+}
 
 }  // namespace sr

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/RaceCommand.h"
 
 namespace sr {
 
@@ -8,5 +9,8 @@ namespace sr {
 /// a display a highway battle in a window; without one (or with --headless) a
 /// headless battle whose outcome is printed, saying so.
 int RunGame(const GlobalOptions& options);
+/// The same under a run control: tests bound it, and the scripted player
+/// (`control.driver`) plays the windowed game in place of its real-time loop.
+int RunGame(const GlobalOptions& options, const RaceRunControl& control);
 
 }  // namespace sr

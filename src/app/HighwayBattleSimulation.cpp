@@ -212,8 +212,9 @@ std::unique_ptr<HighwayBattleSimulation> HighwayBattleSimulation::Create(
     data->winrate->Initialize();
     data->trafficDensity = std::make_unique<TrafficDensityConfigManager>(data->winrate.get());
     if (!PathControllerAiSettingsLoader::Load(data->resources, data->pathSettings, error)) return nullptr;
-    data->botHandling.Load(data->resources, HandlingModeSettings::BotAssetFile);
-    data->playerHandling.Load(data->resources, HandlingModeSettings::PlayerAssetFile);
+    if (!data->botHandling.Load(data->resources, HandlingModeSettings::BotAssetFile, error) ||
+        !data->playerHandling.Load(data->resources, HandlingModeSettings::PlayerAssetFile, error))
+        return nullptr;
     return std::unique_ptr<HighwayBattleSimulation>(new HighwayBattleSimulation(std::move(data)));
 }
 

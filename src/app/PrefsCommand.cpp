@@ -39,20 +39,28 @@ int RunPrefsCommand(const GlobalOptions& options, const std::vector<std::string>
 
     const auto dataDir = DataDirectory::Resolve(
         options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
-    PrefStore store(PrefStore::FileIn(dataDir));
-    if (list) {
-        for (const std::string& key : store.Keys()) std::cout << key << '\t' << store.GetString(key) << '\n';
-        return kExitOk;
-    }
-    if (get) {
-        if (!store.HasKey(args[1])) return kExitFailure;
+    const std::filesystem::path file = PrefStore::FileIn(dataDir);
+    if (list || get) {
+        // Looking never changes the store: no journal switch, no repair, no move.
+        PrefStore store(file, PrefStore::Access::ReadOnly);
+        if (list) {
+            for (const std::string& key : store.Keys()) std::cout << key << '\t' << store.GetString(key) << '\n';
+            return kExitOk;
+        }
+        if (!store.HasKey(args[1])) {
+            std::cerr << "streetracer: prefs: no key '" << args[1] << "' in " << file.string() << "\n";
+            return kExitFailure;
+        }
         std::cout << store.GetString(args[1]) << '\n';
         return kExitOk;
     }
-    if (asInt) {
-        store.SetInt(args[1], intValue);
-    } else {
-        store.SetString(args[1], args[2]);
+    PrefStore store(file);
+    const bool stored = asInt ? store.SetInt(args[1], intValue) : store.SetString(args[1], args[2]);
+    if (!stored) {
+        const std::string why = store.SaveProblem().empty() ? "the write failed" : store.SaveProblem();
+        std::cerr << "streetracer: prefs: '" << args[1] << "' was not saved to " << file.string() << ": " << why
+                  << "\n";
+        return kExitFailure;
     }
     return kExitOk;
 }

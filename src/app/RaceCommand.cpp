@@ -5,6 +5,7 @@
 
 #include "app/BattleSetup.h"
 #include "app/BootCommand.h"
+#include "app/GameDriver.h"
 #include "app/SimBattleCommand.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -53,7 +54,7 @@ std::string Parse(const std::vector<std::string>& args, RaceArgs& out) {
 
 /// The windowed battle: the boot, the global input listener, the battle scene, the loop.
 int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const RaceArgs& race,
-                    const WindowedRunLimits& limits) {
+                    const RaceRunControl& control) {
     Engine& engine = window.engine();
     const std::filesystem::path dataDir = DataDirectory::Resolve(
         options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
@@ -103,9 +104,10 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     std::cout << "Racing " << setup->currentCarId() << " on " << setup->TrackName(trackIndex)
               << " (Esc pauses, C switches the view)\n";
     engine.scenes().LoadScene(sceneName);
-    const WindowedRunResult result = window.Run(limits);
+    const int status =
+        control.driver != nullptr ? control.driver->Play(window, game) : window.Run(control.limits).exitStatus;
     engine.scenes().UnloadAll();  // the scene's bodies go before the physics world does
-    return result.exitStatus;
+    return status;
 }
 
 }  // namespace
@@ -134,8 +136,12 @@ int RunRace(const GlobalOptions& options, const std::vector<std::string>& args,
     const bool headless = options.headless || !(control.assumeDisplay || DisplayAvailable());
     if (!headless) {
         if (auto window = GameWindow::Open(options, error))
-            return RunWindowedRace(*window, options, race, control.limits);
+            return RunWindowedRace(*window, options, race, control);
         Log::Warningf("Cannot open a window: {}", error);
+        if (control.driver != nullptr) {
+            std::cerr << "streetracer: cannot open a window: " << error << "\n";
+            return kExitFailure;
+        }
         std::cout << "Running headless (no window could be opened): one battle, the car driving itself.\n";
     } else {
         std::cout << "Running headless" << (options.headless ? "" : " (no display found)")

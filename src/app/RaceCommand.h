@@ -8,6 +8,8 @@
 
 namespace sr {
 
+class GameDriver;
+
 /// `streetracer race [--track NAME] [--car ID]`: boots the game and goes
 /// straight into a highway battle against the current rival on that track,
 /// played in a window with the keyboard or a game controller (the on-screen
@@ -21,6 +23,9 @@ int RunRaceCommand(const GlobalOptions& options, const std::vector<std::string>&
 struct RaceRunControl {
     WindowedRunLimits limits;
     bool assumeDisplay = false;  ///< open the window even when no display is named
+    /// Plays the window in place of the real-time loop; with a driver a window
+    /// that cannot be opened is a failure, never a headless battle instead.
+    GameDriver* driver = nullptr;
 };
 int RunRace(const GlobalOptions& options, const std::vector<std::string>& args,
             const RaceRunControl& control);

@@ -12,6 +12,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/MergedInputSource.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/QualitySettings.h"
@@ -48,6 +50,8 @@ struct GameWindow::Parts {
     UiRenderer ui;
     QualitySettings quality;
     std::unique_ptr<SdlInputSource> source;
+    ScriptedInputSource scripted;
+    std::unique_ptr<MergedInputSource> merged;
     std::unique_ptr<InputSystem> input;
     UiEventSystem uiEvents;
     std::unique_ptr<UiInputModule> uiInput;
@@ -77,7 +81,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GlobalOptions& options, std::
     p->quality.levelChanged.Subscribe([applyQuality](int, bool) { applyQuality(); });
 
     p->source = std::make_unique<SdlInputSource>(p->context->window());
-    p->input = std::make_unique<InputSystem>(*p->source);
+    p->merged = std::make_unique<MergedInputSource>(*p->source, p->scripted);
+    p->input = std::make_unique<InputSystem>(*p->merged);
     p->input->settings.mouseAsTouch = options.device.value_or("desktop") == "phone";
     p->input->SetScreenSize(Vector2(static_cast<float>(p->context->drawableWidth()),
                                     static_cast<float>(p->context->drawableHeight())));
@@ -105,6 +110,22 @@ InputSystem& GameWindow::input() { return *parts_->input; }
 AudioSystem& GameWindow::audio() { return parts_->audio; }
 Renderer& GameWindow::renderer() { return parts_->renderer; }
 GraphicsContext& GameWindow::context() { return *parts_->context; }
+UiRenderer& GameWindow::ui() { return parts_->ui; }
+ScriptedInputSource& GameWindow::scriptedInput() { return parts_->scripted; }
+void GameWindow::SetDrawFrames(bool draw) { parts_->presenter->drawFrames = draw; }
+
+void GameWindow::StepFrame(std::int64_t deltaMicros) {
+    Parts& p = *parts_;
+    // The screen the UI and the touch areas are laid out for follows the window's size.
+    p.input->SetScreenSize(Vector2(static_cast<float>(p.context->drawableWidth()),
+                                   static_cast<float>(p.context->drawableHeight())));
+    p.engine->RunFrame(deltaMicros);
+    if (escapeQuits && p.input->GetKeyDown(Key::Escape)) p.engine->RequestQuit();
+    if (p.input->GetKeyDown(Key::F3)) p.showStats = !p.showStats;
+    const Vector2 mouse = p.input->mousePosition();
+    p.ui.SetDebugMouse(Vector2(mouse.x, p.input->screenSize().y - mouse.y),
+                       p.input->GetMouseButton(MouseButton::Left));
+}
 
 WindowedRunResult GameWindow::Run(const WindowedRunLimits& limits) {
     Parts& p = *parts_;
@@ -116,16 +137,8 @@ WindowedRunResult GameWindow::Run(const WindowedRunLimits& limits) {
         const auto now = Clock::now();
         const auto delta = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
         last = now;
-        // The screen the UI and the touch areas are laid out for follows the window's size.
-        p.input->SetScreenSize(Vector2(static_cast<float>(p.context->drawableWidth()),
-                                       static_cast<float>(p.context->drawableHeight())));
-        p.engine->RunFrame(result.frames == 0 ? 0 : delta);
+        StepFrame(result.frames == 0 ? 0 : delta);
         ++result.frames;
-        if (escapeQuits && p.input->GetKeyDown(Key::Escape)) p.engine->RequestQuit();
-        if (p.input->GetKeyDown(Key::F3)) p.showStats = !p.showStats;
-        const Vector2 mouse = p.input->mousePosition();
-        p.ui.SetDebugMouse(Vector2(mouse.x, p.input->screenSize().y - mouse.y),
-                           p.input->GetMouseButton(MouseButton::Left));
         if (limits.maxFrames > 0 && result.frames >= limits.maxFrames) break;
         // Without vsync, keep to the target frame rate instead of spinning.
         if (!p.context->vsyncActive() && p.quality.targetFrameRate() > 0) {

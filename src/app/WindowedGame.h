@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ class Engine;
 class GraphicsContext;
 class InputSystem;
 class Renderer;
+class ScriptedInputSource;
 class UiRenderer;
 
 /// Bounds a windowed run (tests run a few frames and stop).
@@ -31,8 +33,9 @@ struct WindowedRunResult {
 /// renderer and UI renderer, input (keyboard, mouse, touches, game
 /// controllers; the mouse is a finger in the phone profile), UI pointer
 /// routing, sound and the engine that drives them. `Run` runs the loop at
-/// real time until the window is closed or the engine is asked to quit. F3
-/// shows the frame's draw statistics.
+/// real time until the window is closed or the engine is asked to quit; a
+/// scripted player steps the frames itself (`StepFrame`) and feeds its
+/// events through `scriptedInput`. F3 shows the frame's draw statistics.
 class GameWindow {
 public:
     /// Opens the window; null, with the reason in `error`, when none can be had.
@@ -46,11 +49,21 @@ public:
     AudioSystem& audio();
     Renderer& renderer();
     GraphicsContext& context();
+    UiRenderer& ui();
+    /// Events queued here reach the input system after the window's own, each
+    /// frame, and take the path a player's input takes from there.
+    ScriptedInputSource& scriptedInput();
+
+    /// Whether each frame is drawn and shown (on unless a scripted player turns it off).
+    void SetDrawFrames(bool draw);
 
     /// Esc quits (the demo); games that pause on Esc turn it off.
     bool escapeQuits = true;
 
     WindowedRunResult Run(const WindowedRunLimits& limits = {});
+    /// One frame of the loop that took `deltaMicros` (the screen size follows
+    /// the window, then the engine's frame, then the window's own keys).
+    void StepFrame(std::int64_t deltaMicros);
 
 private:
     struct Parts;

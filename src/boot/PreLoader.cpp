@@ -114,7 +114,50 @@ void PreLoader::OnAnalyticsInitialized() {
 }
 
 void PreLoader::InitializeSaveFileVersionFromStore() {
-    InitializeSave(refs_.store->GetInt(SaveFileVersionKey, 0));
+    PrefStore& store = *refs_.store;
+    // One write group for the whole initialization: a first launch or a
+    // migration killed halfway leaves nothing of itself, and the next launch
+    // starts it again from the same stored state.
+    PrefStore::WriteGroup group(store);
+    InitializeSave(ReadStoredVersion());
+    if (!group.Commit() && currentInitializationMode != InitializationMode::LoadSave)
+        Log::Errorf("Save initialization ({}) could not be stored; it runs again at the next launch",
+                    InitializationModeName(currentInitializationMode));
+}
+
+int PreLoader::ReadStoredVersion() {
+    PrefStore& store = *refs_.store;
+    constexpr int kUnreadable = std::numeric_limits<int>::min();
+    const bool present = store.HasKey(SaveFileVersionKey);
+    const int stored = present ? store.GetInt(SaveFileVersionKey, kUnreadable) : 0;
+    if (stored > 0) return stored;
+    if (!HoldsPlayerData()) {
+        if (present && stored != 0)
+            Log::Warningf("\"{}\" is unusable and the store holds no save; starting a new game", SaveFileVersionKey);
+        return 0;
+    }
+    // A version that is missing, 0, negative or not a number beside a player's
+    // cash, cars or records is damage to that one key: a new game over them, or
+    // a migration on a guess, would destroy the save. It is repaired as the
+    // current layout, which is what every save of this build holds.
+    const std::string found = !present               ? std::string("missing")
+                              : stored == kUnreadable ? "unreadable (\"" + store.GetString(SaveFileVersionKey) + "\")"
+                                                      : std::to_string(stored);
+    Log::Errorf("\"{}\" is {}, but the store holds a player's save; repairing it as version {} and keeping "
+                "everything",
+                SaveFileVersionKey, found, VERSION);
+    versionRepaired_ = true;
+    return VERSION;
+}
+
+bool PreLoader::HoldsPlayerData() const {
+    PrefStore& store = *refs_.store;
+    for (const char* key : {PlayerCreditsData::StoreKey, PlayerDiamondsData::StoreKey})
+        if (store.HasKey(key)) return true;
+    if (store.HasKey(PlayerCarList::BoughtCarsKey) || store.HasKey(PlayerCarList::CurrentCarKey)) return true;
+    for (const std::string& key : store.Keys())
+        if (key.starts_with(PlayerCarList::carDataPrefix)) return true;
+    return false;
 }
 
 void PreLoader::ChooseMode(int storedVersion) {
@@ -131,15 +174,14 @@ void PreLoader::ChooseMode(int storedVersion) {
         currentInitializationMode = InitializationMode::LoadSave;
         Log::Warningf("Save layout version {} is newer than this build's {}; loading it as it is",
                       storedVersion, VERSION);
-        return;
     }
-    if (storedVersion != VERSION) refs_.store->SetInt(SaveFileVersionKey, VERSION);
 }
 
 void PreLoader::InitializeSave(int storedVersion) {
     ChooseMode(storedVersion);
     Log::Infof("Save initialization: {}", InitializationModeName(currentInitializationMode));
     const bool newSave = currentInitializationMode == InitializationMode::CreateNewSave;
+    PrefStore& store = *refs_.store;
 
     if (newSave) {
         if (refs_.saveHooks.testDriveCreateNewSave) refs_.saveHooks.testDriveCreateNewSave();
@@ -147,6 +189,7 @@ void PreLoader::InitializeSave(int storedVersion) {
         refs_.playerDiamonds->CreateNewSave();
     } else {
         if (refs_.saveHooks.testDriveLoad) refs_.saveHooks.testDriveLoad();
+        CompleteWallets();
         refs_.playerCredits->Load();
         refs_.playerDiamonds->Load();
     }
@@ -156,18 +199,51 @@ void PreLoader::InitializeSave(int storedVersion) {
     refs_.playerCarList->InitializeAllUserCars(*refs_.defaultCarList);
     if (currentInitializationMode == InitializationMode::UpdateSave && prevVersion <= 1)
         MigrateResearchPoints();
-    if (newSave) CreateDefaultCar();
+    if (newSave || !HasUsableCar()) {
+        if (!newSave)
+            Log::Errorf("The save holds no car this build can use; giving it the starter car \"{}\"", DefaultCarId);
+        CreateDefaultCar(newSave);
+    }
     RestoreCurrentCar();
 
     refs_.opponentsList->UpdateAllCarStages();
     if (refs_.saveHooks.initializeTrackStates) refs_.saveHooks.initializeTrackStates();
     if (refs_.saveHooks.initializeCupStates) refs_.saveHooks.initializeCupStates();
     if (refs_.saveHooks.loadTrackInventory) refs_.saveHooks.loadTrackInventory();
+
+    // Last: the version says the save is complete, so it is written only once
+    // everything it promises is there (in the same write group).
+    if (storedVersion <= VERSION && (storedVersion != VERSION || versionRepaired_))
+        store.SetInt(SaveFileVersionKey, VERSION);
 }
 
-void PreLoader::CreateDefaultCar() {
+void PreLoader::CompleteWallets() {
+    // A balance missing from a save that exists can only be a first launch cut
+    // short before its wallets were written: they get a new game's amounts.
+    PrefStore& store = *refs_.store;
+    if (!store.HasKey(PlayerCreditsData::StoreKey)) {
+        Log::Errorf("The save has no \"{}\"; giving it a new game's amount", PlayerCreditsData::StoreKey);
+        refs_.playerCredits->CreateNewSave();
+    }
+    if (!store.HasKey(PlayerDiamondsData::StoreKey)) {
+        Log::Errorf("The save has no \"{}\"; giving it a new game's amount", PlayerDiamondsData::StoreKey);
+        refs_.playerDiamonds->CreateNewSave();
+    }
+}
+
+bool PreLoader::HasUsableCar() const {
+    const PlayerCarList& garage = *refs_.playerCarList;
+    return std::any_of(garage.boughtCarNamesList().begin(), garage.boughtCarNamesList().end(),
+                       [&](const std::string& id) {
+                           const CarData* record = garage.carDatabase().Find(id);
+                           return record != nullptr && record->isBought;
+                       });
+}
+
+void PreLoader::CreateDefaultCar(bool newSave) {
     PlayerCarList& garage = *refs_.playerCarList;
-    garage.ClearBoughtCars();
+    // A repaired save keeps the ids it lists (a newer build's cars come back there).
+    if (newSave) garage.ClearBoughtCars();
     garage.BuyCarById(DefaultCarId);
     garage.SetCurrentCarID(DefaultCarId);
     std::optional<CarSetupState> state = garage.GetCarSetupStateById(DefaultCarId);

@@ -104,9 +104,16 @@ private:
     void ContinueSystemsActivation(bool consentGiven);
     void OnAnalyticsInitialized();
 
+    /// The stored version; a missing or unusable one beside a player's data is repaired.
+    int ReadStoredVersion();
+    /// Any of the keys a started game writes: cash, gems, cars, the selected car.
+    bool HoldsPlayerData() const;
+    void CompleteWallets();
+    /// The garage holds at least one bought car this build knows.
+    bool HasUsableCar() const;
     void InitializeSave(int storedVersion);
     void ChooseMode(int storedVersion);
-    void CreateDefaultCar();
+    void CreateDefaultCar(bool newSave);
     void MigrateResearchPoints();
     void RestoreCurrentCar();
 
@@ -118,6 +125,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::uint64_t analyticsSubscription_ = 0;
     bool started_ = false;
+    bool versionRepaired_ = false;
 };
 
 }  // namespace sr

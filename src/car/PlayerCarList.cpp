@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "car/CarDataJson.h"
+#include "car/CarDataLimits.h"
 #include "car/CarList.h"
 #include "car/CarsExplorationReporter.h"
 #include "platform/core/Log.h"
@@ -32,25 +33,6 @@ std::string JoinBoughtList(const std::vector<std::string>& ids) {
     }
     return text;
 }
-
-/// Fields with a fixed range of values; an out-of-range stored value falls back.
-struct RangedField {
-    const char* name;
-    int32_t CarData::*field;
-    int min;
-    int max;
-};
-constexpr RangedField kRangedFields[] = {
-    {"suspensionStage", &CarData::suspensionStage, 0, CarData::MaxStage - 1},
-    {"brakesStage", &CarData::brakesStage, 0, CarData::MaxStage - 1},
-    {"weightStage", &CarData::weightStage, 0, CarData::MaxStage - 1},
-    {"gearboxStage", &CarData::gearboxStage, 0, CarData::MaxStage - 1},
-    {"boostStage", &CarData::boostStage, 0, CarData::MaxStage - 1},
-    {"engineStage", &CarData::engineStage, 0, CarData::MaxStage - 1},
-    {"nosStage", &CarData::nosStage, 0, CarData::MaxStage - 1},
-    {"frontRimSize", &CarData::frontRimSize, 0, 2},
-    {"rearRimSize", &CarData::rearRimSize, 0, 2},
-};
 
 }  // namespace
 
@@ -94,10 +76,13 @@ void PlayerCarList::BuyCarById(std::string_view carId) {
         Log::Errorf("PlayerCarList BuyCarById: no car \"{}\" in the garage", carId);
         return;
     }
+    // The record and the bought list change together or not at all.
+    PrefStore::WriteGroup group(store_);
     record->isBought = true;
     PushNewCarState(*record);
     boughtCarNamesList_.emplace_back(carId);
     SaveBoughtList();
+    group.Commit();
     if (reporter_ != nullptr) reporter_->CarBought(carId, static_cast<int>(boughtCarNamesList_.size()));
 }
 
@@ -172,7 +157,7 @@ CarData PlayerCarList::LoadStoredRecord(const CarData& defaultRecord) const {
                       defaultRecord.carId, key);
         return record;
     }
-    OrderedJson json = OrderedJson::parse(store_.GetString(key), nullptr, /*allow_exceptions=*/false);
+    OrderedJson json = ParseJsonText(store_.GetString(key), key);
     if (json.is_discarded() || !json.is_object()) {
         Log::Errorf("PlayerCarList: \"{}\" is not a JSON object; using the factory default record", key);
         return record;
@@ -186,14 +171,7 @@ CarData PlayerCarList::LoadStoredRecord(const CarData& defaultRecord) const {
         json.erase(field.substr(0, field.find('.')));
     }
     FromJsonValue(json, record, key);
-    for (const RangedField& ranged : kRangedFields) {
-        const int value = record.*ranged.field;
-        if (value < ranged.min || value > ranged.max) {
-            Log::Errorf("PlayerCarList: \"{}\": {} = {} is outside {}..{}; using the factory default {}", key,
-                        ranged.name, value, ranged.min, ranged.max, defaultRecord.*ranged.field);
-            record.*ranged.field = defaultRecord.*ranged.field;
-        }
-    }
+    CarDataLimits::Enforce(record, defaultRecord, key);
     if (record.carId != defaultRecord.carId) {
         Log::Errorf("PlayerCarList: \"{}\" names the car \"{}\"; using \"{}\"", key, record.carId,
                     defaultRecord.carId);

@@ -8,6 +8,7 @@
 #include "car/PlayerCarList.h"
 #include "matchmaking/MeetupConfigManager.h"
 #include "platform/core/Log.h"
+#include "tournament/TournamentManager.h"
 
 namespace sr {
 
@@ -80,6 +81,52 @@ const CarSetupState* MatchMaker::UpdateCurrentOpponentTournament(int raceIndex, 
     opponentsCarSetupState = preset->GetSetupState();
     opponentsCarSetupState->carData = opponentCarData_.get();
     return &*opponentsCarSetupState;
+}
+
+bool MatchMaker::RestoreOpponent(const std::string& carId, int stage) {
+    for (const CarPerformancePresetWrapper& preset : opponents_.AllCarStages()) {
+        if (preset.CarSpecs->CarId != carId || preset.StageIndex != stage) continue;
+        currentOpponentData = &preset;
+        opponentCarData_ = std::make_unique<CarData>(carId, random_);
+        opponentsCarSetupState = preset.GetSetupState();
+        opponentsCarSetupState->carData = opponentCarData_.get();
+        return true;
+    }
+    Log::Warningf("MatchMaker: the stored tournament opponent {} at stage {} is not in the catalogue", carId, stage);
+    return false;
+}
+
+const CarSetupState* MatchMaker::GetNewOpponent() {
+    if (tournamentManager == nullptr || !tournamentManager->isTournamentActive() ||
+        tournamentManager->CurrentCupData == nullptr) {
+        Log::Error("MatchMaker: GetNewOpponent with no tournament run in progress");
+        return nullptr;
+    }
+    const TournamentRunState& run = tournamentManager->currentRun();
+    const int stage = tournamentManager->currentWinStreak();
+    const bool storedIsOfThisStage = run.opponentForStreak == stage;
+    const bool storedIsPrevious = run.opponentForStreak >= 0 && run.opponentForStreak < stage;
+    // The stored opponent is this stage's (ask again, or a restart mid-stage) or the
+    // previous stage's, whose rating is the floor of this draw (lost from memory by a restart).
+    const bool inMemory = currentOpponentData != nullptr && opponentsCarSetupState &&
+                          currentOpponentData->CarSpecs->CarId == run.opponentCarId &&
+                          currentOpponentData->StageIndex == run.opponentStage;
+    if ((storedIsOfThisStage || storedIsPrevious) && !inMemory) RestoreOpponent(run.opponentCarId, run.opponentStage);
+    if (storedIsOfThisStage && opponentsCarSetupState) {
+        RefreshPlayerData();
+        return &*opponentsCarSetupState;
+    }
+    if (!storedIsPrevious) {
+        opponentsCarSetupState.reset();
+        currentOpponentData = nullptr;
+    }
+    const TournamentCupData& cup = *tournamentManager->CurrentCupData;
+    const CarSetupState* drawn = UpdateCurrentOpponentTournament(stage, cup.minPR, cup.maxPR);
+    if (drawn != nullptr) {
+        tournamentManager->SetStageOpponent(currentOpponentData->CarSpecs->CarId, currentOpponentData->StageIndex,
+                                            drawn->PerformanceRating);
+    }
+    return drawn;
 }
 
 }  // namespace sr

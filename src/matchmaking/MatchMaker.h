@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "car/CarBalanceCalculationTools.h"
 #include "car/CarData.h"
@@ -14,6 +15,7 @@ class CarPerformancePresetWrapper;
 class MeetupConfigManager;
 class PlayerCarList;
 class Random;
+class TournamentManager;
 class WinrateDifficultyManager;
 struct CarSpecs;
 
@@ -47,6 +49,12 @@ public:
     /// `cupMinPR`..`cupMaxPR`. A window without a preset leaves no opponent (logged).
     const CarSetupState* UpdateCurrentOpponentTournament(int raceIndex, int cupMinPR, int cupMaxPR);
 
+    /// The opponent of the run's current stage (`tournamentManager.currentWinStreak`):
+    /// drawn from the cup's range the first time a stage asks, then kept with the
+    /// run, so asking again or after a restart races the same car. Null (logged)
+    /// when no run is in progress or the window holds no preset.
+    const CarSetupState* GetNewOpponent();
+
     const CarSetupState* GetCurrentOpponent() const {
         return opponentsCarSetupState ? &*opponentsCarSetupState : nullptr;
     }
@@ -56,12 +64,16 @@ public:
     }
 
     WinrateDifficultyManager* winrateDifficultyManager;
+    TournamentManager* tournamentManager = nullptr;  ///< the run whose opponents are drawn
     const CarSpecs* playersCarSpecs = nullptr;
     std::optional<CarSetupState> playersCarSetupState;
     const CarPerformancePresetWrapper* currentOpponentData = nullptr;
     std::optional<CarSetupState> opponentsCarSetupState;  ///< the tournament opponent
 
 private:
+    /// Makes the preset of `carId` at `stage` the current opponent; false when the catalogue has none.
+    bool RestoreOpponent(const std::string& carId, int stage);
+
     const MeetupConfigManager& config_;
     const CarList& opponents_;
     Random& random_;

@@ -34,6 +34,8 @@ public:
     void CreateNewSave();
 
     const std::string& Key() const { return key_; }
+    /// The store the balance lives in (purchases open their write group on it).
+    PrefStore& store() const { return store_; }
     int NewSaveAmount() const { return newSaveAmount_; }
 
 protected:

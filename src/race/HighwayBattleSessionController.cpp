@@ -74,7 +74,7 @@ bool HighwayBattleSessionController::SpawnOpponent() {
     if (setup != nullptr) {
         // chosen by the caller
     } else if (tournamentActive) {
-        setup = matchMaker != nullptr ? matchMaker->GetCurrentOpponent() : nullptr;
+        setup = matchMaker != nullptr ? matchMaker->GetNewOpponent() : nullptr;
     } else {
         setup = meetupManager != nullptr ? meetupManager->GetSetupStateAtIndex(-1) : nullptr;
     }

@@ -17,6 +17,7 @@
 #include "tuning/CarTuningController.h"
 #include "vehicle/AeroSurface.h"
 #include "vehicle/CarDataController.h"
+#include "vehicle/CarEffects.h"
 #include "vehicle/CarLights.h"
 #include "vehicle/InertiaModifier.h"
 #include "vehicle/InteriorSwitcher.h"
@@ -41,7 +42,8 @@ WheelFrictionCurve FrontForwardTyre() { return {0.12f, 1.15f, 0.5f, 1.05f, 1.0f}
 WheelFrictionCurve RearForwardTyre() { return {0.12f, 1.65f, 0.5f, 1.6f, 1.0f}; }
 WheelFrictionCurve SidewaysTyre() { return {0.14f, 1.1f, 0.45f, 0.85f, 1.0f}; }
 
-GameObject& Child(Scene& scene, GameObject& parent, const std::string& name, const Vector3& local = Vector3(0.0f)) {
+GameObject& Child(Scene& scene, GameObject& parent, const std::string& name,
+                  const Vector3& local = Vector3(0.0f)) {
     GameObject& object = scene.CreateGameObject(name, &parent);
     object.SetLayer(parent.layer());
     object.transform().SetLocalPosition(local);
@@ -136,10 +138,9 @@ void CarObjectBuilder::BuildWheels() {
     GameObject& wheelModels = Child(scene_, *root_, "WheelModels");
     GameObject& brakes = Child(scene_, *root_, "Brakes");
     const std::array<const char*, 4> names = {"FL", "FR", "RL", "RR"};
-    const std::array<Vector3, 4> anchors = {Vector3(-c.halfTrack, c.attachY, c.frontAxleZ),
-                                            Vector3(c.halfTrack, c.attachY, c.frontAxleZ),
-                                            Vector3(-c.halfTrack, c.attachY, c.rearAxleZ),
-                                            Vector3(c.halfTrack, c.attachY, c.rearAxleZ)};
+    const std::array<Vector3, 4> anchors = {
+        Vector3(-c.halfTrack, c.attachY, c.frontAxleZ), Vector3(c.halfTrack, c.attachY, c.frontAxleZ),
+        Vector3(-c.halfTrack, c.attachY, c.rearAxleZ), Vector3(c.halfTrack, c.attachY, c.rearAxleZ)};
     for (std::size_t i = 0; i < 4; ++i) {
         const std::string name = names[i];
         GameObject& wheelObject = Child(scene_, *root_, name, anchors[i]);
@@ -154,12 +155,14 @@ void CarObjectBuilder::BuildWheels() {
         wheel.wheelCollider = &physics;
         wheel.isRightSide = (i % 2) == 1;
 
-        GameObject& model = Child(scene_, wheelModels, name + " Model", anchors[i] - Vector3(0.0f, c.attachY, 0.0f));
+        GameObject& model =
+            Child(scene_, wheelModels, name + " Model", anchors[i] - Vector3(0.0f, c.attachY, 0.0f));
         Child(scene_, model, "Rim");
         Child(scene_, model, "Tyre");
         wheel.wheelModel = &model.transform();
 
-        GameObject& brake = Child(scene_, brakes, name + " Brake", anchors[i] - Vector3(0.0f, c.attachY, 0.0f));
+        GameObject& brake =
+            Child(scene_, brakes, name + " Brake", anchors[i] - Vector3(0.0f, c.attachY, 0.0f));
         Child(scene_, brake, "Caliper");
         Child(scene_, brake, "Rotor");
         wheels_[i] = &wheel;
@@ -193,7 +196,8 @@ void CarObjectBuilder::BuildInterior() {
     auto& switcher = root_->AddComponent<InteriorSwitcher>();
     switcher.LowInterior = &Child(scene_, interior, "LowInterior");
     switcher.HighInterior = &Child(scene_, interior, "HighInterior");
-    switcher.LowSteeringWheel = &Child(scene_, interior, "LowSteeringWheel", Vector3(-0.37f, beltY, frontAxleZ - 1.1f));
+    switcher.LowSteeringWheel =
+        &Child(scene_, interior, "LowSteeringWheel", Vector3(-0.37f, beltY, frontAxleZ - 1.1f));
     switcher.HighSteeringWheel =
         &Child(scene_, interior, "HighSteeringWheel", Vector3(-0.37f, beltY + 0.08f, frontAxleZ - 1.1f));
     switcher.LowWindows = &Child(scene_, interior, "LowWindows");
@@ -207,9 +211,10 @@ void CarObjectBuilder::BuildInterior() {
 void CarObjectBuilder::BuildLights() {
     GameObject& lightsHolder = Child(scene_, *root_, "Lights");
     auto& lights = root_->AddComponent<CarLights>();
-    GameObject& frontLight =
-        Child(scene_, lightsHolder, "FrontLight", Vector3(0.0f, levels_.groundY + 0.65f, levels_.frontBumperZ));
-    frontLight.transform().SetLocalRotation(math::Euler(4.0f, 0.0f, 0.0f));  // aimed a little down at the road
+    GameObject& frontLight = Child(scene_, lightsHolder, "FrontLight",
+                                   Vector3(0.0f, levels_.groundY + 0.65f, levels_.frontBumperZ));
+    frontLight.transform().SetLocalRotation(
+        math::Euler(4.0f, 0.0f, 0.0f));  // aimed a little down at the road
     Light& beam = frontLight.AddComponent<Light>();
     beam.type = LightType::Spot;
     beam.range = 60.0f;
@@ -221,7 +226,8 @@ void CarObjectBuilder::BuildLights() {
 }
 
 void CarObjectBuilder::BuildBoostSound() {
-    GameObject& boostSound = Child(scene_, *root_, HasSupercharger(specs_) ? "SuperchargerSound" : "TurboSound");
+    GameObject& boostSound =
+        Child(scene_, *root_, HasSupercharger(specs_) ? "SuperchargerSound" : "TurboSound");
     if (HasSupercharger(specs_)) {
         boostSound.AddComponent<SuperChargerSound>();
     } else {
@@ -254,8 +260,6 @@ void CarObjectBuilder::AddControllers() {
     controller.WheelTransformsHolder = wheelModels_;
     controller.BrakesHolder = brakes_;
     controller.COM = &com_->transform();
-    controller.interiorSwitcher = switcher_;
-    controller.lightsController = lights_;
     controller.carCollidersLayer = kCarLayer;
     controller.antiRollVertical = 1000.0f;  // lets the weight move to the rear wheels under power
     switcher_->carController = &controller;
@@ -272,6 +276,11 @@ void CarObjectBuilder::AddControllers() {
     auto& tuning = root.AddComponent<CarTuningController>();
     tuning.carController = &controller;
     tuning.carTurboSounds = boostSound_;
+
+    auto& effects = root.AddComponent<CarEffects>();
+    effects.interiorSwitcher = switcher_;
+    effects.lightsController = lights_;
+    controller.effects = &effects;
 }
 
 // Base-stage drivetrain until a setup is loaded, so a bare car can still be driven.

@@ -5,6 +5,7 @@
 #include "scenes/HighwayBattleAssets.h"
 #include "platform/core/Engine.h"
 #include "platform/services/ServiceSettingsLoader.h"
+#include "tournament/TournamentCupsLoader.h"
 
 namespace sr {
 
@@ -18,6 +19,7 @@ GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
       playerDiamonds(store),
       playerTournamentTickets(store),
       winrateDifficultyManager(store),
+      tournamentManager(store),
       appServices(engine.mainThread()),
       consentService(engine.mainThread(), serviceSettings),
       attributionService(options.dataDir / "attribution.jsonl"),
@@ -41,7 +43,24 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     if (!PathControllerAiSettingsLoader::Load(assets->resources,
                                               assets->highwayBattles->pathControllerAiSettings, error))
         return nullptr;
+    if (!assets->highwayBattles->botHandlingModeSettings.Load(assets->resources,
+                                                              HandlingModeSettings::BotAssetFile, error))
+        return nullptr;
+    if (!assets->LinkTournaments(error)) return nullptr;
     return assets;
+}
+
+bool GameAssets::LinkTournaments(std::string& error) {
+    std::vector<TournamentCupData> cups;
+    if (!TournamentCupsLoader::Load(resources, cups, error)) return false;
+    tournamentManager.SetCups(std::move(cups));
+    tournamentManager.SetWallets(&playerCredits, &playerDiamonds);
+    bootSaveHooks.initializeCupStates = [this] { tournamentManager.InitializeCupStates(); };
+    highwayBattles->matchMaker.tournamentManager = &tournamentManager;
+    highwayBattles->tournamentManager = &tournamentManager;
+    highwayBattles->credits = &playerCredits;
+    highwayBattles->diamonds = &playerDiamonds;
+    return true;
 }
 
 }  // namespace sr

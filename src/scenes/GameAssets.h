@@ -28,6 +28,8 @@
 #include "progression/PlayerDiamondsData.h"
 #include "progression/PlayerTournamentTicketsData.h"
 #include "scenes/GarageScene.h"
+#include "tournament/TournamentManager.h"
+#include "tuning/CarTuningExperinceManager.h"
 #include "vehicle/InputSettingsManager.h"
 
 namespace sr {
@@ -69,10 +71,12 @@ public:
     CarCatalogue cars;
 
     PlayerCarList playerCarList;
+    CarTuningExperinceManager carTuningExperince{playerCarList};  ///< research points of the garage's cars
     PlayerCreditsData playerCredits;
     PlayerDiamondsData playerDiamonds;
     PlayerTournamentTicketsData playerTournamentTickets;
     WinrateDifficultyManager winrateDifficultyManager;
+    TournamentManager tournamentManager;  ///< the cups, their counters and the run in progress
     InputSettingsManager inputSettingsManager;
     CameraModeSettings cameraModeSettings;
     QualitySettings qualitySettings;  ///< the run's graphics quality level, followed by the renderer
@@ -100,6 +104,8 @@ public:
 
 private:
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
+    /// Loads the cups and joins the tournament to the boot, the wallets and the matchmaker.
+    bool LinkTournaments(std::string& error);
 };
 
 }  // namespace sr

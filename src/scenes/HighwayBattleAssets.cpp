@@ -1,8 +1,10 @@
 #include "scenes/HighwayBattleAssets.h"
 
 #include "platform/core/SceneManager.h"
+#include "platform/resources/ResourceLoader.h"
 #include "platform/traffic/RoadBuilder.h"
 #include "platform/traffic/TrackLoader.h"
+#include "tournament/TournamentManager.h"
 
 namespace sr {
 
@@ -13,10 +15,9 @@ HighwayBattleAssets::HighwayBattleAssets(const CarList& cars, const ResourceLoad
       meetupManager(meetupConfig, cars, store, random),
       matchMaker(meetupConfig, cars, random, &winrateDifficultyManager),
       carResources(cars),
-      tracks(TrackLoader::LoadFolder(TrackLoader::DefaultTracksFolder())),
+      tracks(TrackLoader::LoadFolder(resources.Root() / TrackLoader::TracksFolderName)),
       playerCarList_(playerCarList),
       winrateDifficultyManager_(winrateDifficultyManager) {
-    botHandlingModeSettings.Load(resources, HandlingModeSettings::BotAssetFile);
     meetupManager.ActivePlayerCarList = &playerCarList;
     matchMaker.ActivePlayerCarList = &playerCarList;
     roads_.resize(tracks.size());
@@ -34,6 +35,11 @@ HighwayBattleSceneAssets HighwayBattleAssets::SceneAssets() {
     a.pathControllerAiSettings = &pathControllerAiSettings;
     a.botHandlingModeSettings = &botHandlingModeSettings;
     a.raceInitialized = &raceInitialized;
+    a.tournamentManager = tournamentManager;
+    a.credits = credits;
+    a.diamonds = diamonds;
+    // A battle loaded while a cup run is in progress is that run's next battle.
+    a.tournamentActive = tournamentManager != nullptr && tournamentManager->isTournamentActive();
     return a;
 }
 

@@ -25,6 +25,8 @@ class PrefStore;
 class Random;
 class ResourceLoader;
 class SceneManager;
+class TournamentManager;
+class WalletData;
 class WinrateDifficultyManager;
 
 /// The long-lived data assets of highway battles: matchmaking, the battle and
@@ -55,6 +57,10 @@ public:
     HandlingModeSettings botHandlingModeSettings;
     CarResources carResources;
     ArchitectureTools::Events::VoidEvent raceInitialized;
+    /// The tournament whose run decides a battle's opponent source (set by the game's assets; may be null).
+    TournamentManager* tournamentManager = nullptr;
+    WalletData* credits = nullptr;   ///< the cash wallet battle results pay into (set by the game's assets)
+    WalletData* diamonds = nullptr;  ///< the gem wallet
     std::vector<TrackDefinition> tracks;
 
 private:

@@ -84,6 +84,10 @@ void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const Highwa
 
     GameObject& sessionObject = scene.CreateGameObject(kSessionObject);
     auto& results = sessionObject.AddComponent<RaceResultController>();
+    results.isTournament = assets.tournamentActive;
+    results.tournamentManager = assets.tournamentManager;
+    results.creditsData = assets.credits;
+    results.diamondsData = assets.diamonds;
     auto& drivingEvents = sessionObject.AddComponent<DrivingEventsManager>();
     drivingEvents.winrateDifficultyManager = assets.winrateDifficultyManager;
     auto& match = sessionObject.AddComponent<HighwayBattleMatchController>();

@@ -16,6 +16,8 @@ class MeetupManager;
 class PlayerCarList;
 class Scene;
 class TrafficDensityConfigManager;
+class TournamentManager;
+class WalletData;
 class WinrateDifficultyManager;
 struct BuiltRoad;
 struct HandlingModeSettings;
@@ -34,6 +36,9 @@ struct HighwayBattleSceneAssets {
     HandlingModeSettings* botHandlingModeSettings = nullptr;
     ArchitectureTools::Events::VoidEvent* raceInitialized = nullptr;
     bool tournamentActive = false;
+    TournamentManager* tournamentManager = nullptr;  ///< settles a tournament battle's result
+    WalletData* credits = nullptr;                   ///< the cash wallet the results pay into
+    WalletData* diamonds = nullptr;                  ///< the gem wallet
     /// The player's car drives itself for the whole battle (headless battles).
     bool playerSelfDrives = false;
     /// An opponent chosen outside the rival list (headless battles); null: the rival or tournament opponent.

@@ -4,8 +4,14 @@
 #include <cmath>
 
 #include "car/CarEngineTorquePreset.h"
+#include "car/CarSpecs.h"
+#include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/CarWheel.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "vehicle/HandlingModeSettings.h"
+#include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
 
@@ -14,6 +20,8 @@ using math::Clamp01;
 using math::MoveTowards;
 
 namespace {
+constexpr float kMsToKmh = 3.6f;
+
 bool MapsPedalsForAutomatic(const CarDrivetrain::PedalState& p) { return p.automaticGear && !p.semiAutomaticGear; }
 
 // Wheel rpm at a road speed: km/h to metres per minute over the circumference.
@@ -210,6 +218,164 @@ float CarDrivetrain::OffThrottleDrag(float driftAngleDeg, float throttle, float 
     const float sideways = Clamp01(std::sin(std::fabs(driftAngleDeg) * 0.5f * math::kDeg2Rad));
     const float offPedals = std::min(Clamp01(1.0f - throttle), Clamp01(1.0f - handbrake));
     return math::Lerp(h.DragOffThrottleForward, h.DragOffThrottleSideways, sideways) * offPedals;
+}
+
+// ---------------------------------------------------------------- the controller's steps
+
+void CarDrivetrain::UpdateSlipAverages(VDK_CarControllerV3& car) {
+    if (car.RearLeftWheelCollider == nullptr || car.RearRightWheelCollider == nullptr) return;
+    const auto index = static_cast<std::size_t>(car.slipArraysIteraor);
+    const float forward = std::max(car.RearLeftWheelCollider->wheelForwardSlip(),
+                                   car.RearRightWheelCollider->wheelForwardSlip());
+    const float sideways = std::max(car.RearLeftWheelCollider->wheelSidewaysSlip(),
+                                    car.RearRightWheelCollider->wheelSidewaysSlip());
+    const float wheelSpeed =
+        0.5f * (car.RearLeftWheelCollider->wheelRPMToSpeed() + car.RearRightWheelCollider->wheelRPMToSpeed());
+    // Running sums: the new sample in, the one it replaces out (doubles keep the
+    // sums exact enough over a whole race).
+    car.slipSums[0] += static_cast<double>(forward) - car.avgForwardSlip[index];
+    car.slipSums[1] += static_cast<double>(sideways) - car.avgSidewaysSlip[index];
+    car.slipSums[2] += static_cast<double>(wheelSpeed) - car.avgWheelSpeed[index];
+    car.avgForwardSlip[index] = forward;
+    car.avgSidewaysSlip[index] = sideways;
+    car.avgWheelSpeed[index] = wheelSpeed;
+    car.slipArraysIteraor = (car.slipArraysIteraor + 1) % CarDrivetrainState::kSlipSamples;
+    car.avgForwardSlipVal = static_cast<float>(car.slipSums[0] / CarDrivetrainState::kSlipSamples);
+    car.avgSidewaysSlipVal = static_cast<float>(car.slipSums[1] / CarDrivetrainState::kSlipSamples);
+    car.avgWheelSpeedVal = static_cast<float>(car.slipSums[2] / CarDrivetrainState::kSlipSamples);
+}
+
+void CarDrivetrain::RunGearbox(VDK_CarControllerV3& car) {
+    const HandlingModeSettings& h = car.Handling();
+    UpdateSlipAverages(car);
+    const float now = car.engine().time().unscaledTime();
+    car.timeToNextShift =
+        math::Clamp(h.GearBoxDriftShiftTime - (now - car.timeOfPrevShift), 0.0f, h.GearBoxDriftShiftTime);
+
+    const float forward = car.ForwardVelocity();
+    const bool automaticPedals = car.automaticGear() && !car.semiAutomaticGear;
+    if (car.brakeInput > 0.9f && forward < 1.0f && car.canGoReverseNow && automaticPedals &&
+        !car.changingGear && car.direction != -1) {
+        car.ChangeGear(-1);
+    } else if (car.brakeInput < 0.1f && forward > -1.0f && car.direction == -1 && !car.changingGear &&
+               automaticPedals) {
+        car.ChangeGear(0);
+    }
+
+    car.zSpeed = forward * kMsToKmh;
+    car.MaxZSpeedWheelSpin = std::max(car.zSpeed, car.avgWheelSpeedVal);
+    // No wheel speed yet (standing start): no spin to speak of.
+    car.wheelSpinSpeedRatio = car.avgWheelSpeedVal != 0.0f ? car.zSpeed / car.avgWheelSpeedVal : 0.0f;
+
+    if (!automaticPedals || car.changingGear || car.gearRatios.empty()) return;
+    CarDrivetrain::ShiftInput in;
+    in.currentGear = car.currentGear;
+    in.totalGears = std::min(car.totalGears, static_cast<int>(car.gearRatios.size()));
+    in.gearRatios = car.gearRatios.data();
+    in.gearSpeeds = car.gearSpeeds.data();
+    in.engineTorque = car.engineTorque;
+    in.gearRatioQ = car.gearRatioQ;
+    in.externalSpeedMult = car.ExternalSpeedMult;
+    in.bodyMass = car.rigid != nullptr ? car.rigid->mass() : 0.0f;
+    in.wheelRadius = car.WheelRadius();
+    in.zSpeed = car.zSpeed;
+    in.maxZSpeedWheelSpin = car.MaxZSpeedWheelSpin;
+    in.wheelSpinSpeedRatio = car.wheelSpinSpeedRatio;
+    in.avgForwardSlip = car.avgForwardSlipVal;
+    in.avgSidewaysSlip = car.avgSidewaysSlipVal;
+    in.secondsSinceShift = now - car.timeOfPrevShift;
+    const CarDrivetrain::ShiftDecision decision = CarDrivetrain::AutomaticShift(in, h);
+    car.isNextGearDriftable = decision.isNextGearDriftable;
+    if (decision.shift != 0) car.ChangeGear(car.currentGear + decision.shift);
+}
+
+void CarDrivetrain::RunClutch(VDK_CarControllerV3& car, float dt) {
+    car.idleInput = CarDrivetrain::IdleInput(car.engineRunning, car.engineRPM, car.minEngineRPM);
+    CarDrivetrain::ClutchInput in;
+    in.clutch = car.clutchInput;
+    in.speedKmh = car.speed;
+    if (car.RearLeftWheelCollider != nullptr && car.RearRightWheelCollider != nullptr) {
+        in.rearWheelSpeedKmh = 0.5f * (car.RearLeftWheelCollider->wheelRPMToSpeed() +
+                                       car.RearRightWheelCollider->wheelRPMToSpeed());
+    }
+    in.throttle = car._gasInput();
+    in.handbrake = car.handbrakeInput;
+    in.changingGear = car.changingGear;
+    in.cutGas = car.cutGas;
+    in.dt = dt;
+    car.clutchInput = CarDrivetrain::ClutchStep(in);
+}
+
+void CarDrivetrain::RunEngine(VDK_CarControllerV3& car, float dt) {
+    const HandlingModeSettings& h = car.Handling();
+    car.speed = math::Magnitude(car.rigid->velocity()) * kMsToKmh;
+    const float forwardVelocity = car.ForwardVelocity();
+    const float forwardKmh = forwardVelocity * kMsToKmh;
+    const bool hasGear = car.currentGear >= 0 && car.currentGear < static_cast<int>(car.gearRatios.size());
+    const float ratio = hasGear ? car.gearRatios[static_cast<std::size_t>(car.currentGear)] : 0.0f;
+    const float throttle = car._gasInput();
+
+    CarDrivetrain::EngineInput in;
+    in.throttle = throttle;
+    if (car.RearLeftWheelCollider != nullptr && car.RearRightWheelCollider != nullptr) {
+        in.wheelRpm = CarDrivetrain::DrivenWheelRpm(car.RearLeftWheelCollider->rpm(),
+                                                    car.RearRightWheelCollider->rpm());
+    }
+    in.gearRatio = ratio;
+    in.externalSpeedMult = car.ExternalSpeedMult;
+    in.externalTorqueMult = car.ExternalTorqueMult;
+    in.minEngineRPM = car.minEngineRPM;
+    in.maxEngineRPM = car.maxEngineRPM;
+    in.engineTorque = car.engineTorque;
+    in.gearRatioQ = car.gearRatioQ;
+    in.rotationInertiaCompensation = h.RotationInertiaCompensation;
+    in.engineInertia = car.engineInertia;
+    in.engineRPM = car.engineRPM;
+    in.clutch = car.clutchInput;
+    in.dt = dt;
+    in.torqueCurve = car.carSpecs != nullptr ? car.carSpecs->EnginePreset.get() : nullptr;
+    CarDrivetrain::EngineOutput out = CarDrivetrain::EngineStep(in);
+    car.engineRawRPM01 = out.engineRawRPM01;
+    car.engineRPM = out.engineRPM;
+    if (!car.HelperForcesEnabled) {
+        car.engineRPM = car.minEngineRPM;
+        out.torque = 0.0f;
+        out.spinRatio = 1.0f;
+    }
+
+    car.canGoReverseNow =
+        CarDrivetrain::ReversePermission(car.canGoReverseNow, VehicleSettings::Instance().autoReverse,
+                                         car._brakeInput(), car.speed, forwardVelocity);
+    car.PredictedAcceleration = CarDrivetrain::PredictedAcceleration(out, ratio, car.WheelRadius());
+
+    if (car.HelperForcesEnabled) {
+        const float multiplier = CarDrivetrain::TractionMultiplier(forwardKmh, car.engineRawRPM01, h);
+        const float wheelTorque = CarDrivetrain::WheelDriveTorque(out, ratio, car.ExternalSpeedMult);
+        if (car.RearLeftWheelCollider != nullptr)
+            car.ApplyMotorTorque(*car.RearLeftWheelCollider, wheelTorque, multiplier);
+        if (car.RearRightWheelCollider != nullptr)
+            car.ApplyMotorTorque(*car.RearRightWheelCollider, wheelTorque, multiplier);
+        car.rigid->SetDrag(
+            CarDrivetrain::OffThrottleDrag(car.rawDriftAngle, throttle, car.handbrakeInput, h));
+    } else {
+        car.rigid->SetDrag(0.0f);
+    }
+}
+
+void CarDrivetrain::RunBraking(VDK_CarControllerV3& car) {
+    if (car.handbrakeInput > 0.1f) {
+        const float torque = car.handbrakeInput * car.brakeTorque;
+        if (car.RearLeftWheelCollider != nullptr) car.ApplyBrakeTorque(*car.RearLeftWheelCollider, torque);
+        if (car.RearRightWheelCollider != nullptr) car.ApplyBrakeTorque(*car.RearRightWheelCollider, torque);
+        return;
+    }
+    const float brake = car._brakeInput();
+    const float front = car.brakeFR * car.brakeTorque * brake;
+    const float rear = (1.0f - car.brakeFR) * car.brakeTorque * brake;
+    if (car.FrontLeftWheelCollider != nullptr) car.ApplyBrakeTorque(*car.FrontLeftWheelCollider, front);
+    if (car.FrontRightWheelCollider != nullptr) car.ApplyBrakeTorque(*car.FrontRightWheelCollider, front);
+    if (car.RearLeftWheelCollider != nullptr) car.ApplyBrakeTorque(*car.RearLeftWheelCollider, rear);
+    if (car.RearRightWheelCollider != nullptr) car.ApplyBrakeTorque(*car.RearRightWheelCollider, rear);
 }
 
 }  // namespace sr

@@ -5,6 +5,7 @@
 namespace sr {
 
 class CarEngineTorquePreset;
+class VDK_CarControllerV3;
 struct HandlingModeSettings;
 
 /// The car controller's drivetrain arithmetic as plain functions of plain
@@ -157,6 +158,23 @@ public:
     /// Body drag off throttle: more when the car slides sideways, none at full throttle or handbrake.
     static float OffThrottleDrag(float driftAngleDeg, float throttle, float handbrake,
                                  const HandlingModeSettings& handling);
+
+    // --- the car controller's drivetrain steps, on its settings and state ---
+
+    /// Frame, first thing of the gearbox: one sample of the rear wheels' slips
+    /// and rolling speed into the rings, and their means.
+    static void UpdateSlipAverages(VDK_CarControllerV3& car);
+    /// Frame: slip averages, automatic reverse and back, forward speed and
+    /// wheel spin, then (automatic gearbox, no change running) up- and downshifts.
+    static void RunGearbox(VDK_CarControllerV3& car);
+    /// Frame, after the gearbox: the idle share and one step of the clutch.
+    static void RunClutch(VDK_CarControllerV3& car, float dt);
+    /// Physics step: engine speed and torque, reverse permission, the drive
+    /// torque and traction-control limit of the rear wheels, off-throttle drag.
+    static void RunEngine(VDK_CarControllerV3& car, float dt);
+    /// Physics step: the handbrake on the rear wheels, or the brake pedal split
+    /// front and rear; each wheel through ABS.
+    static void RunBraking(VDK_CarControllerV3& car);
 };
 
 }  // namespace sr

@@ -6,6 +6,7 @@
 
 namespace sr {
 
+class VDK_CarControllerV3;
 struct HandlingModeSettings;
 
 /// Chassis helpers of the car controller as plain functions: the traction
@@ -58,6 +59,21 @@ public:
     /// righted (the time then restarts from 0). The time is kept across
     /// short tilts, so several add up.
     static bool RecoveryStep(float& resetTime, float speedKmh, bool kinematic, float rollDeg, float dt);
+
+    // --- the car controller's stability steps, on its state ---
+
+    /// Physics step, first: the acceleration in the car's frame and the yaw rate.
+    static void MeasureGForce(VDK_CarControllerV3& car, float dt);
+    /// Physics step, while jumps are limited: vertical speed and spin capped.
+    static void LimitJumping(VDK_CarControllerV3& car);
+    /// Physics step: the two axle bars and the two side pitch bars.
+    static void ApplyAntiRollBars(VDK_CarControllerV3& car);
+    /// Physics step: the tyre stiffness factors of all four wheels.
+    static void RunTractionHelper(VDK_CarControllerV3& car);
+    /// Physics step: roll, pitch and rise limits while not all four wheels are down.
+    static void RunAirborneHelper(VDK_CarControllerV3& car);
+    /// Frame: rights a car that has lain slow on its side or roof for 3 s.
+    static void RunUpsideDownRecovery(VDK_CarControllerV3& car, float dt);
 };
 
 }  // namespace sr

@@ -2,6 +2,7 @@
 
 namespace sr {
 
+class VDK_CarControllerV3;
 struct HandlingModeSettings;
 
 /// Steering arithmetic of the car controller as plain functions: the
@@ -47,6 +48,19 @@ public:
     /// Steering-wheel model roll toward -3 times the wheel angle, by the
     /// wrapped difference times min(5 * dt, 1).
     static float SteeringWheelRoll(float currentRoll, float frontWheelSteerAngle, float dt);
+
+    // --- the car controller's steering steps, on its state ---
+
+    /// Physics step: makes the steering and velocity markers on the first
+    /// call; then, with a wheel on the ground, the angle between where the
+    /// front wheels point and where the car goes, and the drift angle.
+    static void UpdateSteeringGeometry(VDK_CarControllerV3& car, float dt);
+    /// Physics step: the speed-dependent lock, the front wheels' angle, and
+    /// the steering-wheel model following it.
+    static void SteerFrontWheels(VDK_CarControllerV3& car, float dt);
+    /// Physics step: turns the velocity with the heading and adds yaw with the
+    /// steering (the body is moved only while the helper forces are on).
+    static void RunSteerHelper(VDK_CarControllerV3& car, float dt);
 };
 
 }  // namespace sr

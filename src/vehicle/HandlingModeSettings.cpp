@@ -4,6 +4,7 @@
 
 #include "config/HandlingConfig.h"
 #include "platform/core/Log.h"
+#include "platform/resources/AssetJsonReader.h"
 #include "platform/resources/ResourceLoader.h"
 
 namespace sr {
@@ -27,14 +28,30 @@ void HandlingModeSettings::InitializeFromConfig(const HandlingConfig& config) {
     autoCenterRate = static_cast<float>(config.AcR) / 10.0f;
 }
 
-bool HandlingModeSettings::Load(const ResourceLoader& resources, std::string_view relativePath) {
-    std::string error;
+bool HandlingModeSettings::Load(const ResourceLoader& resources, std::string_view relativePath,
+                                std::string& error) {
     const std::optional<std::string> text = resources.LoadText(relativePath, error);
     if (!text) {
-        Log::Errorf("Handling asset {}: {}", relativePath, error);
+        error = std::string(relativePath) + ": " + error;
         return false;
     }
-    return FromJson(*text, *this, relativePath);
+    // Read over a copy: a refused file leaves nothing half applied.
+    AssetJsonReader reader(std::string(relativePath), *text);
+    HandlingModeSettings read = *this;
+    if (reader.ok()) reader.Record(reader.root(), "", read);
+    if (!reader.ok()) {
+        error = reader.error();
+        return false;
+    }
+    *this = std::move(read);
+    return true;
+}
+
+bool HandlingModeSettings::Load(const ResourceLoader& resources, std::string_view relativePath) {
+    std::string error;
+    if (Load(resources, relativePath, error)) return true;
+    Log::Errorf("Handling asset {}", error);
+    return false;
 }
 
 }  // namespace sr

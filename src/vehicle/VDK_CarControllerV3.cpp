@@ -13,36 +13,21 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/CarWheel.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/vehicle/OneShotSound.h"
 #include "platform/vehicle/RaceCamera.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "vehicle/CarDrivetrain.h"
-#include "vehicle/CarLights.h"
+#include "vehicle/CarEffects.h"
 #include "vehicle/CarStability.h"
 #include "vehicle/CarSteering.h"
 #include "vehicle/HandlingModeSettings.h"
 #include "vehicle/InputListener.h"
-#include "vehicle/InteriorSwitcher.h"
 
 namespace sr {
 
 namespace {
-constexpr float kMsToKmh = 3.6f;
-constexpr float kEngineStartSoundSeconds = 1.5f;
-constexpr float kCrashSoundSeconds = 1.2f;
-
 const HandlingModeSettings& DefaultHandling() {
     static const HandlingModeSettings defaults;
     return defaults;
-}
-
-/// Heading in degrees, 0..360, positive turning right (the yaw of the Euler angles).
-float Heading(const Transform& t) {
-    const Vector3 f = t.forward();
-    float yaw = std::atan2(f.x, f.z) * math::kRad2Deg;
-    if (yaw < 0.0f) yaw += 360.0f;
-    return yaw;
 }
 }  // namespace
 
@@ -136,7 +121,7 @@ void VDK_CarControllerV3::Awake() {
     avgForwardSlip.fill(0.0f);
     avgSidewaysSlip.fill(0.0f);
     avgWheelSpeed.fill(0.0f);
-    slipSums_ = {0.0, 0.0, 0.0};
+    slipSums = {0.0, 0.0, 0.0};
     timeOfPrevShift = engine().time().unscaledTime();
 
     // Lifecycle and effects set-up.
@@ -150,9 +135,8 @@ void VDK_CarControllerV3::Awake() {
             for (Transform* child : t->children()) pending.push_back(child);
         }
     }
-    if (interiorSwitcher == nullptr) interiorSwitcher = GetComponent<InteriorSwitcher>();
-    if (lightsController == nullptr) lightsController = GetComponent<CarLights>();
-    SetupContactSparks();
+    if (effects == nullptr) effects = GetComponent<CarEffects>();
+    if (effects != nullptr) effects->SetUp();
     carCamera = scene().FindObjectOfType<RaceCamera>();
     activated_ = true;
     if (settings.runEngineAtAwake) KillOrStartEngine();
@@ -246,10 +230,7 @@ void VDK_CarControllerV3::KillOrStartEngine() {
 Routine VDK_CarControllerV3::StartEngineRoutine() {
     engineRunning = false;
     engineStarting = true;
-    const VehicleSettings& settings = VehicleSettings::Instance();
-    engineStartSound = &OneShotSound::Create(gameObject(), "Engine Start AudioSource", settings.engineStartClip,
-                                              1.0f, 5.0f, 10.0f);
-    engineStartSound->clipLength = kEngineStartSoundSeconds;
+    if (effects != nullptr) effects->PlayEngineStartSound();
     co_await WaitSeconds(1.0f);
     engineRunning = true;
     fuelInput = 1.0f;
@@ -264,9 +245,9 @@ void VDK_CarControllerV3::Update() {
     if (canControl_) {
         ReadInputs(dt);
         if (IsStartingLineHandbrakeOn) handbrakeInput = 1.0f;
-        Gearbox();
-        Clutch(dt);
-        UpsideDownRecovery(dt);
+        CarDrivetrain::RunGearbox(*this);
+        CarDrivetrain::RunClutch(*this, dt);
+        CarStability::RunUpsideDownRecovery(*this, dt);
     } else {
         gasInput = 0.0f;
         brakeInput = 0.0f;
@@ -291,226 +272,30 @@ void VDK_CarControllerV3::ReadInputs(float dt) {
     }
 }
 
-void VDK_CarControllerV3::UpdateSlipAverages() {
-    if (RearLeftWheelCollider == nullptr || RearRightWheelCollider == nullptr) return;
-    const auto index = static_cast<std::size_t>(slipArraysIteraor);
-    const float forward =
-        std::max(RearLeftWheelCollider->wheelForwardSlip(), RearRightWheelCollider->wheelForwardSlip());
-    const float sideways =
-        std::max(RearLeftWheelCollider->wheelSidewaysSlip(), RearRightWheelCollider->wheelSidewaysSlip());
-    const float wheelSpeed =
-        0.5f * (RearLeftWheelCollider->wheelRPMToSpeed() + RearRightWheelCollider->wheelRPMToSpeed());
-    // Running sums: the new sample in, the one it replaces out (doubles keep the
-    // sums exact enough over a whole race).
-    slipSums_[0] += static_cast<double>(forward) - avgForwardSlip[index];
-    slipSums_[1] += static_cast<double>(sideways) - avgSidewaysSlip[index];
-    slipSums_[2] += static_cast<double>(wheelSpeed) - avgWheelSpeed[index];
-    avgForwardSlip[index] = forward;
-    avgSidewaysSlip[index] = sideways;
-    avgWheelSpeed[index] = wheelSpeed;
-    slipArraysIteraor = (slipArraysIteraor + 1) % kSlipSamples;
-    avgForwardSlipVal = static_cast<float>(slipSums_[0] / kSlipSamples);
-    avgSidewaysSlipVal = static_cast<float>(slipSums_[1] / kSlipSamples);
-    avgWheelSpeedVal = static_cast<float>(slipSums_[2] / kSlipSamples);
-}
-
-void VDK_CarControllerV3::Gearbox() {
-    const HandlingModeSettings& h = Handling();
-    UpdateSlipAverages();
-    const float now = engine().time().unscaledTime();
-    timeToNextShift = math::Clamp(h.GearBoxDriftShiftTime - (now - timeOfPrevShift), 0.0f, h.GearBoxDriftShiftTime);
-
-    const float forward = ForwardVelocity();
-    const bool automaticPedals = automaticGear() && !semiAutomaticGear;
-    if (brakeInput > 0.9f && forward < 1.0f && canGoReverseNow && automaticPedals && !changingGear &&
-        direction != -1) {
-        ChangeGear(-1);
-    } else if (brakeInput < 0.1f && forward > -1.0f && direction == -1 && !changingGear && automaticPedals) {
-        ChangeGear(0);
-    }
-
-    zSpeed = forward * kMsToKmh;
-    MaxZSpeedWheelSpin = std::max(zSpeed, avgWheelSpeedVal);
-    // No wheel speed yet (standing start): no spin to speak of.
-    wheelSpinSpeedRatio = avgWheelSpeedVal != 0.0f ? zSpeed / avgWheelSpeedVal : 0.0f;
-
-    if (!automaticPedals || changingGear || gearRatios.empty()) return;
-    CarDrivetrain::ShiftInput in;
-    in.currentGear = currentGear;
-    in.totalGears = std::min(totalGears, static_cast<int>(gearRatios.size()));
-    in.gearRatios = gearRatios.data();
-    in.gearSpeeds = gearSpeeds.data();
-    in.engineTorque = engineTorque;
-    in.gearRatioQ = gearRatioQ;
-    in.externalSpeedMult = ExternalSpeedMult;
-    in.bodyMass = rigid != nullptr ? rigid->mass() : 0.0f;
-    in.wheelRadius = WheelRadius();
-    in.zSpeed = zSpeed;
-    in.maxZSpeedWheelSpin = MaxZSpeedWheelSpin;
-    in.wheelSpinSpeedRatio = wheelSpinSpeedRatio;
-    in.avgForwardSlip = avgForwardSlipVal;
-    in.avgSidewaysSlip = avgSidewaysSlipVal;
-    in.secondsSinceShift = now - timeOfPrevShift;
-    const CarDrivetrain::ShiftDecision decision = CarDrivetrain::AutomaticShift(in, h);
-    isNextGearDriftable = decision.isNextGearDriftable;
-    if (decision.shift != 0) ChangeGear(currentGear + decision.shift);
-}
-
-void VDK_CarControllerV3::Clutch(float dt) {
-    idleInput = CarDrivetrain::IdleInput(engineRunning, engineRPM, minEngineRPM);
-    CarDrivetrain::ClutchInput in;
-    in.clutch = clutchInput;
-    in.speedKmh = speed;
-    if (RearLeftWheelCollider != nullptr && RearRightWheelCollider != nullptr) {
-        in.rearWheelSpeedKmh =
-            0.5f * (RearLeftWheelCollider->wheelRPMToSpeed() + RearRightWheelCollider->wheelRPMToSpeed());
-    }
-    in.throttle = _gasInput();
-    in.handbrake = handbrakeInput;
-    in.changingGear = changingGear;
-    in.cutGas = cutGas;
-    in.dt = dt;
-    clutchInput = CarDrivetrain::ClutchStep(in);
-}
-
-void VDK_CarControllerV3::UpsideDownRecovery(float dt) {
-    if (rigid == nullptr) return;
-    // Only a slow, free car can be stuck on its side; skip the angle otherwise.
-    if (!CarStability::IsStuckTilted(speed, rigid->isKinematic(), 180.0f)) return;
-    const float roll = math::EulerAngles(transform().rotation()).z;
-    if (!CarStability::RecoveryStep(resetTime, speed, rigid->isKinematic(), roll, dt)) return;
-    const Vector3 lifted = transform().position() + Vector3(0.0f, CarStability::kRecoveryLift, 0.0f);
-    transform().SetPositionAndRotation(lifted, Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
-}
-
 // ---------------------------------------------------------------- physics step
 
 void VDK_CarControllerV3::FixedUpdate() {
     const float dt = engine().time().fixedDeltaTime();
     if (rigid != nullptr) {
-        MeasureGForce(dt);
-        LimitJumping();
+        CarStability::MeasureGForce(*this, dt);
+        CarStability::LimitJumping(*this);
         if (canControl_) {
             const bool kinematic = rigid->isKinematic();
             const HandlingModeSettings& h = Handling();
-            SteeringGeometry(dt);
-            EngineStep(dt);
-            Braking();
+            CarSteering::UpdateSteeringGeometry(*this, dt);
+            CarDrivetrain::RunEngine(*this, dt);
+            CarDrivetrain::RunBraking(*this);
             RevLimiter();
-            AntiRollBars();
-            SteerFrontWheels(dt);
-            if (h.SteeringHelper && !kinematic) SteerHelper(dt);
-            if (h.TractionHelper && !kinematic) TractionHelper();
+            CarStability::ApplyAntiRollBars(*this);
+            CarSteering::SteerFrontWheels(*this, dt);
+            if (h.SteeringHelper && !kinematic) CarSteering::RunSteerHelper(*this, dt);
+            if (h.TractionHelper && !kinematic) CarStability::RunTractionHelper(*this);
             // Like the other helpers, the airborne limits leave a car without helper forces alone.
-            if (!kinematic && HelperForcesEnabled) AirborneHelper();
+            if (!kinematic && HelperForcesEnabled) CarStability::RunAirborneHelper(*this);
         }
         ApplyWheelRequests();
     }
     if (OnAfterFixedUpdate) OnAfterFixedUpdate();
-}
-
-void VDK_CarControllerV3::MeasureGForce(float dt) {
-    const Vector3 velocity = rigid->velocity();
-    if (dt > 0.0f) localAcceleration = transform().InverseTransformDirection((velocity - m_lastVelocity) / dt);
-    m_lastVelocity = velocity;
-    const float yawRate = transform().InverseTransformDirection(rigid->angularVelocity()).y;
-    velocityAngle = yawRate * math::Clamp(ForwardVelocity(), -1.0f, 1.0f) * 57.29578f;
-}
-
-void VDK_CarControllerV3::LimitJumping() {
-    if (!limitCarJumping_) return;
-    Vector3 velocity = rigid->velocity();
-    CarStability::LimitJump(velocity);
-    rigid->SetVelocity(velocity);
-    rigid->SetMaxAngularVelocity(CarStability::kJumpLimitAngularVelocity);
-}
-
-void VDK_CarControllerV3::SteeringGeometry(float dt) {
-    if (steeringDirection == nullptr || velocityDirection == nullptr) {
-        GameObject& steering = scene().CreateGameObject("Steering Direction", &gameObject());
-        steering.transform().SetLocalPosition({0.3f, 2.0f, 0.0f});
-        steering.transform().SetLocalScale({0.1f, 0.1f, 3.0f});
-        GameObject& velocity = scene().CreateGameObject("Velocity Direction", &gameObject());
-        velocity.transform().SetLocalPosition({-0.3f, 2.0f, 0.0f});
-        velocity.transform().SetLocalScale({0.1f, 0.1f, 3.0f});
-        steeringDirection = &steering.transform();
-        velocityDirection = &velocity.transform();
-        return;
-    }
-    wheelsContacted = false;
-    for (CarWheel* wheel : allWheelColliders) wheelsContacted = wheelsContacted || wheel->HasContact();
-    if (!wheelsContacted) return;
-
-    const float targetYaw = math::Clamp(velocityAngle / 3.0f, -45.0f, 45.0f);
-    velocityDirection->SetLocalRotation(
-        math::Slerp(velocityDirection->localRotation(), math::Euler(0.0f, targetYaw, 0.0f), 20.0f * dt));
-    float frontSteer = 0.0f;
-    if (FrontLeftWheelCollider != nullptr && FrontRightWheelCollider != nullptr) {
-        frontSteer = 0.5f * (FrontLeftWheelCollider->steerAngle() + FrontRightWheelCollider->steerAngle());
-    }
-    steeringDirection->SetLocalRotation(math::Euler(0.0f, frontSteer, 0.0f));
-
-    const Quaternion& s = steeringDirection->localRotation();
-    const Quaternion& v = velocityDirection->localRotation();
-    const float dot = std::fabs(glm::dot(s, v));
-    const float between = dot > 0.999999f ? 0.0f : 2.0f * std::acos(std::min(dot, 1.0f)) * math::kRad2Deg;
-    currSteerAngle = s.y > v.y ? between : -between;
-
-    const Vector3 bodyVelocity = rigid->velocity();
-    const Vector3 forward = transform().forward();
-    const float drift = math::Angle(bodyVelocity, forward);
-    rawDriftAngle = currSteerAngle >= 0.0f ? drift : -drift;
-}
-
-void VDK_CarControllerV3::EngineStep(float dt) {
-    const HandlingModeSettings& h = Handling();
-    speed = math::Magnitude(rigid->velocity()) * kMsToKmh;
-    const float forwardVelocity = ForwardVelocity();
-    const float forwardKmh = forwardVelocity * kMsToKmh;
-    const bool hasGear = currentGear >= 0 && currentGear < static_cast<int>(gearRatios.size());
-    const float ratio = hasGear ? gearRatios[static_cast<std::size_t>(currentGear)] : 0.0f;
-    const float throttle = _gasInput();
-
-    CarDrivetrain::EngineInput in;
-    in.throttle = throttle;
-    if (RearLeftWheelCollider != nullptr && RearRightWheelCollider != nullptr) {
-        in.wheelRpm = CarDrivetrain::DrivenWheelRpm(RearLeftWheelCollider->rpm(), RearRightWheelCollider->rpm());
-    }
-    in.gearRatio = ratio;
-    in.externalSpeedMult = ExternalSpeedMult;
-    in.externalTorqueMult = ExternalTorqueMult;
-    in.minEngineRPM = minEngineRPM;
-    in.maxEngineRPM = maxEngineRPM;
-    in.engineTorque = engineTorque;
-    in.gearRatioQ = gearRatioQ;
-    in.rotationInertiaCompensation = h.RotationInertiaCompensation;
-    in.engineInertia = engineInertia;
-    in.engineRPM = engineRPM;
-    in.clutch = clutchInput;
-    in.dt = dt;
-    in.torqueCurve = carSpecs != nullptr ? carSpecs->EnginePreset.get() : nullptr;
-    CarDrivetrain::EngineOutput out = CarDrivetrain::EngineStep(in);
-    engineRawRPM01 = out.engineRawRPM01;
-    engineRPM = out.engineRPM;
-    if (!HelperForcesEnabled) {
-        engineRPM = minEngineRPM;
-        out.torque = 0.0f;
-        out.spinRatio = 1.0f;
-    }
-
-    canGoReverseNow = CarDrivetrain::ReversePermission(canGoReverseNow, VehicleSettings::Instance().autoReverse,
-                                                       _brakeInput(), speed, forwardVelocity);
-    PredictedAcceleration = CarDrivetrain::PredictedAcceleration(out, ratio, WheelRadius());
-
-    if (HelperForcesEnabled) {
-        const float multiplier = CarDrivetrain::TractionMultiplier(forwardKmh, engineRawRPM01, h);
-        const float wheelTorque = CarDrivetrain::WheelDriveTorque(out, ratio, ExternalSpeedMult);
-        if (RearLeftWheelCollider != nullptr) ApplyMotorTorque(*RearLeftWheelCollider, wheelTorque, multiplier);
-        if (RearRightWheelCollider != nullptr) ApplyMotorTorque(*RearRightWheelCollider, wheelTorque, multiplier);
-        rigid->SetDrag(CarDrivetrain::OffThrottleDrag(rawDriftAngle, throttle, handbrakeInput, h));
-    } else {
-        rigid->SetDrag(0.0f);
-    }
 }
 
 void VDK_CarControllerV3::ApplyMotorTorque(CarWheel& wc, float torque, float tcsMult) {
@@ -525,119 +310,8 @@ void VDK_CarControllerV3::ApplyBrakeTorque(CarWheel& wc, float brake) {
         CarDrivetrain::AbsBrakeTorque(brake, wc.wheelForwardSlip(), h.ABS, h.ABSThreshold, handbrakeInput, ABSAct));
 }
 
-void VDK_CarControllerV3::Braking() {
-    if (handbrakeInput > 0.1f) {
-        const float torque = handbrakeInput * brakeTorque;
-        if (RearLeftWheelCollider != nullptr) ApplyBrakeTorque(*RearLeftWheelCollider, torque);
-        if (RearRightWheelCollider != nullptr) ApplyBrakeTorque(*RearRightWheelCollider, torque);
-        return;
-    }
-    const float brake = _brakeInput();
-    const float front = brakeFR * brakeTorque * brake;
-    const float rear = (1.0f - brakeFR) * brakeTorque * brake;
-    if (FrontLeftWheelCollider != nullptr) ApplyBrakeTorque(*FrontLeftWheelCollider, front);
-    if (FrontRightWheelCollider != nullptr) ApplyBrakeTorque(*FrontRightWheelCollider, front);
-    if (RearLeftWheelCollider != nullptr) ApplyBrakeTorque(*RearLeftWheelCollider, rear);
-    if (RearRightWheelCollider != nullptr) ApplyBrakeTorque(*RearRightWheelCollider, rear);
-}
-
 void VDK_CarControllerV3::RevLimiter() {
     cutGas = CarDrivetrain::RevCut(cutGas, useRevLimiter, engineRPM, maxEngineRPM);
-}
-
-void VDK_CarControllerV3::AntiRollBars() {
-    CarWheel* wheels[4] = {FrontLeftWheelCollider, FrontRightWheelCollider, RearLeftWheelCollider,
-                           RearRightWheelCollider};
-    std::array<float, 4> travel{};
-    std::array<bool, 4> grounded{};
-    for (std::size_t i = 0; i < 4; ++i) {
-        CarWheel* wheel = wheels[i];
-        if (wheel == nullptr || wheel->wheelCollider == nullptr) return;
-        const WheelCollider& physics = *wheel->wheelCollider;
-        grounded[i] = wheel->HasContact();
-        // Extension over the travel: the compression the physics wheel reports, turned round.
-        const float extension = physics.suspensionDistance - physics.compression();
-        travel[i] = grounded[i] && physics.suspensionDistance > 0.0f ? extension / physics.suspensionDistance : 1.0f;
-    }
-    const CarStability::AntiRollStiffness k{antiRollFrontHorizontal, antiRollRearHorizontal, antiRollVertical};
-    const std::array<float, 4> forces = CarStability::AntiRollForces(travel, grounded, k);
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (!grounded[i] || forces[i] == 0.0f) continue;
-        const Transform& t = wheels[i]->transform();
-        rigid->AddForceAtPosition(t.up() * forces[i], t.position());
-    }
-}
-
-void VDK_CarControllerV3::SteerFrontWheels(float dt) {
-    const HandlingModeSettings& h = Handling();
-    steerAngle = CarSteering::SteerLock(orgSteerAngle, h.HighspeedsteerAngle, h.HighspeedsteerAngleAtspeed, speed);
-    const float angle = CarSteering::WheelAngle(steerInput, steerAngle);
-    caliperRotationAngle = angle;
-    // The wheel models follow in the frame's LateUpdate (CarWheel), after every
-    // physics step of the frame and before anything is drawn, so re-aligning
-    // them here as well would change nothing anyone sees.
-    for (CarWheel* wheel : {FrontLeftWheelCollider, FrontRightWheelCollider}) {
-        if (wheel != nullptr) wheel->SetSteerAngle(angle);
-    }
-    if (SteeringWheel != nullptr && FrontLeftWheelCollider != nullptr) {
-        Vector3 euler = SteeringWheel->localEulerAngles();
-        euler.z = CarSteering::SteeringWheelRoll(euler.z, FrontLeftWheelCollider->steerAngle(), dt);
-        SteeringWheel->SetLocalEulerAngles(euler);
-    }
-}
-
-void VDK_CarControllerV3::SteerHelper(float dt) {
-    const HandlingModeSettings& h = Handling();
-    steerHelperLinearVelStrength = CarSteering::LinearVelocityStrength(speed, h);
-    const float yaw = Heading(transform());
-    const float turned = yaw - oldRotation;
-    if (std::fabs(turned) < 10.0f && HelperForcesEnabled) {
-        const Quaternion turn = math::AngleAxis(turned * steerHelperLinearVelStrength, math::kUp);
-        rigid->SetVelocity(turn * rigid->velocity());
-    }
-    oldRotation = yaw;
-
-    CarSteering::YawAssistInput in;
-    in.dt = dt;
-    in.steerInput = steerInput;
-    in.direction = direction;
-    in.speedKmh = speed;
-    in.velocityMs = math::Magnitude(rigid->velocity());
-    in.throttle = _gasInput();
-    in.handbrake = handbrakeInput;
-    steerAssist = CarSteering::YawAssist(in, h);
-    if (HelperForcesEnabled) {
-        Vector3 angular = rigid->angularVelocity();
-        angular.y += steerAssist;
-        rigid->SetAngularVelocity(angular);
-    }
-}
-
-void VDK_CarControllerV3::TractionHelper() {
-    const HandlingModeSettings& h = Handling();
-    const CarStability::StiffnessFactors front = CarStability::FrontTractionFactors(h);
-    for (CarWheel* wheel : {FrontLeftWheelCollider, FrontRightWheelCollider}) {
-        if (wheel == nullptr) continue;
-        wheel->tractionHelpedForwardStiffness = front.forward;
-        wheel->tractionHelpedSidewaysStiffness = front.sideways;
-    }
-    for (CarWheel* wheel : {RearLeftWheelCollider, RearRightWheelCollider}) {
-        if (wheel == nullptr) continue;
-        const CarStability::StiffnessFactors rear = CarStability::RearTractionFactors(speed, wheel->totalSlip(), h);
-        wheel->tractionHelpedForwardStiffness = rear.forward;
-        wheel->tractionHelpedSidewaysStiffness = rear.sideways;
-    }
-}
-
-void VDK_CarControllerV3::AirborneHelper() {
-    int grounded = 0;
-    for (CarWheel* wheel : allWheelColliders) grounded += wheel->HasContact() ? 1 : 0;
-    if (grounded >= 4) return;
-    Vector3 velocity = rigid->velocity();
-    Vector3 angular = rigid->angularVelocity();
-    CarStability::LimitAirborne(velocity, angular);
-    rigid->SetVelocity(velocity);
-    rigid->SetAngularVelocity(angular);
 }
 
 void VDK_CarControllerV3::ApplyWheelRequests() {
@@ -693,21 +367,14 @@ void VDK_CarControllerV3::SetVisualsLayer(int layerIndex) {
 }
 
 void VDK_CarControllerV3::ActivateLights(bool isActive, float lightIntensity) {
-    if (lightsController != nullptr) lightsController->SetFrontLightActive(isActive, lightIntensity);
+    if (effects != nullptr) effects->ActivateLights(isActive, lightIntensity);
 }
 
 void VDK_CarControllerV3::SwitchInterior(bool isHigh) {
-    if (interiorSwitcher == nullptr) return;
-    if (isHigh) {
-        interiorSwitcher->ActivateHighInterior();
-    } else {
-        interiorSwitcher->ActivateLowInterior();
-    }
+    if (effects != nullptr) effects->SwitchInterior(isHigh);
 }
 
-bool VDK_CarControllerV3::IsLowInterior() const {
-    return interiorSwitcher == nullptr || interiorSwitcher->isLowInterior;
-}
+bool VDK_CarControllerV3::IsLowInterior() const { return effects == nullptr || effects->IsLowInterior(); }
 
 float VDK_CarControllerV3::GetCenterToWheelsDistance() const {
     float distance = 0.0f;
@@ -736,53 +403,13 @@ void VDK_CarControllerV3::InitializeCameraRotationCenter(float lerpFrontRear) {
     CameraRotationCenter->SetLocalPosition(front + (rear - front) * math::Clamp01(lerpFrontRear));
 }
 
-// ---------------------------------------------------------------- collisions and effects
-
-void VDK_CarControllerV3::SetupContactSparks() {
-    if (allContactParticles != nullptr) return;
-    allContactParticles = &scene().CreateGameObject("All Contact Particles", &gameObject());
-    if (!VehicleSettings::Instance().contactParticles) return;
-    contactSparkeList.clear();
-    for (int i = 0; i < maximumContactSparkle; ++i) {
-        GameObject& spark = scene().CreateGameObject("Contact Sparkle", allContactParticles);
-        spark.transform().SetPosition(transform().position());
-        ParticleSystem& effect = spark.AddComponent<ParticleSystem>();
-        effect.emissionEnabled = false;
-        contactSparkeList.push_back(&effect);
-    }
-}
-
-void VDK_CarControllerV3::PlayContactSparks(const Vector3& point) {
-    for (ParticleSystem* spark : contactSparkeList) {
-        if (spark->isPlaying()) break;
-        spark->transform().SetPosition(point);
-        spark->emissionEnabled = true;
-        spark->Play();
-    }
-}
-
-void VDK_CarControllerV3::PlayCrashSound(const Collision& collision) {
-    const VehicleSettings& settings = VehicleSettings::Instance();
-    if (settings.crashClips.empty()) return;
-    if (collision.gameObject != nullptr && collision.gameObject->layer() == 9) return;
-    const ContactPoint& first = collision.contacts.front();
-    const Transform* parent = transform().parent();
-    if (parent != nullptr && first.otherCollider != nullptr && &first.otherCollider->gameObject() == &parent->gameObject()) {
-        return;
-    }
-    const int pick = engine().random().Range(0, static_cast<int>(settings.crashClips.size()));
-    crashSound = &OneShotSound::Create(gameObject(), "Crash Sound AudioSource",
-                                       settings.crashClips[static_cast<std::size_t>(pick)], settings.crashSoundVolume,
-                                       5.0f, 20.0f);
-    crashSound->clipLength = kCrashSoundSeconds;
-}
+// ---------------------------------------------------------------- collisions
 
 void VDK_CarControllerV3::OnCollisionEnter(const Collision& collision) {
     if (collision.contacts.empty()) return;
     if (math::Magnitude(collision.relativeVelocity) < minimumCollisionForce) return;
     if (onCollisionEnter) onCollisionEnter(collision);
-    PlayCrashSound(collision);
-    PlayContactSparks(collision.contacts.front().point);
+    if (effects != nullptr) effects->OnCarCollision(collision);
     if (carCamera != nullptr && carCamera->followedCar() == &gameObject()) carCamera->OnFollowedCarCollision(collision);
 }
 

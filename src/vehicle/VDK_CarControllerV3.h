@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <vector>
 
@@ -8,17 +7,23 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Notification.h"
 #include "platform/vehicle/DashboardSource.h"
+#include "vehicle/CarAntiRollSettings.h"
+#include "vehicle/CarAssistSettings.h"
+#include "vehicle/CarBrakeSettings.h"
+#include "vehicle/CarChassisState.h"
+#include "vehicle/CarDriverInputs.h"
 #include "vehicle/CarDrivetrain.h"
+#include "vehicle/CarDrivetrainState.h"
+#include "vehicle/CarEngineSettings.h"
+#include "vehicle/CarGearboxSettings.h"
+#include "vehicle/CarStanceSettings.h"
 
 namespace sr {
 
+class CarEffects;
 class CarTuningController;
-class CarLights;
 class CarWheel;
 class Collider;
-class InteriorSwitcher;
-class OneShotSound;
-class ParticleSystem;
 class RaceCamera;
 class Rigidbody;
 struct CarSpecs;
@@ -32,137 +37,74 @@ struct HandlingModeSettings;
 /// steering and the stability helpers, and hands the drive requests to its
 /// four wheels. Only the rear wheels are driven.
 ///
+/// What it holds comes in groups, each a base of its own with every field's
+/// unit and sign: the authored and set-up settings (engine, gearbox, brakes,
+/// anti-roll bars, stance, assists), the driver's inputs, and the runtime
+/// state of the drivetrain and of the chassis. The work is done by concern:
+/// CarDrivetrain (engine, clutch, gearbox, brakes), CarSteering (steering
+/// geometry, lock, steer helper) and CarStability (g-force, anti-roll bars,
+/// traction, airborne and jump limits, recovery), in the order `Update` and
+/// `FixedUpdate` give; the effects (sparks, sounds, lights, interior) are the
+/// car's CarEffects.
+///
 /// Units: speeds in km/h, engine and wheel speeds in rpm, torques in N·m,
-/// angles in degrees, times in seconds.
-class VDK_CarControllerV3 : public Component, public DashboardSource {
+/// angles in degrees (+ turns right), times in seconds.
+class VDK_CarControllerV3 : public Component,
+                            public DashboardSource,
+                            public CarEngineSettings,
+                            public CarGearboxSettings,
+                            public CarBrakeSettings,
+                            public CarAntiRollSettings,
+                            public CarStanceSettings,
+                            public CarAssistSettings,
+                            public CarDriverInputs,
+                            public CarDrivetrainState,
+                            public CarChassisState {
 public:
-    static constexpr int kSlipSamples = 100;
+    // The bases' fields are reachable under their own names: a setup writes
+    // `car.engineTorque`, the dashboard reads `car.currentGear`.
 
     // --- references (set on the car's template) ---
-    const CarSpecs* carSpecs = nullptr;           ///< gear count and torque curve
-    CarTuningController* tuningController = nullptr;
-    Rigidbody* rigid = nullptr;                   ///< found at activation
-    CarWheel* FrontLeftWheelCollider = nullptr;
-    CarWheel* FrontRightWheelCollider = nullptr;
-    CarWheel* RearLeftWheelCollider = nullptr;    ///< its radius drives the gear maths
-    CarWheel* RearRightWheelCollider = nullptr;
-    std::vector<CarWheel*> allWheelColliders;     ///< collected at activation
-    /// The global active handling at activation; a bot's path controller swaps in its own.
-    HandlingModeSettings* handlingModeSettings = nullptr;
-
-    // --- drivetrain values (a setup writes them, see CarTuningController) ---
-    float engineTorque = 0.0f;
-    float minEngineRPM = 800.0f;
-    float maxEngineRPM = 0.0f;
-    float maxSpeed = 0.0f;        ///< design top speed, km/h
-    float brakeTorque = 0.0f;     ///< per wheel before the front/rear split
-    float brakeFR = 0.0f;         ///< front share of braking 0..1
-    float gearShiftingDelay = 0.0f;
-    int totalGears = 6;
-    std::vector<float> gearRatios;  ///< engine rpm per wheel rpm, per forward gear
-    std::vector<float> gearSpeeds;  ///< km/h at which each gear reaches the rev limit
-    float gearRatioQ = 1.0f;
-    float engineInertia = 1.4f;
-    bool useRevLimiter = true;
-    float ExternalTorqueMult = 1.0f;
-    float ExternalSpeedMult = 1.0f;
+    const CarSpecs* carSpecs = nullptr;               ///< Gear count and torque curve.
+    CarTuningController* tuningController = nullptr;  ///< Applies a setup to this controller.
+    Rigidbody* rigid = nullptr;                       ///< The car body; found at activation.
+    CarWheel* FrontLeftWheelCollider = nullptr;       ///< The wheel named "FL" when not set.
+    CarWheel* FrontRightWheelCollider = nullptr;      ///< The wheel named "FR" when not set.
+    CarWheel* RearLeftWheelCollider = nullptr;        ///< "RL"; its radius drives the gear maths.
+    CarWheel* RearRightWheelCollider = nullptr;       ///< "RR".
+    std::vector<CarWheel*> allWheelColliders;         ///< Every wheel under the car, collected at activation.
+    CarEffects* effects = nullptr;  ///< Sparks, sounds, lights and interior; found at activation.
 
     // --- who drives ---
-    bool SelfDrive = false;   ///< a bot drives: automatic gearbox, no manual shifting
-    bool IsAiCar = false;
-    bool semiAutomaticGear = false;
-    bool IsStartingLineHandbrakeOn = false;
-    bool HelperForcesEnabled = true;
-    float AiTargetSteerAngle = 0.0f;  ///< the bot's wanted front-wheel angle
-    float SteeringDrag = 0.0f;        ///< the bot's steering drag (m/s²), written by its path controller
-    float SteeringDragMult = 0.0f;
-    float SteeringDragMax = 0.0f;
-
-    // --- inputs ---
-    float gasInput = 0.0f;
-    float brakeInput = 0.0f;
-    float handbrakeInput = 0.0f;
-    float steerInput = 0.0f;   ///< smoothed -1..1
-    float clutchInput = 0.0f;  ///< 0 engaged .. 1 open
-    float idleInput = 0.0f;
-    float fuelInput = 0.0f;
-
-    // --- engine and gearbox state ---
-    bool cutGas = false;
-    bool engineRunning = false;
-    bool engineStarting = false;
-    float engineRPM = 0.0f;
-    float engineRawRPM01 = 0.0f;
-    int currentGear = 0;
-    int direction = 1;
-    bool changingGear = false;
-    bool canGoReverseNow = false;
-    float speed = 0.0f;   ///< km/h
-    float zSpeed = 0.0f;  ///< signed forward km/h
-    std::array<float, kSlipSamples> avgForwardSlip{};
-    std::array<float, kSlipSamples> avgSidewaysSlip{};
-    std::array<float, kSlipSamples> avgWheelSpeed{};
-    int slipArraysIteraor = 0;
-    float avgForwardSlipVal = 0.0f;
-    float avgSidewaysSlipVal = 0.0f;
-    float avgWheelSpeedVal = 0.0f;
-    float MaxZSpeedWheelSpin = 0.0f;
-    float wheelSpinSpeedRatio = 0.0f;
-    float timeOfPrevShift = 0.0f;
-    float timeToNextShift = 0.0f;
-    bool isNextGearDriftable = true;
-    float PredictedAcceleration = 0.0f;
-    bool ABSAct = false;
+    bool SelfDrive = false;  ///< A bot drives: automatic gearbox, no manual shifting.
+    bool IsAiCar = false;    ///< Set by the spawner for the opponent; the controller does not read it.
+    bool IsStartingLineHandbrakeOn = false;  ///< Holds the handbrake at 1 every frame while set.
     /// Called at the end of every physics step when set.
     std::function<void()> OnAfterFixedUpdate;
 
-    // --- steering and chassis ---
-    float steerAngle = 40.0f;  ///< current lock
-    float orgSteerAngle = 25.0f;
-    float caliperRotationAngle = 0.0f;
-    float antiRollFrontHorizontal = 5000.0f;
-    float antiRollRearHorizontal = 5000.0f;
-    float antiRollVertical = 5000.0f;
-    Transform* steeringDirection = nullptr;
-    Transform* velocityDirection = nullptr;
-    bool wheelsContacted = false;
-    float velocityAngle = 0.0f;
-    float currSteerAngle = 0.0f;
-    float rawDriftAngle = 0.0f;
-    Vector3 m_lastVelocity{0.0f};
-    Vector3 localAcceleration{0.0f};
-    float oldRotation = 0.0f;
-    float steerHelperLinearVelStrength = 0.0f;
-    float steerAssist = 0.0f;
+    // --- views ---
+    /// Steering-wheel model inside the car (optional); rolls with the wheels.
     Transform* SteeringWheel = nullptr;
-    float frontCamber = 0.0f;
-    float rearCamber = 0.0f;
-    float frontOffset = 0.0f;
-    float rearOffset = 0.0f;
     /// The race camera shows the car from inside (the touch controls recolour for it).
     bool interiorView = false;
 
-    // --- lifecycle and effects ---
-    float SpawnVelocity = 0.0f;  ///< m/s forwards when placed
-    float resetTime = 0.0f;
-    float minimumCollisionForce = 3.0f;  ///< m/s
-    int maximumContactSparkle = 5;
-    std::vector<ParticleSystem*> contactSparkeList;
-    GameObject* allContactParticles = nullptr;
-    OneShotSound* crashSound = nullptr;
-    OneShotSound* engineStartSound = nullptr;
-    int carCollidersLayer = 8;
-    GameObject* collidersHolder = nullptr;
-    bool enableCarTransparent = true;
-    GameObject* CarBody = nullptr;
-    std::vector<Transform*> CarBodyObjects;
-    GameObject* WheelTransformsHolder = nullptr;
-    GameObject* BrakesHolder = nullptr;
-    Transform* CameraRotationCenter = nullptr;
-    Transform* COM = nullptr;
-    InteriorSwitcher* interiorSwitcher = nullptr;
-    CarLights* lightsController = nullptr;
-    RaceCamera* carCamera = nullptr;
+    // --- lifecycle ---
+    /// Forward speed given when placed (m/s, + forward). The spawner's; typically 0..30.
+    float SpawnVelocity = 0.0f;
+    /// Relative speed (m/s) below which a collision is ignored. Typically 3.
+    float minimumCollisionForce = 3.0f;
+    int carCollidersLayer = 8;              ///< Layer of the wheel objects and the body colliders (8: cars).
+    GameObject* collidersHolder = nullptr;  ///< Parent of the body colliders.
+    bool enableCarTransparent = true;       ///< Whether the visuals may move to the see-through layer.
+    GameObject* CarBody = nullptr;  ///< Its transforms are collected at activation into `CarBodyObjects`.
+    std::vector<Transform*> CarBodyObjects;  ///< Every transform under `CarBody`, for the see-through layer.
+    GameObject* WheelTransformsHolder = nullptr;  ///< Parent of the four wheel model holders.
+    GameObject* BrakesHolder = nullptr;           ///< Parent of the brake models.
+    Transform* CameraRotationCenter = nullptr;    ///< Camera pivot between the axles, made on demand.
+    Transform* COM = nullptr;                     ///< Centre-of-mass marker.
+    RaceCamera* carCamera = nullptr;              ///< The scene's race camera, found at activation.
+    /// Optional observers: a collision that counts (past `minimumCollisionForce`), its end, and
+    /// entering and leaving a trigger.
     std::function<void(const Collision&)> onCollisionEnter;
     std::function<void(const Collision&)> onCollisionExit;
     std::function<void(Collider&)> onTriggerEnter;
@@ -191,7 +133,8 @@ public:
     void ApplyMotorTorque(CarWheel& wc, float torque, float tcsMult);
     void ApplyBrakeTorque(CarWheel& wc, float brake);
     void RevLimiter();
-    static float LinearCutoff(float inputValue, float cutoffStart, float cutoffEnd, float multStart, float multEnd);
+    static float LinearCutoff(float inputValue, float cutoffStart, float cutoffEnd, float multStart,
+                              float multEnd);
 
     void StartCarPlacing();
     void SetCollidersLayer(int layerIndex);
@@ -220,43 +163,25 @@ public:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
+    /// The handling in force (built-in defaults when none is set).
+    const HandlingModeSettings& Handling() const;
+    float WheelRadius() const;      ///< m, of the rear-left wheel; 0 without one.
+    float ForwardVelocity() const;  ///< m/s along the car's forward axis (+ forward).
+
 private:
+    friend class CarDrivetrain;  // the automatic gearbox starts gear changes
+
     /// The pedals, gearbox mode and shift state the effective pedal values are worked out from.
     CarDrivetrain::PedalState Pedals() const;
 
-    // Frame work.
     void ReadInputs(float dt);
-    void Gearbox();
-    void UpdateSlipAverages();
-    void Clutch(float dt);
-    void UpsideDownRecovery(float dt);
     void ChangeGear(int gear);
     Routine ChangeGearRoutine(int gear);
     Routine StartEngineRoutine();
     Routine PlacingRoutine();
-
-    // Physics-step work.
-    void MeasureGForce(float dt);
-    void LimitJumping();
-    void SteeringGeometry(float dt);
-    void EngineStep(float dt);
-    void Braking();
-    void AntiRollBars();
-    void SteerFrontWheels(float dt);
-    void SteerHelper(float dt);
-    void TractionHelper();
-    void AirborneHelper();
     void ApplyWheelRequests();
-
-    void SetupContactSparks();
-    void PlayContactSparks(const Vector3& point);
-    void PlayCrashSound(const Collision& collision);
     CarWheel* FindWheel(const char* name) const;
-    float WheelRadius() const;
-    float ForwardVelocity() const;  ///< m/s along the car's forward
-    const HandlingModeSettings& Handling() const;
 
-    std::array<double, 3> slipSums_{};  ///< running sums of the three slip rings
     bool canControl_ = false;
     bool limitCarJumping_ = false;
     bool activated_ = false;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <memory>
 
 #include "analytics/AnalyticsController.h"
@@ -12,6 +18,7 @@
 #include "platform/vehicle/VehicleSettings.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
+#include "scenes/HighwayBattleAssets.h"
 
 namespace sr {
 namespace {
@@ -221,6 +228,154 @@ TEST_F(Boot, ASaveFromANewerBuildIsLoadedNotReplaced) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "newer than this build"));
 }
 
+/// A player's save of the current layout: cash, gems, two cars, one of them worked on.
+void WritePlayersSave(PrefStore& store) {
+    store.SetInt("playerCash", 48000);
+    store.SetInt("playerDiamonds", 7);
+    store.SetString("allUserCarsNames", "ND5,E30");
+    store.SetString("CurrentCarID", "E30");
+    CarData e30;
+    e30.carId = "E30";
+    e30.isBought = true;
+    e30.tuningPoints = 3;
+    e30.tuningExperience = 250;
+    e30.engineStage = 3;
+    store.SetString("carData-E30", ToJson(e30));
+}
+
+/// Sets "saveFileVersion" to a raw SQL value, as any tool or damage could leave it.
+void SetRawVersion(const std::filesystem::path& dataDir, const char* sqlValue) {
+    sqlite3* db = nullptr;
+    sqlite3_open(PrefStore::FileIn(dataDir).c_str(), &db);
+    const std::string sql = std::string("INSERT OR REPLACE INTO prefs(key, int_value, text_value) VALUES('saveFileVersion', ") +
+                            sqlValue + ")";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// One bad version key beside a player's data is repaired from what is there:
+// everything is kept and nothing is migrated on a guess.
+TEST_F(Boot, ABadVersionBesideAPlayersSaveIsRepairedAndTheSaveKept) {
+    struct Case {
+        const char* name;
+        const char* sqlValue;  ///< int_value, text_value of the version row; null: no row
+    };
+    const Case cases[] = {
+        {"missing", nullptr},           {"zero", "0, NULL"},          {"text", "NULL, 'two'"},
+        {"null", "NULL, NULL"},         {"negative", "-1, NULL"},     {"very negative", "-2147483648, NULL"},
+        {"beyond int", "99999999999, NULL"}, {"fraction text", "NULL, '2.5'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder caseFolder;
+        {
+            PrefStore store(PrefStore::FileIn(caseFolder.Path()));
+            WritePlayersSave(store);
+        }
+        if (c.sqlValue != nullptr) SetRawVersion(caseFolder.Path(), c.sqlValue);
+        log.Clear();
+        Launch launch(caseFolder.Path());
+        ASSERT_TRUE(launch.Boot());
+        GameAssets& a = *launch.assets;
+        EXPECT_EQ(a.bootOutcome.mode, InitializationMode::LoadSave);
+        EXPECT_EQ(a.store.GetInt("saveFileVersion"), 2);
+        EXPECT_EQ(a.playerCredits.GetCurrentAmount(), 48000);
+        EXPECT_EQ(a.playerDiamonds.GetCurrentAmount(), 7);
+        EXPECT_EQ(a.playerCarList.boughtCarNamesList(), (std::vector<std::string>{"ND5", "E30"}));
+        EXPECT_EQ(a.playerCarList.CurrentCarID(), "E30");
+        EXPECT_EQ(launch.StoredCar("E30").tuningPoints, 3) << "no migration ran";
+        EXPECT_EQ(launch.StoredCar("E30").engineStage, 3);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "repairing it as version 2"));
+    }
+}
+
+TEST_F(Boot, ABadVersionInAStoreWithoutASaveStartsANewGame) {
+    for (const char* sqlValue : {"-1, NULL", "NULL, 'two'", "0, NULL"}) {
+        SCOPED_TRACE(sqlValue);
+        test::TempFolder caseFolder;
+        { PrefStore store(PrefStore::FileIn(caseFolder.Path())); store.SetInt("Volume", 40); }
+        SetRawVersion(caseFolder.Path(), sqlValue);
+        Launch launch(caseFolder.Path());
+        ASSERT_TRUE(launch.Boot());
+        EXPECT_EQ(launch.assets->bootOutcome.mode, InitializationMode::CreateNewSave);
+        EXPECT_EQ(launch.assets->playerCredits.GetCurrentAmount(), 25000);
+        EXPECT_EQ(launch.assets->store.GetInt("Volume"), 40);
+    }
+}
+
+// A first launch or a migration killed before it finished leaves nothing of
+// itself behind: the next launch does it again, whole, exactly once.
+TEST_F(Boot, AFirstLaunchOrMigrationKilledHalfwayIsRedoneWholeNextTime) {
+    struct Case {
+        const char* name;
+        std::function<void(PrefStore&)> before;
+        InitializationMode expectedMode;
+        int expectedE30Points;  ///< -1: no E30 in this save
+    };
+    const Case cases[] = {
+        {"first launch", [](PrefStore&) {}, InitializationMode::CreateNewSave, -1},
+        {"migration from version 1",
+         [](PrefStore& store) {
+             WritePlayersSave(store);
+             store.SetInt("saveFileVersion", 1);
+         },
+         InitializationMode::UpdateSave, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder caseFolder;
+        {
+            PrefStore store(PrefStore::FileIn(caseFolder.Path()));
+            c.before(store);
+        }
+        // The launch dies late in the save initialization, after most of its writes.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Log::SetConsoleEnabled(false);
+            Launch doomed(caseFolder.Path());
+            doomed.assets->bootSaveHooks.initializeCupStates = [] { raise(SIGKILL); };
+            doomed.Boot();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+        Launch launch(caseFolder.Path());
+        ASSERT_TRUE(launch.Boot());
+        GameAssets& a = *launch.assets;
+        EXPECT_EQ(a.bootOutcome.mode, c.expectedMode);
+        EXPECT_EQ(a.store.GetInt("saveFileVersion"), 2);
+        EXPECT_FALSE(a.playerCarList.boughtCarNamesList().empty());
+        if (c.expectedE30Points >= 0) {
+            EXPECT_EQ(launch.StoredCar("E30").tuningPoints, c.expectedE30Points) << "migrated exactly once";
+            EXPECT_EQ(launch.StoredCar("E30").tuningExperience, 50);
+        } else {
+            EXPECT_EQ(a.playerCredits.GetCurrentAmount(), 25000);
+            EXPECT_EQ(launch.StoredCar("ND5").engineStage, 2);
+        }
+    }
+}
+
+// Saves broken before first launches were written as one group (a version but
+// no cash, or no car) are completed, not loaded as if they were fine.
+TEST_F(Boot, ASaveLeftIncompleteByAnOldInterruptedFirstLaunchIsCompleted) {
+    Prepare([](PrefStore& store) {
+        store.SetInt("saveFileVersion", 2);
+        store.SetInt("testDriveGranted", 0);
+    });
+    Launch launch(folder.Path());
+    ASSERT_TRUE(launch.Boot());
+    GameAssets& a = *launch.assets;
+    EXPECT_EQ(a.playerCredits.GetCurrentAmount(), 25000);
+    EXPECT_EQ(a.playerDiamonds.GetCurrentAmount(), 10);
+    EXPECT_EQ(a.playerCarList.boughtCarNamesList(), std::vector<std::string>{"ND5"});
+    EXPECT_EQ(a.playerCarList.CurrentCarID(), "ND5");
+    EXPECT_EQ(launch.StoredCar("ND5").engineStage, 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no car this build can use"));
+}
+
 TEST_F(Boot, AnUnusableCurrentCarFallsBackToABoughtCar) {
     Prepare([](PrefStore& store) {
         store.SetInt("saveFileVersion", 2);
@@ -355,6 +510,99 @@ TEST_F(Boot, AMalformedAssetStopsTheStartWithFileAndField) {
     std::string error;
     EXPECT_EQ(GameAssets::Create(engine, options, error), nullptr);
     EXPECT_EQ(error, "cars/shop.json: carPrices: expected an array, found string \"free\"");
+}
+
+// Files the game opens by name are opened only when they are regular files: a
+// FIFO or a device in their place is an error, never a boot that hangs.
+TEST_F(Boot, AFifoWhereAFileBelongsIsAnErrorNotAHang) {
+    for (const char* name : {"settings.json", "analytics.jsonl", "attribution.jsonl"})
+        ASSERT_EQ(mkfifo((folder.Path() / name).c_str(), 0600), 0) << name;
+    Launch launch(folder.Path());
+    ASSERT_NE(launch.assets, nullptr);
+    ASSERT_TRUE(launch.Boot());
+    launch.assets->attributionService.SendEvent("af_level_achieved", {{"level", "2"}});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "settings.json is not a regular file"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "analytics.jsonl\" cannot be written (not a regular file)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "attribution.jsonl\" cannot be written (not a regular file)"));
+    EXPECT_EQ(launch.assets->bootOutcome.mode, InitializationMode::CreateNewSave);
+}
+
+// The data folder's settings file is held to the shipped file's rules: one bad
+// field refuses the whole file, and the shipped settings stay.
+TEST_F(Boot, TheDataFoldersSettingsFileIsCheckedAsStrictlyAsTheShippedOne) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"bad unit id", R"({"interstitialUnitId":"not-hex-at-all!"})", "interstitialUnitId"},
+        {"short key", R"({"adMediationSdkKey":"abc"})", "adMediationSdkKey"},
+        {"unknown key", R"({"interstitalUnitId":"0a1b2c3d4e5f6a7b"})", "interstitalUnitId"},
+        {"wrong type", R"({"consentRequired":"yes"})", "consentRequired"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder dataDir;
+        std::ofstream(dataDir.Path() / "settings.json") << c.text;
+        log.Clear();
+        Launch launch(dataDir.Path());
+        ASSERT_NE(launch.assets, nullptr);
+        EXPECT_EQ(launch.assets->serviceSettings.interstitialUnitId, "0a1b2c3d4e5f6a7b");
+        EXPECT_EQ(launch.assets->serviceSettings.adMediationSdkKey.size(), 86u);
+        EXPECT_FALSE(launch.assets->serviceSettings.consentRequired);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "refused"));
+    }
+    test::TempFolder goodDir;
+    std::ofstream(goodDir.Path() / "settings.json") << R"({"rewardedUnitId":"00112233445566ff"})";
+    Launch launch(goodDir.Path());
+    ASSERT_NE(launch.assets, nullptr);
+    EXPECT_EQ(launch.assets->serviceSettings.rewardedUnitId, "00112233445566ff");
+}
+
+// A handling file that does not load stops the start like every other asset,
+// instead of the cars driving on built-in handling; and an assets folder of
+// one's own brings its own tracks.
+TEST_F(Boot, AssetsOfAnOverrideFolderAreAllUsedOrRefused) {
+    test::TempFolder assetsCopy;
+    std::filesystem::copy(ResourceLoader::DefaultRoot(nullptr), assetsCopy.Path(),
+                          std::filesystem::copy_options::recursive);
+    std::vector<std::filesystem::path> trackFiles;
+    for (const auto& entry : std::filesystem::directory_iterator(assetsCopy.Path() / "tracks"))
+        if (entry.path().extension() == ".json") trackFiles.push_back(entry.path());
+    ASSERT_GE(trackFiles.size(), 2u);
+    std::filesystem::remove(trackFiles.front());
+    {
+        Engine engine;
+        GameAssetsOptions options;
+        options.dataDir = folder.Path();
+        options.assetsRoot = assetsCopy.Path();
+        std::string error;
+        auto assets = GameAssets::Create(engine, options, error);
+        ASSERT_NE(assets, nullptr) << error;
+        EXPECT_EQ(assets->highwayBattles->tracks.size(), trackFiles.size() - 1) << "the override's tracks";
+    }
+    const struct {
+        const char* name;
+        const char* text;
+        const char* error;
+    } broken[] = {
+        {"not JSON", "{\"ABS\": tru", "handling/bot_handling.json: "},
+        {"unknown key", R"({"ABSS":true})", "handling/bot_handling.json: ABSS"},
+        {"wrong type", R"({"SteerAngle":"wide"})", "handling/bot_handling.json: SteerAngle"},
+    };
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.name);
+        std::ofstream(assetsCopy.Path() / "handling/bot_handling.json", std::ios::trunc) << b.text;
+        Engine engine;
+        GameAssetsOptions options;
+        options.dataDir = folder.Path();
+        options.assetsRoot = assetsCopy.Path();
+        std::string error;
+        EXPECT_EQ(GameAssets::Create(engine, options, error), nullptr);
+        EXPECT_EQ(error.rfind(b.error, 0), 0u) << error;
+    }
 }
 
 }  // namespace

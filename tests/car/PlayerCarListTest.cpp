@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "car/CarDataJson.h"
@@ -241,6 +242,87 @@ TEST_F(Garage, UnusableStoredRecordsFallBackWithoutLosingTheCar) {
         EXPECT_EQ(record->tuningPoints, c.tuningPoints) << c.stored;
         EXPECT_EQ(record->brakesStage, 1) << c.stored;  // the factory default fills the rest
         EXPECT_EQ(garage->boughtCarNamesList(), std::vector<std::string>{"E30"}) << c.stored;
+    }
+}
+
+// Values JSON cannot hold cost their own field only: the rest of the record reads.
+TEST_F(Garage, ARecordWithValuesJsonCannotHoldKeepsEveryFieldThatReads) {
+    struct Case {
+        const char* name;
+        std::string distance;  ///< the stored text of "freeDriveDistance"
+        std::string rims;      ///< the stored text of "currentFrontRims"
+        float freeDriveDistance;
+        std::string frontRims;
+    };
+    const Case cases[] = {
+        {"NaN", "NaN", "RAYS", 0.0f, "RAYS"},
+        {"Infinity", "Infinity", "RAYS", 0.0f, "RAYS"},
+        {"minus Infinity", "-Infinity", "RAYS", 0.0f, "RAYS"},
+        {"beyond double", "1e999", "RAYS", 0.0f, "RAYS"},
+        // The rim id reads, but is no rim id any more: that field alone takes the default.
+        {"bad UTF-8", "12.5", "RA\xFFYS", 12.5f, "JSF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        store->SetString("allUserCarsNames", "E30");
+        store->SetString("carData-E30", R"({"carId":"E30","isBought":true,"tuningPoints":7,"engineStage":2,)"
+                                        R"("freeDriveDistance":)" + c.distance + R"(,"currentFrontRims":")" +
+                                            c.rims + R"(","brakeBias":55,"battlesCount":12})");
+        garage->InitializeAllUserCars(defaults);
+        const CarData* record = garage->carDatabase().Find("E30");
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->tuningPoints, 7);
+        EXPECT_EQ(record->engineStage, 2);
+        EXPECT_EQ(record->brakeBias, 55);
+        EXPECT_EQ(record->battlesCount, 12);
+        EXPECT_EQ(record->freeDriveDistance, c.freeDriveDistance);
+        EXPECT_EQ(record->currentFrontRims, c.frontRims);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "JSON cannot hold"));
+    }
+}
+
+// A stored value the game could never have set is brought back within what it
+// allows, field by field, each with a line naming the field.
+TEST_F(Garage, StoredValuesOutOfRangeAreClampedOrDefaultedOneByOne) {
+    struct Case {
+        const char* name;
+        const char* stored;                          ///< key and value put into a sound record
+        std::function<bool(const CarData&)> holds;  ///< what the garage then holds
+    };
+    const Case cases[] = {
+        {"frontHeight", R"("frontHeight":-40)", [](const CarData& r) { return r.frontHeight == -6; }},
+        {"rearHeight", R"("rearHeight":99)", [](const CarData& r) { return r.rearHeight == 2; }},
+        {"frontCamber", R"("frontCamber":5)", [](const CarData& r) { return r.frontCamber == 0; }},
+        {"rearOffset", R"("rearOffset":-2000000000)", [](const CarData& r) { return r.rearOffset == -2; }},
+        {"brakeBias", R"("brakeBias":250)", [](const CarData& r) { return r.brakeBias == 100; }},
+        {"boostPressure", R"("boostPressure":-5)", [](const CarData& r) { return r.boostPressure == 0; }},
+        {"tuningPoints", R"("tuningPoints":-3)", [](const CarData& r) { return r.tuningPoints == 0; }},
+        {"battlesCount", R"("battlesCount":-1)", [](const CarData& r) { return r.battlesCount == 0; }},
+        {"freeDriveDistance", R"("freeDriveDistance":-12.5)",
+         [](const CarData& r) { return r.freeDriveDistance == 0.0f; }},
+        {"bodyColor", R"("bodyColor":{"r":4,"g":-1,"b":0.5,"a":1})",
+         [](const CarData& r) { return r.bodyColor == Color{1.0f, 0.0f, 0.5f, 1.0f}; }},
+        {"bodyPaintType", R"("bodyPaintType":"RAINBOW")", [](const CarData& r) { return r.bodyPaintType.empty(); }},
+        {"currentFrontRims", R"("currentFrontRims":"../../etc")",
+         [](const CarData& r) { return r.currentFrontRims == "JSF"; }},
+        {"boughtRearRims", R"("boughtRearRims":"BBS_LMR,<b>,VOLK_TE37")",
+         [](const CarData& r) { return r.boughtRearRims == "BBS_LMR,VOLK_TE37"; }},
+        {"engineStage", R"("engineStage":-1)", [](const CarData& r) { return r.engineStage == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        store->SetString("allUserCarsNames", "E30");
+        store->SetString("carData-E30", std::string(R"({"carId":"E30","isBought":true,"rpUsed":40,)") + c.stored +
+                                            R"(,"weightStage":2})");
+        garage->InitializeAllUserCars(defaults);
+        const CarData* record = garage->carDatabase().Find("E30");
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(c.holds(*record));
+        EXPECT_EQ(record->rpUsed, 40) << "the other fields are kept";
+        EXPECT_EQ(record->weightStage, 2);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.name)) << "the log names the field";
     }
 }
 

@@ -33,7 +33,8 @@ struct ShopRig {
         for (int i = 0; i < carCount; ++i) {
             const bool premium = i % 4 == 3;
             CarSpecs specs;
-            specs.CarId = (premium ? "P" : "C") + std::to_string(i);
+            specs.CarId = premium ? "P" : "C";
+            specs.CarId += std::to_string(i);
             specs.DisplayName = "Car " + specs.CarId;
             specs.CarType = premium ? 1 : 0;
             specs.EnginePreset = curve;

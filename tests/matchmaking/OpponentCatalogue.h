@@ -16,7 +16,8 @@ inline CarList DenseCatalogue(int models = 120, int torqueStep = 6) {
     CarList list;
     for (int i = 0; i < models; ++i) {
         CarSpecs specs;
-        specs.CarId = "M" + std::to_string(i);
+        specs.CarId = "M";
+        specs.CarId += std::to_string(i);  // not "M" + ...: g++ 12 warns falsely on it when inlined at -O3
         specs.EnginePreset = flat;
         specs.BaseEngineTorque = 80 + i * torqueStep;
         specs.MaxEngineTorque = specs.BaseEngineTorque + 30;

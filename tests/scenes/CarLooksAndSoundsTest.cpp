@@ -14,6 +14,7 @@
 #include "scenes/CarAudio.h"
 #include "scenes/CarVisuals.h"
 #include "scenes/RaceSoundBank.h"
+#include "vehicle/CarEffects.h"
 #include "vehicle/CarLights.h"
 #include "vehicle/CarTestRig.h"
 
@@ -110,7 +111,7 @@ TEST(CarVisualsTest, TheLampsGlowWhileTheFrontLightIsOn) {
     rig.Frames(1);
     EXPECT_GT(lamps->material(0)->emission.x, 1.0f);
     EXPECT_GT(lamps->material(1)->emission.x, 1.0f) << "the tail lamps light up too";
-    EXPECT_FLOAT_EQ(car.lightsController->FrontLight->intensity, CarVisuals::kHeadlightIntensity);
+    EXPECT_FLOAT_EQ(car.effects->lightsController->FrontLight->intensity, CarVisuals::kHeadlightIntensity);
 }
 
 TEST(CarAudioTest, TheEngineNoteFollowsTheCarAndOneShotsPlayTheirClips) {

@@ -10,6 +10,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/vehicle/CarWheel.h"
 #include "platform/vehicle/OneShotSound.h"
+#include "vehicle/CarEffects.h"
 #include "vehicle/CarLights.h"
 #include "vehicle/CarStability.h"
 #include "vehicle/CarTestRig.h"
@@ -30,7 +31,7 @@ int CountChildren(const GameObject& object, std::string_view name) {
 
 int PlayingSparks(const VDK_CarControllerV3& car) {
     int playing = 0;
-    for (ParticleSystem* spark : car.contactSparkeList) playing += spark->isEmitting() ? 1 : 0;
+    for (ParticleSystem* spark : car.effects->contactSparkeList) playing += spark->isEmitting() ? 1 : 0;
     return playing;
 }
 
@@ -142,14 +143,14 @@ TEST(CarCollisions, ACrashCallsBackPlaysASoundAndFiresTheWholeIdleSparkPool) {
     f.rig.car->OnCollisionEnter(f.Hit(3.5f));
     EXPECT_EQ(f.callbacks, 1);
     ASSERT_EQ(CountChildren(*f.rig.carObject, "Crash Sound AudioSource"), 1);
-    const OneShotSound* sound = f.rig.car->crashSound;
+    const OneShotSound* sound = f.rig.car->effects->crashSound;
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(sound->isPlaying());
     EXPECT_FLOAT_EQ(sound->minDistance, 5.0f);
     EXPECT_FLOAT_EQ(sound->maxDistance, 20.0f);
     EXPECT_FALSE(sound->loop);
-    EXPECT_EQ(PlayingSparks(*f.rig.car), f.rig.car->maximumContactSparkle);
-    for (ParticleSystem* spark : f.rig.car->contactSparkeList) {
+    EXPECT_EQ(PlayingSparks(*f.rig.car), f.rig.car->effects->maximumContactSparkle);
+    for (ParticleSystem* spark : f.rig.car->effects->contactSparkeList) {
         EXPECT_TRUE(spark->emissionEnabled);
         EXPECT_EQ(spark->transform().position(), Vector3(0.5f, 0.4f, 2.0f));
     }
@@ -162,7 +163,22 @@ TEST(CarCollisions, SilentObstaclesSparkButMakeNoCrashSound) {
     f.rig.car->OnCollisionEnter(f.Hit(8.0f));
     EXPECT_EQ(f.callbacks, 1);
     EXPECT_EQ(CountChildren(*f.rig.carObject, "Crash Sound AudioSource"), 0);
-    EXPECT_EQ(PlayingSparks(*f.rig.car), f.rig.car->maximumContactSparkle);
+    EXPECT_EQ(PlayingSparks(*f.rig.car), f.rig.car->effects->maximumContactSparkle);
+}
+
+TEST(CarCollisions, ACarWithoutItsEffectsStillReportsCrashesAndKeepsItsLightsAndInteriorAlone) {
+    CrashFixture f(PhysicsLayers::kDefault);
+    const CarEffects& effects = *f.rig.car->effects;
+    f.rig.car->effects = nullptr;  // a bare controller, as on a hand-made car object
+    f.rig.car->OnCollisionEnter(f.Hit(8.0f));
+    EXPECT_EQ(f.callbacks, 1);
+    EXPECT_EQ(CountChildren(*f.rig.carObject, "Crash Sound AudioSource"), 0);
+    for (ParticleSystem* spark : effects.contactSparkeList) EXPECT_FALSE(spark->isEmitting());
+    f.rig.car->ActivateLights(true, 5.0f);
+    EXPECT_FALSE(effects.lightsController->IsFrontLightOn());
+    f.rig.car->SwitchInterior(true);
+    EXPECT_TRUE(f.rig.car->IsLowInterior());
+    EXPECT_TRUE(effects.interiorSwitcher->isLowInterior);
 }
 
 TEST(CarCollisions, DrivingIntoAWallIsACrash) {
@@ -176,7 +192,7 @@ TEST(CarCollisions, DrivingIntoAWallIsACrash) {
     rig.Settle();
     rig.Pedals(1.0f, 0.0f);
     ASSERT_TRUE(rig.Until([&] { return crashes > 0; }, 10.0f));
-    EXPECT_NE(car.crashSound, nullptr);
+    EXPECT_NE(car.effects->crashSound, nullptr);
     EXPECT_GT(PlayingSparks(car), 0);
 }
 
@@ -222,13 +238,13 @@ TEST(CarParts, CameraPivotWheelHeightInteriorAndLights) {
     car.SwitchInterior(true);
     EXPECT_TRUE(log.HasExact(LogLevel::Info, "ActivateHighInterior"));
     EXPECT_FALSE(car.IsLowInterior());
-    EXPECT_EQ(car.SteeringWheel, &car.interiorSwitcher->HighSteeringWheel->transform());
-    EXPECT_FALSE(car.interiorSwitcher->LowInterior->activeSelf());
+    EXPECT_EQ(car.SteeringWheel, &car.effects->interiorSwitcher->HighSteeringWheel->transform());
+    EXPECT_FALSE(car.effects->interiorSwitcher->LowInterior->activeSelf());
     car.SwitchInterior(false);
     EXPECT_TRUE(log.HasExact(LogLevel::Info, "ActivateLowInterior"));
     EXPECT_TRUE(car.IsLowInterior());
 
-    Light* light = car.lightsController->FrontLight;
+    Light* light = car.effects->lightsController->FrontLight;
     const float intensity = light->intensity;
     car.ActivateLights(true, -1.0f);
     EXPECT_TRUE(light->enabled());

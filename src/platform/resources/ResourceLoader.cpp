@@ -1,5 +1,7 @@
 #include "platform/resources/ResourceLoader.h"
 
+#include "platform/resources/RegularFile.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -36,18 +38,10 @@ std::optional<std::string> ResourceLoader::LoadText(std::string_view relativePat
         return std::nullopt;
     }
     const std::filesystem::path file = root_ / relative;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be read from " + file.string();
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "read failed at " + file.string();
-        return std::nullopt;
-    }
-    return text.str();
+    std::string reason;
+    std::optional<std::string> text = RegularFile::ReadAll(file, reason);
+    if (!text) error = "cannot be read from " + file.string() + " (" + reason + ")";
+    return text;
 }
 
 }  // namespace sr

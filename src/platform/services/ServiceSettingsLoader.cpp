@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/resources/AssetJsonReader.h"
+#include "platform/resources/RegularFile.h"
 #include "platform/resources/ResourceLoader.h"
 
 namespace sr {
@@ -35,6 +34,31 @@ void CheckForms(AssetJsonReader& reader, const ServiceSettings& settings) {
     if (settings.attributionDevKey.empty()) reader.Fail("attributionDevKey", "empty");
 }
 
+/// The data folder's settings over the shipped ones, checked as strictly as the
+/// shipped file: any unknown key, wrong type or malformed id refuses the whole
+/// file (logged), and the shipped settings stay. It is the player's (or
+/// support's) file, so it never stops the start-up.
+void ReadOverride(const std::filesystem::path& overrideFile, ServiceSettings& settings) {
+    std::error_code missing;
+    if (!std::filesystem::exists(overrideFile, missing)) return;
+    std::string readError;
+    const std::optional<std::string> text = RegularFile::ReadAll(overrideFile, readError);
+    if (!text) {
+        Log::Errorf("Service settings: {} is {}; the shipped settings stay", overrideFile.string(), readError);
+        return;
+    }
+    AssetJsonReader reader(overrideFile.string(), *text);
+    ServiceSettings overridden = settings;
+    if (reader.ok()) reader.Record(reader.root(), "", overridden);
+    if (reader.ok()) CheckForms(reader, overridden);
+    if (!reader.ok()) {
+        Log::Errorf("Service settings: {}; the file is refused and the shipped settings stay", reader.error());
+        return;
+    }
+    settings = std::move(overridden);
+    Log::Infof("Service settings: overrides read from {}", overrideFile.string());
+}
+
 }  // namespace
 
 bool ServiceSettingsLoader::Load(const ResourceLoader& resources, const std::filesystem::path& dataDir,
@@ -54,15 +78,7 @@ bool ServiceSettingsLoader::Load(const ResourceLoader& resources, const std::fil
         return false;
     }
 
-    const std::filesystem::path overrideFile = dataDir / OverrideFile;
-    std::ifstream in(overrideFile);
-    if (in) {
-        std::ostringstream overrideText;
-        overrideText << in.rdbuf();
-        // The data folder's file is the player's (or support's): never fatal.
-        if (FromJson(overrideText.str(), settings, overrideFile.string()))
-            Log::Infof("Service settings: overrides read from {}", overrideFile.string());
-    }
+    ReadOverride(dataDir / OverrideFile, settings);
     out = std::move(settings);
     return true;
 }

@@ -11,8 +11,9 @@ class ResourceLoader;
 
 /// Reads the outside services' settings: the shipped assets/settings/services.json
 /// (strictly: a bad field stops the start-up), then the data folder's
-/// settings.json, if there is one, over it (forgivingly: a bad field is logged
-/// and keeps the shipped value).
+/// settings.json, if there is one, over it, checked as strictly (a file with a
+/// bad field is refused whole and logged; the shipped settings then stay, and
+/// the start-up goes on).
 class ServiceSettingsLoader {
 public:
     static constexpr const char* AssetFile = "settings/services.json";

@@ -72,6 +72,12 @@ void ErrorRecordText(std::string_view context, std::string_view problem);
 /// The double nearest the shortest decimal form of `value`, so it prints as that decimal.
 double ShortestDecimal(float value);
 std::string Dump(const OrderedJson& json, std::string_view context);
+/// The text with every value JSON cannot hold made readable: NaN and infinities
+/// (bare or signed) and numbers beyond the double range become null, bytes
+/// that are not UTF-8 and raw control characters inside strings become U+FFFD,
+/// a leading plus sign is dropped. Everything else is kept byte for byte, so a
+/// text that was valid JSON comes back unchanged.
+std::string RepairText(std::string_view text);
 
 template <typename T>
 struct IsVector : std::false_type {};
@@ -293,12 +299,19 @@ bool FromJsonValue(const OrderedJson& json, T& record, std::string_view context 
     return true;
 }
 
+/// Parses stored or received JSON text. A text that is not JSON only because of
+/// values JSON cannot hold (NaN, Infinity, 1e999, bytes that are not UTF-8) is
+/// read with those values as null, with a warning naming `context`, so one bad
+/// value costs its own field and not the whole record. Anything else that does
+/// not parse gives a discarded value.
+OrderedJson ParseJsonText(std::string_view text, std::string_view context = {});
+
 /// Parses `text` and reads it into `record`. Returns false, leaving `record`
 /// untouched and logging an error naming `context`, when the text is not JSON
 /// or not a JSON object.
 template <json_detail::Record T>
 bool FromJson(std::string_view text, T& record, std::string_view context = {}) {
-    const OrderedJson json = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
+    const OrderedJson json = ParseJsonText(text, context);
     if (json.is_discarded()) {
         json_detail::ErrorRecordText(context, "the text is not valid JSON");
         return false;

@@ -1,5 +1,8 @@
 #include "platform/traffic/TrackLoader.h"
 
+#include "platform/resources/RegularFile.h"
+#include "platform/resources/ResourceLoader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -217,7 +220,8 @@ TrackDefinition ReadTrack(FieldReader& in, const json& doc) {
 }  // namespace
 
 std::filesystem::path TrackLoader::DefaultTracksFolder() {
-    return std::filesystem::path(SR_SOURCE_DIR) / "assets" / "tracks";
+    // Inside the assets folder in use, so an assets override brings its own tracks.
+    return ResourceLoader::DefaultRoot() / TracksFolderName;
 }
 
 float TrackLoader::MinimumCornerRadius(const TrackDefinition::RoadProfile& road) {
@@ -245,15 +249,14 @@ std::optional<TrackDefinition> TrackLoader::Parse(std::string_view text, const s
 }
 
 std::optional<TrackDefinition> TrackLoader::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Errorf("Track file {} cannot be read", file.string());
+    std::string readError;
+    const std::optional<std::string> text = RegularFile::ReadAll(file, readError);
+    if (!text) {
+        Log::Errorf("Track file {} {}", file.string(), readError);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto track = Parse(text.str(), file.string(), error);
+    auto track = Parse(*text, file.string(), error);
     if (!track) Log::Errorf("Track file {}", error);
     return track;
 }

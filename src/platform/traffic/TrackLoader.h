@@ -15,7 +15,9 @@ namespace sr {
 /// never crashes on a bad track file.
 class TrackLoader {
 public:
-    /// The folder the game's own tracks ship in.
+    /// The tracks' folder inside an assets folder.
+    static constexpr const char* TracksFolderName = "tracks";
+    /// The tracks of the assets folder in use (the shipped one, or SR_ASSETS_DIR's).
     static std::filesystem::path DefaultTracksFolder();
 
     /// Reads and checks one file; logs an error and returns nothing when it is malformed.

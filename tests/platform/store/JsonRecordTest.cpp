@@ -262,4 +262,28 @@ TEST_F(JsonRecordTest, EveryFloatSurvivesWriteAndReadExactly) {
     }
 }
 
+// Only what JSON cannot hold changes; valid JSON, the same words inside
+// strings and escapes pass through byte for byte.
+TEST(JsonRepairText, MakesUnholdableValuesNullAndLeavesTheRestAlone) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string repaired;
+    };
+    const Case cases[] = {
+        {"valid JSON", R"({"a":[1,-2.5e3,true,null],"b":"x\"y\u00e9"})", R"({"a":[1,-2.5e3,true,null],"b":"x\"y\u00e9"})"},
+        {"non-finite words", R"([NaN,-NaN,Infinity,-Infinity,+inf,nan])", "[null,null,null,null,null,null]"},
+        {"words inside strings", R"({"NaN":"Infinity"})", R"({"NaN":"Infinity"})"},
+        {"numbers beyond double", "[1e999,-1e400,1e308]", "[null,null,1e308]"},
+        {"leading plus", "[+5]", "[5]"},
+        {"bytes that are not UTF-8", "[\"a\xFF\xC3\"]", "[\"a\xEF\xBF\xBD\xEF\xBF\xBD\"]"},
+        {"overlong and surrogate UTF-8", "[\"\xC0\xAF\xED\xA0\x80\"]",
+         "[\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\"]"},
+        {"control character and bad escape", "[\"a\tb\\q\"]", "[\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"]"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(json_detail::RepairText(c.text), c.repaired) << c.name;
+    }
+}
+
 }  // namespace sr::jsontest

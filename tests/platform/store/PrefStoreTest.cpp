@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <climits>
 #include <fstream>
 #include <functional>
@@ -208,6 +211,7 @@ TEST_F(PrefStoreTest, EveryReturnedWriteSurvivesSigkill) {
 /// Leaves a store with many keys on disk (several pages, WAL checkpointed).
 void WriteFilledStore(const fs::path& file) {
     PrefStore store(file);
+    PrefStore::WriteGroup group(store);  // one sync instead of 400
     for (int i = 0; i < 400; ++i) store.SetString("key-" + std::to_string(i), std::string(100, 'a' + i % 26));
 }
 
@@ -267,13 +271,14 @@ TEST_F(PrefStoreTest, DamagedFileIsMovedAsideWithAnErrorAndAFreshStoreWorks) {
             if (hadWal) {
                 EXPECT_EQ(ReadWholeFile(fs::path(aside) += "-wal"), "stale journal");
             }
-            ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+            ASSERT_GE(log.Count(LogLevel::Error), 1u);
             const std::string message = log.Entries().front().message;
             EXPECT_NE(message.find(file.string() + "\""), std::string::npos) << message;
             EXPECT_NE(message.find(aside.string()), std::string::npos) << message;
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "salvaged")) << "what was rescued is said";
 
             EXPECT_TRUE(store.IsPersistent());
-            EXPECT_FALSE(store.HasKey("key-0"));
+            EXPECT_TRUE(store.Salvage().damaged);
             store.SetInt("fresh", 1);
         }
         log.Clear();
@@ -405,6 +410,287 @@ TEST_F(PrefStoreTest, AWriteGroupKilledHalfwayLeavesNoneOfItsWrites) {
         reportedGroups += count;
     }
     EXPECT_GE(reportedGroups, 63);
+}
+
+/// The page numbers of one table's or index's pages of a given type ("leaf", "internal").
+std::vector<int> PagesOf(const fs::path& file, const char* name, const char* type) {
+    std::vector<int> pages;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno", -1,
+                       &statement, nullptr);
+    sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
+    sqlite3_bind_text(statement, 2, type, -1, SQLITE_STATIC);
+    while (sqlite3_step(statement) == SQLITE_ROW) pages.push_back(sqlite3_column_int(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return pages;
+}
+
+void ScribblePage(const fs::path& file, int page) {
+    std::string bytes = ReadWholeFile(file);
+    const std::size_t start = static_cast<std::size_t>(page - 1) * 4096;
+    for (std::size_t i = start; i < start + 4096 && i < bytes.size(); ++i) bytes[i] = '\xA5';
+    WriteWholeFile(file, bytes);
+}
+
+// Only the pages that are damaged cost anything: every row that still reads
+// comes back into the fresh store, and the keys that do not are named.
+TEST_F(PrefStoreTest, ADamagedFileIsSalvagedRowByRow) {
+    struct Case {
+        const char* name;
+        const char* object;  ///< the table or index whose page is damaged
+        const char* pageType;
+        std::size_t pageIndex;
+        bool allRowsSurvive;
+    };
+    const Case cases[] = {
+        {"index leaf damaged", "sqlite_autoindex_prefs_1", "leaf", 1, true},
+        {"index root damaged", "sqlite_autoindex_prefs_1", "internal", 0, true},
+        {"first table leaf damaged", "prefs", "leaf", 0, false},
+        {"middle table leaf damaged", "prefs", "leaf", 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder caseFolder;
+        const fs::path file = PrefStore::FileIn(caseFolder.Path());
+        WriteFilledStore(file);
+        const std::vector<int> pages = PagesOf(file, c.object, c.pageType);
+        ASSERT_GT(pages.size(), c.pageIndex);
+        ScribblePage(file, pages[c.pageIndex]);
+        log.Clear();
+
+        PrefStore store(file);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_FALSE(store.MovedAsidePath().empty()) << "the damaged file is kept";
+        const PrefStore::SalvageReport& report = store.Salvage();
+        EXPECT_TRUE(report.damaged);
+        int present = 0;
+        for (int i = 0; i < 400; ++i) {
+            const std::string key = "key-" + std::to_string(i);
+            if (!store.HasKey(key)) continue;
+            ++present;
+            EXPECT_EQ(store.GetString(key), std::string(100, 'a' + i % 26)) << key;
+        }
+        EXPECT_EQ(present, report.keysSalvaged);
+        if (c.allRowsSurvive) {
+            EXPECT_EQ(present, 400);
+        } else {
+            EXPECT_GT(present, 300) << "rows beyond the damaged page are read from the other end";
+            EXPECT_LT(present, 400);
+            EXPECT_EQ(present + static_cast<int>(report.lostKeys.size()), 400) << "every lost key is named";
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "\"" + report.lostKeys.front() + "\""));
+        }
+        // The fresh file is sound and holds the salvage.
+        EXPECT_EQ(QueryRaw(file, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(QueryRaw(file, "SELECT count(*) FROM prefs"), std::to_string(present));
+    }
+}
+
+/// Runs `body` in a child process, as an unprivileged user when the tests run
+/// as root (root writes through any file mode); its return value is the exit status.
+int RunInChild(const std::function<int()>& body, bool unprivileged = false) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// A save that reads but cannot be written is played from memory, never
+// replaced by a new game; the file keeps exactly what it held.
+TEST_F(PrefStoreTest, AnUnwritableSaveIsPlayedFromMemoryAndLeftAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> restrict;  ///< in the parent, before the child runs
+        std::function<void()> inChild;                         ///< in the child, before it opens the store
+        bool unprivileged;
+    };
+    const Case cases[] = {
+        {"read-only folder and file",
+         [](const fs::path& dir) {
+             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+             fs::permissions(PrefStore::FileIn(dir), fs::perms::owner_read | fs::perms::group_read |
+                                                         fs::perms::others_read);
+         },
+         [] {}, true},
+        {"full disk",
+         [](const fs::path&) {},
+         [] {
+             // Any file growth now fails, as on a full disk.
+             signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{0, 0};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder caseFolder;
+        const fs::path file = PrefStore::FileIn(caseFolder.Path());
+        {
+            PrefStore store(file);
+            store.SetInt("playerCash", 48000);
+            store.SetString("CurrentCarID", "R35");
+        }
+        fs::permissions(caseFolder.Path(), fs::perms::all);  // the child may need to reach in
+        c.restrict(caseFolder.Path());
+        const std::string before = ReadWholeFile(file);
+        const int status = RunInChild(
+            [&] {
+                c.inChild();
+                LogCapture childLog;
+                PrefStore store(file);
+                if (store.IsPersistent() || store.SaveProblem().empty()) return 1;
+                if (store.GetInt("playerCash") != 48000 || store.GetString("CurrentCarID") != "R35") return 2;
+                if (store.SetInt("playerCash", 1000)) return 3;  // not on disk: reported as not stored
+                if (store.GetInt("playerCash") != 1000) return 4;  // but the session plays on with it
+                PrefStore::WriteGroup group(store);
+                store.SetInt("playerDiamonds", 5);
+                if (group.Commit()) return 5;
+                if (store.GetInt("playerDiamonds") != 5) return 6;
+                if (!childLog.Contains(LogLevel::Error, "cannot be saved")) return 7;
+                return 0;
+            },
+            c.unprivileged);
+        EXPECT_EQ(status, 0);
+        fs::permissions(caseFolder.Path(), fs::perms::all);
+        EXPECT_TRUE(ReadWholeFile(file) == before) << "the save on disk is untouched";
+        PrefStore reopened(file);
+        EXPECT_EQ(reopened.GetInt("playerCash"), 48000);
+    }
+}
+
+// The disk filling up in the middle of a session: what was stored stays
+// stored, the failed write and everything after it stay in play from memory.
+TEST_F(PrefStoreTest, ADiskThatFillsUpMidSessionMovesTheSessionToMemory) {
+    const fs::path file = StoreFile();
+    const int status = RunInChild([&] {
+        LogCapture childLog;
+        PrefStore store(file);
+        if (!store.SetInt("playerCash", 100)) return 1;
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(fs::file_size(file)), static_cast<rlim_t>(fs::file_size(file))};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        bool refused = false;
+        for (int i = 0; i < 200 && !refused; ++i) {
+            PrefStore::WriteGroup group(store);
+            store.SetInt("playerCash", 200 + i);
+            store.SetString("item-" + std::to_string(i), std::string(3000, 'x'));
+            refused = !group.Commit();
+        }
+        if (!refused || store.IsPersistent()) return 2;
+        if (!store.HasKey("item-0") || store.GetInt("playerCash") < 200) return 3;
+        store.SetInt("later", 7);
+        if (store.GetInt("later") != 7) return 4;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(QueryRaw(file, "PRAGMA integrity_check"), "ok");
+    PrefStore reopened(file);
+    const int cash = reopened.GetInt("playerCash");
+    const int items = static_cast<int>(reopened.Keys().size()) - 1;
+    EXPECT_TRUE(cash == 100 ? items == 0 : cash == 200 + items - 1) << "no half group on disk";
+    EXPECT_FALSE(reopened.HasKey("later"));
+}
+
+// Several processes writing to one store that none of them has made yet: each
+// waits for the others, none loses a write.
+TEST_F(PrefStoreTest, ParallelWritersOnANewStoreLoseNothing) {
+    constexpr int kWriters = 8;
+    constexpr int kWrites = 25;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t child = fork();
+        if (child == 0) {
+            PrefStore store(StoreFile());
+            bool allStored = true;
+            for (int i = 0; i < kWrites; ++i) allStored &= store.SetInt(fmt::format("w{}-{}", w, i), i);
+            _exit(allStored ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer was told a write failed";
+    }
+    PrefStore store(StoreFile());
+    EXPECT_EQ(store.Keys().size(), static_cast<std::size_t>(kWriters * kWrites));
+}
+
+// Commands that only look at a save open it read-only: whatever the file holds,
+// damaged or sound, it and its folder stay exactly as they were.
+TEST_F(PrefStoreTest, ReadOnlyAccessNeverChangesTheFileOrItsFolder) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"sound store", [](const fs::path& file) { WriteFilledStore(file); }, true},
+        {"store in rollback-journal mode",
+         [](const fs::path& file) {
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db,
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);"
+                          "INSERT INTO prefs VALUES('key-0', NULL, 'aaa')",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         true},
+        {"damaged index",
+         [](const fs::path& file) {
+             WriteFilledStore(file);
+             ScribblePage(file, PagesOf(file, "sqlite_autoindex_prefs_1", "leaf").at(1));
+         },
+         true},
+        {"not a database", [](const fs::path& file) { WriteWholeFile(file, std::string(5000, '#')); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder caseFolder;
+        const fs::path file = PrefStore::FileIn(caseFolder.Path());
+        c.make(file);
+        const std::string before = ReadWholeFile(file);
+        std::vector<std::string> namesBefore;
+        for (const auto& entry : fs::directory_iterator(caseFolder.Path()))
+            namesBefore.push_back(entry.path().filename());
+        {
+            PrefStore store(file, PrefStore::Access::ReadOnly);
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_EQ(store.HasKey("key-0"), c.readable);
+            if (c.readable) {
+                EXPECT_EQ(store.GetString("key-0").substr(0, 3), "aaa");
+            }
+            EXPECT_FALSE(store.SetInt("key-0", 5)) << "a write reaches the copy only";
+            EXPECT_EQ(store.GetInt("key-0"), 5);
+        }
+        std::vector<std::string> namesAfter;
+        for (const auto& entry : fs::directory_iterator(caseFolder.Path()))
+            namesAfter.push_back(entry.path().filename());
+        EXPECT_EQ(namesAfter, namesBefore);
+        EXPECT_TRUE(ReadWholeFile(file) == before);
+    }
+}
+
+TEST_F(PrefStoreTest, AFifoOrAFolderAtTheStorePathIsRefusedWithoutWaiting) {
+    const fs::path fifo = folder.Path() / "fifo" / "prefs.db";
+    fs::create_directories(fifo.parent_path());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const PrefStore::Access access : {PrefStore::Access::ReadWrite, PrefStore::Access::ReadOnly}) {
+        log.Clear();
+        PrefStore store(fifo, access);  // would block for ever if the FIFO were opened
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"));
+        EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo) << "nothing is moved or replaced";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/render/GlTestContext.h"
+#include "platform/store/PrefStore.h"
+
+namespace sr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string output;  ///< standard output and error together
+};
+
+/// Runs `streetracer automate` on scripts of the test's own, offscreen, in a
+/// data folder and an output folder that go with the fixture.
+class AutomateCommandTest : public ::testing::Test {
+protected:
+    AutomateCommandTest()
+        : folder(fs::temp_directory_path() /
+                 ("sr_automate_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~AutomateCommandTest() override { fs::remove_all(folder); }
+
+    Outcome Automate(const std::string& script, const std::string& globals = "") {
+        std::ofstream(folder / "script.txt") << script;
+        return Run(globals + " automate " + (folder / "script.txt").string());
+    }
+
+    Outcome Run(const std::string& args) {
+        // --headless: offscreen even where a display is named, so the run never paces to the clock.
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                    std::string(SR_STREETRACER_EXE) + " --headless --data-dir " +
+                                    (folder / "data").string() + " " + args + " --out " +
+                                    (folder / "shots").string() + " --size 320x180 2>&1";
+        Outcome outcome;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return outcome;
+        std::array<char, 4096> buffer{};
+        while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
+            outcome.output += buffer.data();
+        const int raw = ::pclose(pipe);
+        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return outcome;
+    }
+
+    /// Width and height from a PNG's header; zeros when the file is not a PNG.
+    static std::pair<int, int> PngSize(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::array<unsigned char, 24> head{};
+        in.read(reinterpret_cast<char*>(head.data()), head.size());
+        const std::array<unsigned char, 8> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+        if (!in || !std::equal(signature.begin(), signature.end(), head.begin())) return {0, 0};
+        auto word = [&head](int at) {
+            return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+        };
+        return {word(16), word(20)};
+    }
+
+    fs::path folder;
+};
+
+TEST_F(AutomateCommandTest, AScriptThatCannotBeReadOrParsedExitsWithTwo) {
+    Outcome missing = Run("automate " + (folder / "nowhere.txt").string());
+    EXPECT_EQ(missing.status, 2) << missing.output;
+    EXPECT_NE(missing.output.find("cannot read the script: no such file"), std::string::npos)
+        << missing.output;
+
+    Outcome bad = Automate("# fine so far\nwait 1\nclick \"RESUME\nquit\n");
+    EXPECT_EQ(bad.status, 2) << bad.output;
+    EXPECT_NE(bad.output.find("script.txt:3: a quote is not closed"), std::string::npos) << bad.output;
+
+    Outcome noScript = Run("automate");
+    EXPECT_EQ(noScript.status, 2) << noScript.output;
+    EXPECT_FALSE(fs::exists(folder / "data")) << "nothing is booted for a script that does not parse";
+}
+
+TEST_F(AutomateCommandTest, PlaysTheRaceThroughItsMenus) {
+    SR_REQUIRE_GL();
+    const Outcome run = Automate(
+        "scene MiddayHighway_Battle\n"
+        "wait 7                      # past the start: the car is the player's\n"
+        "click PauseButton\n"
+        "expect-text \"PAUSED\"\n"
+        "shot paused.png\n"
+        "click \"RESUME\"\n"
+        "key C                       # the bonnet view, kept in the store\n"
+        "expect-pref CameraMode FPV\n"
+        "expect-pref saveFileVersion 2\n"
+        "race auto\n"
+        "expect-text \"Score\"\n"
+        "shot end/card.png\n"
+        "click \"QUIT\"\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("ok  line 13: click \"QUIT\""), std::string::npos) << run.output;
+    EXPECT_EQ(PngSize(folder / "shots" / "paused.png"), std::make_pair(320, 180));
+    EXPECT_EQ(PngSize(folder / "shots" / "end" / "card.png"), std::make_pair(320, 180));
+    // The key reached the game as a player's would: the camera mode is in the save.
+    PrefStore store(PrefStore::FileIn(folder / "data"));
+    EXPECT_EQ(store.GetString("CameraMode"), "FPV");
+}
+
+TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
+    SR_REQUIRE_GL();
+    // The phone profile's touch controls are on screen; the pause button still takes a tap.
+    const Outcome run = Automate(
+        "wait 7\n"
+        "expect-text \"GAS\"\n"
+        "click PauseButton\n"
+        "expect-text \"PAUSED\"\n"
+        "click \"RESUME\"\n",
+        "--device phone");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+struct FailingStep {
+    const char* name;
+    const char* script;
+    const char* message;  ///< part of what the command says
+};
+
+class AutomateFailingStepTest : public AutomateCommandTest,
+                                public ::testing::WithParamInterface<FailingStep> {};
+
+TEST_P(AutomateFailingStepTest, ExitsWithOneNamingTheLineAndWhy) {
+    SR_REQUIRE_GL();
+    const FailingStep& c = GetParam();
+    const Outcome run = Automate(c.script);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("All steps held"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, AutomateFailingStepTest,
+    ::testing::Values(
+        FailingStep{"ClickOnNothing", "wait 3\nclick \"GARAGE\"\n",
+                    "script.txt:2: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
+                    "clickable: [PauseButton], \"VIEW\""},
+        FailingStep{"ClickOnALockedButton", "wait 1\nclick PauseButton\nclick \"END RACE\"\n",
+                    "script.txt:3: click \"END RACE\": \"END RACE\" is not interactable; clickable: \"RESUME\""},
+        FailingStep{"TextNotShown", "wait 3\nexpect-text \"YOU WIN\"\n",
+                    "no visible text contains \"YOU WIN\"; on screen: "},
+        FailingStep{"PrefOfAnotherValue", "expect-pref CameraMode FPV\n",
+                    "script.txt:1: expect-pref CameraMode FPV: \"CameraMode\" holds \"TPV\", not \"FPV\""},
+        FailingStep{"PrefNotStored", "expect-pref noSuchKey 1\n", "\"noSuchKey\" is not stored"},
+        FailingStep{"SceneNeverComes", "scene CanyonRing_Battle 1\n",
+                    "scene \"MiddayHighway_Battle\" is still active after 1 s"},
+        FailingStep{"StepAfterTheGameQuit",
+                    "wait 7\nclick PauseButton\nclick \"END RACE\"\nwait 3\n"
+                    "click \"QUIT\"\nwait 1\n",
+                    "script.txt:6: wait 1: the game has quit before this step"}),
+    [](const ::testing::TestParamInfo<FailingStep>& info) { return std::string(info.param.name); });
+
+TEST_F(AutomateCommandTest, TheSameSeedPlaysTheSameRace) {
+    SR_REQUIRE_GL();
+    auto outcomeLine = [this](const std::string& seed) {
+        fs::remove_all(folder / "data");
+        const Outcome run = Automate("race auto\nquit\n", "--seed " + seed);
+        EXPECT_EQ(run.status, 0) << run.output;
+        const std::size_t at = run.output.find("Race ended:");
+        return at == std::string::npos ? std::string()
+                                       : run.output.substr(at, run.output.find('\n', at) - at);
+    };
+    const std::string first = outcomeLine("5");
+    EXPECT_NE(first, "");
+    EXPECT_EQ(outcomeLine("5"), first);
+}
+
+}  // namespace
+}  // namespace sr
