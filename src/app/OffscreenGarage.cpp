@@ -1,6 +1,6 @@
 #include "app/OffscreenGarage.h"
 
-#include "app/BattleSetup.h"
+#include "app/BootedGame.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInputSource.h"
@@ -9,7 +9,6 @@
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
-#include "platform/store/ScratchFolder.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiInputModule.h"
 #include "platform/ui/UiRenderer.h"
@@ -20,7 +19,6 @@ namespace sr {
 
 /// In the order they are made; the engine (and with it the scene) goes first on teardown.
 struct OffscreenGarage::Parts {
-    ScratchFolder scratch{"streetracer-garage"};
     Options options;
     std::unique_ptr<GraphicsContext> context;
     Renderer renderer;
@@ -32,7 +30,7 @@ struct OffscreenGarage::Parts {
     std::unique_ptr<UiInputModule> uiInput;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<PhysicsWorld> physics;
-    std::unique_ptr<BattleSetup> setup;
+    std::unique_ptr<BootedGame> setup;
 
     ~Parts() {
         if (engine) engine->scenes().UnloadAll();  // bodies before the physics world
@@ -73,15 +71,15 @@ std::unique_ptr<OffscreenGarage> OffscreenGarage::Create(const Options& options,
     p->engine->AddSystem(*p->input);
     p->engine->AddSystem(*p->uiInput);
     p->physics = std::make_unique<PhysicsWorld>(*p->engine);
-    if (!options.saveDir && p->scratch.path().empty()) {
-        error = "cannot make a scratch folder for a new game";
-        return nullptr;
-    }
     GarageSceneOptions garage;
     garage.input = p->input.get();
     garage.phoneProfile = options.phoneProfile;
-    p->setup = BattleSetup::Boot(*p->engine, options.saveDir.value_or(p->scratch.path()),
-                                 options.phoneProfile ? "phone" : "desktop", error, &garage);
+    BootOptions boot;
+    boot.saveDir = options.saveDir;
+    boot.scratchCopy = options.scratchCopy;
+    boot.deviceProfile = options.phoneProfile ? "phone" : "desktop";
+    boot.garage = &garage;
+    p->setup = BootedGame::Boot(*p->engine, boot, error);
     if (!p->setup) return nullptr;
     return std::unique_ptr<OffscreenGarage>(new OffscreenGarage(std::move(p)));
 }
@@ -111,7 +109,7 @@ bool OffscreenGarage::Capture(PixelImage& image, std::string& error) {
 
 Engine& OffscreenGarage::engine() { return *parts_->engine; }
 Scene& OffscreenGarage::scene() { return parts_->engine->scenes().activeScene(); }
-BattleSetup& OffscreenGarage::setup() { return *parts_->setup; }
+BootedGame& OffscreenGarage::setup() { return *parts_->setup; }
 InputSystem& OffscreenGarage::input() { return *parts_->input; }
 ScriptedInputSource& OffscreenGarage::script() { return parts_->source; }
 

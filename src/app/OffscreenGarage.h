@@ -8,7 +8,7 @@
 
 namespace sr {
 
-class BattleSetup;
+class BootedGame;
 class Engine;
 class InputSystem;
 class PixelImage;
@@ -27,6 +27,8 @@ public:
         std::uint64_t seed = 1;
         /// The save booted; none: a new game's, in a scratch folder.
         std::optional<std::filesystem::path> saveDir;
+        /// Boot a scratch copy of the save, so nothing done here reaches the player's store.
+        bool scratchCopy = false;
         bool phoneProfile = false;
         /// Draw: make an offscreen GL context and the renderers. Without, it runs headless.
         bool draw = true;
@@ -44,7 +46,7 @@ public:
 
     Engine& engine();
     Scene& scene();
-    BattleSetup& setup();
+    BootedGame& setup();
     InputSystem& input();
     ScriptedInputSource& script();
 

@@ -6,10 +6,10 @@
 #include <iostream>
 #include <optional>
 
-#include "app/BattleSetup.h"
 #include "app/DemoScene.h"
 #include "app/OffscreenBattle.h"
 #include "app/OffscreenGarage.h"
+#include "app/RunningBattle.h"
 #include "garage/GarageMenuSwitcher.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Engine.h"
@@ -18,6 +18,7 @@
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
+#include "platform/traffic/TrackDefinition.h"
 #include "platform/ui/UiRenderer.h"
 
 namespace sr {
@@ -100,22 +101,14 @@ int BattleScreenshot(const GlobalOptions& globals, const ScreenshotOptions& opti
     battle.width = options.width;
     battle.height = options.height;
     battle.samples = kSamples;
-    battle.seed = globals.seed.value_or(1);
+    battle.seed = globals.seed.value_or(kDefaultSeed);
     battle.phoneProfile = globals.device.value_or("desktop") == "phone";
     if (globals.dataDir) battle.saveDir = std::filesystem::path(*globals.dataDir);
-    {
-        // A name check before a GL context is made: an unknown track is a usage error.
-        std::string error;
-        if (const int status = BattleSetup::CheckNames(battle.track, std::nullopt, error);
-            status != kExitOk) {
-            if (status == kExitUsage) return Usage(error);
-            std::cerr << "streetracer screenshot: " << error << "\n";
-            return status;
-        }
-    }
     std::string error;
-    auto run = OffscreenBattle::Create(battle, error);
+    bool usageError = false;
+    auto run = OffscreenBattle::Create(battle, error, &usageError);
     if (!run) {
+        if (usageError) return Usage(error);
         std::cerr << "streetracer screenshot: " << error << "\n";
         return kExitFailure;
     }
@@ -127,10 +120,9 @@ int BattleScreenshot(const GlobalOptions& globals, const ScreenshotOptions& opti
         return kExitFailure;
     }
     const RenderStats& stats = run->renderer().stats();
-    std::cout << "Wrote " << options.out << " ("
-              << run->setup().TrackName(run->setup().TrackIndex(battle.track)) << " at " << run->sceneTime()
-              << " s, " << options.width << "x" << options.height << ", " << stats.drawCalls
-              << " draw calls, " << stats.triangles << " triangles)\n";
+    std::cout << "Wrote " << options.out << " (" << run->battle().track().TrackName << " at "
+              << run->sceneTime() << " s, " << options.width << "x" << options.height << ", "
+              << stats.drawCalls << " draw calls, " << stats.triangles << " triangles)\n";
     return kExitOk;
 }
 
@@ -143,6 +135,7 @@ int GarageScreenshot(const GlobalOptions& globals, const ScreenshotOptions& opti
     garage.seed = globals.seed.value_or(1);
     garage.phoneProfile = globals.device.value_or("desktop") == "phone";
     if (globals.dataDir) garage.saveDir = std::filesystem::path(*globals.dataDir);
+    garage.scratchCopy = true;  // a screenshot only looks
     std::string error;
     auto run = OffscreenGarage::Create(garage, error);
     if (!run) {

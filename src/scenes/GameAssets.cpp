@@ -2,6 +2,7 @@
 
 #include "ai/PathControllerAiSettingsLoader.h"
 #include "car/CarCatalogueLoader.h"
+#include "scenes/FreeDriveScene.h"
 #include "scenes/HighwayBattleAssets.h"
 #include "platform/core/Engine.h"
 #include "platform/services/ServiceSettingsLoader.h"
@@ -29,6 +30,22 @@ GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
 
 GameAssets::~GameAssets() = default;
 
+void GameAssets::ConnectProgression() {
+    trackDatabase = TrackDatabase::FromDefinitions(highwayBattles->tracks);
+    for (const TrackData& track : trackDatabase.TracksList) trackMilestoneList.AddTrack(track.TrackName);
+    bootSaveHooks.initializeTrackStates = [this] { trackMilestoneList.InitializeTrackStates(); };
+    bootSaveHooks.loadTrackInventory = [this] { tracksInventory.LoadFromSave(); };
+
+    RaceRewardAssets& rewards = highwayBattles->rewards;
+    rewards.store = &store;
+    rewards.creditsData = &playerCredits;
+    rewards.diamondsData = &playerDiamonds;
+    rewards.winStreakData = &winStreakData;
+    rewards.carTuningExperienceManager = &carTuningExperince;
+    rewards.racerLevelBalance = &racerLevelBalance;
+    rewards.rewardsConfigHolder = &rewardsConfigHolder;
+}
+
 std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsOptions& options,
                                                std::string& error) {
     const std::filesystem::path root =
@@ -46,7 +63,11 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     if (!assets->highwayBattles->botHandlingModeSettings.Load(assets->resources,
                                                               HandlingModeSettings::BotAssetFile, error))
         return nullptr;
+    if (!assets->highwayBattles->playerHandlingModeSettings.Load(assets->resources,
+                                                                 HandlingModeSettings::PlayerAssetFile, error))
+        return nullptr;
     if (!assets->LinkTournaments(error)) return nullptr;
+    assets->ConnectProgression();
     return assets;
 }
 
@@ -58,9 +79,28 @@ bool GameAssets::LinkTournaments(std::string& error) {
     bootSaveHooks.initializeCupStates = [this] { tournamentManager.InitializeCupStates(); };
     highwayBattles->matchMaker.tournamentManager = &tournamentManager;
     highwayBattles->tournamentManager = &tournamentManager;
+    highwayBattles->freeDriveRewards = [this](std::size_t, FreeDriveSceneAssets& scene) {
+        LinkFreeDriveRewards(scene);
+    };
     highwayBattles->credits = &playerCredits;
     highwayBattles->diamonds = &playerDiamonds;
     return true;
+}
+
+void GameAssets::LinkFreeDriveRewards(FreeDriveSceneAssets& scene) {
+    scene.store = &store;
+    // Experience goes to the current car's record; every 100 turn into a research point.
+    scene.addExperienceToCurrentCar = [this](int xp) {
+        CarData* record = playerCarList.carDatabase().Find(playerCarList.CurrentCarID());
+        if (record == nullptr || xp <= 0) return 0;
+        CarData updated = *record;
+        updated.tuningExperience += xp;
+        const int gained = updated.tuningExperience / 100;
+        updated.tuningPoints += gained;
+        updated.tuningExperience %= 100;
+        playerCarList.PushNewCarState(updated);
+        return gained;
+    };
 }
 
 }  // namespace sr

@@ -26,7 +26,14 @@
 #include "platform/store/PrefStore.h"
 #include "progression/PlayerCreditsData.h"
 #include "progression/PlayerDiamondsData.h"
+#include "progression/DefaultTracksList.h"
 #include "progression/PlayerTournamentTicketsData.h"
+#include "progression/PlayersTrackInventory.h"
+#include "progression/RacerLevelBalance.h"
+#include "progression/RewardsConfigHolder.h"
+#include "progression/TrackDatabase.h"
+#include "progression/TrackMilestoneList.h"
+#include "progression/WinStreakData.h"
 #include "scenes/GarageScene.h"
 #include "tournament/TournamentManager.h"
 #include "tuning/CarTuningExperinceManager.h"
@@ -36,6 +43,7 @@ namespace sr {
 
 class Engine;
 class HighwayBattleAssets;
+struct FreeDriveSceneAssets;
 
 /// How the game's long-lived data is found.
 struct GameAssetsOptions {
@@ -76,6 +84,13 @@ public:
     PlayerDiamondsData playerDiamonds;
     PlayerTournamentTicketsData playerTournamentTickets;
     WinrateDifficultyManager winrateDifficultyManager;
+    RewardsConfigHolder rewardsConfigHolder;
+    RacerLevelBalance racerLevelBalance{rewardsConfigHolder};
+    WinStreakData winStreakData{store};
+    TrackDatabase trackDatabase;  ///< every track, from the authored track files
+    DefaultTracksList defaultTracksList;
+    PlayersTrackInventory tracksInventory{store, defaultTracksList};
+    TrackMilestoneList trackMilestoneList{store};  ///< one ring per track
     TournamentManager tournamentManager;  ///< the cups, their counters and the run in progress
     InputSettingsManager inputSettingsManager;
     CameraModeSettings cameraModeSettings;
@@ -103,9 +118,13 @@ public:
     std::unique_ptr<HighwayBattleAssets> highwayBattles;
 
 private:
+    /// Tracks, milestones and rewards once the tracks are loaded; the boot's store hooks.
+    void ConnectProgression();
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
     /// Loads the cups and joins the tournament to the boot, the wallets and the matchmaker.
     bool LinkTournaments(std::string& error);
+    /// How a free drive pays its experience and milestone cash.
+    void LinkFreeDriveRewards(FreeDriveSceneAssets& scene);
 };
 
 }  // namespace sr

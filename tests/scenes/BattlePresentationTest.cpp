@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "app/BattleSetup.h"
 #include "app/OffscreenBattle.h"
 #include "car/CarSpecs.h"
 #include "platform/core/Engine.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/BattleSetup.h"
+#include "app/BootedGame.h"
 #include "app/OffscreenGarage.h"
 #include "car/PerformanceRatingDisplayController.h"
 #include "car/PlayerCarList.h"
