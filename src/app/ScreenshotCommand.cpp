@@ -1,5 +1,6 @@
 #include "app/ScreenshotCommand.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -43,10 +44,11 @@ struct ScreenshotOptions {
     std::optional<std::string> menu;   ///< a garage menu opened before the shot ("Shop")
 };
 
+/// Plain decimal seconds ("12", "3.5", "1e1"): no hexadecimal, no "inf" or "nan".
 bool ParseSeconds(const std::string& text, float& out) {
-    char* end = nullptr;
-    out = std::strtof(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, out, std::chars_format::general);
+    return !text.empty() && error == std::errc() && stop == end && std::isfinite(out);
 }
 
 int Usage(const std::string& message) {
@@ -92,6 +94,33 @@ std::string Parse(const std::vector<std::string>& args, ScreenshotOptions& out) 
     if (out.menu && !out.garage) return "--menu needs --garage";
     if (out.track && out.night) return "--night is for the demo scene; a track has its own time of day";
     return {};
+}
+
+/// Asks a small offscreen context whether a picture of the asked size can be
+/// drawn and read back, before a battle runs or a window of that size is made.
+int CheckSizeCanBeDrawn(const ScreenshotOptions& options) {
+    WindowOptions small;
+    small.offscreen = true;
+    small.width = 16;
+    small.height = 16;
+    std::string error;
+    const std::unique_ptr<GraphicsContext> probe = GraphicsContext::Create(small, error);
+    if (!probe) {
+        std::cerr << "streetracer screenshot: no OpenGL context: " << error << "\n";
+        return kExitFailure;
+    }
+    const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
+    const int maxSize = probe->MaxRenderSize();
+    if (options.width > maxSize || options.height > maxSize) {
+        return Usage("--size " + size + " is larger than this OpenGL context can draw (at most " +
+                     std::to_string(maxSize) + " a side)");
+    }
+    RenderTarget target;
+    if (!target.Create(options.width, options.height, kSamples, error)) {
+        return Usage("--size " + size + " cannot be drawn by this OpenGL context (" + error + ")");
+    }
+    target.Release();
+    return kExitOk;
 }
 
 /// A battle run headless for `options.at` seconds, then one frame drawn offscreen.
@@ -166,6 +195,7 @@ int GarageScreenshot(const GlobalOptions& globals, const ScreenshotOptions& opti
 int RunScreenshotCommand(const GlobalOptions& globals, const std::vector<std::string>& args) {
     ScreenshotOptions options;
     if (const std::string problem = Parse(args, options); !problem.empty()) return Usage(problem);
+    if (const int status = CheckSizeCanBeDrawn(options); status != kExitOk) return status;
     if (options.track) return BattleScreenshot(globals, options);
     if (options.garage) return GarageScreenshot(globals, options);
 
