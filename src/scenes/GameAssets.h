@@ -12,6 +12,7 @@
 #include "car/CarCatalogue.h"
 #include "car/PlayerCarList.h"
 #include "events/VoidEvent.h"
+#include "garage/CarPictureCache.h"
 #include "matchmaking/WinrateDifficultyManager.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/resources/ResourceLoader.h"
@@ -42,6 +43,7 @@
 namespace sr {
 
 class Engine;
+class Renderer;
 class HighwayBattleAssets;
 struct FreeDriveSceneAssets;
 
@@ -80,6 +82,9 @@ public:
 
     PlayerCarList playerCarList;
     CarTuningExperinceManager carTuningExperince{playerCarList};  ///< research points of the garage's cars
+    CarPictureCache carPictures;  ///< the car list's pictures, made once per look
+    /// The window's renderer while there is one (pictures drawn offscreen); null headless.
+    Renderer* renderer = nullptr;
     PlayerCreditsData playerCredits;
     PlayerDiamondsData playerDiamonds;
     PlayerTournamentTicketsData playerTournamentTickets;
