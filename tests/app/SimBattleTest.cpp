@@ -233,7 +233,7 @@ TEST(SimBattleCommand, RacesFromTheSaveButLeavesItAsItWas) {
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{"sim", "battle", "--player-car", "E46", "--player-stage", "3"},
           std::vector<std::string>{"sim", "battles", "--count", "2"},
-          std::vector<std::string>{"--headless", "race", "--car", "AE86"}}) {
+          std::vector<std::string>{"--headless", "race", "--car", "ND5"}}) {
         ::testing::internal::CaptureStdout();
         std::vector<std::string> line = {"--data-dir", dataDir};
         line.insert(line.end(), command.begin(), command.end());
