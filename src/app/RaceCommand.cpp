@@ -79,6 +79,7 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
         return Usage("unknown car '" + *race.car + "'");
     if (race.car && !booted->SelectCar(*race.car, error)) return Usage(error);
     GameAssets& game = booted->game();
+    game.renderer = &window.renderer();
 
     // The player's one input listener, kept across scene loads, fed by the keyboard and pads.
     InputActionDriverSource driverActions(window.input());

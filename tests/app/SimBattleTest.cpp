@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -204,6 +206,53 @@ TEST(SimBattleCommand, BadOptionsAreUsageErrors) {
                                   "sim battles --track Atlantis --count 2",
                                   "sim battle --opponent-car ND5 --rival 2", "sim battle --frobnicate"}) {
         EXPECT_EQ(RunStreetracer(arguments).first, 2) << arguments;
+    }
+}
+
+/// Every file of a folder with its bytes, to tell whether anything changed.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// A simulation only reads the player's save: sound or damaged, the store and its
+// folder stay exactly as they were.
+TEST(SimBattleCommand, NeverChangesThePlayersStore) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& file)> make;
+    };
+    const Case cases[] = {
+        {"sound save in rollback-journal mode",
+         [](const std::filesystem::path& file) {
+             {
+                 PrefStore store(file);
+                 store.SetInt("saveFileVersion", 2);
+                 store.SetString("allUserCarsNames", "ND5");
+                 store.SetString("CurrentCarID", "ND5");
+             }
+             // As an older build or a tool may leave it: opening it for writing would switch it to WAL.
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"damaged save",
+         [](const std::filesystem::path& file) { std::ofstream(file) << std::string(5000, '#'); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        c.make(PrefStore::FileIn(folder.Path()));
+        const auto before = Snapshot(folder.Path());
+        const std::string command = std::string(SR_STREETRACER_EXE) + " --data-dir " + folder.Path().string() +
+                                    " sim battle --seed 2 > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_TRUE(Snapshot(folder.Path()) == before) << "a file was changed, added or moved";
     }
 }
 
