@@ -139,12 +139,23 @@ int RunRace(const GlobalOptions& options, const std::vector<std::string>& args,
     // Headless, the race is the battle `sim battle` runs, the car driving itself.
     SimBattleArgs battle;
     battle.track = race.track;
-    battle.request.playerCar = race.car;
     bool usageError = false;
     std::unique_ptr<BattleRunner> runner;
     {
         QuietLog quiet;
         runner = OpenHeadlessGame(options, battle, error, usageError);
+        // As in the window: the car must be one the garage owns, raced as the garage keeps it
+        // (selected in the scratch copy of the save only).
+        if (runner && race.car) {
+            if (!runner->game().game().cars.carList.Contains(*race.car)) {
+                error = "unknown car '" + *race.car + "'";
+                usageError = true;
+                runner.reset();
+            } else if (!runner->game().SelectCar(*race.car, error)) {
+                usageError = true;
+                runner.reset();
+            }
+        }
     }
     if (!runner) {
         if (usageError) return Usage(error);
