@@ -8,7 +8,10 @@
 
 #include "ai/AStarPathController.h"
 #include "ai/BotAiConfigManager.h"
-#include "app/HighwayBattleSimulation.h"
+#include "app/BattleObserver.h"
+#include "app/BattleRunner.h"
+#include "app/RunningBattle.h"
+#include "app/SimBattle.h"
 #include "matchmaking/WinrateDifficultyManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -18,22 +21,21 @@ namespace {
 
 /// The battle runner with the log cut to errors (the benchmark puts it back); null, with
 /// the benchmark skipped, when the game data does not load.
-std::unique_ptr<sr::HighwayBattleSimulation> QuietSimulation(benchmark::State& state, std::string& error) {
+std::unique_ptr<sr::BattleRunner> QuietRunner(benchmark::State& state, std::string& error) {
     sr::Log::SetMinimumLevel(sr::LogLevel::Error);
-    auto simulation = sr::HighwayBattleSimulation::Create(std::nullopt, error);
-    if (!simulation) state.SkipWithError(error.c_str());
-    return simulation;
+    auto runner = sr::BattleRunner::Create(sr::HeadlessOptions{}, error);
+    if (!runner) state.SkipWithError(error.c_str());
+    return runner;
 }
 
 /// A battle between equal cars that no car can lose on hit points, so it runs the whole clock (105 s).
 void BM_WholeBattleOnTheClock(benchmark::State& state) {
     std::string error;
-    auto simulation = QuietSimulation(state, error);
-    if (!simulation) return;
-    simulation->botAiConfig().DistanceMult = 0.0f;           // no hit points lost to the gap
-    simulation->winrateDifficulty().crashDamageMult = 0.0f;  // nor health to collisions
-    sr::SimBattleOptions options;
-    options.track = simulation->TrackNames().front();
+    auto runner = QuietRunner(state, error);
+    if (!runner) return;
+    runner->botAiConfig().DistanceMult = 0.0f;           // no hit points lost to the gap
+    runner->winrateDifficulty().crashDamageMult = 0.0f;  // nor health to collisions
+    sr::BattleRequest options;                           // the first track
     options.playerCar = "E36";
     options.playerStage = 2;
     options.opponentCar = "E36";
@@ -43,7 +45,7 @@ void BM_WholeBattleOnTheClock(benchmark::State& state) {
     {
         options.seed = 0;
         sr::SimBattleResult warmUp;
-        if (!simulation->Run(options, warmUp, error)) {
+        if (!sr::RunSimBattle(*runner, options, warmUp, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -54,7 +56,7 @@ void BM_WholeBattleOnTheClock(benchmark::State& state) {
         options.seed = seed++;
         sr::SimBattleResult result;
         const auto start = std::chrono::steady_clock::now();
-        if (!simulation->Run(options, result, error)) {
+        if (!sr::RunSimBattle(*runner, options, result, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -75,24 +77,30 @@ namespace {
 /// candidate filter, target search, hysteresis, brake probe, speed plan and feed.
 void BM_PathControllerStep(benchmark::State& state) {
     std::string error;
-    auto simulation = QuietSimulation(state, error);
-    if (!simulation) return;
-    simulation->botAiConfig().DistanceMult = 0.0f;
-    sr::SimBattleOptions options;
+    auto runner = QuietRunner(state, error);
+    if (!runner) return;
+    runner->botAiConfig().DistanceMult = 0.0f;
+    sr::BattleRequest options;
     options.playerCar = options.opponentCar = "E36";
     options.playerStage = options.opponentStage = 2;
-    bool measured = false;
+    /// Times the bot's path controller once the battle is 20 s in, and stops it there.
+    struct PathStepProbe : sr::BattleObserver {
+        explicit PathStepProbe(benchmark::State& s) : state(s) {}
+        bool OnFrame(sr::RunningBattle& battle) override {
+            if (battle.engine().time().time() < 20.0f) return true;
+            sr::AStarPathController& path = *battle.session().botPathController;
+            for (auto _ : state) path.FixedUpdate();
+            state.counters["candidates"] = path.candidatesInRange;
+            state.counters["probed"] = path.candidatesProbed;
+            measured = true;
+            return false;
+        }
+        benchmark::State& state;
+        bool measured = false;
+    } probe(state);
     sr::SimBattleResult result;
-    simulation->Run(options, result, error,
-                    [&](sr::Engine& engine, sr::HighwayBattleSessionController& session) {
-                        if (engine.time().time() < 20.0f) return true;
-                        sr::AStarPathController& path = *session.botPathController;
-                        for (auto _ : state) path.FixedUpdate();
-                        state.counters["candidates"] = path.candidatesInRange;
-                        state.counters["probed"] = path.candidatesProbed;
-                        measured = true;
-                        return false;
-                    });
+    sr::RunSimBattle(*runner, options, result, error, &probe);
+    const bool measured = probe.measured;
     if (!measured) state.SkipWithError("the battle ended before 20 s");
     sr::Log::SetMinimumLevel(sr::LogLevel::Info);
 }
@@ -106,17 +114,20 @@ namespace {
 /// cars spawned and the traffic started. Part of every whole battle above.
 void BM_BattleSetUpAndFirstFrame(benchmark::State& state) {
     std::string error;
-    auto simulation = QuietSimulation(state, error);
-    if (!simulation) return;
-    sr::SimBattleOptions options;
+    auto runner = QuietRunner(state, error);
+    if (!runner) return;
+    sr::BattleRequest options;
     options.playerCar = options.opponentCar = "E36";
     options.playerStage = options.opponentStage = 2;
+    /// Stops the battle after its first frame.
+    struct StopAtOnce : sr::BattleObserver {
+        bool OnFrame(sr::RunningBattle&) override { return false; }
+    } stopAtOnce;
     std::uint64_t seed = 1;
     for (auto _ : state) {
         options.seed = seed++;
         sr::SimBattleResult result;
-        simulation->Run(options, result, error,
-                        [](sr::Engine&, sr::HighwayBattleSessionController&) { return false; });
+        sr::RunSimBattle(*runner, options, result, error, &stopAtOnce);
     }
     sr::Log::SetMinimumLevel(sr::LogLevel::Info);
 }

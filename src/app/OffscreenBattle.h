@@ -6,20 +6,23 @@
 #include <optional>
 #include <string>
 
+#include "app/BattleRequest.h"
+
 namespace sr {
 
-class BattleSetup;
+class BattleRunner;
 class Engine;
 class InputSystem;
 class PixelImage;
 class Renderer;
+class RunningBattle;
 class Scene;
 class UiRenderer;
 
-/// A highway battle run headless at the fixed frame time and drawn offscreen
-/// on demand, as it would look in the window: battle screenshots, render
-/// tests and the render benchmarks. The game boots first, as it does in the
-/// window. With `input` the battle is played through that input system
+/// A highway battle of the headless game (`BattleRunner`) drawn offscreen on
+/// demand, as it would look in the window: battle screenshots, render tests and
+/// the render benchmarks. Drawn or not, a seed gives the battle `sim battle`
+/// reports for it. With `input` the battle is played through that input system
 /// (tests script it); without, the player's car drives itself.
 class OffscreenBattle {
 public:
@@ -28,10 +31,9 @@ public:
         int width = 1280;
         int height = 720;
         int samples = 4;  ///< multisampling of the picture
-        std::uint64_t seed = 1;
-        /// The save raced (booted as the game boots it); none: a new game's, in a scratch folder.
+        std::uint64_t seed = kDefaultSeed;
+        /// The save raced (a scratch copy of it); none: a new game's.
         std::optional<std::filesystem::path> saveDir;
-        std::optional<std::string> car;  ///< an owned car to race instead of the current one
         bool phoneProfile = false;
         bool withSound = false;        ///< sources mixed into nothing (the audio system without a device)
         InputSystem* input = nullptr;  ///< played through this input system (added to the engine)
@@ -39,8 +41,11 @@ public:
         bool makeContext = true;
     };
 
-    /// Sets up the battle and loads its scene; null with `error` set on failure.
-    static std::unique_ptr<OffscreenBattle> Create(const Options& options, std::string& error);
+    /// Boots the game, checks the track, then sets up the battle and loads
+    /// its scene; null with `error` set on failure, `usageError` true when the
+    /// options name a track that is not there.
+    static std::unique_ptr<OffscreenBattle> Create(const Options& options, std::string& error,
+                                                   bool* usageError = nullptr);
     ~OffscreenBattle();
     OffscreenBattle(const OffscreenBattle&) = delete;
     OffscreenBattle& operator=(const OffscreenBattle&) = delete;
@@ -58,7 +63,8 @@ public:
     Scene& scene();
     Renderer& renderer();
     UiRenderer& ui();
-    BattleSetup& setup();
+    RunningBattle& battle();
+    BattleRunner& runner();
     int width() const;
     int height() const;
 

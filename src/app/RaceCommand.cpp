@@ -3,21 +3,23 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/BattleSetup.h"
+#include "app/BattleRunner.h"
 #include "app/BootCommand.h"
+#include "app/BootedGame.h"
 #include "app/GameDriver.h"
+#include "app/PlayerInputListener.h"
+#include "app/QuietLog.h"
 #include "app/SimBattleCommand.h"
+#include "car/CarList.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/traffic/TrackDefinition.h"
 #include "scenes/GameAssets.h"
 #include "scenes/HighwayBattlePresentation.h"
-#include "vehicle/InputActionDriverSource.h"
-#include "vehicle/InputListener.h"
-#include "vehicle/KeyboardGamepadInput.h"
 
 namespace sr {
 
@@ -61,29 +63,26 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     const bool phone = options.device.value_or("desktop") == "phone";
     PhysicsWorld physics(engine);
     std::string error;
-    auto setup = BattleSetup::Boot(engine, dataDir, phone ? "phone" : "desktop", error);
-    if (!setup) {
+    BootOptions boot;
+    boot.saveDir = dataDir;
+    boot.deviceProfile = phone ? "phone" : "desktop";
+    auto booted = BootedGame::Boot(engine, boot, error);
+    if (!booted) {
         std::cerr << "streetracer: cannot start: " << error << "\n";
         return kExitFailure;
     }
-    if (race.car && !setup->SelectCar(*race.car, error)) return Usage(error);
-    GameAssets& game = setup->game();
-    const int trackIndex = setup->TrackIndex(race.track);
+    TrackHandle track;
+    if (!booted->ResolveTrack(race.track, track, error)) return Usage(error);
+    if (race.car && !booted->game().cars.carList.Contains(*race.car))
+        return Usage("unknown car '" + *race.car + "'");
+    if (race.car && !booted->SelectCar(*race.car, error)) return Usage(error);
+    GameAssets& game = booted->game();
+    game.renderer = &window.renderer();
 
-    // The player's one input listener, kept across scene loads, fed by the keyboard and pads.
-    InputActionDriverSource driverActions(window.input());
-    GameObject& listenerObject = engine.scenes().persistentScene().CreateGameObject("InputListener");
-    listenerObject.SetActive(false);
-    auto& listener = listenerObject.AddComponent<InputListener>();
-    listener.isPC = !phone;
-    auto& keys = listenerObject.AddComponent<KeyboardGamepadInput>();
-    keys.source = &driverActions;
-    keys.listener = &listener;
-    listener.playerInput = &keys;
-    listenerObject.SetActive(true);
+    const PlayerInputListener playerInput(engine, window.input(), phone);
 
     HighwayBattlePresentationOptions shown;
-    shown.sounds = &setup->sounds();
+    shown.sounds = &booted->sounds();
     shown.store = &game.store;
     shown.cameraSettings = &game.cameraModeSettings;
     shown.input = &window.input();
@@ -95,13 +94,13 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
         engine.scenes().LoadScene(sceneName);
     };
     shown.onQuit = [&engine] { engine.RequestQuit(); };
-    sceneName = setup->RegisterBattle(trackIndex, shown, false, error);
+    sceneName = booted->RegisterPresentedBattle(track, shown, error);
     if (sceneName.empty()) {
         std::cerr << "streetracer: cannot set up the battle: " << error << "\n";
         return kExitFailure;
     }
     window.escapeQuits = false;  // Esc pauses the race
-    std::cout << "Racing " << setup->currentCarId() << " on " << setup->TrackName(trackIndex)
+    std::cout << "Racing " << booted->currentCarId() << " on " << booted->Track(track).TrackName
               << " (Esc pauses, C switches the view)\n";
     engine.scenes().LoadScene(sceneName);
     const int status =
@@ -126,14 +125,8 @@ int RunRace(const GlobalOptions& options, const std::vector<std::string>& args,
             const RaceRunControl& control) {
     RaceArgs race;
     if (const std::string problem = Parse(args, race); !problem.empty()) return Usage(problem);
-    std::string error;
-    if (const int status = BattleSetup::CheckNames(race.track, race.car, error); status != kExitOk) {
-        if (status == kExitUsage) return Usage(error);
-        std::cerr << "streetracer: " << error << "\n";
-        return status;
-    }
-
     const bool headless = options.headless || !(control.assumeDisplay || DisplayAvailable());
+    std::string error;
     if (!headless) {
         if (auto window = GameWindow::Open(options, error))
             return RunWindowedRace(*window, options, race, control);
@@ -142,15 +135,41 @@ int RunRace(const GlobalOptions& options, const std::vector<std::string>& args,
             std::cerr << "streetracer: cannot open a window: " << error << "\n";
             return kExitFailure;
         }
+    }
+    // Headless, the race is the battle `sim battle` runs, the car driving itself.
+    SimBattleArgs battle;
+    battle.track = race.track;
+    bool usageError = false;
+    std::unique_ptr<BattleRunner> runner;
+    {
+        QuietLog quiet;
+        runner = OpenHeadlessGame(options, battle, error, usageError);
+        // As in the window: the car must be one the garage owns, raced as the garage keeps it
+        // (selected in the scratch copy of the save only).
+        if (runner && race.car) {
+            if (!runner->game().game().cars.carList.Contains(*race.car)) {
+                error = "unknown car '" + *race.car + "'";
+                usageError = true;
+                runner.reset();
+            } else if (!runner->game().SelectCar(*race.car, error)) {
+                usageError = true;
+                runner.reset();
+            }
+        }
+    }
+    if (!runner) {
+        if (usageError) return Usage(error);
+        std::cerr << "streetracer: cannot start: " << error << "\n";
+        return kExitFailure;
+    }
+    if (!headless) {
         std::cout << "Running headless (no window could be opened): one battle, the car driving itself.\n";
     } else {
         std::cout << "Running headless" << (options.headless ? "" : " (no display found)")
                   << ": one battle, the car driving itself.\n";
     }
-    std::vector<std::string> simArgs;
-    if (!race.track.empty()) simArgs.insert(simArgs.end(), {"--track", race.track});
-    if (race.car) simArgs.insert(simArgs.end(), {"--player-car", *race.car});
-    return RunSimBattleCommand(options, simArgs);
+    QuietLog quiet;
+    return RunHeadlessBattle(*runner, options, battle);
 }
 
 }  // namespace sr

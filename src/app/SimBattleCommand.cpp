@@ -10,7 +10,9 @@
 #include <map>
 #include <optional>
 
-#include "app/HighwayBattleSimulation.h"
+#include "app/BattleRunner.h"
+#include "app/QuietLog.h"
+#include "app/SimBattle.h"
 #include "platform/core/Log.h"
 #include "platform/store/DataDirectory.h"
 
@@ -22,9 +24,8 @@ namespace {
 constexpr double kRatioBin = 0.1;
 
 struct ParsedArgs {
-    SimBattleOptions battle;
+    SimBattleArgs battle;
     std::optional<int> count;
-    bool json = false;
 };
 
 int Usage(const std::string& message) {
@@ -52,25 +53,26 @@ std::string Parse(const std::vector<std::string>& args, bool allowCount, ParsedA
         std::string text;
         int number = 0;
         if (arg == "--json") {
-            out.json = true;
+            out.battle.json = true;
         } else if (arg == "--track") {
             if (!value(text) || text.empty()) return "--track needs a track name";
             out.battle.track = text;
         } else if (arg == "--player-car") {
             if (!value(text) || text.empty()) return "--player-car needs a car id";
-            out.battle.playerCar = text;
+            out.battle.request.playerCar = text;
         } else if (arg == "--opponent-car") {
             if (!value(text) || text.empty()) return "--opponent-car needs a car id";
-            out.battle.opponentCar = text;
+            out.battle.request.opponentCar = text;
         } else if (arg == "--player-stage" || arg == "--opponent-stage") {
             if (!value(text) || !ParseInt(text, number)) return arg + " needs a stage 0..3";
             if (number < 0 || number > 3) return arg + " " + text + " is outside 0..3";
-            (arg == "--player-stage" ? out.battle.playerStage : out.battle.opponentStage) = number;
+            (arg == "--player-stage" ? out.battle.request.playerStage : out.battle.request.opponentStage) =
+                number;
             (arg == "--player-stage" ? playerStageGiven : opponentStageGiven) = true;
         } else if (arg == "--rival") {
             if (!value(text) || !ParseInt(text, number)) return "--rival needs a rival 0..4";
             if (number < 0 || number > 4) return "--rival " + text + " is outside 0..4";
-            out.battle.rival = number;
+            out.battle.request.rival = number;
         } else if (allowCount && arg == "--count") {
             if (!value(text) || !ParseInt(text, number)) return "--count needs a whole number";
             if (number < 1) return "--count must be at least 1";
@@ -79,69 +81,70 @@ std::string Parse(const std::vector<std::string>& args, bool allowCount, ParsedA
             return "unknown option '" + arg + "'";
         }
     }
-    if (playerStageGiven && !out.battle.playerCar) return "--player-stage needs --player-car";
-    if (opponentStageGiven && !out.battle.opponentCar) return "--opponent-stage needs --opponent-car";
-    if (out.battle.opponentCar && out.battle.rival) return "--opponent-car and --rival exclude each other";
+    if (playerStageGiven && !out.battle.request.playerCar) return "--player-stage needs --player-car";
+    if (opponentStageGiven && !out.battle.request.opponentCar) return "--opponent-stage needs --opponent-car";
+    if (out.battle.request.opponentCar && out.battle.request.rival)
+        return "--opponent-car and --rival exclude each other";
     if (allowCount && !out.count) return "sim battles needs --count N";
     return {};
 }
 
-std::unique_ptr<HighwayBattleSimulation> MakeSimulation(const GlobalOptions& options,
-                                                        const ParsedArgs& parsed, int& status) {
-    // The battles read the save only to find the garage's current car and rival.
-    const std::optional<std::filesystem::path> saveDir = DataDirectory::Resolve(
-        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+/// The runner of the battle commands; null with `status` set when it cannot run.
+std::unique_ptr<BattleRunner> MakeRunner(const GlobalOptions& options, SimBattleArgs& args, int& status) {
     std::string error;
-    auto simulation = HighwayBattleSimulation::Create(saveDir, error);
-    if (!simulation) {
-        std::cerr << "streetracer: cannot run battles: " << error << "\n";
-        status = kExitFailure;
-        return nullptr;
+    bool usageError = false;
+    auto runner = OpenHeadlessGame(options, args, error, usageError);
+    if (!runner) {
+        if (usageError) {
+            status = Usage(error);
+        } else {
+            std::cerr << "streetracer: cannot run battles: " << error << "\n";
+            status = kExitFailure;
+        }
     }
-    if (!simulation->Validate(parsed.battle, error)) {
-        status = Usage(error);
-        return nullptr;
-    }
-    return simulation;
+    return runner;
 }
-
-std::string ResultText(const SimBattleResult& r) {
-    return fmt::format(
-        "{} (seed {}): {} ({}), {:.1f} s left\n"
-        "  player {} PR {}: {:.0f} HP, {:.0f} m, score {}, {} close calls, {} hits\n"
-        "  rival  {} PR {}: {:.0f} HP, {} collisions with traffic\n"
-        "  {:.2f} s simulated{}\n",
-        r.track, r.seed, r.result.empty() ? "unfinished" : r.result, r.endedBy, r.timeLeft, r.playerCar,
-        r.playerPR, r.playerHP, r.distance, r.playerScore, r.closeCalls, r.playerCollisions, r.opponentCar,
-        r.opponentPR, r.opponentHP, r.botCollisions, r.simulated,
-        r.carLeftRoad ? "; a car left the road" : "");
-}
-
-/// Quiet runs: the battles' own lines (ratings, results) are not the command's output.
-class QuietLog {
-public:
-    QuietLog() { Log::SetMinimumLevel(LogLevel::Warning); }
-    ~QuietLog() { Log::SetMinimumLevel(LogLevel::Info); }
-};
 
 }  // namespace
+
+std::unique_ptr<BattleRunner> OpenHeadlessGame(const GlobalOptions& options, SimBattleArgs& args,
+                                               std::string& error, bool& usageError) {
+    usageError = false;
+    // The battles start from the save's garage and rival; its copy keeps the real one as it was.
+    HeadlessOptions headless;
+    headless.saveDir = DataDirectory::Resolve(
+        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+    auto runner = BattleRunner::Create(headless, error);
+    if (!runner) return nullptr;
+    if (!runner->ResolveTrack(args.track, args.request.track, error) ||
+        !runner->Validate(args.request, error)) {
+        usageError = true;
+        return nullptr;
+    }
+    return runner;
+}
+
+int RunHeadlessBattle(BattleRunner& runner, const GlobalOptions& options, const SimBattleArgs& args) {
+    BattleRequest request = args.request;
+    request.seed = options.seed.value_or(kDefaultSeed);
+    SimBattleResult result;
+    std::string error;
+    if (!RunSimBattle(runner, request, result, error)) {
+        std::cerr << "streetracer: the battle could not run: " << error << "\n";
+        return kExitFailure;
+    }
+    std::cout << (args.json ? SimBattleResultJson(result) + "\n" : SimBattleResultText(result));
+    return kExitOk;
+}
 
 int RunSimBattleCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
     ParsedArgs parsed;
     if (const std::string complaint = Parse(args, false, parsed); !complaint.empty()) return Usage(complaint);
-    parsed.battle.seed = options.seed.value_or(1);
     QuietLog quiet;
     int status = kExitOk;
-    auto simulation = MakeSimulation(options, parsed, status);
-    if (!simulation) return status;
-    SimBattleResult result;
-    std::string error;
-    if (!simulation->Run(parsed.battle, result, error)) {
-        std::cerr << "streetracer: the battle could not run: " << error << "\n";
-        return kExitFailure;
-    }
-    std::cout << (parsed.json ? SimBattleResultJson(result) + "\n" : ResultText(result));
-    return kExitOk;
+    auto runner = MakeRunner(options, parsed.battle, status);
+    if (!runner) return status;
+    return RunHeadlessBattle(*runner, options, parsed.battle);
 }
 
 int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
@@ -149,24 +152,25 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
     if (const std::string complaint = Parse(args, true, parsed); !complaint.empty()) return Usage(complaint);
     QuietLog quiet;
     int status = kExitOk;
-    auto simulation = MakeSimulation(options, parsed, status);
-    if (!simulation) return status;
+    auto runner = MakeRunner(options, parsed.battle, status);
+    if (!runner) return status;
 
     struct Bin {
         int count = 0, wins = 0, losses = 0, crashes = 0;
     };
     std::map<long, Bin> bins;  ///< by ratio bin index
-    int wins = 0, losses = 0, crashes = 0, unfinished = 0, leftRoad = 0, botCollisions = 0;
+    int wins = 0, losses = 0, crashes = 0, unfinished = 0, leftRoad = 0, botCollisions = 0, nonFinite = 0;
     double simulated = 0.0, botSeconds = 0.0, playerHP = 0.0, opponentHP = 0.0, dragSeconds = 0.0;
+    double rewardCash = 0.0, rewardXp = 0.0, rewardGems = 0.0;
     float widest = 0.0f, lowest = 1e9f;
     const auto started = std::chrono::steady_clock::now();
-    const std::uint64_t first = options.seed.value_or(1);
+    const std::uint64_t first = options.seed.value_or(kDefaultSeed);
     for (int n = 0; n < *parsed.count; ++n) {
-        SimBattleOptions battle = parsed.battle;
+        BattleRequest battle = parsed.battle.request;
         battle.seed = first + static_cast<std::uint64_t>(n);
         SimBattleResult r;
         std::string error;
-        if (!simulation->Run(battle, r, error)) {
+        if (!RunSimBattle(*runner, battle, r, error)) {
             std::cerr << "streetracer: battle with seed " << battle.seed << " could not run: " << error
                       << "\n";
             return kExitFailure;
@@ -183,12 +187,21 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
         else
             ++unfinished;
         leftRoad += r.carLeftRoad ? 1 : 0;
+        // A battle whose figures are not all numbers went wrong somewhere in the simulation.
+        const bool finite = std::isfinite(r.timeLeft) && std::isfinite(r.playerHP) &&
+                            std::isfinite(r.opponentHP) && std::isfinite(r.distance) &&
+                            std::isfinite(r.simulated) && std::isfinite(r.largestLateral) &&
+                            std::isfinite(r.lowestHeight) && std::isfinite(r.botSeconds);
+        nonFinite += finite ? 0 : 1;
         botCollisions += r.botCollisions;
         simulated += r.simulated;
         botSeconds += r.botSeconds;
         playerHP += r.playerHP;
         opponentHP += r.opponentHP;
         dragSeconds += r.botDragSeconds;
+        rewardCash += r.rewardCash;
+        rewardXp += r.rewardXp;
+        rewardGems += r.rewardGems;
         widest = std::max(widest, r.largestLateral);
         lowest = std::min(lowest, r.lowestHeight);
     }
@@ -196,7 +209,7 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
     const int count = *parsed.count;
     const double perMinute = botSeconds > 0.0 ? botCollisions / (botSeconds / 60.0) : 0.0;
 
-    if (parsed.json) {
+    if (parsed.battle.json) {
         std::string byRatio;
         for (const auto& [index, bin] : bins) {
             if (!byRatio.empty()) byRatio += ",";
@@ -206,14 +219,16 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
                 index * kRatioBin, (index + 1) * kRatioBin, bin.count, bin.wins, bin.losses, bin.crashes);
         }
         std::cout << fmt::format(
-            "{{\"count\":{},\"wins\":{},\"losses\":{},\"crashes\":{},\"unfinished\":{},\"mean_simulated_s\":{"
-            ":.2f},"
-            "\"bot_collisions_per_min\":{:.3f},\"by_ratio\":[{}],\"wall_s\":{:.2f}}}\n",
-            count, wins, losses, crashes, unfinished, simulated / count, perMinute, byRatio, wall);
+            "{{\"count\":{},\"wins\":{},\"losses\":{},\"crashes\":{},\"unfinished\":{},\"non_finite\":{},"
+            "\"mean_simulated_s\":{:.2f},"
+            "\"bot_collisions_per_min\":{:.3f},\"mean_reward_cash\":{:.1f},\"mean_reward_xp\":{:.1f},"
+            "\"mean_reward_gems\":{:.2f},\"by_ratio\":[{}],\"wall_s\":{:.2f}}}\n",
+            count, wins, losses, crashes, unfinished, nonFinite, simulated / count, perMinute, rewardCash / count,
+            rewardXp / count, rewardGems / count, byRatio, wall);
         return kExitOk;
     }
-    std::cout << fmt::format("{} battles: {} wins, {} losses, {} crashes, {} unfinished\n", count, wins,
-                             losses, crashes, unfinished);
+    std::cout << fmt::format("{} battles: {} wins, {} losses, {} crashes, {} unfinished, {} with non-finite figures\n",
+                             count, wins, losses, crashes, unfinished, nonFinite);
     std::cout << "by opponent/player rating ratio:\n";
     for (const auto& [index, bin] : bins) {
         std::cout << fmt::format("  {:.2f}..{:.2f}: {} battles, {} wins, {} losses, {} crashes\n",
@@ -222,12 +237,14 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
     }
     std::cout << fmt::format(
         "mean battle {:.1f} s simulated; mean hit points left: player {:.0f}, rival {:.0f}\n"
+        "mean reward a battle: {:.0f} cash, {:.0f} experience ({:.1f} RP), {:.2f} gems\n"
         "bot collisions with traffic: {:.3f} a minute; battles with a car off the road: {} (farthest from "
         "the "
         "centre line {:.1f} m, lowest {:.2f} m above the road)\n"
         "bot held back by steering drag while leading: {:.1f} s a battle\n"
         "{:.2f} s of wall time ({:.0f}x real time)\n",
-        simulated / count, playerHP / count, opponentHP / count, perMinute, leftRoad, widest, lowest,
+        simulated / count, playerHP / count, opponentHP / count, rewardCash / count, rewardXp / count,
+        rewardXp / count / 100.0, rewardGems / count, perMinute, leftRoad, widest, lowest,
         dragSeconds / count, wall, wall > 0.0 ? simulated / wall : 0.0);
     return kExitOk;
 }

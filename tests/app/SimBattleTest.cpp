@@ -1,13 +1,28 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "app/HighwayBattleSimulation.h"
+#include "app/BattleRunner.h"
+#include "app/BootedGame.h"
+#include "app/CommandLine.h"
+#include "app/SimBattle.h"
+#include "matchmaking/MeetupManager.h"
+#include "matchmaking/WinrateDifficultyManager.h"
 #include "platform/core/Log.h"
+#include "progression/RacerLevelBalance.h"
+#include "scenes/GameAssets.h"
+#include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
 
 namespace sr {
@@ -18,29 +33,32 @@ protected:
     static void SetUpTestSuite() {
         Log::SetMinimumLevel(LogLevel::Warning);
         std::string error;
-        simulation = HighwayBattleSimulation::Create(std::nullopt, error).release();
-        ASSERT_NE(simulation, nullptr) << error;
+        runner = BattleRunner::Create(HeadlessOptions{}, error).release();
+        ASSERT_NE(runner, nullptr) << error;
     }
     static void TearDownTestSuite() {
-        delete simulation;
-        simulation = nullptr;
+        delete runner;
+        runner = nullptr;
         Log::SetMinimumLevel(LogLevel::Info);
     }
-    static SimBattleOptions Equal(const char* car, int stage, std::uint64_t seed) {
-        SimBattleOptions o;
+    static BattleRequest Equal(const char* car, int stage, std::uint64_t seed) {
+        BattleRequest o;
         o.playerCar = o.opponentCar = car;
         o.playerStage = o.opponentStage = stage;
         o.seed = seed;
         return o;
     }
-    static HighwayBattleSimulation* simulation;
+    static bool Run(const BattleRequest& request, SimBattleResult& result, std::string& error) {
+        return RunSimBattle(*runner, request, result, error);
+    }
+    static BattleRunner* runner;
 };
-HighwayBattleSimulation* SimBattleTest::simulation = nullptr;
+BattleRunner* SimBattleTest::runner = nullptr;
 
 TEST_F(SimBattleTest, AHeadlessBattleRunsToAResultByTheRules) {
     SimBattleResult r;
     std::string error;
-    ASSERT_TRUE(simulation->Run(Equal("ND5", 2, 7), r, error)) << error;
+    ASSERT_TRUE(Run(Equal("ND5", 2, 7), r, error)) << error;
     EXPECT_EQ(r.track, "Midday Highway");
     EXPECT_EQ(r.playerCar, "ND5");
     EXPECT_EQ(r.opponentCar, "ND5");
@@ -68,24 +86,46 @@ TEST_F(SimBattleTest, AHeadlessBattleRunsToAResultByTheRules) {
     EXPECT_GT(r.playerScore, 0);
 }
 
+// A headless battle pays as the game does, from the ratings of the cars raced.
+TEST_F(SimBattleTest, TheBattleReportsTheRewardItsResultsPaid) {
+    const RacerLevelBalance& balance = runner->game().game().racerLevelBalance;
+    for (const BattleRequest& request : {Equal("ND5", 2, 7), Equal("AE86", 0, 11)}) {
+        BattleRequest stronger = request;
+        stronger.opponentStage = 3;
+        SimBattleResult r;
+        std::string error;
+        ASSERT_TRUE(Run(stronger, r, error)) << error;
+        ASSERT_FALSE(r.result.empty());
+        const bool won = r.result == "win";
+        EXPECT_EQ(r.rewardXp, balance.CalculateXPReward(won, r.playerPR, r.opponentPR) +
+                                  static_cast<int>(0.65f * static_cast<float>(r.playerScore / 40)));
+        EXPECT_EQ(r.rewardCash, won ? balance.CalculateCashReward(r.playerPR, r.opponentPR) : 0);
+        EXPECT_GT(r.rewardXp, 0);
+    }
+}
+
 TEST_F(SimBattleTest, TheSameSeedGivesTheSameBattle) {
     SimBattleResult a, b, c;
     std::string error;
-    ASSERT_TRUE(simulation->Run(Equal("E36", 1, 3), a, error)) << error;
-    ASSERT_TRUE(simulation->Run(Equal("E36", 1, 4), c, error)) << error;
-    ASSERT_TRUE(simulation->Run(Equal("E36", 1, 3), b, error)) << error;
+    // Results move the win-rate state the bot's balancing and the traffic follow, as
+    // in the game: the same seed from the same state gives the same battle.
+    const WinrateDifficultyState start = runner->winrateDifficulty().currentState;
+    ASSERT_TRUE(Run(Equal("E36", 1, 3), a, error)) << error;
+    ASSERT_TRUE(Run(Equal("E36", 1, 4), c, error)) << error;
+    runner->winrateDifficulty().currentState = start;
+    ASSERT_TRUE(Run(Equal("E36", 1, 3), b, error)) << error;
     EXPECT_EQ(SimBattleResultJson(a), SimBattleResultJson(b));
     EXPECT_NE(SimBattleResultJson(a), SimBattleResultJson(c));
 }
 
 TEST_F(SimBattleTest, ALeadingBotIsHeldBackBySteeringDrag) {
     // A clearly stronger rival takes the lead; while it leads by more than 5 m its steering costs it speed.
-    SimBattleOptions o = Equal("ND5", 0, 2);
+    BattleRequest o = Equal("ND5", 0, 2);
     o.opponentCar = "E46";
     o.opponentStage = 3;
     SimBattleResult r;
     std::string error;
-    ASSERT_TRUE(simulation->Run(o, r, error)) << error;
+    ASSERT_TRUE(Run(o, r, error)) << error;
     EXPECT_GT(r.opponentPR, r.playerPR * 1.3);
     EXPECT_GT(r.botDragSeconds, 1.0f);
     EXPECT_GT(r.highestSteeringDrag, 0.0f);
@@ -94,21 +134,24 @@ TEST_F(SimBattleTest, ALeadingBotIsHeldBackBySteeringDrag) {
 
 TEST_F(SimBattleTest, OptionsAreChecked) {
     std::string error;
-    SimBattleOptions o;
-    o.track = "Nowhere";
-    EXPECT_FALSE(simulation->Validate(o, error));
+    TrackHandle track;
+    EXPECT_FALSE(runner->ResolveTrack("Nowhere", track, error));
     EXPECT_NE(error.find("Nowhere"), std::string::npos);
-    o = {};
+    EXPECT_NE(error.find("'Canyon Ring'"), std::string::npos) << "the known tracks are listed: " << error;
+    BattleRequest o;
     o.playerCar = "NOPE";
-    EXPECT_FALSE(simulation->Validate(o, error));
+    EXPECT_FALSE(runner->Validate(o, error));
     o = Equal("ND5", 4, 1);
-    EXPECT_FALSE(simulation->Validate(o, error));
+    EXPECT_FALSE(runner->Validate(o, error));
     o = {};
     o.rival = 5;
-    EXPECT_FALSE(simulation->Validate(o, error));
+    EXPECT_FALSE(runner->Validate(o, error));
     o = {};
-    o.track = "HarborNightRun_Battle";  // a track may be named by its battle scene too
-    EXPECT_TRUE(simulation->Validate(o, error)) << error;
+    o.track.index = 99;
+    EXPECT_FALSE(runner->Validate(o, error));
+    // A track may be named by its battle scene too.
+    ASSERT_TRUE(runner->ResolveTrack("HarborNightRun_Battle", track, error)) << error;
+    EXPECT_EQ(runner->game().TrackNames().at(track.index), "Harbor Night Run");
 }
 
 /// Runs the game's command line and returns its exit status and standard output.
@@ -145,6 +188,18 @@ TEST(SimBattleCommand, PrintsOneJsonObjectWithTheListedKeys) {
     EXPECT_NE(out.find("\"seed\":5,"), std::string::npos);
 }
 
+TEST(SimBattleCommand, TheSummaryReportsTheMeanRewardABattle) {
+    const auto [status, out] = RunStreetracer("sim battles --count 2 --json");
+    ASSERT_EQ(status, 0);
+    const auto summary = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << out;
+    ASSERT_TRUE(summary.contains("mean_reward_cash") && summary.contains("mean_reward_xp")) << out;
+    // Every battle pays experience; cash comes in whole hundreds, so two battles average to fifties.
+    EXPECT_GT(summary["mean_reward_xp"].get<double>(), 0.0);
+    EXPECT_DOUBLE_EQ(std::fmod(summary["mean_reward_cash"].get<double>(), 50.0), 0.0);
+    EXPECT_EQ(summary["wins"].get<int>() > 0, summary["mean_reward_cash"].get<double>() > 0.0) << out;
+}
+
 TEST(SimBattleCommand, BadOptionsAreUsageErrors) {
     for (const char* arguments : {"sim battle --track Atlantis", "sim battle --player-car XYZ",
                                   "sim battle --player-car ND5 --player-stage 4", "sim battles --count 0",
@@ -152,6 +207,100 @@ TEST(SimBattleCommand, BadOptionsAreUsageErrors) {
                                   "sim battle --opponent-car ND5 --rival 2", "sim battle --frobnicate"}) {
         EXPECT_EQ(RunStreetracer(arguments).first, 2) << arguments;
     }
+}
+
+/// Every file of a folder with its bytes, to tell whether anything changed.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// A simulation only reads the player's save: sound or damaged, the store and its
+// folder stay exactly as they were.
+TEST(SimBattleCommand, NeverChangesThePlayersStore) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& file)> make;
+    };
+    const Case cases[] = {
+        {"sound save in rollback-journal mode",
+         [](const std::filesystem::path& file) {
+             {
+                 PrefStore store(file);
+                 store.SetInt("saveFileVersion", 2);
+                 store.SetString("allUserCarsNames", "ND5");
+                 store.SetString("CurrentCarID", "ND5");
+             }
+             // As an older build or a tool may leave it: opening it for writing would switch it to WAL.
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"damaged save",
+         [](const std::filesystem::path& file) { std::ofstream(file) << std::string(5000, '#'); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        c.make(PrefStore::FileIn(folder.Path()));
+        const auto before = Snapshot(folder.Path());
+        const std::string command = std::string(SR_STREETRACER_EXE) + " --data-dir " + folder.Path().string() +
+                                    " sim battle --seed 2 > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_TRUE(Snapshot(folder.Path()) == before) << "a file was changed, added or moved";
+    }
+}
+
+}  // namespace
+}  // namespace sr
+
+namespace sr {
+namespace {
+
+/// Every key of a save and its value as text.
+std::map<std::string, std::string> SaveContents(const std::filesystem::path& dataDir) {
+    PrefStore store(PrefStore::FileIn(dataDir));
+    std::map<std::string, std::string> contents;
+    for (const std::string& key : store.Keys()) contents[key] = store.GetString(key);
+    return contents;
+}
+
+TEST(SimBattleCommand, RacesFromTheSaveButLeavesItAsItWas) {
+    test::TempFolder folder;
+    const std::string dataDir = (folder.Path() / "save").string();
+    ASSERT_EQ(RunCommandLine({"--data-dir", dataDir, "boot"}), kExitOk);
+    {
+        PrefStore save(PrefStore::FileIn(dataDir));
+        save.SetInt(MeetupManager::kRivalIndexKey, 4);  // the strongest rival
+    }
+    const auto before = SaveContents(dataDir);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"sim", "battle", "--player-car", "E46", "--player-stage", "3"},
+          std::vector<std::string>{"sim", "battles", "--count", "2"},
+          std::vector<std::string>{"--headless", "race", "--car", "ND5"}}) {
+        ::testing::internal::CaptureStdout();
+        std::vector<std::string> line = {"--data-dir", dataDir};
+        line.insert(line.end(), command.begin(), command.end());
+        EXPECT_EQ(RunCommandLine(line), kExitOk) << command[1];
+        ::testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(SaveContents(dataDir), before) << "a headless battle changed the real save";
+
+    // The save's rival is the one raced: rival 4 of the new game's car, not the first rival.
+    auto runAgainst = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> line = {"--data-dir", dataDir, "--seed", "3", "sim", "battle", "--json"};
+        line.insert(line.end(), extra.begin(), extra.end());
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(RunCommandLine(line), kExitOk);
+        return ::testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(runAgainst({}), runAgainst({"--rival", "4"}));
+    EXPECT_NE(runAgainst({}), runAgainst({"--rival", "0"}));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/BattleSetup.h"
+#include "app/BattleRunner.h"
+#include "app/BootedGame.h"
+#include "app/RunningBattle.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -33,62 +35,48 @@ struct Snapshot {
     int trafficDressed = 0;
 };
 
-/// Boots a new game and runs a battle for `seconds`, with or without everything shown and heard.
-Snapshot RunBattle(const std::filesystem::path& dataDir, bool presented, float seconds) {
-    Engine engine(EngineOptions{.seed = 7});
-    PhysicsWorld physics(engine);
+/// A new game's battle on a track, with or without everything shown and heard.
+std::unique_ptr<RunningBattle> StartBattle(BattleRunner& runner, const char* track, std::uint64_t seed,
+                                           bool presented, AudioSystem* audio = nullptr) {
+    BattleRequest request;
+    request.seed = seed;
     std::string error;
-    auto setup = BattleSetup::Boot(engine, dataDir, "desktop", error);
-    EXPECT_NE(setup, nullptr) << error;
-    if (!setup) return {};
-    std::string name;
-    if (presented) {
-        HighwayBattlePresentationOptions shown;
-        shown.sounds = &setup->sounds();
-        name = setup->RegisterBattle(setup->TrackIndex("Canyon Ring"), shown, true, error);
-    } else {
-        // The game's own battle scene, logic only, with the same rival drawn.
-        HighwayBattleAssets& battles = *setup->game().highwayBattles;
-        battles.meetupManager.RefreshPlayerData();
-        battles.meetupManager.UpdateOpponentsList();
-        const int index = setup->TrackIndex("Canyon Ring");
-        HighwayBattleSceneAssets assets = battles.SceneAssets();
-        assets.playerSelfDrives = true;
-        name = battles.tracks[static_cast<std::size_t>(index)].BattleSceneName;
-        engine.scenes().RegisterScene(name, [&battles, assets, index](Scene& scene) {
-            HighwayBattleScene::Build(scene, battles.Road(static_cast<std::size_t>(index)), assets);
-        });
-    }
-    EXPECT_FALSE(name.empty()) << error;
-    engine.scenes().LoadScene(name);
-    engine.RunFrames(static_cast<int>(seconds / 0.02f));
+    EXPECT_TRUE(runner.ResolveTrack(track, request.track, error)) << error;
+    HighwayBattlePresentationOptions shown;
+    shown.sounds = &runner.game().sounds();
+    BattleStage stage;
+    if (presented) stage.presentation = &shown;
+    if (audio != nullptr) stage.systems.push_back(audio);
+    auto battle = runner.Start(request, stage, error);
+    EXPECT_NE(battle, nullptr) << error;
+    return battle;
+}
+
+/// Boots a new game and runs a battle for `seconds`, with or without everything shown and heard.
+Snapshot RunBattle(bool presented, float seconds) {
+    std::string error;
+    auto runner = BattleRunner::Create(HeadlessOptions{}, error);
+    EXPECT_NE(runner, nullptr) << error;
+    if (!runner) return {};
+    auto battle = StartBattle(*runner, "Canyon Ring", 7, presented);
+    if (!battle) return {};
+    battle->engine().RunFrames(static_cast<int>(seconds / 0.02f));
     Snapshot s;
-    Scene& scene = engine.scenes().activeScene();
-    const auto* session = scene.FindObjectOfType<HighwayBattleSessionController>();
-    const auto* match = scene.FindObjectOfType<HighwayBattleMatchController>();
-    if (session != nullptr && session->playersCar != nullptr && session->botCar != nullptr) {
-        s.player = session->playersCar->transform().position();
-        s.bot = session->botCar->transform().position();
-        s.dressed = session->playersCar->GetComponent<CarVisuals>() != nullptr &&
-                    session->botCar->GetComponent<CarVisuals>() != nullptr;
-    }
-    if (match != nullptr) {
-        s.playerHP = match->PlayerHP;
-        s.opponentHP = match->OpponentHP;
-    }
-    if (const auto* traffic = scene.FindObjectOfType<TrafficVisuals>())
+    const HighwayBattleSessionController& session = battle->session();
+    s.player = session.playersCar->transform().position();
+    s.bot = session.botCar->transform().position();
+    s.dressed = session.playersCar->GetComponent<CarVisuals>() != nullptr &&
+                session.botCar->GetComponent<CarVisuals>() != nullptr;
+    s.playerHP = battle->match().PlayerHP;
+    s.opponentHP = battle->match().OpponentHP;
+    if (const auto* traffic = battle->scene().FindObjectOfType<TrafficVisuals>())
         s.trafficDressed = traffic->dressedCount();
-    engine.scenes().UnloadAll();
     return s;
 }
 
 TEST(BattlePresentation, WhatIsShownAndHeardDoesNotChangeTheBattle) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("sr_presentation_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    const Snapshot bare = RunBattle(root / "bare", false, 12.0f);
-    const Snapshot shown = RunBattle(root / "shown", true, 12.0f);
-    std::filesystem::remove_all(root);
+    const Snapshot bare = RunBattle(false, 12.0f);
+    const Snapshot shown = RunBattle(true, 12.0f);
     EXPECT_FALSE(bare.dressed);
     EXPECT_TRUE(shown.dressed);
     EXPECT_GT(shown.trafficDressed, 0);
@@ -101,51 +89,26 @@ TEST(BattlePresentation, WhatIsShownAndHeardDoesNotChangeTheBattle) {
 }
 
 /// Heap allocations over two seconds of a battle under way (8 s to 10 s), with or without its presentation.
-std::size_t AllocationsInSteadyPlay(const std::filesystem::path& dataDir, bool presented) {
+std::size_t AllocationsInSteadyPlay(bool presented) {
     AudioSystem audio(AudioOptions{.openDevice = false});
-    Engine engine(EngineOptions{.seed = 3});
-    PhysicsWorld physics(engine);
-    engine.AddSystem(audio);
     std::string error;
-    auto setup = BattleSetup::Boot(engine, dataDir, "desktop", error);
-    EXPECT_NE(setup, nullptr) << error;
-    if (!setup) return 0;
-    const int track = setup->TrackIndex("Midday Highway");
-    std::string name;
-    if (presented) {
-        HighwayBattlePresentationOptions shown;
-        shown.sounds = &setup->sounds();
-        name = setup->RegisterBattle(track, shown, true, error);
-    } else {
-        HighwayBattleAssets& battles = *setup->game().highwayBattles;
-        battles.meetupManager.RefreshPlayerData();
-        battles.meetupManager.UpdateOpponentsList();
-        HighwayBattleSceneAssets assets = battles.SceneAssets();
-        assets.playerSelfDrives = true;
-        name = battles.tracks[static_cast<std::size_t>(track)].BattleSceneName;
-        engine.scenes().RegisterScene(name, [&battles, assets, track](Scene& scene) {
-            HighwayBattleScene::Build(scene, battles.Road(static_cast<std::size_t>(track)), assets);
-        });
-    }
-    engine.scenes().LoadScene(name);
-    engine.RunFrames(8 * 50);
+    auto runner = BattleRunner::Create(HeadlessOptions{}, error);
+    EXPECT_NE(runner, nullptr) << error;
+    if (!runner) return 0;
+    auto battle = StartBattle(*runner, "Midday Highway", 3, presented, &audio);
+    if (!battle) return 0;
+    battle->engine().RunFrames(8 * 50);
     const std::size_t before = testing::AllocationCount();
-    engine.RunFrames(100);
-    const std::size_t made = testing::AllocationCount() - before;
-    engine.scenes().UnloadAll();
-    return made;
+    battle->engine().RunFrames(100);
+    return testing::AllocationCount() - before;
 }
 
 TEST(BattlePresentation, ShowingTheBattleAllocatesNothingInSteadyPlay) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("sr_steady_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
     // The battle itself may allocate now and then (a gear change starts a routine); drawing it,
     // the HUD, the camera and the sound add nothing to that.
-    const std::size_t bare = AllocationsInSteadyPlay(root / "bare", false);
-    const std::size_t shown = AllocationsInSteadyPlay(root / "shown", true);
+    const std::size_t bare = AllocationsInSteadyPlay(false);
+    const std::size_t shown = AllocationsInSteadyPlay(true);
     EXPECT_EQ(shown, bare);
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

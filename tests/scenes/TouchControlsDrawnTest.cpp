@@ -11,6 +11,8 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/GlTestContext.h"
 #include "platform/render/PixelImage.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/TempFolder.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VDK_UIController.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -39,6 +41,11 @@ protected:
     void SetUp() override {
         SR_REQUIRE_GL();
         VehicleSettings::ResetInstance();
+        {
+            // The player's control mode, as the settings menu stores it in the save the battle boots.
+            PrefStore save(PrefStore::FileIn(saveDir.Path()));
+            save.SetInt("controls", static_cast<int>(GetParam().mode));  // stored as the mode's value
+        }
         input = std::make_unique<InputSystem>(source);
         input->settings.mouseAsTouch = true;
         OffscreenBattle::Options options;
@@ -49,13 +56,10 @@ protected:
         options.makeContext = false;
         options.phoneProfile = true;
         options.input = input.get();
+        options.saveDir = saveDir.Path();
         std::string error;
         battle = OffscreenBattle::Create(options, error);
         ASSERT_NE(battle, nullptr) << error;
-        // The player's control mode, as the settings menu stores it (the boot applied the new game's before).
-        VehicleSettings& settings = VehicleSettings::Instance();
-        settings.useAccelerometerForSteering = GetParam().mode == TouchControlMode::Tilt;
-        settings.useSteeringWheelForSteering = GetParam().mode == TouchControlMode::SteeringWheel;
         GameObject& listenerObject =
             battle->engine().scenes().persistentScene().CreateGameObject("InputListener");
         listener = &listenerObject.AddComponent<InputListener>();
@@ -96,6 +100,7 @@ protected:
         battle->engine().RunFrames(2);
     }
 
+    test::TempFolder saveDir;
     ScriptedInputSource source;
     std::unique_ptr<InputSystem> input;
     std::unique_ptr<OffscreenBattle> battle;
