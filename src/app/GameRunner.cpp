@@ -58,6 +58,7 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
     }
     GameAssets& game = booted->game();
     game.renderer = &window.renderer();
+    window.FollowQuality(game.qualitySettings);  // the stored "Graphics" level
 
     shown.sounds = &booted->sounds();
     shown.store = &game.store;
