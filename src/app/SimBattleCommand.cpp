@@ -222,8 +222,7 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
             "{{\"count\":{},\"wins\":{},\"losses\":{},\"crashes\":{},\"unfinished\":{},\"non_finite\":{},"
             "\"mean_simulated_s\":{:.2f},"
             "\"bot_collisions_per_min\":{:.3f},\"mean_reward_cash\":{:.1f},\"mean_reward_xp\":{:.1f},"
-            "\"mean_reward_gems\":{:.2f},\"by_ratio\":[{}],\"wall_s\":{:.2f}}}
-",
+            "\"mean_reward_gems\":{:.2f},\"by_ratio\":[{}],\"wall_s\":{:.2f}}}\n",
             count, wins, losses, crashes, unfinished, nonFinite, simulated / count, perMinute, rewardCash / count,
             rewardXp / count, rewardGems / count, byRatio, wall);
         return kExitOk;
