@@ -7,6 +7,7 @@
 #include "app/BootCommand.h"
 #include "app/BootedGame.h"
 #include "app/GameDriver.h"
+#include "app/PlayerInputListener.h"
 #include "app/QuietLog.h"
 #include "app/SimBattleCommand.h"
 #include "car/CarList.h"
@@ -19,9 +20,6 @@
 #include "platform/traffic/TrackDefinition.h"
 #include "scenes/GameAssets.h"
 #include "scenes/HighwayBattlePresentation.h"
-#include "vehicle/InputActionDriverSource.h"
-#include "vehicle/InputListener.h"
-#include "vehicle/KeyboardGamepadInput.h"
 
 namespace sr {
 
@@ -81,17 +79,7 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     GameAssets& game = booted->game();
     game.renderer = &window.renderer();
 
-    // The player's one input listener, kept across scene loads, fed by the keyboard and pads.
-    InputActionDriverSource driverActions(window.input());
-    GameObject& listenerObject = engine.scenes().persistentScene().CreateGameObject("InputListener");
-    listenerObject.SetActive(false);
-    auto& listener = listenerObject.AddComponent<InputListener>();
-    listener.isPC = !phone;
-    auto& keys = listenerObject.AddComponent<KeyboardGamepadInput>();
-    keys.source = &driverActions;
-    keys.listener = &listener;
-    listener.playerInput = &keys;
-    listenerObject.SetActive(true);
+    const PlayerInputListener playerInput(engine, window.input(), phone);
 
     HighwayBattlePresentationOptions shown;
     shown.sounds = &booted->sounds();
