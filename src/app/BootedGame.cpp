@@ -8,6 +8,7 @@
 #include "matchmaking/MeetupManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/store/PrefStore.h"
 #include "platform/store/ScratchFolder.h"
 #include "platform/traffic/TrackDefinition.h"
 #include "scenes/GameAssets.h"
@@ -22,15 +23,22 @@ namespace {
 
 constexpr std::chrono::seconds kBootTimeout{10};
 
-/// Copies the files of a save folder (the store with its journal, the services'
-/// files) into `to`; the folders below it are caches and stay behind.
+/// Copies a save folder's files into `to`: the store as one consistent snapshot
+/// read without touching it (even a damaged store stays where and as it is; what
+/// still reads is copied), the services' regular files as they are. Folders below
+/// it are caches, and the store's journals and damaged copies are its own business.
 bool CopySave(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_directory(from, ec)) return true;  // no save yet: a new game
+    const std::filesystem::path storeFile = PrefStore::FileIn(from);
+    const std::string storeName = storeFile.filename().string();
+    if (std::filesystem::exists(storeFile, ec)) {
+        PrefStore save(storeFile, PrefStore::Access::ReadOnly);
+        if (!save.CopyTo(PrefStore::FileIn(to), error)) return false;
+    }
     for (const auto& entry : std::filesystem::directory_iterator(from, ec)) {
         if (!entry.is_regular_file(ec)) continue;
-        // The shared-memory index belongs to the live store's connections, not to its data.
-        if (entry.path().filename().string().ends_with("-shm")) continue;
+        if (entry.path().filename().string().starts_with(storeName)) continue;
         std::filesystem::copy_file(entry.path(), to / entry.path().filename(), ec);
         if (ec) {
             error = "cannot copy the save file " + entry.path().string() + ": " + ec.message();
@@ -82,6 +90,7 @@ std::unique_ptr<BootedGame> BootedGame::Boot(Engine& engine, const BootOptions& 
         error = "no track could be loaded";
         return nullptr;
     }
+    if (options.garage != nullptr) d->game->garageOptions = *options.garage;
     if (!RunBootChain(engine, *d->game, kBootTimeout)) {
         error = "the start-up did not reach the garage";
         return nullptr;

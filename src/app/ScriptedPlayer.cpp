@@ -237,10 +237,17 @@ Selectable* ScriptedPlayer::FindClickTarget(const std::string& label, Vector2& c
             if (reason.empty()) reason = Shown(*c) + " lies off the screen";
             continue;
         }
-        const UiEventSystem::Hit hit = pointerQuery_.Raycast(scene, persistent, c->center, screen);
-        if (hit.handler == c->selectable) {
-            center = c->center;
-            return c->selectable;
+        // The centre first; where something else lies over it, the rest of the element.
+        UiEventSystem::Hit hit;
+        for (std::size_t i = 0; i < c->aimPoints.size(); ++i) {
+            const Vector2& at = c->aimPoints[i];
+            if (at.x < 0.0f || at.y < 0.0f || at.x > screen.x || at.y > screen.y) continue;
+            const UiEventSystem::Hit there = pointerQuery_.Raycast(scene, persistent, at, screen);
+            if (there.handler == c->selectable) {
+                center = at;
+                return c->selectable;
+            }
+            if (i == 0) hit = there;
         }
         if (reason.empty()) {
             reason =

@@ -33,13 +33,14 @@ struct ScriptedPlayerOptions {
 
 /// Plays the game from a script, one step after the other, as a player
 /// would: its clicks, taps, drags and keys are input events queued into the
-/// window's input (mouse or touch at the element's on-screen centre), so they
+/// window's input (mouse or touch at the element's centre on screen, or where
+/// something lies over the centre, at another point of it), so they
 /// take the player's path through the input system and the UI's pointer
 /// routing. The frames run at the engine's fixed headless frame time, so a
 /// script plays the same way every time for a seed. Offscreen the frames
 /// are drawn only when a picture is taken. A `click` waits up to
 /// `patience` for its element to show, be interactable and be the front-most
-/// element at its centre; `expect-text` waits as long for its text.
+/// element at one of its points; `expect-text` waits as long for its text.
 class ScriptedPlayer : public GameDriver {
 public:
     ScriptedPlayer(std::vector<AutomateStep> steps, ScriptedPlayerOptions options);
@@ -72,7 +73,8 @@ private:
     int FramesFor(float seconds) const;
     Vector2 screenSize() const;
     /// The matching element the pointer can click now, or null with `why` saying what stands in the way.
-    Selectable* FindClickTarget(const std::string& label, Vector2& center, std::string& why);
+    /// `at`: where to press it, in screen pixels.
+    Selectable* FindClickTarget(const std::string& label, Vector2& at, std::string& why);
     bool StillShown(const Selectable* selectable);
 
     std::vector<AutomateStep> steps_;

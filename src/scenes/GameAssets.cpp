@@ -2,8 +2,11 @@
 
 #include "ai/PathControllerAiSettingsLoader.h"
 #include "car/CarCatalogueLoader.h"
+#include "progression/TrackMilestoneManager.h"
+#include "scenes/FreeDriveScene.h"
 #include "scenes/HighwayBattleAssets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/services/ServiceSettingsLoader.h"
 #include "tournament/TournamentCupsLoader.h"
 
@@ -29,6 +32,22 @@ GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
 
 GameAssets::~GameAssets() = default;
 
+void GameAssets::ConnectProgression() {
+    trackDatabase = TrackDatabase::FromDefinitions(highwayBattles->tracks);
+    for (const TrackData& track : trackDatabase.TracksList) trackMilestoneList.AddTrack(track.TrackName);
+    bootSaveHooks.initializeTrackStates = [this] { trackMilestoneList.InitializeTrackStates(); };
+    bootSaveHooks.loadTrackInventory = [this] { tracksInventory.LoadFromSave(); };
+
+    RaceRewardAssets& rewards = highwayBattles->rewards;
+    rewards.store = &store;
+    rewards.creditsData = &playerCredits;
+    rewards.diamondsData = &playerDiamonds;
+    rewards.winStreakData = &winStreakData;
+    rewards.carTuningExperienceManager = &carTuningExperince;
+    rewards.racerLevelBalance = &racerLevelBalance;
+    rewards.rewardsConfigHolder = &rewardsConfigHolder;
+}
+
 std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsOptions& options,
                                                std::string& error) {
     const std::filesystem::path root =
@@ -50,6 +69,7 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
                                                                  HandlingModeSettings::PlayerAssetFile, error))
         return nullptr;
     if (!assets->LinkTournaments(error)) return nullptr;
+    assets->ConnectProgression();
     return assets;
 }
 
@@ -61,9 +81,30 @@ bool GameAssets::LinkTournaments(std::string& error) {
     bootSaveHooks.initializeCupStates = [this] { tournamentManager.InitializeCupStates(); };
     highwayBattles->matchMaker.tournamentManager = &tournamentManager;
     highwayBattles->tournamentManager = &tournamentManager;
+    highwayBattles->freeDriveRewards = [this](std::size_t track, FreeDriveSceneAssets& scene) {
+        LinkFreeDriveRewards(track, scene);
+    };
     highwayBattles->credits = &playerCredits;
     highwayBattles->diamonds = &playerDiamonds;
     return true;
+}
+
+void GameAssets::LinkFreeDriveRewards(std::size_t track, FreeDriveSceneAssets& scene) {
+    scene.store = &store;
+    scene.CloseCallScoreMult = rewardsConfigHolder.CloseCallScoreMult;
+    scene.DistanceDrivenScoreMult = rewardsConfigHolder.DistanceDrivenScoreMult;
+    scene.FreeDriveScoreXpMult = rewardsConfigHolder.FreeDriveScoreXpMult;
+    scene.addExperienceToCurrentCar = [this](int xp) { return carTuningExperince.AddExperienceToCurrentCar(xp); };
+    // The track's milestone ring takes the run's points and pays the milestones they pass.
+    const std::string trackName = highwayBattles->tracks[track].TrackName;
+    scene.milestoneCashReward = [this, trackName](int score, int hpUsed, float km) {
+        TrackMilestoneManager* ring = trackMilestoneList.Find(trackName);
+        if (ring == nullptr) {
+            Log::Errorf("Free drive on '{}': the track has no milestone ring; no cash is paid", trackName);
+            return 0;
+        }
+        return ring->GetCashRewardForRace(score, hpUsed, km);
+    };
 }
 
 }  // namespace sr

@@ -11,6 +11,8 @@
 #include "camera/CameraModeSettings.h"
 #include "car/CarCatalogue.h"
 #include "car/PlayerCarList.h"
+#include "events/VoidEvent.h"
+#include "garage/CarPictureCache.h"
 #include "matchmaking/WinrateDifficultyManager.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/resources/ResourceLoader.h"
@@ -25,7 +27,15 @@
 #include "platform/store/PrefStore.h"
 #include "progression/PlayerCreditsData.h"
 #include "progression/PlayerDiamondsData.h"
+#include "progression/DefaultTracksList.h"
 #include "progression/PlayerTournamentTicketsData.h"
+#include "progression/PlayersTrackInventory.h"
+#include "progression/RacerLevelBalance.h"
+#include "progression/RewardsConfigHolder.h"
+#include "progression/TrackDatabase.h"
+#include "progression/TrackMilestoneList.h"
+#include "progression/WinStreakData.h"
+#include "scenes/GarageScene.h"
 #include "tournament/TournamentManager.h"
 #include "tuning/CarTuningExperinceManager.h"
 #include "vehicle/InputSettingsManager.h"
@@ -33,7 +43,9 @@
 namespace sr {
 
 class Engine;
+class Renderer;
 class HighwayBattleAssets;
+struct FreeDriveSceneAssets;
 
 /// How the game's long-lived data is found.
 struct GameAssetsOptions {
@@ -70,10 +82,20 @@ public:
 
     PlayerCarList playerCarList;
     CarTuningExperinceManager carTuningExperince{playerCarList};  ///< research points of the garage's cars
+    CarPictureCache carPictures;  ///< the car list's pictures, made once per look
+    /// The window's renderer while there is one (pictures drawn offscreen); null headless.
+    Renderer* renderer = nullptr;
     PlayerCreditsData playerCredits;
     PlayerDiamondsData playerDiamonds;
     PlayerTournamentTicketsData playerTournamentTickets;
     WinrateDifficultyManager winrateDifficultyManager;
+    RewardsConfigHolder rewardsConfigHolder;
+    RacerLevelBalance racerLevelBalance{rewardsConfigHolder};
+    WinStreakData winStreakData{store};
+    TrackDatabase trackDatabase;  ///< every track, from the authored track files
+    DefaultTracksList defaultTracksList;
+    PlayersTrackInventory tracksInventory{store, defaultTracksList};
+    TrackMilestoneList trackMilestoneList{store};  ///< one ring per track
     TournamentManager tournamentManager;  ///< the cups, their counters and the run in progress
     InputSettingsManager inputSettingsManager;
     CameraModeSettings cameraModeSettings;
@@ -93,13 +115,21 @@ public:
     /// The boot's calls into stores built elsewhere (test drives, track
     /// milestones, tournaments, track inventory), set where those stores are made.
     PreLoader::SaveHooks bootSaveHooks;
+    /// Raised when the garage's current car changes (the rating displays follow).
+    ArchitectureTools::Events::VoidEvent updatePerformanceRating;
+    /// The input and the ways out of the garage, set by whoever runs the game before it loads the garage.
+    GarageSceneOptions garageOptions;
     /// Matchmaking, battle tuning, tracks and roads of the highway battles (made once the catalogue is loaded).
     std::unique_ptr<HighwayBattleAssets> highwayBattles;
 
 private:
+    /// Tracks, milestones and rewards once the tracks are loaded; the boot's store hooks.
+    void ConnectProgression();
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
     /// Loads the cups and joins the tournament to the boot, the wallets and the matchmaker.
     bool LinkTournaments(std::string& error);
+    /// How a free drive pays its experience and milestone cash.
+    void LinkFreeDriveRewards(std::size_t track, FreeDriveSceneAssets& scene);
 };
 
 }  // namespace sr

@@ -36,10 +36,23 @@ HighwayBattleSceneAssets HighwayBattleAssets::SceneAssets() {
     a.botHandlingModeSettings = &botHandlingModeSettings;
     a.raceInitialized = &raceInitialized;
     a.tournamentManager = tournamentManager;
-    a.credits = credits;
-    a.diamonds = diamonds;
     // A battle loaded while a cup run is in progress is that run's next battle.
     a.tournamentActive = tournamentManager != nullptr && tournamentManager->isTournamentActive();
+    a.rewards = rewards;
+    return a;
+}
+
+FreeDriveSceneAssets HighwayBattleAssets::FreeDriveAssets(std::size_t index) {
+    FreeDriveSceneAssets a;
+    a.playerCarList = &playerCarList_;
+    a.carResources = &carResources;
+    a.winrateDifficultyManager = &winrateDifficultyManager_;
+    a.trafficDensity = &trafficDensity;
+    a.pathControllerAiSettings = &pathControllerAiSettings;
+    a.botHandlingModeSettings = &botHandlingModeSettings;
+    a.raceInitialized = &raceInitialized;
+    a.credits = credits;
+    if (freeDriveRewards) freeDriveRewards(index, a);
     return a;
 }
 
@@ -51,7 +64,9 @@ const BuiltRoad& HighwayBattleAssets::Road(std::size_t index) {
 
 int HighwayBattleAssets::FindTrack(std::string_view name) const {
     for (std::size_t i = 0; i < tracks.size(); ++i) {
-        if (tracks[i].TrackName == name || tracks[i].BattleSceneName == name) return static_cast<int>(i);
+        if (tracks[i].TrackName == name || tracks[i].BattleSceneName == name ||
+            tracks[i].FreeDriveSceneName == name)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -60,6 +75,9 @@ void HighwayBattleAssets::RegisterScenes(SceneManager& scenes) {
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         scenes.RegisterScene(tracks[i].BattleSceneName, [this, i](Scene& scene) {
             HighwayBattleScene::Build(scene, Road(i), SceneAssets());
+        });
+        scenes.RegisterScene(tracks[i].FreeDriveSceneName, [this, i](Scene& scene) {
+            FreeDriveScene::Build(scene, Road(i), FreeDriveAssets(i));
         });
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/traffic/BuiltRoad.h"
 #include "platform/traffic/TrackDefinition.h"
 #include "scenes/CarResources.h"
+#include "scenes/FreeDriveScene.h"
 #include "scenes/HighwayBattleScene.h"
 #include "vehicle/HandlingModeSettings.h"
 
@@ -40,11 +42,13 @@ public:
 
     /// The references a battle scene is built with.
     HighwayBattleSceneAssets SceneAssets();
+    /// The references the free-drive scene of track `index` is built with.
+    FreeDriveSceneAssets FreeDriveAssets(std::size_t index);
     /// The road of track `index`, built on first use.
     const BuiltRoad& Road(std::size_t index);
-    /// Index of the track with that name or battle scene name; -1 when there is none.
+    /// Index of the track with that name, battle or free-drive scene name; -1 when there is none.
     int FindTrack(std::string_view name) const;
-    /// Registers the highway battle scene of every track under its battle scene name.
+    /// Registers the highway battle and free-drive scenes of every track under their names.
     void RegisterScenes(SceneManager& scenes);
 
     MeetupConfigManager meetupConfig;
@@ -61,8 +65,13 @@ public:
     ArchitectureTools::Events::VoidEvent raceInitialized;
     /// The tournament whose run decides a battle's opponent source (set by the game's assets; may be null).
     TournamentManager* tournamentManager = nullptr;
+    /// What battle results pay into, set by the game's assets once they exist.
+    RaceRewardAssets rewards;
     WalletData* credits = nullptr;   ///< the cash wallet battle results pay into (set by the game's assets)
     WalletData* diamonds = nullptr;  ///< the gem wallet
+    /// How a free drive on track `index` pays: the rewards' multipliers and the
+    /// track's milestone ring and the car's experience (set by the game's assets).
+    std::function<void(std::size_t index, FreeDriveSceneAssets&)> freeDriveRewards;
     std::vector<TrackDefinition> tracks;
 
 private:

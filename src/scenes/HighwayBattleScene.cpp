@@ -26,6 +26,7 @@
 #include "race/Spawner.h"
 #include "race/WaypointIndicatorHolder.h"
 #include "scenes/CarResources.h"
+#include "scenes/RaceRoadSetup.h"
 
 namespace sr {
 
@@ -43,34 +44,21 @@ void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const Highwa
         return;
     }
 
-    // The road: collision meshes, navigation points for self-driving cars and the battle's gap, traffic.
-    auto& trafficRoad = scene.CreateGameObject(kRoadObject).AddComponent<TrafficRoad>(road);
-    trafficRoad.CreateColliders();
-    auto& barriers = trafficRoad.gameObject().AddComponent<RoadBarrierTracer>();
-    barriers.Build(trafficRoad.road());
-    auto& navigation =
-        scene.CreateGameObject("SceneNavigationPoints").AddComponent<SceneNavigationPointsController>();
-    navigation.trafficSceneData = &trafficRoad.sceneData();
-    navigation.trafficRoadPath = &trafficRoad.roadPath();
-    navigation.AuthorFromTraffic();
-    // Before the cars, so the boxes are fresh when their path controllers plan.
-    auto& obstacleBoxes = scene.CreateGameObject("ObstacleBoxes").AddComponent<ObstacleBoxSnapshot>();
-    auto& traffic = scene.CreateGameObject("Traffic").AddComponent<TrafficSpawner>();
-    obstacleBoxes.traffic = &traffic;
-    traffic.sceneData = &trafficRoad.sceneData();
-    traffic.roadPath = &trafficRoad.roadPath();
-    traffic.densitySource = assets.trafficDensity;
-    traffic.freeRide = false;
-
-    Transform& playerSpawn = SpawnPoint(scene, "PlayerSpawnPoint", trafficRoad.road().playerSpawn);
+    RaceRoadSetup::Inputs inputs;
+    inputs.playerCarList = assets.playerCarList;
+    inputs.carResources = assets.carResources;
+    inputs.pathControllerAiSettings = assets.pathControllerAiSettings;
+    inputs.botHandlingModeSettings = assets.botHandlingModeSettings;
+    inputs.trafficDensity = assets.trafficDensity;
+    const RaceRoadSetup setup = RaceRoadSetup::Build(scene, road, inputs);
+    auto& trafficRoad = *setup.road;
+    auto& barriers = *setup.barriers;
+    auto& navigation = *setup.navigation;
+    auto& obstacleBoxes = *setup.obstacleBoxes;
+    auto& traffic = *setup.traffic;
+    Transform& playerSpawn = *setup.playerSpawn;
     Transform& botSpawn = SpawnPoint(scene, "BotSpawnPoint", trafficRoad.road().botSpawn);
-
-    auto& spawner = scene.CreateGameObject("Spawner").AddComponent<Spawner>();
-    spawner.enableCarLights = road.definition.night;
-    spawner.playerCarList = assets.playerCarList;
-    spawner.carResources = assets.carResources;
-    spawner.pathControllerAiSettings = assets.pathControllerAiSettings;
-    spawner.botHandlingModeSettings = assets.botHandlingModeSettings;
+    auto& spawner = *setup.spawner;
 
     // The overlay's logic: score readout, clock and bars, countdown, opponent marker.
     GameObject& overlay = scene.CreateGameObject("RaceOverlay");
@@ -84,10 +72,15 @@ void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const Highwa
 
     GameObject& sessionObject = scene.CreateGameObject(kSessionObject);
     auto& results = sessionObject.AddComponent<RaceResultController>();
+    results.rewards = assets.rewards;
+    results.playerCarList = assets.playerCarList;
+    results.winrateDifficultyManager = assets.winrateDifficultyManager;
+    results.matchMaker = assets.matchMaker;
+    results.meetupManager = assets.meetupManager;
+    results.opponentOverride = assets.opponentOverride;
     results.isTournament = assets.tournamentActive;
+    results.PreRaceSceneName = road.definition.PreBattleSceneName;
     results.tournamentManager = assets.tournamentManager;
-    results.creditsData = assets.credits;
-    results.diamondsData = assets.diamonds;
     auto& drivingEvents = sessionObject.AddComponent<DrivingEventsManager>();
     drivingEvents.winrateDifficultyManager = assets.winrateDifficultyManager;
     auto& match = sessionObject.AddComponent<HighwayBattleMatchController>();

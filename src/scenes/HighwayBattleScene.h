@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "race/RaceRewardAssets.h"
+
 namespace ArchitectureTools::Events {
 class VoidEvent;
 }
@@ -17,7 +19,6 @@ class PlayerCarList;
 class Scene;
 class TrafficDensityConfigManager;
 class TournamentManager;
-class WalletData;
 class WinrateDifficultyManager;
 struct BuiltRoad;
 struct HandlingModeSettings;
@@ -35,10 +36,10 @@ struct HighwayBattleSceneAssets {
     const PathControllerAiSettings* pathControllerAiSettings = nullptr;
     HandlingModeSettings* botHandlingModeSettings = nullptr;
     ArchitectureTools::Events::VoidEvent* raceInitialized = nullptr;
+    /// What the results pay into; empty: the outcome is recorded, nothing is paid.
+    RaceRewardAssets rewards;
     bool tournamentActive = false;
     TournamentManager* tournamentManager = nullptr;  ///< settles a tournament battle's result
-    WalletData* credits = nullptr;                   ///< the cash wallet the results pay into
-    WalletData* diamonds = nullptr;                  ///< the gem wallet
     /// The player's car drives itself for the whole battle (headless battles).
     bool playerSelfDrives = false;
     /// An opponent chosen outside the rival list (headless battles); null: the rival or tournament opponent.

@@ -21,8 +21,17 @@ TEST(ScreenshotCommandTest, BadOptionsAreUsageErrors) {
         {"screenshot", "--size", "1280"},   // no height
         {"screenshot", "--size", "axb"},   {"screenshot", "--size"}, {"screenshot", "--out"},
         {"screenshot", "--out", ""},       {"screenshot", "--fog"},  {"--windowed", "800"},
+        {"screenshot", "--track", "x", "--at", "0x10"}, {"screenshot", "--track", "x", "--at", "inf"},
+        {"screenshot", "--track", "x", "--at", "+5"},   {"--data-dir", "/dev/null", "prefs", "list"},
     };
     for (const auto& args : bad) EXPECT_EQ(RunCommandLine(args), kExitUsage) << args.back();
+}
+
+TEST(ScreenshotCommandTest, ASizeTheContextCannotDrawIsRefusedUpFront) {
+    SR_REQUIRE_GL();
+    const fs::path out = fs::temp_directory_path() / ("sr_screenshot_big_" + std::to_string(::getpid()) + ".png");
+    EXPECT_EQ(RunCommandLine({"screenshot", "--size", "16384x16384", "--out", out.string()}), kExitUsage);
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST(ScreenshotCommandTest, WritesThePictureOfTheAskedSize) {

@@ -6,7 +6,7 @@
 #include <map>
 #include <thread>
 
-#include "boot/JsonHelper.h"
+#include "platform/store/JsonHelper.h"
 #include "boot/PlatformTools.h"
 #include "boot/StoredPlayerSettings.h"
 #include "camera/CameraModeSettings.h"

@@ -134,6 +134,25 @@ TEST_F(Boot, FirstLaunchCreatesANewSaveWithTheStarterCar) {
     EXPECT_EQ(analytics->AnalyticsInitialized.count(), 0u);
 }
 
+TEST_F(Boot, FirstLaunchStoresAnEmptyTrackInventoryAndLinksEveryTrackRing) {
+    {
+        Launch first(folder.Path());
+        ASSERT_TRUE(first.Boot());
+        GameAssets& a = *first.assets;
+        EXPECT_EQ(a.store.GetString("TrackInventory"), R"({"array":[]})");
+        EXPECT_TRUE(a.tracksInventory.IsTrackBought("Midday Highway"));
+        EXPECT_FALSE(a.tracksInventory.IsTrackBought("Canyon Ring"));
+        // Every track has its milestone ring, linked to a fresh state that is not stored yet.
+        ASSERT_EQ(a.trackMilestoneList.MilestoneList.size(), a.trackDatabase.TracksList.size());
+        for (const auto& ring : a.trackMilestoneList.MilestoneList) EXPECT_NE(ring->currentState, nullptr);
+        EXPECT_FALSE(a.store.HasKey("allUserTrackStates"));
+        a.tracksInventory.AddNewTrack("Canyon Ring");
+    }
+    Launch second(folder.Path());
+    ASSERT_TRUE(second.Boot());
+    EXPECT_TRUE(second.assets->tracksInventory.IsTrackBought("Canyon Ring"));
+}
+
 TEST_F(Boot, SecondLaunchLoadsTheSaveUnchanged) {
     {
         Launch first(folder.Path());

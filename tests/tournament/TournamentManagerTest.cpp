@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "boot/JsonHelper.h"
+#include "platform/store/JsonHelper.h"
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"

@@ -36,6 +36,10 @@ public:
     /// True when buffer swaps wait for the display's refresh.
     bool vsyncActive() const { return vsyncActive_; }
 
+    /// The largest width or height this context can render to offscreen and read
+    /// back: the least of its texture, renderbuffer and viewport limits.
+    int MaxRenderSize() const;
+
     /// GL_RENDERER and GL_VERSION of the context, for logs.
     const std::string& rendererName() const { return rendererName_; }
     const std::string& versionText() const { return versionText_; }

@@ -568,6 +568,29 @@ bool PrefStore::HasKey(std::string_view key) const {
     return found;
 }
 
+bool PrefStore::CopyTo(const std::filesystem::path& file, std::string& error) const {
+    if (db_ == nullptr) {
+        error = "the store is not open";
+        return false;
+    }
+    std::error_code exists;
+    if (std::filesystem::exists(file, exists)) {
+        error = file.string() + " already exists";
+        return false;
+    }
+    sqlite3* target = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", db_, "main");
+        rc = backup != nullptr ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(target);
+        sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) error = "copying the store to " + file.string() + " failed: " + ErrorText(target, rc);
+    sqlite3_close(target);
+    return rc == SQLITE_OK;
+}
+
 std::vector<std::string> PrefStore::Keys() const {
     std::vector<std::string> keys;
     if (db_ == nullptr) return keys;

@@ -113,6 +113,12 @@ public:
     /// True while a write group is open on this store.
     bool InWriteGroup() const { return groupDepth_ > 0; }
 
+    /// Writes what this store holds into a new store file at `file` (which must not
+    /// exist yet), as one consistent snapshot, however the store is being used:
+    /// the safe way to give a run a scratch copy of a save. False, with `error`
+    /// set, when the copy could not be made.
+    bool CopyTo(const std::filesystem::path& file, std::string& error) const;
+
     /// Every stored key in ascending order (support and debugging tools list them).
     std::vector<std::string> Keys() const;
 

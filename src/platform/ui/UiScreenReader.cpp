@@ -126,7 +126,14 @@ std::vector<UiScreenReader::Clickable> UiScreenReader::Clickables(const Scene& s
                 c.label += shown;
             });
             const UiPlacement placement = UiLayout::Place(object, canvasSize);
-            c.center = placement.ToCanvas(placement.rect.center()) * scale;
+            constexpr std::array<float, 3> kAt = {0.5f, 0.25f, 0.75f};
+            std::size_t n = 0;
+            for (float fy : kAt) {
+                for (float fx : kAt) {
+                    c.aimPoints[n++] = placement.ToCanvas(placement.rect.PointAt(Vector2(fx, fy))) * scale;
+                }
+            }
+            c.center = c.aimPoints[0];
             c.interactable = selectable->IsInteractable();
             c.onScreen = c.center.x >= 0.0f && c.center.y >= 0.0f && c.center.x <= screenSize.x &&
                          c.center.y <= screenSize.y;

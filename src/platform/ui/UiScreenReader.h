@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
         std::string name;      ///< its object's name
         std::string label;     ///< the visible texts on it and under it, joined by blanks; may be empty
         Vector2 center{0.0f};  ///< its rectangle's centre in screen pixels from the bottom-left corner
+        /// Points a pointer may aim at, in screen pixels: the centre first, then eight
+        /// more a quarter of the way in from the corners and the middles of its sides.
+        std::array<Vector2, 9> aimPoints{};
         bool interactable = false;
         bool onScreen = false;  ///< the centre lies inside the screen
     };

@@ -84,6 +84,10 @@ TEST_F(UiScreenReaderTest, ClickablesCarryTheirLabelsCentresAndState) {
     EXPECT_EQ(found[0].label, "PLAY");
     EXPECT_FLOAT_EQ(found[0].center.x, 200.0f);  // canvas units at half a pixel each
     EXPECT_FLOAT_EQ(found[0].center.y, 100.0f);
+    // Other points to aim at, where something lies over the centre: a quarter in from the edges.
+    EXPECT_EQ(found[0].aimPoints[0], found[0].center);
+    EXPECT_EQ(found[0].aimPoints[1], Vector2(175.0f, 100.0f));
+    EXPECT_EQ(found[0].aimPoints[8], Vector2(225.0f, 112.5f));
     EXPECT_TRUE(found[0].interactable);
     EXPECT_TRUE(found[0].onScreen);
     EXPECT_EQ(found[1].label, "");

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace sr {
+
+class CarTuningExperinceManager;
+class PlayerCreditsData;
+class PlayerDiamondsData;
+class PrefStore;
+class RacerLevelBalance;
+class WinStreakData;
+struct RewardsConfigHolder;
+
+/// The long-lived assets a battle's results pay into. A battle scene without
+/// them (a headless balancing run) records its outcome and pays nothing.
+struct RaceRewardAssets {
+    PrefStore* store = nullptr;  ///< the outcome is written as one group
+    PlayerCreditsData* creditsData = nullptr;
+    PlayerDiamondsData* diamondsData = nullptr;
+    WinStreakData* winStreakData = nullptr;
+    CarTuningExperinceManager* carTuningExperienceManager = nullptr;
+    const RacerLevelBalance* racerLevelBalance = nullptr;
+    const RewardsConfigHolder* rewardsConfigHolder = nullptr;
+
+    bool complete() const {
+        return store != nullptr && creditsData != nullptr && diamondsData != nullptr &&
+               winStreakData != nullptr && carTuningExperienceManager != nullptr &&
+               racerLevelBalance != nullptr && rewardsConfigHolder != nullptr;
+    }
+};
+
+}  // namespace sr

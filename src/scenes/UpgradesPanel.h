@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+namespace ArchitectureTools::Events {
+class VoidEvent;
+}
+
+namespace sr {
+
+class CarTuningController;
+class GameAssets;
+class GameObject;
+class Parts;
+class PerformancePartMenuController;
+class StanceMenuController;
+class Text;
+class UiBuilder;
+
+/// The garage's two tuning screens, built into a menu canvas: the upgrades
+/// panel (the six performance parts, each with its stage, its values now and
+/// after the upgrade, and its one action button) and the stance panel (axle
+/// choice, ride height, camber and offset sliders over their bars, brake
+/// balance, and the suspension part). Both are side panels, so the car on
+/// show stays in view. The roots are built inactive; opening one is showing it.
+///
+/// Element names the scripted player and tests use: "<Part>Research",
+/// "<Part>GetMore", "<Part>Upgrade", "<Part>GetCash" for the faces of a part
+/// ("Engine", "Turbo", "Gearbox", "Weight", "Brakes", "Suspension"), "Axle
+/// All", "AxleFront", "AxleRear", "HeightSlider", "CamberSlider",
+/// "OffsetSlider", "BrakeBiasSlider".
+struct UpgradesPanel {
+    GameObject* root = nullptr;
+    Parts* parts = nullptr;
+    Text* message = nullptr;  ///< why a purchase was refused
+
+    /// The shop's pages the faces lead to and what follows a stored change.
+    struct Links {
+        std::function<void()> openCashOffers;
+        std::function<void()> openResearchExchange;
+        std::function<void()> onCarDataPushed;
+        ArchitectureTools::Events::VoidEvent* ratingChanged = nullptr;
+    };
+
+    static UpgradesPanel Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets, const Links& links);
+};
+
+struct StancePanel {
+    GameObject* root = nullptr;
+    StanceMenuController* stance = nullptr;
+    Text* message = nullptr;
+
+    /// `shownCar` gives the car on show, which follows the sliders.
+    static StancePanel Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets,
+                             const UpgradesPanel::Links& links, std::function<CarTuningController*()> shownCar);
+};
+
+}  // namespace sr

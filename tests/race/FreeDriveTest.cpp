@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include <spdlog/fmt/fmt.h>
+
+#include <string>
+#include <vector>
+
+#include "freedrive/DrivingEventsManager.h"
+#include "platform/core/Engine.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/TempFolder.h"
+#include "platform/ui/Text.h"
+#include "progression/PlayerCreditsData.h"
+#include "race/FreeDriveMatchController.h"
+#include "race/FreeDriveSessionController.h"
+#include "race/FreestyleResultController.h"
+
+namespace sr {
+namespace {
+
+/// A free drive's end without a road: the scoring, the match rules and the results.
+class FreeDriveEnd : public ::testing::Test {
+protected:
+    FreeDriveEnd() {
+        GameObject& session = scene().CreateGameObject("session");
+        events = &session.AddComponent<DrivingEventsManager>();
+        results = &session.AddComponent<FreestyleResultController>();
+        match = &session.AddComponent<FreeDriveMatchController>();
+        match->drivingEventsManager = events;
+        match->resultController = results;
+        results->creditsData = &cash;
+        results->addExperienceToCurrentCar = [this](int xp) {
+            experiencePaid.push_back(xp);
+            return 0;
+        };
+        results->resultPointsText = &session.AddComponent<Text>();
+        results->rewardXpText = &scene().CreateGameObject("xp").AddComponent<Text>();
+        results->rewardCreditsText = &scene().CreateGameObject("cr").AddComponent<Text>();
+        results->restartButton = &scene().CreateGameObject("restart");
+        results->DoubleRewardButton = &scene().CreateGameObject("double");
+        events->Initialize(nullptr, nullptr);
+        match->Initialize(scene().CreateGameObject("car").transform());
+    }
+    Scene& scene() { return engine.scenes().activeScene(); }
+
+    test::TempFolder folder;
+    PrefStore store{folder.Path() / "prefs.db"};
+    PlayerCreditsData cash{store};
+    Engine engine{EngineOptions{.seed = 1, .headlessFrameMicros = 20000}};
+    DrivingEventsManager* events = nullptr;
+    FreestyleResultController* results = nullptr;
+    FreeDriveMatchController* match = nullptr;
+    std::vector<int> experiencePaid;
+};
+
+TEST_F(FreeDriveEnd, TheRunEndsOnceByWhicheverComesFirst) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> steps;  ///< "hit N" (a hit of N health) or "stop"
+        const char* reason;
+        int hpUsed;
+    } cases[] = {
+        {"a wreck uses the whole health", {"hit 60", "hit 60"}, "crash", 100},
+        {"stopping reports the health used so far", {"hit 30", "stop"}, "stopped", 30},
+        {"stopping unhurt", {"stop"}, "stopped", 0},
+        {"a wreck after stopping changes nothing", {"hit 10", "stop", "hit 200"}, "stopped", 10},
+        {"stopping after a wreck changes nothing", {"hit 200", "stop"}, "crash", 100},
+    };
+    for (const Case& c : cases) {
+        results->result.reset();
+        events->Initialize(nullptr, nullptr);
+        match->Initialize(*match->playerCar);
+        for (const std::string step : c.steps) {
+            if (step == "stop") match->PlayerEndRace();
+            else events->CollisionDamage(std::stoi(step.substr(4)));
+        }
+        ASSERT_TRUE(results->result.has_value()) << c.what;
+        EXPECT_STREQ(match->endReason(), c.reason) << c.what;
+        EXPECT_EQ(results->result->playerHpUsed, c.hpUsed) << c.what;
+        EXPECT_FALSE(results->result->byCrash) << c.what;  // a wreck is told by its health
+        EXPECT_FALSE(match->isRaceActive()) << c.what;
+    }
+}
+
+TEST(FreeDriveExperience, TheScoreIsNotCutToMultiplesOf40) {
+    struct Case {
+        float mult;
+        int score;
+        int xp;
+    } cases[] = {{1.0f, 39, 0}, {2.5f, 39, 2}, {1.0f, 41, 1}, {1.0f, 8000, 200}, {0.65f, 1000, 16}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FreestyleResultController::ExperienceForScore(c.mult, c.score), c.xp)
+            << c.mult << " x " << c.score;
+}
+
+TEST_F(FreeDriveEnd, PaysMilestoneCashAndExperienceAndOffersDoublingOnlyForCash) {
+    struct Case {
+        const char* what;
+        int milestoneCash;
+        bool testDrive;
+        bool videoReady;
+        int xp;
+        bool doubleOffered;
+        bool restartShown;
+    } cases[] = {
+        {"milestone passed", 5000, false, true, 250, true, true},
+        {"no milestone passed: experience but no doubling", 0, false, true, 250, false, true},
+        {"no video ready", 5000, false, false, 250, false, true},
+        {"test drive: cash, no experience, no restart", 5000, true, true, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        FreestyleResultController& r = scene().CreateGameObject(c.what).AddComponent<FreestyleResultController>();
+        r.creditsData = &cash;
+        r.testDriveInProgress = c.testDrive;
+        r.FreeDriveScoreXpMult = 1.0f;
+        r.DoubleRewardButton = &scene().CreateGameObject("double");
+        r.restartButton = &scene().CreateGameObject("restart");
+        r.rewardXpText = &scene().CreateGameObject("xp").AddComponent<Text>();
+        r.rewardCreditsText = &scene().CreateGameObject("cr").AddComponent<Text>();
+        r.resultPointsText = &scene().CreateGameObject("pts").AddComponent<Text>();
+        std::vector<int> ringPoints;
+        r.milestoneCashReward = [&](int score, int, float) {
+            ringPoints.push_back(score);
+            return c.milestoneCash;
+        };
+        experiencePaid.clear();
+        r.addExperienceToCurrentCar = [this](int xp) {
+            experiencePaid.push_back(xp);
+            return 0;
+        };
+        r.rewardedVideoReady = [&] { return c.videoReady; };
+        const int cashBefore = cash.GetCurrentAmount();
+
+        r.EndRace(false, 10000, 40, 2.5f);
+        EXPECT_EQ(r.resultPointsText->text, "+10000 pts") << c.what;
+        EXPECT_EQ(ringPoints, std::vector<int>{10000}) << c.what;  // the ring moves in a test drive too
+        EXPECT_EQ(r.rewardCash, c.milestoneCash) << c.what;
+        EXPECT_EQ(cash.GetCurrentAmount(), cashBefore + c.milestoneCash) << c.what;
+        EXPECT_EQ(r.rewardXp, c.xp) << c.what;
+        EXPECT_EQ(experiencePaid, c.testDrive ? std::vector<int>{} : std::vector<int>{c.xp}) << c.what;
+        EXPECT_EQ(r.DoubleRewardButton->activeSelf(), c.doubleOffered) << c.what;
+        EXPECT_EQ(r.restartButton->activeSelf(), c.restartShown) << c.what;
+        if (!c.doubleOffered) continue;
+
+        r.OnDoubleRewardGranted();
+        r.OnDoubleRewardGranted();  // a second grant pays nothing more
+        EXPECT_EQ(cash.GetCurrentAmount(), cashBefore + 2 * c.milestoneCash) << c.what;
+        EXPECT_EQ(r.rewardCreditsText->text, fmt::format("+{} CR", 2 * c.milestoneCash)) << c.what;
+        EXPECT_FALSE(r.DoubleRewardButton->activeSelf()) << c.what;
+    }
+}
+
+TEST_F(FreeDriveEnd, TheResultLinesShowPointsResearchAndCash) {
+    results->milestoneCashReward = [](int, int, float) { return 7500; };
+    results->FreeDriveScoreXpMult = 1.0f;
+    events->totalScore = 12345.0f;
+    match->PlayerEndRace();
+    EXPECT_EQ(results->resultPointsText->text, "+12345 pts");
+    EXPECT_EQ(experiencePaid, std::vector<int>{308});
+    EXPECT_EQ(results->rewardXpText->text, "+3 RP");
+    EXPECT_EQ(results->rewardCreditsText->text, "+7500 CR");
+}
+
+TEST_F(FreeDriveEnd, LeavingClearsSlowMotionAndTheFreeze) {
+    auto& session = scene().CreateGameObject("slomo").AddComponent<FreeDriveSessionController>();
+    engine.RunFrames(1);  // the session starts (at time scale 1; without a car it goes no further)
+    session.SwitchSloMo();
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.2f);
+    engine.scenes().RegisterScene(FreestyleResultController::kGarageScene, [](Scene&) {});
+    results->LoadGarageInter();
+    engine.RunFrames(10);
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
+    EXPECT_EQ(engine.scenes().activeScene().name(), FreestyleResultController::kGarageScene);
+}
+
+}  // namespace
+}  // namespace sr
