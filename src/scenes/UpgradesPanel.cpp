@@ -385,6 +385,11 @@ void ResearchExchangePanel::Open(GameObject* from) {
     if (root != nullptr) root->SetActive(true);
 }
 
+void ResearchExchangePanel::Dismiss() {
+    if (root != nullptr && root->activeSelf()) root->SetActive(false);
+    returnTo = nullptr;
+}
+
 void ResearchExchangePanel::Close() {
     if (root != nullptr && root->activeSelf()) root->SetActive(false);
     if (returnTo != nullptr && !returnTo->activeSelf()) returnTo->SetActive(true);

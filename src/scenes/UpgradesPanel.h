@@ -59,7 +59,10 @@ struct ResearchExchangePanel {
 
     static ResearchExchangePanel& Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets);
     void Open(GameObject* from);
+    /// "DONE": back to the screen it was opened from.
     void Close();
+    /// Hides it without showing that screen again (the menu itself is closing).
+    void Dismiss();
 };
 
 struct StancePanel {
