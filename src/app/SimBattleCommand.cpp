@@ -159,7 +159,7 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
         int count = 0, wins = 0, losses = 0, crashes = 0;
     };
     std::map<long, Bin> bins;  ///< by ratio bin index
-    int wins = 0, losses = 0, crashes = 0, unfinished = 0, leftRoad = 0, botCollisions = 0;
+    int wins = 0, losses = 0, crashes = 0, unfinished = 0, leftRoad = 0, botCollisions = 0, nonFinite = 0;
     double simulated = 0.0, botSeconds = 0.0, playerHP = 0.0, opponentHP = 0.0, dragSeconds = 0.0;
     float widest = 0.0f, lowest = 1e9f;
     const auto started = std::chrono::steady_clock::now();
@@ -186,6 +186,12 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
         else
             ++unfinished;
         leftRoad += r.carLeftRoad ? 1 : 0;
+        // A battle whose figures are not all numbers went wrong somewhere in the simulation.
+        const bool finite = std::isfinite(r.timeLeft) && std::isfinite(r.playerHP) &&
+                            std::isfinite(r.opponentHP) && std::isfinite(r.distance) &&
+                            std::isfinite(r.simulated) && std::isfinite(r.largestLateral) &&
+                            std::isfinite(r.lowestHeight) && std::isfinite(r.botSeconds);
+        nonFinite += finite ? 0 : 1;
         botCollisions += r.botCollisions;
         simulated += r.simulated;
         botSeconds += r.botSeconds;
@@ -209,14 +215,14 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
                 index * kRatioBin, (index + 1) * kRatioBin, bin.count, bin.wins, bin.losses, bin.crashes);
         }
         std::cout << fmt::format(
-            "{{\"count\":{},\"wins\":{},\"losses\":{},\"crashes\":{},\"unfinished\":{},\"mean_simulated_s\":{"
-            ":.2f},"
+            "{{\"count\":{},\"wins\":{},\"losses\":{},\"crashes\":{},\"unfinished\":{},\"non_finite\":{},"
+            "\"mean_simulated_s\":{:.2f},"
             "\"bot_collisions_per_min\":{:.3f},\"by_ratio\":[{}],\"wall_s\":{:.2f}}}\n",
-            count, wins, losses, crashes, unfinished, simulated / count, perMinute, byRatio, wall);
+            count, wins, losses, crashes, unfinished, nonFinite, simulated / count, perMinute, byRatio, wall);
         return kExitOk;
     }
-    std::cout << fmt::format("{} battles: {} wins, {} losses, {} crashes, {} unfinished\n", count, wins,
-                             losses, crashes, unfinished);
+    std::cout << fmt::format("{} battles: {} wins, {} losses, {} crashes, {} unfinished, {} with non-finite figures\n",
+                             count, wins, losses, crashes, unfinished, nonFinite);
     std::cout << "by opponent/player rating ratio:\n";
     for (const auto& [index, bin] : bins) {
         std::cout << fmt::format("  {:.2f}..{:.2f}: {} battles, {} wins, {} losses, {} crashes\n",
