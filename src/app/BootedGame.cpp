@@ -90,6 +90,7 @@ std::unique_ptr<BootedGame> BootedGame::Boot(Engine& engine, const BootOptions& 
         error = "no track could be loaded";
         return nullptr;
     }
+    if (options.garage != nullptr) d->game->garageOptions = *options.garage;
     if (!RunBootChain(engine, *d->game, kBootTimeout)) {
         error = "the start-up did not reach the garage";
         return nullptr;

@@ -14,6 +14,7 @@ class Engine;
 class GameAssets;
 class HighwayBattleAssets;
 class RaceSoundBank;
+struct GarageSceneOptions;
 struct HighwayBattlePresentationOptions;
 struct TrackDefinition;
 
@@ -25,6 +26,8 @@ struct BootOptions {
     /// reaches the player's real store (headless runs, screenshots).
     bool scratchCopy = false;
     std::string deviceProfile = "desktop";  ///< "desktop" or "phone"
+    /// How the garage the boot ends in is run (its input and ways out); none: headless defaults.
+    const GarageSceneOptions* garage = nullptr;
 };
 
 /// The game booted on an engine: the save goes through the real start-up (made

@@ -9,7 +9,10 @@
 
 #include "app/DemoScene.h"
 #include "app/OffscreenBattle.h"
+#include "app/OffscreenGarage.h"
 #include "app/RunningBattle.h"
+#include "garage/GarageMenuSwitcher.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/GraphicsContext.h"
@@ -24,6 +27,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: streetracer screenshot --track NAME --at SECONDS [--out FILE.png] [--size WxH]\n"
+    "       streetracer screenshot --garage [--menu NAME] [--at SECONDS] [--out FILE.png] [--size WxH]\n"
     "       streetracer screenshot [--night] [--out FILE.png] [--size WxH]   (the demo scene)";
 constexpr float kLongestShot = 600.0f;  ///< s; a battle is over long before
 constexpr const char* kDemoScene = "Demo";
@@ -35,7 +39,9 @@ struct ScreenshotOptions {
     int height = 720;
     bool night = false;
     std::optional<std::string> track;  ///< a battle on this track instead of the demo scene
-    std::optional<float> at;           ///< seconds into the battle
+    std::optional<float> at;           ///< seconds into the battle (or after the garage opened)
+    bool garage = false;               ///< the garage instead of the demo scene
+    std::optional<std::string> menu;   ///< a garage menu opened before the shot ("Shop")
 };
 
 /// Plain decimal seconds ("12", "3.5", "1e1"): no hexadecimal, no "inf" or "nan".
@@ -65,6 +71,11 @@ std::string Parse(const std::vector<std::string>& args, ScreenshotOptions& out) 
             ++i;
         } else if (arg == "--night") {
             out.night = true;
+        } else if (arg == "--garage") {
+            out.garage = true;
+        } else if (arg == "--menu") {
+            if (!hasValue || args[i + 1].empty()) return "--menu needs a garage menu name (for example Shop)";
+            out.menu = args[++i];
         } else if (arg == "--track") {
             if (!hasValue || args[i + 1].empty()) return "--track needs a track name";
             out.track = args[++i];
@@ -78,7 +89,9 @@ std::string Parse(const std::vector<std::string>& args, ScreenshotOptions& out) 
             return "unknown option '" + arg + "'";
         }
     }
-    if (out.at && !out.track) return "--at needs --track";
+    if (out.at && !out.track && !out.garage) return "--at needs --track or --garage";
+    if (out.garage && (out.track || out.night)) return "--garage takes neither --track nor --night";
+    if (out.menu && !out.garage) return "--menu needs --garage";
     if (out.track && out.night) return "--night is for the demo scene; a track has its own time of day";
     return {};
 }
@@ -142,6 +155,41 @@ int BattleScreenshot(const GlobalOptions& globals, const ScreenshotOptions& opti
     return kExitOk;
 }
 
+/// The garage booted from the save (or a new game's), shown for a while, one frame drawn offscreen.
+int GarageScreenshot(const GlobalOptions& globals, const ScreenshotOptions& options) {
+    OffscreenGarage::Options garage;
+    garage.width = options.width;
+    garage.height = options.height;
+    garage.samples = kSamples;
+    garage.seed = globals.seed.value_or(1);
+    garage.phoneProfile = globals.device.value_or("desktop") == "phone";
+    if (globals.dataDir) garage.saveDir = std::filesystem::path(*globals.dataDir);
+    garage.scratchCopy = true;  // a screenshot only looks
+    std::string error;
+    auto run = OffscreenGarage::Create(garage, error);
+    if (!run) {
+        std::cerr << "streetracer screenshot: " << error << "\n";
+        return kExitFailure;
+    }
+    if (options.menu) {
+        run->RunFor(0.2f);
+        auto* menus = run->scene().FindObjectOfType<GarageMenuSwitcher>();
+        if (menus == nullptr || !menus->HasMenu(*options.menu)) {
+            return Usage("the garage has no menu '" + *options.menu + "'");
+        }
+        menus->Open(*options.menu);
+    }
+    run->RunFor(options.at.value_or(1.5f));
+    PixelImage image;
+    if (!run->Capture(image, error) || !image.WritePng(options.out, error)) {
+        std::cerr << "streetracer screenshot: " << error << "\n";
+        return kExitFailure;
+    }
+    std::cout << "Wrote " << options.out << " (the garage" << (options.menu ? ", " + *options.menu : std::string())
+              << ", " << options.width << "x" << options.height << ")\n";
+    return kExitOk;
+}
+
 }  // namespace
 
 int RunScreenshotCommand(const GlobalOptions& globals, const std::vector<std::string>& args) {
@@ -149,6 +197,7 @@ int RunScreenshotCommand(const GlobalOptions& globals, const std::vector<std::st
     if (const std::string problem = Parse(args, options); !problem.empty()) return Usage(problem);
     if (const int status = CheckSizeCanBeDrawn(options); status != kExitOk) return status;
     if (options.track) return BattleScreenshot(globals, options);
+    if (options.garage) return GarageScreenshot(globals, options);
 
     WindowOptions window;
     window.offscreen = true;

@@ -7,6 +7,8 @@
 
 namespace sr {
 
+class Image;
+class Text;
 struct PerformanceRatingColorList;
 
 /// Shows a rating: its class letter, the number, and the class colour behind
@@ -14,6 +16,10 @@ struct PerformanceRatingColorList;
 class PerformanceRatingDisplayController : public Component {
 public:
     const PerformanceRatingColorList* performanceRatingColorList = nullptr;
+    /// The labels and badge on screen that show the values (each may be null).
+    Text* performanceRankText = nullptr;
+    Text* performanceIndexText = nullptr;
+    Image* performanceRankBgImage = nullptr;
 
     void UpdatePerformanceRating(int performanceRating);
 

@@ -2,6 +2,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "platform/ui/Text.h"
 #include "progression/PlayerTournamentTicketsData.h"
 
 namespace sr {
@@ -15,6 +16,7 @@ void PlayerTournamentTicketsDisplayController::UpdateTickets(bool, float) {
     currentTicketsAmount_ = playerTournamentTicketsData_->playerTournamentsTickets;
     labelText_ =
         fmt::format("{0}/{1}", currentTicketsAmount_, playerTournamentTicketsData_->MaxPlayerTickets);
+    if (label != nullptr) label->text = labelText_;
 }
 
 }  // namespace sr

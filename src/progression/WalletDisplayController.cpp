@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
 #include "progression/WalletData.h"
 
 namespace sr {
@@ -70,6 +71,7 @@ Routine WalletDisplayController::Roll(int start, int end, float duration) {
 void WalletDisplayController::Show(int amount) {
     shownAmount_ = amount;
     labelText_ = std::to_string(amount);
+    if (label != nullptr) label->text = labelText_;
 }
 
 }  // namespace sr

@@ -7,6 +7,7 @@
 
 namespace sr {
 
+class Text;
 class WalletData;
 
 /// Shows a wallet's balance as a plain decimal number and rolls it from the
@@ -18,6 +19,7 @@ public:
     static constexpr float ChangeAnimationLength = 0.2f;
 
     bool AutoUpdateOnStart = true;  ///< show the balance at once when the component starts
+    Text* label = nullptr;          ///< the text on screen that shows the number; may be null
 
     /// The wallet shown; an active display follows the new wallet at once.
     void SetWallet(WalletData* wallet);

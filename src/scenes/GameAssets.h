@@ -11,6 +11,7 @@
 #include "camera/CameraModeSettings.h"
 #include "car/CarCatalogue.h"
 #include "car/PlayerCarList.h"
+#include "events/VoidEvent.h"
 #include "garage/CarPictureCache.h"
 #include "matchmaking/WinrateDifficultyManager.h"
 #include "platform/render/QualitySettings.h"
@@ -34,6 +35,7 @@
 #include "progression/TrackDatabase.h"
 #include "progression/TrackMilestoneList.h"
 #include "progression/WinStreakData.h"
+#include "scenes/GarageScene.h"
 #include "tournament/TournamentManager.h"
 #include "tuning/CarTuningExperinceManager.h"
 #include "vehicle/InputSettingsManager.h"
@@ -113,6 +115,10 @@ public:
     /// The boot's calls into stores built elsewhere (test drives, track
     /// milestones, tournaments, track inventory), set where those stores are made.
     PreLoader::SaveHooks bootSaveHooks;
+    /// Raised when the garage's current car changes (the rating displays follow).
+    ArchitectureTools::Events::VoidEvent updatePerformanceRating;
+    /// The input and the ways out of the garage, set by whoever runs the game before it loads the garage.
+    GarageSceneOptions garageOptions;
     /// Matchmaking, battle tuning, tracks and roads of the highway battles (made once the catalogue is loaded).
     std::unique_ptr<HighwayBattleAssets> highwayBattles;
 

@@ -7,6 +7,7 @@
 #include "platform/services/AttributionStarter.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "scenes/GameAssets.h"
+#include "scenes/GarageScene.h"
 #include "scenes/HighwayBattleAssets.h"
 
 namespace sr {
@@ -59,6 +60,8 @@ void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {
     });
 }
 
-void GameScenes::BuildGarageScene(Scene&, GameAssets&) {}
+void GameScenes::BuildGarageScene(Scene& scene, GameAssets& assets) {
+    GarageScene::Build(scene, assets, assets.garageOptions);
+}
 
 }  // namespace sr

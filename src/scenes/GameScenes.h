@@ -17,7 +17,7 @@ public:
 
     /// The start-up scene: the boot and the service components it starts.
     static void BuildStartupScene(Scene& scene, GameAssets& assets);
-    /// The garage; empty until the garage is built.
+    /// The garage (see GarageScene), run with `assets.garageOptions`.
     static void BuildGarageScene(Scene& scene, GameAssets& assets);
 };
 

@@ -27,7 +27,8 @@ bool Pressed(const InputSystem& input, const char* action) {
 /// The element's own selectable, when the object has one that is alive and active.
 Selectable* SelectableOn(GameObject& object) {
     for (const auto& c : object.components()) {
-        if (auto* s = dynamic_cast<Selectable*>(c.get()); s != nullptr && s->isActiveAndEnabled()) return s;
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s != nullptr && s->focusable && s->isActiveAndEnabled())
+            return s;
     }
     return nullptr;
 }

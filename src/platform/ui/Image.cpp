@@ -66,6 +66,10 @@ void Image::BuildShape(const UiRect& rect, std::vector<Vector2>& out) const {
         out.insert(out.end(), {a, b, rect.max, a, rect.max, d});
         return;
     }
+    if (shape == ImageShape::Triangle) {
+        out.insert(out.end(), {rect.min, Vector2(rect.max.x, rect.min.y), Vector2(c.x, rect.max.y)});
+        return;
+    }
     if (shape == ImageShape::Ring) {
         const float thickness = std::clamp(ringThickness, 0.0f, std::min(rect.width(), rect.height()) * 0.5f);
         for (int i = 0; i < kRoundSegments; ++i) {

@@ -14,6 +14,7 @@ enum class ImageShape {
     RoundedRectangle,  ///< corners rounded by `cornerRadius`
     Ellipse,           ///< the ellipse inscribed in the rectangle
     Ring,              ///< an elliptic band `ringThickness` wide inside the rectangle's edge (gauge arcs)
+    Triangle,          ///< pointing up: the bottom edge and the top edge's middle (arrows; turn it for others)
     RoundedOutline,    ///< a band `ringThickness` wide inside a rounded rectangle's edge (focus, selection)
 };
 

@@ -22,6 +22,8 @@ struct ColorTints {
 class Selectable : public Component {
 public:
     bool interactable = true;
+    /// Takes part in the keyboard and controller focus of menus (press areas behind them do not).
+    bool focusable = true;
     /// The graphic tinted by the state; null tints the first graphic on this object.
     Graphic* targetGraphic = nullptr;
     ColorTints tints;

@@ -1,0 +1,128 @@
+#include "garage/GarageMenuSwitcher.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/UiBuilder.h"
+#include "ui/UiFocusNavigator.h"
+#include "ui/UiTheme.h"
+
+namespace sr {
+namespace {
+
+void Show(GameObject* object, bool shown) {
+    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+}  // namespace
+
+void GarageMenuSwitcher::RegisterMenu(std::string name, std::string menuTitle, GameObject& root,
+                                      std::function<void()> onOpen, std::function<void()> onClose) {
+    const bool isOpen = open_ == name;
+    if (Menu* existing = Find(name)) {
+        Log::Warningf("GarageMenuSwitcher: the menu '{}' is registered twice; the later one stays", name);
+        *existing = Menu{std::move(name), std::move(menuTitle), &root, std::move(onOpen), std::move(onClose)};
+    } else {
+        menus_.push_back(Menu{std::move(name), std::move(menuTitle), &root, std::move(onOpen), std::move(onClose)});
+    }
+    if (!isOpen) Show(&root, false);
+    if (isActiveAndEnabled()) RefreshButtons();
+}
+
+GarageMenuSwitcher::Menu* GarageMenuSwitcher::Find(std::string_view name) {
+    for (Menu& m : menus_)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+bool GarageMenuSwitcher::HasMenu(std::string_view name) const {
+    return std::any_of(menus_.begin(), menus_.end(), [&](const Menu& m) { return m.name == name; });
+}
+
+void GarageMenuSwitcher::BindButton(Button& button, std::string name) {
+    const std::string menu = name;
+    button.onClick.AddListener([this, menu] { Open(menu); });
+    buttons_.push_back(Bound{&button, std::move(name)});
+}
+
+void GarageMenuSwitcher::RefreshButtons() {
+    for (const Bound& b : buttons_) UiBuilder::SetAvailable(*b.button, HasMenu(b.menu), kNotYet);
+}
+
+void GarageMenuSwitcher::Start() {
+    RefreshButtons();
+    ShowBack(!open_.empty());
+    if (title != nullptr && open_.empty()) title->text = generalTitle;
+}
+
+void GarageMenuSwitcher::FadeIn(GameObject& root) {
+    fading_ = root.GetComponent<CanvasGroup>();
+    if (fading_ == nullptr) fading_ = &root.AddComponent<CanvasGroup>();
+    fading_->alpha = 0.0f;
+    fadeElapsed_ = 0.0f;
+}
+
+void GarageMenuSwitcher::Open(std::string_view name) {
+    Menu* menu = Find(name);
+    if (menu == nullptr || menu->root == nullptr) {
+        Log::Warningf("GarageMenuSwitcher: no menu '{}' to open", name);
+        return;
+    }
+    if (open_ == name) return;
+    if (Menu* current = Find(open_)) {
+        if (current->onClose) current->onClose();
+        Show(current->root, false);
+        if (navigator != nullptr) navigator->PopScope(*current->root);
+    }
+    open_ = menu->name;
+    Show(generalMenu, false);
+    Show(menu->root, true);
+    FadeIn(*menu->root);
+    if (title != nullptr) title->text = menu->title;
+    ShowBack(true);
+    if (navigator != nullptr) navigator->PushScope(*menu->root, [this] { Close(); });
+    if (menu->onOpen) menu->onOpen();
+}
+
+void GarageMenuSwitcher::Close() {
+    Menu* menu = Find(open_);
+    open_.clear();
+    if (menu != nullptr) {
+        if (menu->onClose) menu->onClose();
+        Show(menu->root, false);
+        if (navigator != nullptr) navigator->PopScope(*menu->root);
+    }
+    Show(generalMenu, true);
+    if (generalMenu != nullptr) FadeIn(*generalMenu);
+    if (title != nullptr) title->text = generalTitle;
+    ShowBack(false);
+}
+
+void GarageMenuSwitcher::Back() {
+    if (!open_.empty()) {
+        Close();
+    } else if (onBackAtRoot) {
+        onBackAtRoot();
+    }
+}
+
+void GarageMenuSwitcher::ShowBack(bool menuOpen) {
+    const bool shown = menuOpen || static_cast<bool>(onBackAtRoot);
+    Show(backButton, shown);
+    if (titleRect != nullptr) titleRect->anchoredPosition.x = titleMargin + (shown ? titleIndent : 0.0f);
+}
+
+void GarageMenuSwitcher::Update() {
+    if (fading_ == nullptr) return;
+    fadeElapsed_ += engine().time().unscaledDeltaTime();
+    fading_->alpha = std::min(fadeElapsed_ / UiTheme::kFadeSeconds, 1.0f);
+    if (fading_->alpha >= 1.0f) fading_ = nullptr;
+}
+
+}  // namespace sr

@@ -1,0 +1,459 @@
+#include "scenes/GarageScene.h"
+
+#include "camera/MouseOrbitImproved.h"
+#include "camera/OrbitPressArea.h"
+#include "car/CarSpecs.h"
+#include "car/PerformanceRatingDisplayController.h"
+#include "car/PerformanceRatingDisplayDataInjector.h"
+#include "events/VoidListener.h"
+#include "garage/CarInfoController.h"
+#include "garage/Cars.h"
+#include "garage/GarageMenuSwitcher.h"
+#include "garage/General.h"
+#include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "progression/PlayerCreditsDisplayController.h"
+#include "progression/PlayerDiamondsDisplayController.h"
+#include "progression/PlayerTournamentTicketsDisplayController.h"
+#include "race/ShutterController.h"
+#include "scenes/CarVisuals.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GarageSet.h"
+#include "scenes/HighwayBattleAssets.h"
+#include "tuning/CarTuningController.h"
+#include "ui/CarInfoDisplay.h"
+#include "ui/CarSpecDisplay.h"
+#include "ui/UiFocusNavigator.h"
+#include "ui/UiTheme.h"
+#include "vehicle/VDK_CarControllerV3.h"
+
+namespace sr {
+namespace {
+
+using T = UiTheme;
+
+constexpr float kMargin = T::kSafeMargin;
+constexpr float kTopBar = T::kTopBarHeight;
+constexpr float kGap = 2.0f * T::kGrid;
+constexpr Vector4 kBetter{0.35f, 0.9f, 0.4f, 1.0f};  ///< a comparison the car on show wins
+
+/// An element stretched across the top of its parent, `height` tall.
+GameObject& TopStrip(const UiBuilder& ui, const char* name, GameObject& parent, float height) {
+    GameObject& strip = ui.scene().CreateGameObject(name, &parent);
+    auto& rect = strip.AddComponent<RectTransform>();
+    rect.anchorMin = Vector2(0.0f, 1.0f);
+    rect.anchorMax = Vector2(1.0f, 1.0f);
+    rect.pivot = Vector2(0.5f, 1.0f);
+    rect.sizeDelta = Vector2(0.0f, height);
+    return strip;
+}
+
+/// The money icons: "$" for cash, a cyan diamond for gems, a violet ticket for tickets.
+void MoneyIcon(const UiBuilder& ui, GameObject& parent, const Vector2& anchor, const Vector2& position,
+               const Vector4& colour, int kind, float size) {
+    if (kind == 0) {
+        ui.Label("Icon", parent, anchor, position, Vector2(size), "$", size * 0.95f, true,
+                 TextAlignment::MiddleCenter, colour);
+        return;
+    }
+    GameObject& icon = ui.Element("Icon", parent, anchor, position, Vector2(size * (kind == 1 ? 0.62f : 0.8f)));
+    if (kind == 1) {
+        icon.transform().SetLocalRotation(math::Euler(0.0f, 0.0f, 45.0f));
+        UiBuilder::Fill(icon, colour);
+    } else {
+        icon.GetComponent<RectTransform>()->sizeDelta = Vector2(size * 0.9f, size * 0.6f);
+        UiBuilder::Fill(icon, colour, ImageShape::RoundedRectangle).cornerRadius = 4.0f;
+        ui.Label("Notch", icon, Vector2(0.5f), Vector2(0.0f), Vector2(size * 0.9f, size * 0.6f), "T",
+                 size * 0.42f, true, TextAlignment::MiddleCenter, T::kOnAccent);
+    }
+}
+
+/// A wallet pill of the top bar: icon and rolling number.
+Text& WalletPill(const UiBuilder& ui, GameObject& bar, const char* name, float rightEdge, const Vector4& colour,
+                 int kind) {
+    GameObject& pill = ui.Element(name, bar, Vector2(1.0f, 0.5f), Vector2(rightEdge, 0.0f), Vector2(250.0f, 72.0f),
+                                  Vector2(1.0f, 0.5f));
+    UiBuilder::Fill(pill, Vector4(0.0f, 0.0f, 0.0f, 0.45f), ImageShape::RoundedRectangle).cornerRadius = 36.0f;
+    GameObject& ring = ui.Stretched("Outline", pill);
+    Image& outline = UiBuilder::Fill(ring, Vector4(colour.x, colour.y, colour.z, 0.55f), ImageShape::RoundedOutline);
+    outline.cornerRadius = 36.0f;
+    outline.ringThickness = 2.0f;
+    MoneyIcon(ui, pill, Vector2(0.0f, 0.5f), Vector2(40.0f, 0.0f), colour, kind, 40.0f);
+    return ui.Label("Amount", pill, Vector2(1.0f, 0.5f), Vector2(-24.0f, 0.0f), Vector2(170.0f, 60.0f), "0",
+                    T::kBodySize + 2.0f, true, TextAlignment::MiddleRight, colour);
+}
+
+struct TopBar {
+    Text* title = nullptr;
+    Button* back = nullptr;
+    Button* settings = nullptr;
+};
+
+TopBar BuildTopBar(const UiBuilder& ui, GameObject& canvas, GameAssets& assets) {
+    TopBar bar;
+    GameObject& strip = TopStrip(ui, "TopBar", canvas, kTopBar);
+    UiBuilder::Fill(strip, T::kPanel, ImageShape::Rectangle, true);
+    bar.back = &ui.ThemedButton("BackButton", strip, Vector2(0.0f, 0.5f), Vector2(kMargin, 0.0f),
+                                Vector2(150.0f, 80.0f), "BACK", ButtonStyle::Secondary, Vector2(0.0f, 0.5f));
+    bar.title = &ui.Label("Title", strip, Vector2(0.0f, 0.5f), Vector2(kMargin + 150.0f + 3.0f * T::kGrid, 0.0f),
+                          Vector2(620.0f, 80.0f), "GARAGE", T::kHeadingSize, true, TextAlignment::MiddleLeft);
+
+    const float pillStep = 250.0f + kGap;
+    auto& cash = strip.AddComponent<PlayerCreditsDisplayController>();
+    cash.SetWallet(&assets.playerCredits);
+    cash.label = &WalletPill(ui, strip, "CashPill", -kMargin - 2.0f * pillStep, T::kCash, 0);
+    GameObject& gemsHolder = ui.Stretched("Gems", strip);
+    auto& gems = gemsHolder.AddComponent<PlayerDiamondsDisplayController>();
+    gems.SetWallet(&assets.playerDiamonds);
+    gems.label = &WalletPill(ui, strip, "GemsPill", -kMargin - pillStep, T::kGems, 1);
+    GameObject& ticketsHolder = ui.Stretched("Tickets", strip);
+    auto& tickets = ticketsHolder.AddComponent<PlayerTournamentTicketsDisplayController>();
+    tickets.SetTickets(&assets.playerTournamentTickets);
+    tickets.label = &WalletPill(ui, strip, "TicketsPill", -kMargin, T::kTickets, 2);
+
+    bar.settings = &ui.ThemedButton("SettingsButton", strip, Vector2(1.0f, 0.5f),
+                                    Vector2(-kMargin - 3.0f * pillStep, 0.0f), Vector2(210.0f, 80.0f), "SETTINGS",
+                                    ButtonStyle::Secondary, Vector2(1.0f, 0.5f), T::kLabelSize + 1.0f);
+    return bar;
+}
+
+/// A class badge (the letter on the class colour) and the rating number beside it.
+PerformanceRatingDisplayController& RatingBadge(const UiBuilder& ui, GameObject& parent, const Vector2& position,
+                                                GameAssets& assets) {
+    GameObject& holder = ui.Element("Rating", parent, Vector2(0.0f, 1.0f), position, Vector2(300.0f, 72.0f),
+                                    Vector2(0.0f, 1.0f));
+    auto& display = holder.AddComponent<PerformanceRatingDisplayController>();
+    display.performanceRatingColorList = &assets.cars.ratingColors;
+    GameObject& badge = ui.Element("ClassBadge", holder, Vector2(0.0f, 0.5f), Vector2(0.0f), Vector2(72.0f),
+                                   Vector2(0.0f, 0.5f));
+    display.performanceRankBgImage = &UiBuilder::Fill(badge, T::kAccent, ImageShape::RoundedRectangle);
+    display.performanceRankBgImage->cornerRadius = T::kCornerRadius;
+    display.performanceRankText = &ui.Label("Class", badge, Vector2(0.5f), Vector2(0.0f), Vector2(72.0f), "F",
+                                            T::kHeadingSize, true, TextAlignment::MiddleCenter, T::kText);
+    ui.Label("PrCaption", holder, Vector2(0.0f, 0.5f), Vector2(96.0f, 0.0f), Vector2(60.0f, 40.0f), "PR",
+             T::kLabelSize, true, TextAlignment::MiddleLeft, T::kLabel);
+    display.performanceIndexText = &ui.Label("PerformanceRating", holder, Vector2(0.0f, 0.5f), Vector2(146.0f, 0.0f),
+                                             Vector2(150.0f, 64.0f), "100", T::kHeadingSize, true,
+                                             TextAlignment::MiddleLeft, T::kAccent);
+    return display;
+}
+
+/// The card of the current car: its name, class and rating, kept up to date by the injector.
+void BuildCurrentCarCard(const UiBuilder& ui, GameObject& menu, GameObject& alwaysActive, GameAssets& assets,
+                         ArchitectureTools::Events::VoidEvent& ratingChanged) {
+    GameObject& card = ui.Panel("CurrentCarCard", menu, Vector2(0.0f, 1.0f), Vector2(kMargin, -kTopBar - 3.0f * T::kGrid),
+                                Vector2(640.0f, 196.0f), Vector2(0.0f, 1.0f));
+    ui.Label("Caption", card, Vector2(0.0f, 1.0f), Vector2(28.0f, -30.0f), Vector2(400.0f, 32.0f), "YOUR CAR",
+             T::kLabelSize, true, TextAlignment::MiddleLeft, T::kLabel);
+    Text& name = ui.Label("CarName", card, Vector2(0.0f, 1.0f), Vector2(28.0f, -72.0f), Vector2(590.0f, 48.0f), "",
+                          T::kBodySize + 6.0f, true, TextAlignment::MiddleLeft);
+    PerformanceRatingDisplayController& rating = RatingBadge(ui, card, Vector2(28.0f, -104.0f), assets);
+    auto& injector = card.AddComponent<PerformanceRatingDisplayDataInjector>();
+    injector.playerCarList = &assets.playerCarList;
+    injector.displayController = &rating;
+    injector.UpdateInfo();  // it became active before it had its references
+
+    auto refreshName = [&assets, &name] {
+        const CarSpecs* specs = assets.cars.carList.FindCarSpecs(assets.playerCarList.CurrentCarID());
+        name.text = specs != nullptr ? specs->DisplayName : assets.playerCarList.CurrentCarID();
+    };
+    refreshName();
+    // It listens from an object that stays active, so a change made in a menu reaches the hidden card.
+    auto& listener = ui.scene().CreateGameObject("CurrentCarListener", &alwaysActive)
+                         .AddComponent<ArchitectureTools::Events::VoidListener>();
+    listener.SetGameEvent(&ratingChanged);
+    listener.eventResponse.emplace();
+    listener.eventResponse->AddListener([&injector, refreshName] {
+        injector.UpdateInfo();
+        refreshName();
+    });
+}
+
+struct GeneralButtons {
+    Button* upgrades;
+    Button* stance;
+    Button* paint;
+    Button* rims;
+    Button* carList;
+    Button* shop;
+    Button* battle;
+    Button* tournament;
+    Button* freeDrive;
+};
+
+GeneralButtons BuildGeneralButtons(const UiBuilder& ui, GameObject& menu) {
+    GeneralButtons b{};
+    const Vector2 size(196.0f, T::kButtonHeight + 8.0f);
+    float x = kMargin;
+    auto next = [&](const char* name, const char* caption) -> Button& {
+        Button& button = ui.ThemedButton(name, menu, Vector2(0.0f), Vector2(x, kMargin), size, caption,
+                                         ButtonStyle::Secondary, Vector2(0.0f), T::kBodySize - 4.0f);
+        x += size.x + kGap;
+        return button;
+    };
+    b.upgrades = &next("UpgradesButton", "UPGRADES");
+    b.stance = &next("StanceButton", "STANCE");
+    b.paint = &next("PaintButton", "PAINT");
+    b.rims = &next("RimsButton", "RIMS");
+    b.carList = &next("CarListButton", "MY CARS");
+    b.shop = &next("ShopButton", "SHOP");
+
+    const Vector2 column(400.0f, T::kButtonHeight);
+    b.battle = &ui.ThemedButton("BattleButton", menu, Vector2(1.0f, 0.0f), Vector2(-kMargin, kMargin),
+                                Vector2(400.0f, 128.0f), "BATTLE", ButtonStyle::Primary, Vector2(1.0f, 0.0f),
+                                T::kHeadingSize);
+    b.tournament = &ui.ThemedButton("TournamentButton", menu, Vector2(1.0f, 0.0f),
+                                    Vector2(-kMargin, kMargin + 128.0f + kGap), column, "TOURNAMENT",
+                                    ButtonStyle::Secondary, Vector2(1.0f, 0.0f));
+    b.freeDrive = &ui.ThemedButton("FreeDriveButton", menu, Vector2(1.0f, 0.0f),
+                                   Vector2(-kMargin, kMargin + 128.0f + kGap + column.y + kGap), column,
+                                   "FREE DRIVE", ButtonStyle::Secondary, Vector2(1.0f, 0.0f));
+    return b;
+}
+
+/// One comparison row: caption, value, the difference with its arrow, and the two bars.
+CarSpecDisplay& SpecRow(const UiBuilder& ui, GameObject& panel, const char* name, const char* caption, float top) {
+    GameObject& row = ui.Element(name, panel, Vector2(0.0f, 1.0f), Vector2(28.0f, top), Vector2(564.0f, 84.0f),
+                                 Vector2(0.0f, 1.0f));
+    auto& display = row.AddComponent<CarSpecDisplay>();
+    ui.Label("Caption", row, Vector2(0.0f, 1.0f), Vector2(0.0f, -22.0f), Vector2(240.0f, 36.0f), caption,
+             T::kLabelSize, true, TextAlignment::MiddleLeft, T::kLabel);
+    display.valueText = &ui.Label("Value", row, Vector2(1.0f, 1.0f), Vector2(-128.0f, -22.0f),
+                                  Vector2(220.0f, 40.0f), "", T::kBodySize, true, TextAlignment::MiddleRight);
+    display.deltaText = &ui.Label("Delta", row, Vector2(1.0f, 1.0f), Vector2(0.0f, -22.0f), Vector2(90.0f, 40.0f),
+                                  "", T::kLabelSize + 3.0f, true, TextAlignment::MiddleRight);
+    GameObject& up = ui.Element("Better", row, Vector2(1.0f, 1.0f), Vector2(-104.0f, -22.0f), Vector2(20.0f, 16.0f));
+    UiBuilder::Fill(up, kBetter, ImageShape::Triangle);
+    GameObject& down = ui.Element("Worse", row, Vector2(1.0f, 1.0f), Vector2(-104.0f, -22.0f), Vector2(20.0f, 16.0f));
+    down.transform().SetLocalRotation(math::Euler(0.0f, 0.0f, 180.0f));
+    UiBuilder::Fill(down, T::kDanger, ImageShape::Triangle);
+    display.posDeltaImage = &up;
+    display.negDeltaImage = &down;
+    GameObject& track = ui.Element("Track", row, Vector2(0.0f, 0.0f), Vector2(0.0f, 14.0f), Vector2(564.0f, 12.0f),
+                                   Vector2(0.0f, 0.5f));
+    UiBuilder::Fill(track, Vector4(1.0f, 1.0f, 1.0f, 0.12f), ImageShape::RoundedRectangle).cornerRadius = 6.0f;
+    auto bar = [&](const char* barName, const Vector4& colour) -> Image& {
+        GameObject& object = ui.Stretched(barName, track);
+        Image& image = UiBuilder::Fill(object, colour, ImageShape::RoundedRectangle);
+        image.cornerRadius = 6.0f;
+        image.type = ImageType::Filled;
+        image.fillMethod = FillMethod::Horizontal;
+        return image;
+    };
+    display.deltaBar = &bar("DeltaBar", kBetter);
+    display.valueBar = &bar("ValueBar", Vector4(0.9f, 0.9f, 0.92f, 1.0f));
+    return display;
+}
+
+/// A buy face: "BUY" over the price and its money icon.
+Button& BuyFace(const UiBuilder& ui, GameObject& menu, const char* name, bool affordable, bool gems, Text*& price) {
+    Button& face = ui.ThemedButton(name, menu, Vector2(1.0f, 0.0f), Vector2(-kMargin, kMargin), Vector2(420.0f, 128.0f),
+                                   "BUY", affordable ? ButtonStyle::Primary : ButtonStyle::Secondary,
+                                   Vector2(1.0f, 0.0f), T::kBodySize);
+    if (Text* caption = UiBuilder::CaptionOf(face)) {
+        caption->alignment = TextAlignment::UpperCenter;
+        caption->gameObject().GetComponent<RectTransform>()->Stretch(Vector2(0.0f, 0.55f), Vector2(1.0f, 0.92f));
+    }
+    const Vector4 colour = affordable ? T::kOnAccent : T::kDanger;
+    price = &ui.Label("Price", face.gameObject(), Vector2(0.5f, 0.0f), Vector2(-14.0f, 40.0f), Vector2(240.0f, 52.0f),
+                      "0", T::kHeadingSize - 4.0f, true, TextAlignment::MiddleRight, colour);
+    price->gameObject().GetComponent<RectTransform>()->pivot = Vector2(0.5f, 0.5f);
+    price->alignment = TextAlignment::MiddleCenter;
+    MoneyIcon(ui, face.gameObject(), Vector2(0.5f, 0.0f), Vector2(130.0f, 40.0f),
+              affordable ? T::kOnAccent : (gems ? T::kGems : T::kCash), gems ? 1 : 0, 40.0f);
+    return face;
+}
+
+}  // namespace
+
+void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptions& options) {
+    const UiBuilder ui(scene);
+    GameObject& carPlace = GarageSet::Build(scene);
+
+    GameObject& cameraObject = scene.CreateGameObject(kCameraObject);
+    cameraObject.transform().SetRotation(math::Euler(10.0f, 215.0f, 0.0f));
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.fieldOfView = 42.0f;
+    camera.farClipPlane = 200.0f;
+    auto& orbit = cameraObject.AddComponent<MouseOrbitImproved>();
+    orbit.input = options.input;
+    orbit.needTouch = options.phoneProfile;
+    orbit.target = &carPlace.transform();
+    orbit.targetOffset = Vector3(0.0f, 0.55f, 0.0f);
+    orbit.distance = 7.2f;
+    orbit.distanceMin = 4.2f;
+    orbit.distanceMax = 10.0f;
+    orbit.yMinLimit = 2.0f;
+    orbit.yMaxLimit = 55.0f;
+
+    // The drag area lies behind every menu: a press that no button takes turns the view.
+    Canvas& orbitCanvas = ui.MakeCanvas("OrbitCanvas", -10);
+    GameObject& area = ui.Stretched("OrbitArea", orbitCanvas.gameObject());
+    area.AddComponent<OrbitPressArea>().orbit = &orbit;
+
+    Canvas& canvas = ui.MakeCanvas(kMenuCanvas, 0);
+    GameObject& root = canvas.gameObject();
+    UiFocusNavigator& navigator = UiFocusNavigator::Create(ui, options.input);
+
+    auto& shop = scene.CreateGameObject("CarShop").AddComponent<Cars>();
+    shop.UpdatePerformanceRating = &assets.updatePerformanceRating;
+    shop.allCarsList = &assets.cars.carList;
+    shop.playerCarList = &assets.playerCarList;
+    shop.playerCashData = &assets.playerCredits;
+    shop.playerGemsData = &assets.playerDiamonds;
+    shop.store = &assets.store;
+    shop.carResources = assets.highwayBattles ? &assets.highwayBattles->carResources : nullptr;
+    shop.carPlace = &carPlace.transform();
+    shop.SetShopList(assets.cars.shop);
+    shop.onCarPlaced = [](VDK_CarControllerV3& car) {
+        car.SetCanControl(false);
+        if (car.carSpecs == nullptr) return;
+        const CarData record = car.tuningController != nullptr ? car.tuningController->carData : CarData{};
+        car.gameObject().AddComponent<CarVisuals>().Dress(*car.carSpecs, record);
+    };
+
+    GameObject& general = ui.Stretched("GeneralMenu", root);
+    BuildCurrentCarCard(ui, general, root, assets, assets.updatePerformanceRating);
+    const GeneralButtons buttons = BuildGeneralButtons(ui, general);
+    const TopBar bar = BuildTopBar(ui, root, assets);
+
+    auto& menus = root.AddComponent<GarageMenuSwitcher>();
+    menus.generalMenu = &general;
+    menus.title = bar.title;
+    menus.backButton = &bar.back->gameObject();
+    menus.navigator = &navigator;
+    navigator.SetBase(&root, [&menus] { menus.Back(); });
+    menus.titleRect = bar.title->gameObject().GetComponent<RectTransform>();
+    menus.titleMargin = kMargin;
+    menus.titleIndent = 150.0f + 3.0f * T::kGrid;
+    menus.onBackAtRoot = options.quit;
+    bar.back->onClick.AddListener([&menus] { menus.Back(); });
+    menus.BindButton(*buttons.upgrades, GarageMenuSwitcher::kUpgradesMenu);
+    menus.BindButton(*buttons.stance, GarageMenuSwitcher::kStanceMenu);
+    menus.BindButton(*buttons.paint, GarageMenuSwitcher::kPaintMenu);
+    menus.BindButton(*buttons.rims, GarageMenuSwitcher::kRimsMenu);
+    menus.BindButton(*buttons.carList, GarageMenuSwitcher::kCarListMenu);
+    menus.BindButton(*buttons.shop, GarageMenuSwitcher::kShopMenu);
+    menus.BindButton(*bar.settings, GarageMenuSwitcher::kSettingsMenu);
+    if (options.startBattle) {
+        buttons.battle->onClick.AddListener(options.startBattle);
+    } else {
+        UiBuilder::SetAvailable(*buttons.battle, false, "Not available here");
+    }
+    UiBuilder::SetAvailable(*buttons.tournament, false, GarageMenuSwitcher::kNotYet);
+    UiBuilder::SetAvailable(*buttons.freeDrive, false, GarageMenuSwitcher::kNotYet);
+
+    auto& starter = scene.CreateGameObject("General").AddComponent<General>();
+    starter.GeneralMenu = &general;
+    starter.cars = &shop;
+    starter.openShop = [&menus] { menus.Open(GarageMenuSwitcher::kShopMenu); };
+
+    GarageSceneParts parts{scene, assets, options, ui, root, menus, shop, navigator, assets.updatePerformanceRating};
+    BuildShop(parts);
+    BuildMenuPanels(parts);
+
+    // The shutter opens on the garage once the car stands.
+    Canvas& shutterCanvas = ui.MakeCanvas("ShutterCanvas", 100);
+    GameObject& black = ui.Stretched("Black", shutterCanvas.gameObject());
+    UiBuilder::Fill(black, Vector4(0.0f, 0.0f, 0.0f, 1.0f), ImageShape::Rectangle, true);
+    auto& group = black.AddComponent<CanvasGroup>();
+    auto& shutter = black.AddComponent<ShutterController>();
+    shutter.canvasGroup = &group;
+    shutter.storedVolume = assets.appliedSettings.masterVolume;
+    starter.shutterController = &shutter;
+    Log::Info("Garage scene built");
+}
+
+void GarageScene::BuildShop(GarageSceneParts& parts) {
+    const UiBuilder& ui = parts.ui;
+    Cars& shop = parts.cars;
+    GameObject& menu = ui.Stretched("ShopMenu", parts.menuCanvas);
+
+    GameObject& panel = ui.Panel("CarInfo", menu, Vector2(0.0f, 1.0f), Vector2(kMargin, -kTopBar - 3.0f * T::kGrid),
+                                 Vector2(620.0f, 620.0f), Vector2(0.0f, 1.0f));
+    auto& info = panel.AddComponent<CarInfoController>();
+    info.carsObject = &shop;
+    info.carName = &ui.Label("CarName", panel, Vector2(0.0f, 1.0f), Vector2(28.0f, -44.0f), Vector2(570.0f, 48.0f), "",
+                             T::kBodySize + 6.0f, true, TextAlignment::MiddleLeft);
+    info.performanceRatingDisplayController = &RatingBadge(ui, panel, Vector2(28.0f, -80.0f), parts.assets);
+    ui.Label("CompareCaption", panel, Vector2(0.0f, 1.0f), Vector2(28.0f, -184.0f), Vector2(570.0f, 32.0f),
+             "COMPARED WITH YOUR CAR", T::kLabelSize, true, TextAlignment::MiddleLeft, T::kLabel);
+    auto& comparison = panel.AddComponent<CarInfoDisplay>();
+    comparison.posColor = kBetter;
+    comparison.negColor = T::kDanger;
+    comparison.speedDisplay = &SpecRow(ui, panel, "TopSpeedRow", "TOP SPEED", -212.0f);
+    comparison.powerDisplay = &SpecRow(ui, panel, "PowerRow", "POWER", -308.0f);
+    comparison.torqueDisplay = &SpecRow(ui, panel, "TorqueRow", "TORQUE", -404.0f);
+    comparison.weightDisplay = &SpecRow(ui, panel, "WeightRow", "WEIGHT", -500.0f);
+    info.carInfoDisplay = &comparison;
+    shop.carInfoController = &info;
+
+    Button& previous = ui.ThemedButton("PreviousCar", menu, Vector2(0.0f, 0.5f),
+                                       Vector2(kMargin + 620.0f + 3.0f * T::kGrid, -40.0f), Vector2(96.0f, 120.0f), "<",
+                                       ButtonStyle::Secondary, Vector2(0.0f, 0.5f), T::kHeadingSize);
+    previous.onClick.AddListener([&shop] { shop.previousCarReplacer(); });
+    Button& next = ui.ThemedButton("NextCar", menu, Vector2(1.0f, 0.5f), Vector2(-kMargin, -40.0f),
+                                   Vector2(96.0f, 120.0f), ">", ButtonStyle::Secondary, Vector2(1.0f, 0.5f),
+                                   T::kHeadingSize);
+    next.onClick.AddListener([&shop] { shop.nextCarReplacer(); });
+    shop.positionText = &ui.Label("ShopPosition", menu, Vector2(0.5f, 1.0f), Vector2(0.0f, -kTopBar - 40.0f),
+                                  Vector2(300.0f, 48.0f), "", T::kBodySize, true, TextAlignment::MiddleCenter, T::kLabel);
+
+    Button& canBuy = BuyFace(ui, menu, "BuyForCash", true, false, shop.canBuyText);
+    canBuy.onClick.AddListener([&shop] { shop.buyCar(); });
+    Button& cantBuy = BuyFace(ui, menu, "CannotBuyForCash", false, false, shop.cantBuyText);
+    cantBuy.onClick.AddListener([&shop] { shop.buyCar(); });  // says why it cannot
+    Button& canBuyGems = BuyFace(ui, menu, "BuyForGems", true, true, shop.canBuyGemsText);
+    canBuyGems.onClick.AddListener([&shop] { shop.buyCar(); });
+    Button& cantBuyGems = BuyFace(ui, menu, "CannotBuyForGems", false, true, shop.cantBuyGemsText);
+    cantBuyGems.onClick.AddListener([&shop] { shop.buyCar(); });
+    shop.canBuy = &canBuy.gameObject();
+    shop.cantBuy = &cantBuy.gameObject();
+    shop.canBuyGems = &canBuyGems.gameObject();
+    shop.cantBuyGems = &cantBuyGems.gameObject();
+
+    Button& select = ui.ThemedButton("SelectCar", menu, Vector2(1.0f, 0.0f), Vector2(-kMargin, kMargin),
+                                     Vector2(420.0f, 128.0f), "SELECT", ButtonStyle::Primary, Vector2(1.0f, 0.0f),
+                                     T::kHeadingSize - 4.0f);
+    select.onClick.AddListener([&shop] { shop.selectCarFunc(); });
+    shop.selectCar = &select.gameObject();
+    GarageMenuSwitcher& menus = parts.menus;
+    Button& tune = ui.ThemedButton("TuneSelectedCar", menu, Vector2(1.0f, 0.0f), Vector2(-kMargin, kMargin),
+                                   Vector2(420.0f, 128.0f), "TUNE", ButtonStyle::Secondary, Vector2(1.0f, 0.0f),
+                                   T::kHeadingSize - 4.0f);
+    menus.BindButton(tune, GarageMenuSwitcher::kUpgradesMenu);
+    shop.tuneSelectedCar = &tune.gameObject();
+    Button& testDrive = ui.ThemedButton("TestDrive", menu, Vector2(1.0f, 0.0f),
+                                        Vector2(-kMargin - 420.0f - kGap, kMargin), Vector2(280.0f, 128.0f),
+                                        "TEST DRIVE", ButtonStyle::Secondary, Vector2(1.0f, 0.0f));
+    UiBuilder::SetAvailable(testDrive, false, GarageMenuSwitcher::kNotYet);
+    shop.testDrive = &testDrive.gameObject();
+    shop.shopMessage = &ui.Label("ShopMessage", menu, Vector2(1.0f, 0.0f), Vector2(-kMargin, kMargin + 128.0f + 36.0f),
+                                 Vector2(720.0f, 44.0f), "", T::kBodySize, true, TextAlignment::MiddleRight, T::kDanger);
+
+    menu.SetActive(false);
+    menus.RegisterMenu(GarageMenuSwitcher::kShopMenu, "CAR SHOP", menu, [&shop, &info] {
+        // Browsing starts from the current car.
+        shop.carPlacer(true, {});
+        shop.shopMessage->text.clear();
+        info.UpdateCarInfo();
+    },
+                       [&shop] {
+                           // Back in the garage the current car stands on the turntable again.
+                           if (shop.GetActiveCarId() != shop.playerCarList->CurrentCarID()) shop.carPlacer(true, {});
+                       });
+}
+
+void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {
+    // Panels of the other garage menus register here, one line each, for example:
+    //   UpgradesMenu::Build(parts);
+    (void)parts;
+}
+
+}  // namespace sr

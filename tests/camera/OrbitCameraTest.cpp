@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "camera/CamRotator.h"
+#include "camera/MouseOrbitImproved.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Scene.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInputSource.h"
+
+namespace sr {
+namespace {
+
+/// The orbit camera round a target at the origin, on a 1366-pixel-wide screen, with touches.
+class OrbitCamera : public ::testing::Test {
+protected:
+    OrbitCamera() {
+        input.SetScreenSize({1366.0f, 768.0f});
+        engine.AddSystem(input);
+        engine.scenes().RegisterScene("Orbit", [this](Scene& scene) {
+            target = &scene.CreateGameObject("Target").transform();
+            orbit = &scene.CreateGameObject("Camera").AddComponent<MouseOrbitImproved>();
+            orbit->input = &input;
+            orbit->target = target;
+            orbit->idleDelay = 1000.0f;
+        });
+        engine.scenes().LoadScene("Orbit");
+        engine.RunFrames(2);
+    }
+
+    ScriptedInputSource source;
+    InputSystem input{source};
+    Engine engine;
+    Transform* target = nullptr;
+    MouseOrbitImproved* orbit = nullptr;
+};
+
+TEST_F(OrbitCamera, AFingerMoving20PixelsAFrameTurnsTwelveDegreesAtTheDefaultDistance) {
+    EXPECT_FLOAT_EQ(orbit->screenScale, 1.0f);  // 1366 / 1366
+    const float yaw = orbit->x;
+    source.Touch(0, InputEvent::Type::TouchDown, {600.0f, 400.0f});
+    engine.RunFrames(1);
+    orbit->OnPointerDown();
+    for (int i = 1; i <= 3; ++i) {
+        source.Touch(0, InputEvent::Type::TouchMove, {600.0f + 20.0f * static_cast<float>(i), 400.0f});
+        engine.RunFrames(1);
+    }
+    EXPECT_NEAR(orbit->x - yaw, 36.0f, 1e-3f);
+    // The camera stands `distance` from the target, on the side the yaw turns it to.
+    const Vector3 camera = orbit->transform().position();
+    EXPECT_NEAR(glm::length(camera - target->position()), 5.0f, 1e-3f);
+
+    // Released: frozen where it is, even while the finger keeps moving.
+    orbit->OnPointerUp();
+    const float frozen = orbit->x;
+    source.Touch(0, InputEvent::Type::TouchMove, {800.0f, 400.0f});
+    engine.RunFrames(3);
+    EXPECT_FLOAT_EQ(orbit->x, frozen);
+    EXPECT_EQ(orbit->transform().position(), camera);
+}
+
+struct PitchCase {
+    const char* name;
+    float start;
+    float pointerY;  ///< one drag step's pointer movement (up is positive)
+    float pitch;
+};
+
+class OrbitPitch : public OrbitCamera, public ::testing::WithParamInterface<PitchCase> {};
+
+TEST_P(OrbitPitch, StaysWithinItsLimits) {
+    const PitchCase& c = GetParam();
+    orbit->y = c.start;
+    orbit->ApplyDrag(0.0f, c.pointerY);
+    EXPECT_NEAR(orbit->y, c.pitch, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, OrbitPitch,
+    ::testing::Values(PitchCase{"DraggingDownLooksFromHigher", 10.0f, -1.0f, 12.4f},
+                      PitchCase{"StopsAtTheTopLimit", 70.0f, -10.0f, 80.0f},
+                      PitchCase{"StopsAtTheBottomLimit", 0.0f, 20.0f, -20.0f},
+                      PitchCase{"AFullTurnBeyondIsWrappedOnceThenClamped", 370.0f, 0.0f, 10.0f}),
+    [](const ::testing::TestParamInfo<PitchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OrbitCamera, ZoomIsClampedAndTwoFingersPinchInsteadOfTurning) {
+    orbit->ApplyScroll(10.0f);
+    EXPECT_FLOAT_EQ(orbit->distance, orbit->distanceMin);
+    orbit->ApplyScroll(-100.0f);
+    EXPECT_FLOAT_EQ(orbit->distance, orbit->distanceMax);
+    orbit->distance = 5.0f;
+
+    const float yaw = orbit->x;
+    orbit->OnPointerDown();
+    source.Touch(0, InputEvent::Type::TouchDown, {500.0f, 400.0f});
+    source.Touch(1, InputEvent::Type::TouchDown, {700.0f, 400.0f});
+    engine.RunFrames(1);
+    source.Touch(0, InputEvent::Type::TouchMove, {400.0f, 400.0f});
+    source.Touch(1, InputEvent::Type::TouchMove, {800.0f, 400.0f});  // spread by 200 pixels: one scroll unit
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(orbit->x, yaw);
+    EXPECT_NEAR(orbit->distance, 0.5f, 1e-3f);  // 5 - 5 * 1, held at the near limit
+}
+
+TEST_F(OrbitCamera, TurnsSlowlyByItselfOnlyWhenLeftAlone) {
+    orbit->idleDelay = 1.0f;
+    orbit->idleSpeed = 5.0f;
+    const float yaw = orbit->x;
+    engine.RunFrames(150);  // 3 s
+    EXPECT_NEAR(orbit->x - yaw, 10.0f, 0.5f);  // two seconds past the delay
+    orbit->OnPointerDown();
+    const float held = orbit->x;
+    engine.RunFrames(150);  // 3 s
+    EXPECT_FLOAT_EQ(orbit->x, held);  // a held finger with no movement keeps it still
+}
+
+TEST(CamRotatorTest, SpinsAboutTheUpAxisBySpeedTimesTime) {
+    Engine engine;
+    CamRotator* rotator = nullptr;
+    engine.scenes().RegisterScene("Spin", [&](Scene& scene) {
+        rotator = &scene.CreateGameObject("Table").AddComponent<CamRotator>();
+        rotator->speed = 30.0f;
+    });
+    engine.scenes().LoadScene("Spin");
+    engine.RunFrames(1);
+    const float before = math::EulerAngles(rotator->transform().rotation()).y;
+    engine.RunFrames(100);  // 2 s
+    const float turned = math::EulerAngles(rotator->transform().rotation()).y - before;
+    EXPECT_NEAR(turned, 60.0f, 1.0f);
+}
+
+}  // namespace
+}  // namespace sr

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/BootedGame.h"
+#include "app/OffscreenGarage.h"
+#include "car/PerformanceRatingDisplayController.h"
+#include "car/PlayerCarList.h"
+#include "garage/Cars.h"
+#include "garage/GarageMenuSwitcher.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "scenes/CarVisuals.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GarageScene.h"
+#include "ui/UiFocusNavigator.h"
+#include "vehicle/VDK_CarControllerV3.h"
+
+namespace sr {
+namespace {
+
+/// A new game booted headless into the garage, 1280x720, worked through the real pointer and keys.
+class GarageSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetConsoleEnabled(false);
+        OffscreenGarage::Options options;
+        options.draw = false;
+        std::string error;
+        garage = OffscreenGarage::Create(options, error);
+        ASSERT_NE(garage, nullptr) << error;
+        garage->RunFor(1.0f);
+    }
+    void TearDown() override { Log::SetConsoleEnabled(true); }
+
+    GameObject& Find(const char* name) {
+        GameObject* object = garage->scene().Find(name);
+        if (object == nullptr) throw std::runtime_error(std::string("no object ") + name);
+        return *object;
+    }
+    std::string TextOf(GameObject& parent, const char* child) {
+        Transform* t = parent.transform().Find(child);
+        return t != nullptr && t->gameObject().GetComponent<Text>() != nullptr ? t->gameObject().GetComponent<Text>()->text
+                                                                               : "<none>";
+    }
+    /// Clicks the middle of an element with the mouse, as a player would.
+    void Click(const char* name) {
+        GameObject& object = Find(name);
+        const Vector2 screen(1280.0f, 720.0f);
+        const Canvas* canvas = object.GetComponentInParent<Canvas>();
+        const float scale = canvas->ScaleFactor(screen);
+        const UiPlacement p = UiLayout::Place(object, screen / scale);
+        const Vector2 at = p.ToCanvas(p.rect.center()) * scale;
+        garage->script().MouseMove(at);
+        garage->script().MouseButton(MouseButton::Left, true, at, 1);
+        garage->script().MouseButton(MouseButton::Left, false, at, 2);
+        garage->RunFor(0.3f);
+    }
+    void Tap(Key key) {
+        garage->script().KeyDown(key);
+        garage->script().KeyUp(key, 1);
+        garage->RunFor(0.1f);
+    }
+    GameAssets& game() { return garage->setup().game(); }
+
+    std::unique_ptr<OffscreenGarage> garage;
+};
+
+TEST_F(GarageSceneTest, TheCurrentCarStandsOnTheTurntableWithItsNameAndRating) {
+    Cars* shop = garage->scene().FindObjectOfType<Cars>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(shop->CarController, nullptr);
+    EXPECT_EQ(shop->GetActiveCarId(), "ND5");
+    EXPECT_NE(shop->currentCar->GetComponent<CarVisuals>(), nullptr);
+    // Settled on its springs on the floor, where it was put.
+    const Vector3 at = shop->currentCar->transform().position();
+    EXPECT_NEAR(at.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(at.z, 0.0f, 1e-3f);
+    EXPECT_GT(at.y, 0.1f);
+    EXPECT_LT(at.y, 0.8f);
+
+    GameObject& card = Find("CurrentCarCard");
+    EXPECT_EQ(TextOf(card, "CarName"), "Mazda MX-5 (ND) 1.5");
+    const int rating = game().playerCarList.GetCarSetupStateById("ND5")->PerformanceRating;
+    auto* display = card.GetComponentInChildren<PerformanceRatingDisplayController>();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->performanceIndexText->text, std::to_string(rating));
+    EXPECT_EQ(TextOf(Find("CashPill"), "Amount"), "25000");
+    EXPECT_EQ(TextOf(Find("GemsPill"), "Amount"), "10");
+}
+
+TEST_F(GarageSceneTest, TheShopOpensFromItsButtonBrowsesAndBuysThenBackReturns) {
+    auto& menus = *garage->scene().FindObjectOfType<GarageMenuSwitcher>();
+    Click("ShopButton");
+    ASSERT_EQ(menus.openMenu(), GarageMenuSwitcher::kShopMenu);
+    EXPECT_FALSE(Find("GeneralMenu").activeSelf());
+    EXPECT_EQ(TextOf(Find("TopBar"), "Title"), "CAR SHOP");
+
+    Click("NextCar");  // AE86, 15000 cash: affordable with a new game's 25000
+    Cars& shop = *garage->scene().FindObjectOfType<Cars>();
+    ASSERT_EQ(shop.GetActiveCarId(), "AE86");
+    EXPECT_TRUE(Find("BuyForCash").activeSelf());
+    EXPECT_EQ(TextOf(Find("BuyForCash"), "Price"), "15000");
+    Click("BuyForCash");
+    EXPECT_EQ(game().playerCarList.CurrentCarID(), "AE86");
+    EXPECT_EQ(game().store.GetInt("playerCash"), 10000);
+    EXPECT_TRUE(Find("TuneSelectedCar").activeSelf());
+    garage->RunFor(0.5f);
+    EXPECT_EQ(TextOf(Find("CashPill"), "Amount"), "10000");  // rolled down to the new balance
+
+    Click("NextCar");  // FRLD, 20000: now out of reach
+    EXPECT_TRUE(Find("CannotBuyForCash").activeSelf());
+    Click("CannotBuyForCash");
+    EXPECT_EQ(TextOf(Find("ShopMenu"), "ShopMessage"), Cars::kNotEnoughCash);
+    EXPECT_EQ(game().store.GetInt("playerCash"), 10000);
+
+    Tap(Key::Escape);  // back to the garage, with the new current car on the turntable
+    EXPECT_EQ(menus.openMenu(), "");
+    EXPECT_TRUE(Find("GeneralMenu").activeSelf());
+    EXPECT_EQ(shop.GetActiveCarId(), "AE86");
+    EXPECT_EQ(TextOf(Find("CurrentCarCard"), "CarName"), "Toyota Corolla AE86");
+}
+
+TEST_F(GarageSceneTest, KeysAloneReachTheShopAndLeaveIt) {
+    auto& navigator = *garage->scene().FindObjectOfType<UiFocusNavigator>();
+    auto& menus = *garage->scene().FindObjectOfType<GarageMenuSwitcher>();
+    // The first key focuses the first button of the menu; right walks the bottom row, disabled ones too.
+    Tap(Key::Down);
+    std::string walked;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(navigator.focused(), nullptr);
+        walked += navigator.focused()->gameObject().name() + " ";
+        Tap(Key::Right);
+    }
+    ASSERT_NE(navigator.focused(), nullptr);
+    walked += navigator.focused()->gameObject().name();
+    EXPECT_EQ(walked, "UpgradesButton StanceButton PaintButton RimsButton CarListButton ShopButton");
+    EXPECT_TRUE(navigator.outlineShown());
+    Tap(Key::Return);
+    EXPECT_EQ(menus.openMenu(), GarageMenuSwitcher::kShopMenu);
+    Tap(Key::Escape);
+    EXPECT_EQ(menus.openMenu(), "");
+}
+
+}  // namespace
+}  // namespace sr
