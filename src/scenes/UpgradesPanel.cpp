@@ -215,8 +215,9 @@ SliderBlock MakeSliderBlock(const UiBuilder& ui, GameObject& parent, const char*
     ui.Label("Unit", object, {1.0f, 1.0f}, {-kPad, -22.0f}, {60.0f, 40.0f}, unit, UiTheme::kLabelSize, false,
              TextAlignment::MiddleRight, UiTheme::kLabel);
     const std::string sliderName = std::string(name) + "Slider";
+    // Narrower than the bars by the handle, which overhangs the slider's ends.
     GameObject& sliderObject = ui.Element(sliderName.c_str(), object, {0.5f, 1.0f}, {0.0f, -76.0f},
-                                          {kPanelWidth - 4 * kPad, 44.0f}, {0.5f, 0.5f});
+                                          {kPanelWidth - 7 * kPad, 44.0f}, {0.5f, 0.5f});
     block.slider = &sliderObject.AddComponent<Slider>();
     block.slider->wholeNumbers = true;
     block.slider->fillColor = UiTheme::kAccent;
@@ -329,7 +330,7 @@ public:
 /// One pack's card: its points, and a buy face or a disabled one.
 void PackCard(const UiBuilder& ui, GameObject& parent, const char* name, const ResearchPointsShopController::Pack& pack,
               float x, GameObject*& buy, GameObject*& cantBuy, std::function<void()> onBuy) {
-    GameObject& card = ui.Element(name, parent, {0.5f, 0.5f}, {x, -10.0f}, {kPackWidth, 300.0f});
+    GameObject& card = ui.Element(name, parent, {0.5f, 0.5f}, {x, -40.0f}, {kPackWidth, 300.0f});
     UiBuilder::Fill(card, UiTheme::kSecondaryFace, ImageShape::RoundedRectangle).cornerRadius = UiTheme::kCornerRadius;
     ui.Label("Points", card, {0.5f, 1.0f}, {0.0f, -70.0f}, {kPackWidth, 80.0f}, std::to_string(pack.researchPoints),
              UiTheme::kBigNumberSize, true, TextAlignment::MiddleCenter, UiTheme::kAccent);
@@ -351,7 +352,7 @@ void PackCard(const UiBuilder& ui, GameObject& parent, const char* name, const R
 
 ResearchExchangePanel& ResearchExchangePanel::Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets) {
     const float width = 3.0f * kPackWidth + 4.0f * kPackGap;
-    GameObject& root = ui.Panel("ResearchExchange", parent, {0.5f, 0.5f}, {0.0f, -40.0f}, {width, 560.0f});
+    GameObject& root = ui.Panel("ResearchExchange", parent, {0.5f, 0.5f}, {0.0f, -40.0f}, {width, 500.0f});
     root.GetComponent<Image>()->color = UiTheme::kPanelSolid;
     root.SetActive(false);
     ResearchExchangePanel& panel = root.AddComponent<ResearchExchangeHolder>().panel;
