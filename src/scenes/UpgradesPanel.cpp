@@ -215,9 +215,11 @@ SliderBlock MakeSliderBlock(const UiBuilder& ui, GameObject& parent, const char*
     ui.Label("Unit", object, {1.0f, 1.0f}, {-kPad, -22.0f}, {60.0f, 40.0f}, unit, UiTheme::kLabelSize, false,
              TextAlignment::MiddleRight, UiTheme::kLabel);
     const std::string sliderName = std::string(name) + "Slider";
-    // Narrower than the bars by the handle, which overhangs the slider's ends.
+    // The handle's ends sit over the middles of the end bars, so each whole value stands over its bar.
+    const float barsWidth = kPanelWidth - 4 * kPad;
+    const float sliderWidth = barsWidth - barsWidth / 9.0f;
     GameObject& sliderObject = ui.Element(sliderName.c_str(), object, {0.5f, 1.0f}, {0.0f, -76.0f},
-                                          {kPanelWidth - 7 * kPad, 44.0f}, {0.5f, 0.5f});
+                                          {sliderWidth, 44.0f}, {0.5f, 0.5f});
     block.slider = &sliderObject.AddComponent<Slider>();
     block.slider->wholeNumbers = true;
     block.slider->fillColor = UiTheme::kAccent;
