@@ -7,6 +7,7 @@
 #include "app/BootCommand.h"
 #include "app/BootedGame.h"
 #include "app/GameDriver.h"
+#include "app/PlayerInputListener.h"
 #include "app/QuietLog.h"
 #include "app/SimBattleCommand.h"
 #include "car/CarList.h"
@@ -19,9 +20,6 @@
 #include "platform/traffic/TrackDefinition.h"
 #include "scenes/GameAssets.h"
 #include "scenes/HighwayBattlePresentation.h"
-#include "vehicle/InputActionDriverSource.h"
-#include "vehicle/InputListener.h"
-#include "vehicle/KeyboardGamepadInput.h"
 
 namespace sr {
 
@@ -81,17 +79,7 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     GameAssets& game = booted->game();
     game.renderer = &window.renderer();
 
-    // The player's one input listener, kept across scene loads, fed by the keyboard and pads.
-    InputActionDriverSource driverActions(window.input());
-    GameObject& listenerObject = engine.scenes().persistentScene().CreateGameObject("InputListener");
-    listenerObject.SetActive(false);
-    auto& listener = listenerObject.AddComponent<InputListener>();
-    listener.isPC = !phone;
-    auto& keys = listenerObject.AddComponent<KeyboardGamepadInput>();
-    keys.source = &driverActions;
-    keys.listener = &listener;
-    listener.playerInput = &keys;
-    listenerObject.SetActive(true);
+    const PlayerInputListener playerInput(engine, window.input(), phone);
 
     HighwayBattlePresentationOptions shown;
     shown.sounds = &booted->sounds();
@@ -151,12 +139,23 @@ int RunRace(const GlobalOptions& options, const std::vector<std::string>& args,
     // Headless, the race is the battle `sim battle` runs, the car driving itself.
     SimBattleArgs battle;
     battle.track = race.track;
-    battle.request.playerCar = race.car;
     bool usageError = false;
     std::unique_ptr<BattleRunner> runner;
     {
         QuietLog quiet;
         runner = OpenHeadlessGame(options, battle, error, usageError);
+        // As in the window: the car must be one the garage owns, raced as the garage keeps it
+        // (selected in the scratch copy of the save only).
+        if (runner && race.car) {
+            if (!runner->game().game().cars.carList.Contains(*race.car)) {
+                error = "unknown car '" + *race.car + "'";
+                usageError = true;
+                runner.reset();
+            } else if (!runner->game().SelectCar(*race.car, error)) {
+                usageError = true;
+                runner.reset();
+            }
+        }
     }
     if (!runner) {
         if (usageError) return Usage(error);
