@@ -25,6 +25,7 @@
 #include "scenes/CarVisuals.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageSet.h"
+#include "scenes/GarageTuningMenus.h"
 #include "scenes/HighwayBattleAssets.h"
 #include "scenes/TournamentMenuPanel.h"
 #include "tuning/CarTuningController.h"
@@ -454,8 +455,8 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
 }
 
 void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {
-    // Panels of the other garage menus register here, one line each, for example:
-    //   UpgradesMenu::Build(parts);
+    // Panels of the other garage menus register here, one line each.
+    GarageTuningMenus::Build(parts);
     TournamentMenuPanel::Build(parts);
 }
 
