@@ -5,9 +5,9 @@
 
 namespace sr {
 
-/// Starts the game. Until the garage exists the game is the quick race: with
-/// a display a highway battle in a window; without one (or with --headless) a
-/// headless battle whose outcome is printed, saying so.
+/// Starts the game: with a display the garage in a window (the battle is one
+/// button away); without one (or with --headless) a headless battle whose
+/// outcome is printed, saying so.
 int RunGame(const GlobalOptions& options);
 /// The same under a run control: tests bound it, and the scripted player
 /// (`control.driver`) plays the windowed game in place of its real-time loop.

@@ -7,6 +7,7 @@
 #include "app/BootCommand.h"
 #include "app/BootedGame.h"
 #include "app/GameDriver.h"
+#include "app/PlayerInputRig.h"
 #include "app/QuietLog.h"
 #include "app/SimBattleCommand.h"
 #include "car/CarList.h"
@@ -19,9 +20,6 @@
 #include "platform/traffic/TrackDefinition.h"
 #include "scenes/GameAssets.h"
 #include "scenes/HighwayBattlePresentation.h"
-#include "vehicle/InputActionDriverSource.h"
-#include "vehicle/InputListener.h"
-#include "vehicle/KeyboardGamepadInput.h"
 
 namespace sr {
 
@@ -81,17 +79,7 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     GameAssets& game = booted->game();
     game.renderer = &window.renderer();
 
-    // The player's one input listener, kept across scene loads, fed by the keyboard and pads.
-    InputActionDriverSource driverActions(window.input());
-    GameObject& listenerObject = engine.scenes().persistentScene().CreateGameObject("InputListener");
-    listenerObject.SetActive(false);
-    auto& listener = listenerObject.AddComponent<InputListener>();
-    listener.isPC = !phone;
-    auto& keys = listenerObject.AddComponent<KeyboardGamepadInput>();
-    keys.source = &driverActions;
-    keys.listener = &listener;
-    listener.playerInput = &keys;
-    listenerObject.SetActive(true);
+    const PlayerInputRig playerInput(engine, window.input(), phone);
 
     HighwayBattlePresentationOptions shown;
     shown.sounds = &booted->sounds();
@@ -115,8 +103,8 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     std::cout << "Racing " << booted->currentCarId() << " on " << booted->Track(track).TrackName
               << " (Esc pauses, C switches the view)\n";
     engine.scenes().LoadScene(sceneName);
-    const int status =
-        control.driver != nullptr ? control.driver->Play(window, game) : window.Run(control.limits).exitStatus;
+    const int status = control.driver != nullptr ? control.driver->Play(window, game)
+                                                 : window.Run(control.limits).exitStatus;
     engine.scenes().UnloadAll();  // the scene's bodies go before the physics world does
     return status;
 }

@@ -1,0 +1,23 @@
+#include "app/PlayerInputRig.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "vehicle/InputListener.h"
+#include "vehicle/KeyboardGamepadInput.h"
+
+namespace sr {
+
+PlayerInputRig::PlayerInputRig(Engine& engine, const InputSystem& input, bool phoneProfile)
+    : actions_(input) {
+    GameObject& listenerObject = engine.scenes().persistentScene().CreateGameObject("InputListener");
+    listenerObject.SetActive(false);  // wired up before it wakes
+    auto& listener = listenerObject.AddComponent<InputListener>();
+    listener.isPC = !phoneProfile;
+    auto& keys = listenerObject.AddComponent<KeyboardGamepadInput>();
+    keys.source = &actions_;
+    keys.listener = &listener;
+    listener.playerInput = &keys;
+    listenerObject.SetActive(true);
+}
+
+}  // namespace sr
