@@ -23,6 +23,10 @@ struct BattleOutcome {
     int closeCalls = 0;        ///< close calls scored
     int playerCollisions = 0;  ///< hits that cost the player's car health
     float simulated = 0.0f;    ///< s of game time from the scene's start to the end
+    /// What the results paid (stored in the run's scratch save, as the game pays them).
+    int rewardXp = 0;
+    int rewardCash = 0;
+    int rewardGems = 0;
 };
 
 }  // namespace sr

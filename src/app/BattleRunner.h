@@ -9,6 +9,8 @@
 
 #include "app/BattleOutcome.h"
 #include "app/BattleRequest.h"
+#include "app/FreeDriveRequest.h"
+#include "app/TournamentRequest.h"
 #include "app/TrackHandle.h"
 
 namespace sr {
@@ -17,7 +19,10 @@ class BattleObserver;
 class BootedGame;
 class BotAiConfigManager;
 class IEngineSystem;
+class MatchMaker;
 class RunningBattle;
+class RunningFreeDrive;
+class TournamentCupData;
 class WinrateDifficultyManager;
 struct HighwayBattlePresentationOptions;
 
@@ -85,6 +90,22 @@ public:
     bool Run(const BattleRequest& request, BattleOutcome& outcome,
              std::initializer_list<BattleObserver*> observers, std::string& error);
 
+    /// Checks a free drive's request (unknown car, stage outside 0..3, no such track, stop time not above 0).
+    bool Validate(const FreeDriveRequest& request, std::string& error) const;
+    /// Sets a free drive up on a fresh engine, loads the track's free-drive scene
+    /// and runs it until the session has started; null with `error` set when it cannot.
+    std::unique_ptr<RunningFreeDrive> StartFreeDrive(const FreeDriveRequest& request, std::string& error);
+    /// Runs a free drive to its end: a wreck or the stop time.
+    bool RunFreeDrive(const FreeDriveRequest& request, FreeDriveOutcome& outcome, std::string& error);
+
+    /// Checks a cup's request: the battle checks, a known cup that takes the car's class,
+    /// and a wallet that covers the bet. `usageError` tells a bad argument from a save that cannot.
+    bool Validate(const TournamentRequest& request, std::string& error, bool& usageError);
+    /// Enters the cup (the bet taken from the save's wallet, as the cup menu takes it)
+    /// and races its battles through the battle scene's tournament branch until the
+    /// run ends. A run already stored in the save is raced on from its stage instead.
+    bool RunTournament(const TournamentRequest& request, TournamentOutcome& outcome, std::string& error);
+
     /// The battle tuning the battles use (the game's defaults until changed).
     BotAiConfigManager& botAiConfig();
     /// The win-rate state and the crash damage the battles use.
@@ -93,7 +114,11 @@ public:
 private:
     struct Data;
     explicit BattleRunner(std::unique_ptr<Data> data);
-    bool PreparePlayer(const BattleRequest& request, std::string& error);
+    bool PreparePlayer(const std::optional<std::string>& car, int stage, std::string& error);
+    std::unique_ptr<RunningBattle> StartBattle(const BattleRequest& request, const BattleStage& stage,
+                                               MatchMaker* tournamentMatchMaker, std::string& error);
+    /// The cup the request names, or the one the current car's class may enter; null when none.
+    TournamentCupData* ChooseCup(const TournamentRequest& request, std::string& error);
     std::unique_ptr<Data> data_;
 };
 

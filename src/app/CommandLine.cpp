@@ -15,6 +15,7 @@
 #include "app/RaceCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SimBattleCommand.h"
+#include "app/SimModesCommand.h"
 #include "app/SimDriveCommand.h"
 
 namespace sr {
@@ -60,6 +61,13 @@ const std::vector<Subcommand>& Subcommands() {
         {"sim battle", "one highway battle headless, the player's car driving itself (--track, --json)",
          RunSimBattleCommand},
         {"sim battles", "N headless battles and a balancing summary (--count N, --json)", RunSimBattlesCommand},
+        {"sim freedrive",
+         "one free drive headless, the car driving itself until wrecked or stopped (--track, --car, --stage, "
+         "--seconds, --json)",
+         RunSimFreeDriveCommand},
+        {"sim tournament",
+         "one tournament cup headless: the bet, its battles and the payout (--track, --car, --stage, --cup, --json)",
+         RunSimTournamentCommand},
     };
     return commands;
 }

@@ -2,28 +2,103 @@
 
 #include <iostream>
 
-#include "app/WindowedGame.h"
-#include "app/WindowedGarage.h"
+#include "app/BootedGame.h"
+#include "app/GameDriver.h"
+#include "app/PlayerInputListener.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/store/DataDirectory.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GameScenes.h"
+#include "scenes/GarageScene.h"
+#include "scenes/HighwayBattlePresentation.h"
 
 namespace sr {
+namespace {
+
+/// The game in its window: the boot ends in the garage; its battle button races the
+/// current car on the first track, and the end card's way out comes back to the garage.
+int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const RaceRunControl& control) {
+    Engine& engine = window.engine();
+    const bool phone = options.device.value_or("desktop") == "phone";
+    PhysicsWorld physics(engine);
+    const PlayerInputListener playerInput(engine, window.input(), phone);
+
+    std::unique_ptr<BootedGame> booted;
+    HighwayBattlePresentationOptions shown;
+    std::string battleScene;
+    GarageSceneOptions garage;
+    garage.input = &window.input();
+    garage.phoneProfile = phone;
+    garage.quit = [&engine] { engine.RequestQuit(); };
+    garage.startBattle = [&] {
+        std::string error;
+        TrackHandle track;
+        if (!booted || !booted->ResolveTrack("", track, error)) return;
+        // The rivals follow the current car, which the garage may have changed.
+        battleScene = booted->RegisterPresentedBattle(track, shown, error);
+        if (battleScene.empty()) {
+            Log::Errorf("The battle cannot start: {}", error);
+            return;
+        }
+        engine.scenes().LoadScene(battleScene);
+    };
+
+    BootOptions boot;
+    boot.saveDir = DataDirectory::Resolve(
+        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+    boot.deviceProfile = phone ? "phone" : "desktop";
+    boot.garage = &garage;
+    std::string error;
+    booted = BootedGame::Boot(engine, boot, error);
+    if (!booted) {
+        std::cerr << "streetracer: cannot start: " << error << "\n";
+        return kExitFailure;
+    }
+    GameAssets& game = booted->game();
+    game.renderer = &window.renderer();
+
+    shown.sounds = &booted->sounds();
+    shown.store = &game.store;
+    shown.cameraSettings = &game.cameraModeSettings;
+    shown.input = &window.input();
+    shown.phoneProfile = phone;
+    shown.storedVolume = game.appliedSettings.masterVolume;
+    shown.onRaceAgain = [&engine, &battleScene] {
+        engine.time().SetTimeScale(1.0f);  // the end of the race froze the game
+        engine.scenes().LoadScene(battleScene);
+    };
+    shown.onQuit = [&engine] {
+        engine.time().SetTimeScale(1.0f);
+        engine.scenes().LoadScene(GameScenes::GarageSceneName);
+    };
+
+    window.escapeQuits = false;  // Esc goes back in the garage and pauses a race
+    std::cout << "In the garage with " << booted->currentCarId() << " (Esc goes back, BATTLE races)\n";
+    const int status =
+        control.driver != nullptr ? control.driver->Play(window, game) : window.Run(control.limits).exitStatus;
+    engine.scenes().UnloadAll();  // the scene's bodies go before the physics world does
+    return status;
+}
+
+}  // namespace
 
 int RunGame(const GlobalOptions& options) { return RunGame(options, RaceRunControl{}); }
 
 int RunGame(const GlobalOptions& options, const RaceRunControl& control) {
     const bool headless = options.headless || !(control.assumeDisplay || DisplayAvailable());
-    if (headless) return RunRace(options, {}, control);  // says it runs headless and races one battle
-    std::string error;
-    if (auto window = GameWindow::Open(options, error)) return RunWindowedGarage(*window, options, control);
-    Log::Warningf("Cannot open a window: {}", error);
-    if (control.driver != nullptr) {
-        std::cerr << "streetracer: cannot open a window: " << error << "\n";
-        return kExitFailure;
+    if (!headless) {
+        std::string error;
+        if (auto window = GameWindow::Open(options, error)) return RunWindowedGarage(*window, options, control);
+        Log::Warningf("Cannot open a window: {}", error);
+        if (control.driver != nullptr) {
+            std::cerr << "streetracer: cannot open a window: " << error << "\n";
+            return kExitFailure;
+        }
     }
-    GlobalOptions withoutWindow = options;
-    withoutWindow.headless = true;
-    std::cout << "No window could be opened.\n";
-    return RunRace(withoutWindow, {}, control);
+    // Without a window the game is the headless battle the quick race runs.
+    return RunRace(options, {}, control);
 }
 
 }  // namespace sr

@@ -5,9 +5,9 @@
 
 namespace sr {
 
-/// Starts the game: with a display the garage in a window (the battle is one
-/// button away); without one (or with --headless) a headless battle whose
-/// outcome is printed, saying so.
+/// Starts the game. With a display it boots into the garage in a window (its
+/// BATTLE button races the current car); without one (or with --headless) it
+/// runs a headless battle whose outcome is printed, saying so.
 int RunGame(const GlobalOptions& options);
 /// The same under a run control: tests bound it, and the scripted player
 /// (`control.driver`) plays the windowed game in place of its real-time loop.

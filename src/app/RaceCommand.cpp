@@ -7,7 +7,7 @@
 #include "app/BootCommand.h"
 #include "app/BootedGame.h"
 #include "app/GameDriver.h"
-#include "app/PlayerInputRig.h"
+#include "app/PlayerInputListener.h"
 #include "app/QuietLog.h"
 #include "app/SimBattleCommand.h"
 #include "car/CarList.h"
@@ -79,7 +79,7 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     GameAssets& game = booted->game();
     game.renderer = &window.renderer();
 
-    const PlayerInputRig playerInput(engine, window.input(), phone);
+    const PlayerInputListener playerInput(engine, window.input(), phone);
 
     HighwayBattlePresentationOptions shown;
     shown.sounds = &booted->sounds();
@@ -103,8 +103,8 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     std::cout << "Racing " << booted->currentCarId() << " on " << booted->Track(track).TrackName
               << " (Esc pauses, C switches the view)\n";
     engine.scenes().LoadScene(sceneName);
-    const int status = control.driver != nullptr ? control.driver->Play(window, game)
-                                                 : window.Run(control.limits).exitStatus;
+    const int status =
+        control.driver != nullptr ? control.driver->Play(window, game) : window.Run(control.limits).exitStatus;
     engine.scenes().UnloadAll();  // the scene's bodies go before the physics world does
     return status;
 }
@@ -139,12 +139,23 @@ int RunRace(const GlobalOptions& options, const std::vector<std::string>& args,
     // Headless, the race is the battle `sim battle` runs, the car driving itself.
     SimBattleArgs battle;
     battle.track = race.track;
-    battle.request.playerCar = race.car;
     bool usageError = false;
     std::unique_ptr<BattleRunner> runner;
     {
         QuietLog quiet;
         runner = OpenHeadlessGame(options, battle, error, usageError);
+        // As in the window: the car must be one the garage owns, raced as the garage keeps it
+        // (selected in the scratch copy of the save only).
+        if (runner && race.car) {
+            if (!runner->game().game().cars.carList.Contains(*race.car)) {
+                error = "unknown car '" + *race.car + "'";
+                usageError = true;
+                runner.reset();
+            } else if (!runner->game().SelectCar(*race.car, error)) {
+                usageError = true;
+                runner.reset();
+            }
+        }
     }
     if (!runner) {
         if (usageError) return Usage(error);

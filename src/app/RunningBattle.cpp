@@ -48,6 +48,9 @@ BattleOutcome RunningBattle::Outcome() const {
     if (p.results->result) {
         outcome.result = p.results->result->isWin ? "win" : (p.results->result->byCrash ? "crash" : "lose");
         outcome.playerScore = p.results->result->playerScore;
+        outcome.rewardXp = p.results->rewardXp;
+        outcome.rewardCash = p.results->rewardCash;
+        outcome.rewardGems = p.results->rewardGems;
     }
     outcome.endedBy = BattleEndName(p.match->endedBy);
     outcome.timeLeft = std::max(p.match->endTime, 0.0f);

@@ -161,6 +161,7 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
     std::map<long, Bin> bins;  ///< by ratio bin index
     int wins = 0, losses = 0, crashes = 0, unfinished = 0, leftRoad = 0, botCollisions = 0, nonFinite = 0;
     double simulated = 0.0, botSeconds = 0.0, playerHP = 0.0, opponentHP = 0.0, dragSeconds = 0.0;
+    double rewardCash = 0.0, rewardXp = 0.0, rewardGems = 0.0;
     float widest = 0.0f, lowest = 1e9f;
     const auto started = std::chrono::steady_clock::now();
     const std::uint64_t first = options.seed.value_or(kDefaultSeed);
@@ -198,6 +199,9 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
         playerHP += r.playerHP;
         opponentHP += r.opponentHP;
         dragSeconds += r.botDragSeconds;
+        rewardCash += r.rewardCash;
+        rewardXp += r.rewardXp;
+        rewardGems += r.rewardGems;
         widest = std::max(widest, r.largestLateral);
         lowest = std::min(lowest, r.lowestHeight);
     }
@@ -217,8 +221,10 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
         std::cout << fmt::format(
             "{{\"count\":{},\"wins\":{},\"losses\":{},\"crashes\":{},\"unfinished\":{},\"non_finite\":{},"
             "\"mean_simulated_s\":{:.2f},"
-            "\"bot_collisions_per_min\":{:.3f},\"by_ratio\":[{}],\"wall_s\":{:.2f}}}\n",
-            count, wins, losses, crashes, unfinished, nonFinite, simulated / count, perMinute, byRatio, wall);
+            "\"bot_collisions_per_min\":{:.3f},\"mean_reward_cash\":{:.1f},\"mean_reward_xp\":{:.1f},"
+            "\"mean_reward_gems\":{:.2f},\"by_ratio\":[{}],\"wall_s\":{:.2f}}}\n",
+            count, wins, losses, crashes, unfinished, nonFinite, simulated / count, perMinute, rewardCash / count,
+            rewardXp / count, rewardGems / count, byRatio, wall);
         return kExitOk;
     }
     std::cout << fmt::format("{} battles: {} wins, {} losses, {} crashes, {} unfinished, {} with non-finite figures\n",
@@ -231,12 +237,14 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
     }
     std::cout << fmt::format(
         "mean battle {:.1f} s simulated; mean hit points left: player {:.0f}, rival {:.0f}\n"
+        "mean reward a battle: {:.0f} cash, {:.0f} experience ({:.1f} RP), {:.2f} gems\n"
         "bot collisions with traffic: {:.3f} a minute; battles with a car off the road: {} (farthest from "
         "the "
         "centre line {:.1f} m, lowest {:.2f} m above the road)\n"
         "bot held back by steering drag while leading: {:.1f} s a battle\n"
         "{:.2f} s of wall time ({:.0f}x real time)\n",
-        simulated / count, playerHP / count, opponentHP / count, perMinute, leftRoad, widest, lowest,
+        simulated / count, playerHP / count, opponentHP / count, rewardCash / count, rewardXp / count,
+        rewardXp / count / 100.0, rewardGems / count, perMinute, leftRoad, widest, lowest,
         dragSeconds / count, wall, wall > 0.0 ? simulated / wall : 0.0);
     return kExitOk;
 }

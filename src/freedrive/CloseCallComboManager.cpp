@@ -36,7 +36,7 @@ void CloseCallComboManager::Tick(float dt) {
 }
 
 void CloseCallComboManager::OnCloseCall(int speedKmh) {
-    if (timeSinceLastCollision < kNoCloseCallAfterHit) return;
+    if (stopped || timeSinceLastCollision < kNoCloseCallAfterHit) return;
     float mult = currentCombo;
     if (timeSinceLastCloseCall < kComboWindow) {
         mult += 0.1f;
@@ -56,6 +56,7 @@ void CloseCallComboManager::OnCloseCall(int speedKmh) {
 }
 
 void CloseCallComboManager::OnCarCollision(int hit) {
+    if (stopped) return;
     const int damage = drivingEventsManager->CollisionDamage(hit);
     ++hitsTaken;
     if (timeSinceLastCollision < kHitBurstWindow) {

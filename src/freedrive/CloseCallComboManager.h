@@ -31,6 +31,8 @@ public:
     void OnCarCollision(int hit);
     /// Stops listening to the close-call controller.
     void Cleanup();
+    /// The race is over: later close calls and hits score nothing and show no message.
+    void Stop() { stopped = true; }
 
     float timeSinceLastCloseCall = 0.0f;
     float timeSinceLastCollision = 0.0f;
@@ -42,6 +44,7 @@ public:
     int cumulativeHitDamage = 0;
     int closeCallsScored = 0;  ///< close calls that scored points
     int hitsTaken = 0;         ///< collisions that reached the health
+    bool stopped = false;      ///< set when the race ended
 
 private:
     ResponseList<int>::Id rightId_ = 0, leftId_ = 0, collisionId_ = 0;

@@ -22,6 +22,7 @@ void DrivingEventsManager::Initialize(GameplayEventsDisplay* newEventsDisplay,
                                                            CloseCallScoreMult);
     comboManager->timeSinceLastCollision = 2.0f;
     totalScore = 0.0f;
+    scoringStopped_ = false;
     currentHP = kFullHealth;
     totalMetersDriven = 0.0f;
     damageMult = winrateDifficultyManager != nullptr ? winrateDifficultyManager->crashDamageMult : 1.0f;
@@ -30,7 +31,7 @@ void DrivingEventsManager::Initialize(GameplayEventsDisplay* newEventsDisplay,
 
 int DrivingEventsManager::CollisionDamage(int damage) {
     // Health never goes below 0, so the crash is raised once and later hits do nothing.
-    if (currentHP <= 0) return 0;
+    if (currentHP <= 0 || scoringStopped_) return 0;
     const int applied = static_cast<int>(damageMult * static_cast<float>(damage));
     currentHP -= applied;
     if (currentHP <= 0) {
@@ -41,8 +42,16 @@ int DrivingEventsManager::CollisionDamage(int damage) {
     return applied;
 }
 
+void DrivingEventsManager::StopScoring() {
+    if (scoringStopped_) return;
+    scoringStopped_ = true;
+    if (comboManager) comboManager->Stop();
+    currentDisplayTotalScore = std::trunc(totalScore);
+    if (eventsDisplay != nullptr) eventsDisplay->SetTotalPointsText(GetTotalScore());
+}
+
 void DrivingEventsManager::Update() {
-    if (!comboManager) return;  // not initialized yet
+    if (!comboManager || scoringStopped_) return;  // not initialized yet, or the race is over
     const float dt = engine().time().deltaTime();
     comboManager->Tick(dt);
     const float speed = closeCallController != nullptr ? closeCallController->currentCarSpeed : 0.0f;

@@ -24,13 +24,21 @@ public:
     void Initialize(GameplayEventsDisplay* newEventsDisplay, CloseCallController* newCloseCallController);
     /// Applies a hit of value `damage` scaled by `damageMult`; returns the damage applied.
     int CollisionDamage(int damage);
-    void AddPoints(int points) { totalScore += static_cast<float>(points); }
+    void AddPoints(int points) {
+        if (!scoringStopped_) totalScore += static_cast<float>(points);
+    }
     int GetTotalScore() const { return static_cast<int>(totalScore); }
     int GetCurrentPlayerHP() const { return currentHP; }
     /// Kilometres driven.
     float GetCurrentDistanceDriven() const { return totalMetersDriven / 1000.0f; }
     /// Stops the combo manager listening.
     void Cleanup();
+    /// The race is over: the score, the distance and the health keep the values they
+    /// have now (later close calls, hits and metres count for nothing and show no
+    /// message), and the points readout jumps to the final score, so the overlay
+    /// shows exactly the score the results take.
+    void StopScoring();
+    bool scoringStopped() const { return scoringStopped_; }
 
     void Update() override;
     void OnDestroy() override;
@@ -55,6 +63,7 @@ public:
 
 private:
     void RollPointsDisplay(float dt);
+    bool scoringStopped_ = false;
 };
 
 }  // namespace sr

@@ -10,6 +10,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -88,10 +89,12 @@ void BattleOverlayDisplay::ShowMarker() {
             place = Vector2(
                 0.5f + 0.5f * std::clamp(local.x / std::max(std::fabs(local.z), 5.0f), -1.0f, 1.0f), 0.0f);
         }
-        markerRect->anchorMin = markerRect->anchorMax =
-            Vector2(std::clamp(place.x, kMarkerEdge, 1.0f - kMarkerEdge),
-                    std::clamp(place.y, kMarkerEdge, 1.0f - kMarkerEdge));
-        markerRect->anchoredPosition = Vector2(0.0f);
+        place = Vector2(std::clamp(place.x, kMarkerEdge, 1.0f - kMarkerEdge),
+                        std::clamp(place.y, kMarkerEdge, 1.0f - kMarkerEdge));
+        const Canvas* canvas = object.GetComponentInParent<Canvas>();
+        const Vector2 canvasSize = canvas != nullptr ? canvas->CanvasSize(screen) : screen;
+        markerRect->anchorMin = markerRect->anchorMax = Vector2(0.0f);
+        markerRect->anchoredPosition = PlaceMarker(place * canvasSize, canvasSize);
     }
     if (object.activeSelf() != shown) object.SetActive(shown);
     if (shown && markerText != nullptr && markerDistance != nullptr) {
@@ -99,6 +102,21 @@ void BattleOverlayDisplay::ShowMarker() {
             std::to_string(markerDistance->shownDistance) + (markerDistance->displayMetric ? " m" : " ft");
         Show(markerText, text);
     }
+}
+
+Vector2 BattleOverlayDisplay::PlaceMarker(Vector2 at, const Vector2& canvasSize) const {
+    const Vector2 size = markerRect->sizeDelta;
+    for (const GameObject* element : markerKeepOut) {
+        if (element == nullptr || !element->activeInHierarchy()) continue;
+        const UiPlacement placed = UiLayout::Place(*element, canvasSize);
+        const Vector2 low = placed.ToCanvas(placed.rect.min), high = placed.ToCanvas(placed.rect.max);
+        const UiRect area{glm::min(low, high), glm::max(low, high)};
+        const bool overlaps = at.x + 0.5f * size.x > area.min.x && at.x - 0.5f * size.x < area.max.x &&
+                              at.y + size.y > area.min.y && at.y < area.max.y;
+        if (!overlaps) continue;
+        at.y = area.center().y > 0.5f * canvasSize.y ? area.min.y - size.y : area.max.y;
+    }
+    return at;
 }
 
 void BattleOverlayDisplay::ShowEvents(float dt) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
+#include "platform/ui/UiRect.h"
 
 namespace sr {
 
@@ -41,6 +44,10 @@ public:
     Image* opponentFill = nullptr;
     Text* clockText = nullptr;
     RectTransform* markerRect = nullptr;  ///< anchored at the marker's place on screen
+    /// HUD elements the marker never covers (the battle bar with its captions, the
+    /// tachometer, the points panel): a marker that would is moved just below an
+    /// element in the top half of the screen, just above one in the bottom half.
+    std::vector<const GameObject*> markerKeepOut;
     Text* markerText = nullptr;
     Text* pointsText = nullptr;
     Text* distanceText = nullptr;
@@ -58,6 +65,8 @@ private:
     void ShowCountdown(float dt);
     void ShowBar();
     void ShowMarker();
+    /// The marker's bottom-centre in canvas units, moved off the keep-out elements.
+    Vector2 PlaceMarker(Vector2 at, const Vector2& canvasSize) const;
     void ShowEvents(float dt);
 
     float popTime_ = 1.0f;

@@ -95,6 +95,8 @@ void HighwayBattleMatchController::EndRace(bool isWin, bool byCrash, BattleEnd r
     isRaceActive = false;
     endedBy = reason;
     endTime = matchTimeLeft;
+    // The score is final from here on: the overlay freezes at the score the results are given.
+    if (drivingEventsManager != nullptr) drivingEventsManager->StopScoring();
     const int score = drivingEventsManager != nullptr ? drivingEventsManager->GetTotalScore() : 0;
     if (resultController != nullptr) resultController->EndRace(isWin, byCrash, score);
 }

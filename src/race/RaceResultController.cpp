@@ -109,6 +109,7 @@ void RaceResultController::ComputeRatings() {
         playerPR = meetupManager->GetPlayersPR();
         opponentPR = meetupManager->GetOpponentsPR();
     }
+    if (opponentOverride != nullptr) opponentPR = opponentOverride->PerformanceRating;
 }
 
 void RaceResultController::StoreOutcome(bool isWin, bool byCrash) {
@@ -148,7 +149,7 @@ void RaceResultController::StoreOutcome(bool isWin, bool byCrash) {
         if (isWin) rewardCash = balance.CalculateCashReward(playerPR, opponentPR);
         rewardGems = streak.GetCurrentReward();
         streak.ResetReward();
-        if (meetupManager != nullptr) meetupManager->ReplaceCurrentOpponent();
+        if (meetupManager != nullptr && opponentOverride == nullptr) meetupManager->ReplaceCurrentOpponent();
         if (rewardCash > 0) rewards.creditsData->Add(rewardCash);
         if (rewardGems != 0) rewards.diamondsData->Add(rewardGems);
     }

@@ -11,6 +11,7 @@
 namespace sr {
 
 class CanvasGroup;
+class CarSetupState;
 class CarTuningExperienceDisplayController;
 class GamePauseController;
 class MatchMaker;
@@ -76,6 +77,9 @@ public:
     WinrateDifficultyManager* winrateDifficultyManager = nullptr;
     MatchMaker* matchMaker = nullptr;
     MeetupManager* meetupManager = nullptr;
+    /// The opponent raced when it was not the current rival (headless battles): its
+    /// rating counts, and the rival list is left as it was.
+    const CarSetupState* opponentOverride = nullptr;
     bool isTournament = false;                       ///< the battle is a tournament battle
     TournamentManager* tournamentManager = nullptr;  ///< the run a tournament battle belongs to
     std::string PreRaceSceneName;  ///< loaded by the next-race action

@@ -2,9 +2,11 @@
 
 #include "ai/PathControllerAiSettingsLoader.h"
 #include "car/CarCatalogueLoader.h"
+#include "progression/TrackMilestoneManager.h"
 #include "scenes/FreeDriveScene.h"
 #include "scenes/HighwayBattleAssets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/services/ServiceSettingsLoader.h"
 #include "tournament/TournamentCupsLoader.h"
 
@@ -79,27 +81,29 @@ bool GameAssets::LinkTournaments(std::string& error) {
     bootSaveHooks.initializeCupStates = [this] { tournamentManager.InitializeCupStates(); };
     highwayBattles->matchMaker.tournamentManager = &tournamentManager;
     highwayBattles->tournamentManager = &tournamentManager;
-    highwayBattles->freeDriveRewards = [this](std::size_t, FreeDriveSceneAssets& scene) {
-        LinkFreeDriveRewards(scene);
+    highwayBattles->freeDriveRewards = [this](std::size_t track, FreeDriveSceneAssets& scene) {
+        LinkFreeDriveRewards(track, scene);
     };
     highwayBattles->credits = &playerCredits;
     highwayBattles->diamonds = &playerDiamonds;
     return true;
 }
 
-void GameAssets::LinkFreeDriveRewards(FreeDriveSceneAssets& scene) {
+void GameAssets::LinkFreeDriveRewards(std::size_t track, FreeDriveSceneAssets& scene) {
     scene.store = &store;
-    // Experience goes to the current car's record; every 100 turn into a research point.
-    scene.addExperienceToCurrentCar = [this](int xp) {
-        CarData* record = playerCarList.carDatabase().Find(playerCarList.CurrentCarID());
-        if (record == nullptr || xp <= 0) return 0;
-        CarData updated = *record;
-        updated.tuningExperience += xp;
-        const int gained = updated.tuningExperience / 100;
-        updated.tuningPoints += gained;
-        updated.tuningExperience %= 100;
-        playerCarList.PushNewCarState(updated);
-        return gained;
+    scene.CloseCallScoreMult = rewardsConfigHolder.CloseCallScoreMult;
+    scene.DistanceDrivenScoreMult = rewardsConfigHolder.DistanceDrivenScoreMult;
+    scene.FreeDriveScoreXpMult = rewardsConfigHolder.FreeDriveScoreXpMult;
+    scene.addExperienceToCurrentCar = [this](int xp) { return carTuningExperince.AddExperienceToCurrentCar(xp); };
+    // The track's milestone ring takes the run's points and pays the milestones they pass.
+    const std::string trackName = highwayBattles->tracks[track].TrackName;
+    scene.milestoneCashReward = [this, trackName](int score, int hpUsed, float km) {
+        TrackMilestoneManager* ring = trackMilestoneList.Find(trackName);
+        if (ring == nullptr) {
+            Log::Errorf("Free drive on '{}': the track has no milestone ring; no cash is paid", trackName);
+            return 0;
+        }
+        return ring->GetCashRewardForRace(score, hpUsed, km);
     };
 }
 

@@ -129,7 +129,7 @@ private:
     /// Loads the cups and joins the tournament to the boot, the wallets and the matchmaker.
     bool LinkTournaments(std::string& error);
     /// How a free drive pays its experience and milestone cash.
-    void LinkFreeDriveRewards(FreeDriveSceneAssets& scene);
+    void LinkFreeDriveRewards(std::size_t track, FreeDriveSceneAssets& scene);
 };
 
 }  // namespace sr

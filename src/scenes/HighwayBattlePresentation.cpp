@@ -113,7 +113,7 @@ void BuildBattleBar(Scene& scene, GameObject& hud, BattleOverlayDisplay& display
 }
 
 /// The tachometer (its face generated for the car), the needle, speed, unit and gear.
-void BuildDashboard(Scene& scene, GameObject& hud, DashboardInputs& feed, bool phone) {
+GameObject& BuildDashboard(Scene& scene, GameObject& hud, DashboardInputs& feed, bool phone) {
     const UiBuilder ui(scene);
     const float size = phone ? 300.0f : 360.0f;
     GameObject& dial =
@@ -176,15 +176,15 @@ void BuildDashboard(Scene& scene, GameObject& hud, DashboardInputs& feed, bool p
     display.gearText =
         &ui.Label("Gear", gearBox, {0.5f, 0.5f}, {0.0f, 0.0f}, {size * 0.15f, size * 0.15f}, "1",
                size * 0.12f, true, TextAlignment::MiddleCenter, kAccent);
+    return dial;
 }
 
-void BuildEventsPanel(Scene& scene, GameObject& hud, BattleOverlayDisplay& display) {
+GameObject& BuildEventsPanel(Scene& scene, GameObject& hud, BattleOverlayDisplay& display) {
     const UiBuilder ui(scene);
     GameObject& panel =
         ui.Element("DrivingEvents", hud, {0.0f, 1.0f}, {36.0f, -28.0f}, {600.0f, 260.0f}, {0.0f, 1.0f});
-    UiBuilder::Fill(ui.Element("Back", panel, {0.0f, 1.0f}, {0.0f, 0.0f}, {360.0f, 150.0f}, {0.0f, 1.0f}), kPanel,
-         ImageShape::RoundedRectangle)
-        .cornerRadius = 16.0f;
+    GameObject& back = ui.Element("Back", panel, {0.0f, 1.0f}, {0.0f, 0.0f}, {360.0f, 116.0f}, {0.0f, 1.0f});
+    UiBuilder::Fill(back, kPanel, ImageShape::RoundedRectangle).cornerRadius = 16.0f;
     ui.Label("PointsCaption", panel, {0.0f, 1.0f}, {24.0f, -42.0f}, {110.0f, 40.0f}, "PTS", 26.0f, true,
           TextAlignment::MiddleLeft);
     display.pointsText = &ui.Label("Points", panel, {0.0f, 1.0f}, {140.0f, -40.0f}, {210.0f, 64.0f}, "0",
@@ -193,16 +193,15 @@ void BuildEventsPanel(Scene& scene, GameObject& hud, BattleOverlayDisplay& displ
           true, TextAlignment::MiddleLeft);
     display.distanceText = &ui.Label("Distance", panel, {0.0f, 1.0f}, {140.0f, -90.0f}, {210.0f, 40.0f},
                                   "0.0 km", 30.0f, false, TextAlignment::MiddleLeft);
-    ui.Label("HealthCaption", panel, {0.0f, 1.0f}, {24.0f, -126.0f}, {110.0f, 32.0f}, "HEALTH", 22.0f,
-          true, TextAlignment::MiddleLeft);
-    display.healthText = &ui.Label("Health", panel, {0.0f, 1.0f}, {140.0f, -126.0f}, {210.0f, 36.0f},
-                                "100", 30.0f, true, TextAlignment::MiddleLeft);
+    // The car's own damage shows as the "Hit damage" lines below; the battle's hit
+    // points are the bars at the top, so the panel has no second health readout.
     display.olderMessageText =
-        &ui.Label("OlderMessage", panel, {0.0f, 1.0f}, {8.0f, -184.0f}, {590.0f, 40.0f}, "", 28.0f, false,
+        &ui.Label("OlderMessage", panel, {0.0f, 1.0f}, {8.0f, -150.0f}, {590.0f, 40.0f}, "", 28.0f, false,
                TextAlignment::MiddleLeft, Vector4(1.0f, 1.0f, 1.0f, 0.6f));
     display.newestMessageText =
-        &ui.Label("NewestMessage", panel, {0.0f, 1.0f}, {8.0f, -228.0f}, {590.0f, 46.0f}, "", 36.0f, true,
+        &ui.Label("NewestMessage", panel, {0.0f, 1.0f}, {8.0f, -194.0f}, {590.0f, 46.0f}, "", 36.0f, true,
                TextAlignment::MiddleLeft, Vector4(1.0f, 0.85f, 0.3f, 1.0f));
+    return back;
 }
 
 void BuildMarker(Scene& scene, GameObject& hud, BattleOverlayDisplay& display) {
@@ -343,9 +342,12 @@ void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic,
     Button& quit = ui.MakeButton("Quit", actions, {0.5f, 0.5f}, {220.0f, 0.0f}, {400.0f, 110.0f}, "QUIT",
                               44.0f, Vector4(0.85f, 0.85f, 0.88f, 1.0f));
     quit.onClick.AddListener([&menu] { menu.Quit(); });
-    ui.Label("Keys", actions, {0.5f, 0.0f}, {0.0f, -60.0f}, {900.0f, 40.0f},
-          "Enter or R: race again    Esc or Q: quit", 26.0f, false, TextAlignment::MiddleCenter,
-          Vector4(1.0f, 1.0f, 1.0f, 0.6f));
+    // Key hints help at a keyboard; a phone has none, and there they would lie over the tachometer.
+    if (!options.phoneProfile) {
+        ui.Label("Keys", actions, {0.5f, 0.0f}, {0.0f, -60.0f}, {900.0f, 40.0f},
+                 "Enter or R: race again    Esc or Q: quit", 26.0f, false, TextAlignment::MiddleCenter,
+                 Vector4(1.0f, 1.0f, 1.0f, 0.6f));
+    }
     menu.endCard = &card;
     menu.endCardActions = &actions;
 }
@@ -401,7 +403,7 @@ void HighwayBattlePresentation::Build(Scene& scene, const BuiltRoad& road,
     GameObject& hud = hudCanvas.gameObject();
     auto& feed = scene.CreateGameObject("Dashboard", &hud).AddComponent<DashboardInputs>();
     logic.session->dashboardInputs = &feed;
-    BuildDashboard(scene, hud, feed, options.phoneProfile);
+    GameObject& dial = BuildDashboard(scene, hud, feed, options.phoneProfile);
     auto& overlay = hud.AddComponent<BattleOverlayDisplay>();
     overlay.countdown = logic.countdown;
     overlay.healthBar = logic.healthBar;
@@ -411,8 +413,9 @@ void HighwayBattlePresentation::Build(Scene& scene, const BuiltRoad& road,
     overlay.input = options.input;
     overlay.screenSize = options.screenSize;
     BuildBattleBar(scene, hud, overlay);
-    BuildEventsPanel(scene, hud, overlay);
+    GameObject& pointsPanel = BuildEventsPanel(scene, hud, overlay);
     BuildMarker(scene, hud, overlay);
+    overlay.markerKeepOut = {overlay.barRoot, &dial, &pointsPanel};
     overlay.countdownText =
         &ui.Label("Countdown", hud, {0.5f, 0.56f}, {0.0f, 0.0f}, {700.0f, 320.0f}, "", 230.0f, true,
                TextAlignment::MiddleCenter, Vector4(1.0f, 0.95f, 0.85f, 1.0f));

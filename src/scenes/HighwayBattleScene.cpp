@@ -77,6 +77,7 @@ void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const Highwa
     results.winrateDifficultyManager = assets.winrateDifficultyManager;
     results.matchMaker = assets.matchMaker;
     results.meetupManager = assets.meetupManager;
+    results.opponentOverride = assets.opponentOverride;
     results.isTournament = assets.tournamentActive;
     results.PreRaceSceneName = road.definition.PreBattleSceneName;
     results.tournamentManager = assets.tournamentManager;

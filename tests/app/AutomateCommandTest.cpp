@@ -87,32 +87,25 @@ TEST_F(AutomateCommandTest, AScriptThatCannotBeReadOrParsedExitsWithTwo) {
     EXPECT_FALSE(fs::exists(folder / "data")) << "nothing is booted for a script that does not parse";
 }
 
-/// The first lines of a script that goes from the garage, where the game starts, into the race.
-constexpr const char* kIntoTheRace =
-    "scene Garage_scene\n"
-    "click \"BATTLE\"\n"
-    "scene MiddayHighway_Battle\n";
-
 TEST_F(AutomateCommandTest, PlaysTheRaceThroughItsMenus) {
     SR_REQUIRE_GL();
-    const Outcome run =
-        Automate(std::string(kIntoTheRace) +
-                 "wait 7                      # past the start: the car is the player's\n"
-                 "click PauseButton\n"
-                 "expect-text \"PAUSED\"\n"
-                 "shot paused.png\n"
-                 "click \"RESUME\"\n"
-                 "key C                       # the bonnet view, kept in the store\n"
-                 "expect-pref CameraMode FPV\n"
-                 "expect-pref saveFileVersion 2\n"
-                 "race auto\n"
-                 "expect-text \"Score\"\n"
-                 "shot end/card.png\n"
-                 "click \"QUIT\"                # back to the garage\n"
-                 "scene Garage_scene\n"
-                 "click \"BACK\"                # on the garage's own screen: the game quits\n");
+    const Outcome run = Automate(
+        "click \"BATTLE\"              # the game starts in the garage\n"
+        "scene MiddayHighway_Battle\n"
+        "wait 7                      # past the start: the car is the player's\n"
+        "click PauseButton\n"
+        "expect-text \"PAUSED\"\n"
+        "shot paused.png\n"
+        "click \"RESUME\"\n"
+        "key C                       # the bonnet view, kept in the store\n"
+        "expect-pref CameraMode FPV\n"
+        "expect-pref saveFileVersion 2\n"
+        "race auto\n"
+        "expect-text \"Score\"\n"
+        "shot end/card.png\n"
+        "click \"QUIT\"\n");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("ok  line 17: click \"BACK\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ok  line 14: click \"QUIT\""), std::string::npos) << run.output;
     EXPECT_EQ(PngSize(folder / "shots" / "paused.png"), std::make_pair(320, 180));
     EXPECT_EQ(PngSize(folder / "shots" / "end" / "card.png"), std::make_pair(320, 180));
     // The key reached the game as a player's would: the camera mode is in the save.
@@ -120,39 +113,43 @@ TEST_F(AutomateCommandTest, PlaysTheRaceThroughItsMenus) {
     EXPECT_EQ(store.GetString("CameraMode"), "FPV");
 }
 
-TEST_F(AutomateCommandTest, BuysACarInTheShopAndRacesIt) {
+TEST_F(AutomateCommandTest, BuysACarInTheShopAndComesBackToTheGarageWithIt) {
     SR_REQUIRE_GL();
     const Outcome run = Automate(
-        "scene Garage_scene\n"
-        "expect-pref playerCash 25000\n"
+        "expect-text \"GARAGE\"\n"
         "click \"SHOP\"\n"
         "expect-text \"CAR SHOP\"\n"
-        "click \">\"                   # the next car of the shop\n"
+        "click NextCar\n"
         "expect-text \"Toyota Corolla AE86\"\n"
-        "click BuyForCash             # its face reads BUY and the price\n"
+        "click \"BUY 15000 $\"         # the price face: 15000 of a new game's 25000\n"
         "expect-pref playerCash 10000\n"
         "expect-pref CurrentCarID AE86\n"
-        "expect-pref allUserCarsNames ND5,AE86\n"
-        "click \"BACK\"\n"
+        "click NextCar\n"
+        "click \"BUY 20000 $\"         # out of reach: the shop says why and takes nothing\n"
+        "expect-text \"Not enough cash\"\n"
+        "expect-pref playerCash 10000\n"
+        "shot shop.png\n"
+        "key Escape\n"
         "expect-text \"GARAGE\"\n"
-        "shot garage.png\n"
-        "click \"BATTLE\"\n"
-        "scene MiddayHighway_Battle\n");
+        "expect-text \"Toyota Corolla AE86\"\n");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("Racing AE86"), std::string::npos) << run.output;
-    EXPECT_EQ(PngSize(folder / "shots" / "garage.png"), std::make_pair(320, 180));
+    EXPECT_EQ(PngSize(folder / "shots" / "shop.png"), std::make_pair(320, 180));
+    PrefStore store(PrefStore::FileIn(folder / "data"));
+    EXPECT_EQ(store.GetString("allUserCarsNames"), "ND5,AE86");
 }
 
 TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
     SR_REQUIRE_GL();
     // The phone profile's touch controls are on screen; the pause button still takes a tap.
-    const Outcome run = Automate(std::string(kIntoTheRace) +
-                                     "wait 7\n"
-                                     "expect-text \"GAS\"\n"
-                                     "click PauseButton\n"
-                                     "expect-text \"PAUSED\"\n"
-                                     "click \"RESUME\"\n",
-                                 "--device phone");
+    const Outcome run = Automate(
+        "click \"BATTLE\"\n"
+        "scene MiddayHighway_Battle\n"
+        "wait 7\n"
+        "expect-text \"GAS\"\n"
+        "click PauseButton\n"
+        "expect-text \"PAUSED\"\n"
+        "click \"RESUME\"\n",
+        "--device phone");
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
@@ -177,31 +174,34 @@ TEST_P(AutomateFailingStepTest, ExitsWithOneNamingTheLineAndWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, AutomateFailingStepTest,
     ::testing::Values(
-        FailingStep{"ClickOnNothing", "click \"SHOP\"\nclick \"SELL\"\n",
-                    "script.txt:2: click \"SELL\": nothing on screen is labelled or named \"SELL\"; "
-                    "clickable: \"BACK\", \"<\", \">\""},
-        FailingStep{"ClickOnADisabledButton", "click \"FREE DRIVE\"\n",
+        FailingStep{"ClickOnNothing", "click \"BATTLE\"\nwait 3\nclick \"GARAGE\"\n",
+                    "script.txt:3: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
+                    "clickable: [PauseButton], \"VIEW\""},
+        FailingStep{"ClickOnADisabledButton",
+                    "click \"FREE DRIVE\"   # its caption; the face also says why\n",
                     "script.txt:1: click \"FREE DRIVE\": \"FREE DRIVE Coming soon\" is not interactable; "
                     "clickable: "},
         FailingStep{
             "ClickOnALockedButton", "click \"BATTLE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",
             "script.txt:4: click \"END RACE\": \"END RACE\" is not interactable; clickable: \"RESUME\""},
-        FailingStep{"TextNotShown", "wait 1\nexpect-text \"YOU WIN\"\n",
-                    "no visible text contains \"YOU WIN\"; on screen: \"YOUR CAR\", \"Mazda MX-5 (ND) 1.5\""},
-        FailingStep{"PrefOfAnotherValue", "expect-pref playerCash 99\n",
-                    "script.txt:1: expect-pref playerCash 99: \"playerCash\" holds \"25000\", not \"99\""},
+        FailingStep{"TextNotShown", "wait 3\nexpect-text \"YOU WIN\"\n",
+                    "no visible text contains \"YOU WIN\"; on screen: "},
+        FailingStep{"PrefOfAnotherValue", "expect-pref CameraMode FPV\n",
+                    "script.txt:1: expect-pref CameraMode FPV: \"CameraMode\" holds \"TPV\", not \"FPV\""},
         FailingStep{"PrefNotStored", "expect-pref noSuchKey 1\n", "\"noSuchKey\" is not stored"},
         FailingStep{"SceneNeverComes", "scene CanyonRing_Battle 1\n",
                     "scene \"Garage_scene\" is still active after 1 s"},
-        FailingStep{"StepAfterTheGameQuit", "wait 1\nclick \"BACK\"\nwait 1\n",
-                    "script.txt:3: wait 1: the game has quit before this step"}),
+        FailingStep{"StepAfterTheGameQuit",
+                    "click \"BACK\"               # the garage's back button leaves the game\nwait 1\n",
+                    "script.txt:2: wait 1: the game has quit before this step"}),
     [](const ::testing::TestParamInfo<FailingStep>& info) { return std::string(info.param.name); });
 
 TEST_F(AutomateCommandTest, TheSameSeedPlaysTheSameRace) {
     SR_REQUIRE_GL();
     auto outcomeLine = [this](const std::string& seed) {
         fs::remove_all(folder / "data");
-        const Outcome run = Automate("click \"BATTLE\"\nrace auto\nquit\n", "--seed " + seed);
+        const Outcome run =
+            Automate("click \"BATTLE\"\nscene MiddayHighway_Battle\nrace auto\nquit\n", "--seed " + seed);
         EXPECT_EQ(run.status, 0) << run.output;
         const std::size_t at = run.output.find("Race ended:");
         return at == std::string::npos ? std::string()

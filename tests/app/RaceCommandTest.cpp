@@ -56,6 +56,21 @@ TEST(RaceCommand, WithoutADisplayItRunsTheBattleHeadless) {
     EXPECT_NE(out.find("Canyon Ring"), std::string::npos) << out;
 }
 
+TEST(RaceCommand, HeadlessItRacesOnlyACarTheGarageOwns) {
+    DataFolder data;
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    const int refused = RunCommandLine({"--headless", "--data-dir", data.path.string(), "race", "--car", "AE86"});
+    const int raced = RunCommandLine({"--headless", "--data-dir", data.path.string(), "race", "--car", "ND5"});
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(refused, kExitUsage);
+    EXPECT_NE(err.find("the car 'AE86' is not in your garage (you own: ND5)"), std::string::npos) << err;
+    EXPECT_EQ(raced, kExitOk);
+    // The starter car as the garage keeps it, with its upgrades, not a stock copy.
+    EXPECT_NE(out.find("player ND5 PR 217"), std::string::npos) << out;
+}
+
 TEST(RaceCommand, BootsAndRacesInAWindow) {
     SR_REQUIRE_GL();
     DataFolder data;

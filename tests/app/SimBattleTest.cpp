@@ -2,6 +2,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +18,10 @@
 #include "app/CommandLine.h"
 #include "app/SimBattle.h"
 #include "matchmaking/MeetupManager.h"
+#include "matchmaking/WinrateDifficultyManager.h"
 #include "platform/core/Log.h"
+#include "progression/RacerLevelBalance.h"
+#include "scenes/GameAssets.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
 
@@ -81,11 +86,33 @@ TEST_F(SimBattleTest, AHeadlessBattleRunsToAResultByTheRules) {
     EXPECT_GT(r.playerScore, 0);
 }
 
+// A headless battle pays as the game does, from the ratings of the cars raced.
+TEST_F(SimBattleTest, TheBattleReportsTheRewardItsResultsPaid) {
+    const RacerLevelBalance& balance = runner->game().game().racerLevelBalance;
+    for (const BattleRequest& request : {Equal("ND5", 2, 7), Equal("AE86", 0, 11)}) {
+        BattleRequest stronger = request;
+        stronger.opponentStage = 3;
+        SimBattleResult r;
+        std::string error;
+        ASSERT_TRUE(Run(stronger, r, error)) << error;
+        ASSERT_FALSE(r.result.empty());
+        const bool won = r.result == "win";
+        EXPECT_EQ(r.rewardXp, balance.CalculateXPReward(won, r.playerPR, r.opponentPR) +
+                                  static_cast<int>(0.65f * static_cast<float>(r.playerScore / 40)));
+        EXPECT_EQ(r.rewardCash, won ? balance.CalculateCashReward(r.playerPR, r.opponentPR) : 0);
+        EXPECT_GT(r.rewardXp, 0);
+    }
+}
+
 TEST_F(SimBattleTest, TheSameSeedGivesTheSameBattle) {
     SimBattleResult a, b, c;
     std::string error;
+    // Results move the win-rate state the bot's balancing and the traffic follow, as
+    // in the game: the same seed from the same state gives the same battle.
+    const WinrateDifficultyState start = runner->winrateDifficulty().currentState;
     ASSERT_TRUE(Run(Equal("E36", 1, 3), a, error)) << error;
     ASSERT_TRUE(Run(Equal("E36", 1, 4), c, error)) << error;
+    runner->winrateDifficulty().currentState = start;
     ASSERT_TRUE(Run(Equal("E36", 1, 3), b, error)) << error;
     EXPECT_EQ(SimBattleResultJson(a), SimBattleResultJson(b));
     EXPECT_NE(SimBattleResultJson(a), SimBattleResultJson(c));
@@ -159,6 +186,18 @@ TEST(SimBattleCommand, PrintsOneJsonObjectWithTheListedKeys) {
     EXPECT_EQ(out.back(), '\n');
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
     EXPECT_NE(out.find("\"seed\":5,"), std::string::npos);
+}
+
+TEST(SimBattleCommand, TheSummaryReportsTheMeanRewardABattle) {
+    const auto [status, out] = RunStreetracer("sim battles --count 2 --json");
+    ASSERT_EQ(status, 0);
+    const auto summary = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << out;
+    ASSERT_TRUE(summary.contains("mean_reward_cash") && summary.contains("mean_reward_xp")) << out;
+    // Every battle pays experience; cash comes in whole hundreds, so two battles average to fifties.
+    EXPECT_GT(summary["mean_reward_xp"].get<double>(), 0.0);
+    EXPECT_DOUBLE_EQ(std::fmod(summary["mean_reward_cash"].get<double>(), 50.0), 0.0);
+    EXPECT_EQ(summary["wins"].get<int>() > 0, summary["mean_reward_cash"].get<double>() > 0.0) << out;
 }
 
 TEST(SimBattleCommand, BadOptionsAreUsageErrors) {
@@ -243,7 +282,7 @@ TEST(SimBattleCommand, RacesFromTheSaveButLeavesItAsItWas) {
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{"sim", "battle", "--player-car", "E46", "--player-stage", "3"},
           std::vector<std::string>{"sim", "battles", "--count", "2"},
-          std::vector<std::string>{"--headless", "race", "--car", "AE86"}}) {
+          std::vector<std::string>{"--headless", "race", "--car", "ND5"}}) {
         ::testing::internal::CaptureStdout();
         std::vector<std::string> line = {"--data-dir", dataDir};
         line.insert(line.end(), command.begin(), command.end());

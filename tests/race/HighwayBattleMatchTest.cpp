@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ai/BotAiConfigManager.h"
+#include "freedrive/CloseCallComboManager.h"
 #include "freedrive/DrivingEventsManager.h"
+#include "freedrive/GameplayEventsDisplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
 #include "race/HealthBarController.h"
@@ -200,6 +202,43 @@ TEST_F(HighwayBattleMatchTest, TheCrashSubscriptionEndsWhenTheMatchIsDisabled) {
     drivingEvents.CollisionDamage(150);
     EXPECT_EQ(results.endRaceCalls, 0);
     EXPECT_EQ(drivingEvents.EndRaceByCrash.count(), 0u);
+}
+
+}  // namespace
+}  // namespace sr
+
+namespace sr {
+namespace {
+
+// The end of a battle freezes the score: the overlay shows exactly the score the
+// results were given, and close calls or hits after the end score nothing and show nothing.
+TEST_F(HighwayBattleMatchTest, TheScoreFreezesAtTheEndAndTheOverlayShowsIt) {
+    GameplayEventsDisplay& display = host.AddComponent<GameplayEventsDisplay>();
+    drivingEvents.Initialize(&display, nullptr);
+    Place(-50.0f);
+    match.StartMatch();
+    drivingEvents.comboManager->timeSinceLastCollision = 10.0f;
+    drivingEvents.comboManager->OnCloseCall(150);
+    drivingEvents.AddPoints(3023);
+    engine.RunFrames(1);  // the readout rolls towards the total, a step a frame
+    ASSERT_NE(display.pointsText, std::to_string(drivingEvents.GetTotalScore()));
+
+    match.PlayerEndRace();
+    ASSERT_TRUE(results.result.has_value());
+    const int score = results.result->playerScore;
+    EXPECT_EQ(score, drivingEvents.GetTotalScore());
+    EXPECT_EQ(display.pointsText, std::to_string(score));
+    const int pushes = display.pushMessageTriggers;
+
+    drivingEvents.comboManager->OnCloseCall(150);
+    drivingEvents.comboManager->OnCarCollision(40);
+    drivingEvents.AddPoints(500);
+    engine.RunFrames(50);
+    EXPECT_EQ(drivingEvents.GetTotalScore(), score);
+    EXPECT_EQ(display.pointsText, std::to_string(score));
+    EXPECT_EQ(display.pushMessageTriggers, pushes);
+    EXPECT_EQ(drivingEvents.comboManager->closeCallsScored, 1);
+    EXPECT_EQ(drivingEvents.GetCurrentPlayerHP(), DrivingEventsManager::kFullHealth);
 }
 
 }  // namespace

@@ -180,3 +180,62 @@ TEST_F(BattlePicture, ANightTrackIsDarkerThanADayTrack) {
 
 }  // namespace
 }  // namespace sr
+
+namespace sr {
+namespace {
+
+/// An element's rectangle in its canvas's units.
+UiRect CanvasRect(const GameObject& element) {
+    const Canvas* canvas = element.GetComponentInParent<Canvas>();
+    const Vector2 canvasSize = canvas->CanvasSize(Vector2(kWidth, kHeight));
+    const UiPlacement p = UiLayout::Place(element, canvasSize);
+    const Vector2 a = p.ToCanvas(p.rect.min), b = p.ToCanvas(p.rect.max);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+class MarkerLayout : public BattlePicture, public ::testing::WithParamInterface<bool> {};
+
+// Wherever the rival is (far ahead near the horizon, beside, behind), its marker and
+// distance stay off the hit-point bars and their captions, the tachometer and the points.
+TEST_P(MarkerLayout, TheRivalMarkerNeverCoversTheHud) {
+    OffscreenBattle::Options options;
+    options.track = "Midday Highway";
+    options.width = kWidth;
+    options.height = kHeight;
+    options.samples = 1;
+    options.makeContext = false;
+    options.phoneProfile = GetParam();
+    std::string error;
+    auto battle = OffscreenBattle::Create(options, error);
+    ASSERT_NE(battle, nullptr) << error;
+    const GameObject* marker = battle->scene().Find("RivalMarker");
+    const GameObject* bar = battle->scene().Find("BattleBar");
+    const GameObject* dial = battle->scene().Find("Tachometer");
+    const GameObject* points = battle->scene().Find("DrivingEvents");
+    ASSERT_TRUE(marker && bar && dial && points);
+    int shown = 0;
+    for (float t = 6.5f; t < 30.0f; t += 0.5f) {
+        battle->RunUntil(t);
+        if (!marker->activeInHierarchy()) continue;
+        ++shown;
+        const UiRect at = CanvasRect(*marker);
+        for (const GameObject* hud : {bar, dial}) {
+            EXPECT_FALSE(Overlap(at, CanvasRect(*hud))) << hud->name() << " covered at " << t << " s";
+        }
+        EXPECT_FALSE(Overlap(at, CanvasRect(points->transform().Find("Back")->gameObject())))
+            << "points covered at " << t << " s";
+    }
+    EXPECT_GT(shown, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, MarkerLayout, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Phone" : "Desktop");
+                         });
+
+}  // namespace
+}  // namespace sr

@@ -1,4 +1,4 @@
-#include "app/PlayerInputRig.h"
+#include "app/PlayerInputListener.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -7,10 +7,9 @@
 
 namespace sr {
 
-PlayerInputRig::PlayerInputRig(Engine& engine, const InputSystem& input, bool phoneProfile)
-    : actions_(input) {
+PlayerInputListener::PlayerInputListener(Engine& engine, InputSystem& input, bool phoneProfile) : actions_(input) {
     GameObject& listenerObject = engine.scenes().persistentScene().CreateGameObject("InputListener");
-    listenerObject.SetActive(false);  // wired up before it wakes
+    listenerObject.SetActive(false);
     auto& listener = listenerObject.AddComponent<InputListener>();
     listener.isPC = !phoneProfile;
     auto& keys = listenerObject.AddComponent<KeyboardGamepadInput>();

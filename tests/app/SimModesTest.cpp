@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/BattleRunner.h"
+#include "app/BootedGame.h"
+#include "scenes/GameAssets.h"
+#include "app/CommandLine.h"
+#include "app/SimModesCommand.h"
+#include "platform/core/Log.h"
+#include "platform/store/TempFolder.h"
+#include "race/FreestyleResultController.h"
+#include "tournament/TournamentManager.h"
+
+namespace sr {
+namespace {
+
+/// The headless free drives and cups, each on a fresh runner (a new game's save) as the command line runs them.
+class SimModesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetMinimumLevel(LogLevel::Warning); }
+    void TearDown() override { Log::SetMinimumLevel(LogLevel::Info); }
+    static std::unique_ptr<BattleRunner> NewGame() {
+        std::string error;
+        auto runner = BattleRunner::Create(HeadlessOptions{}, error);
+        EXPECT_NE(runner, nullptr) << error;
+        return runner;
+    }
+};
+
+TEST_F(SimModesTest, AFreeDriveEndsByTheRulesPaysItsScoreAndRepeatsForItsSeed) {
+    FreeDriveRequest request;
+    request.seed = 11;
+    request.stopAfter = 40.0f;
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        auto runner = NewGame();
+        ASSERT_NE(runner, nullptr);
+        FreeDriveOutcome outcome;
+        std::string error;
+        ASSERT_TRUE(runner->RunFreeDrive(request, outcome, error)) << error;
+        if (outcome.endReason == "stopped") {
+            EXPECT_NEAR(outcome.simulated, 40.0f, 0.05f);
+            EXPECT_LT(outcome.hpUsed, 100);
+        } else {
+            ASSERT_EQ(outcome.endReason, "crash");
+            EXPECT_EQ(outcome.hpUsed, 100);
+        }
+        EXPECT_GT(outcome.distance, 500.0f);
+        EXPECT_GE(outcome.score, static_cast<int>(outcome.distance * 3.0f) - 1);  // distance points at least
+        EXPECT_EQ(outcome.rewardXp, FreestyleResultController::ExperienceForScore(1.0f, outcome.score));
+        const std::string json = FreeDriveOutcomeJson(outcome);
+        if (run == 0) first = json;
+        else EXPECT_EQ(json, first) << "the same seed drove differently";
+    }
+}
+
+TEST_F(SimModesTest, ACupTakesItsBetRacesUntilTheRunEndsAndPaysOnlyTheChampion) {
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        auto runner = NewGame();
+        ASSERT_NE(runner, nullptr);
+        TournamentRequest request;
+        request.seed = 5;
+        request.playerCar = "ND5";
+        request.playerStage = 3;
+        TournamentOutcome outcome;
+        std::string error;
+        ASSERT_TRUE(runner->RunTournament(request, outcome, error)) << error;
+        EXPECT_EQ(outcome.cupId, "LightCup");
+        EXPECT_EQ(outcome.cashBefore, 25000);
+        ASSERT_GE(outcome.battles.size(), 1u);
+        ASSERT_LE(outcome.battles.size(), 3u);
+        // Every battle but the last was won; the last decides.
+        for (std::size_t i = 0; i + 1 < outcome.battles.size(); ++i) EXPECT_EQ(outcome.battles[i].result, "win");
+        EXPECT_EQ(outcome.champion, outcome.battles.size() == 3 && outcome.battles.back().result == "win");
+        EXPECT_EQ(outcome.cashAfter, outcome.cashBefore - outcome.cashBet + outcome.cashReward);
+        EXPECT_EQ(outcome.cashReward, outcome.champion ? 9000 : 0);
+        // The opponents never get weaker from stage to stage.
+        for (std::size_t i = 1; i < outcome.battles.size(); ++i)
+            EXPECT_GE(outcome.battles[i].opponentPR, outcome.battles[i - 1].opponentPR);
+        TournamentManager& tournament = runner->game().game().tournamentManager;
+        EXPECT_FALSE(tournament.isTournamentActive());
+        EXPECT_EQ(tournament.FindCup("LightCup")->currentState->cupBetsCount, 1);
+        EXPECT_EQ(tournament.FindCup("LightCup")->currentState->cupWinsCount, outcome.champion ? 1 : 0);
+        const std::string json = TournamentOutcomeJson(outcome);
+        if (run == 0) first = json;
+        else EXPECT_EQ(json, first) << "the same seed raced a different cup";
+    }
+}
+
+TEST_F(SimModesTest, BadArgumentsExitWithUsageNamingTheArgument) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"sim", "freedrive", "--seconds", "0"},      {"sim", "freedrive", "--stage", "2"},
+        {"sim", "freedrive", "--stage", "4", "--car", "ND5"}, {"sim", "freedrive", "--cup", "LightCup"},
+        {"sim", "freedrive", "--car", "NOPE"},       {"sim", "freedrive", "--track", "Nowhere"},
+        {"sim", "tournament", "--cup", "Nope"},      {"sim", "tournament", "--cup", "ProLeague"},
+        {"sim", "tournament", "--seconds", "10"},    {"sim", "tournament", "--track"},
+    };
+    test::TempFolder data;
+    for (std::vector<std::string> args : bad) {
+        const std::string line = args[1] + " " + args[2];
+        args.insert(args.begin(), {"--data-dir", data.Path().string()});
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunCommandLine(args), kExitUsage) << line;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(args[4]), std::string::npos) << line << ": " << err;
+    }
+}
+
+}  // namespace
+}  // namespace sr
