@@ -25,6 +25,7 @@
 #include "scenes/CarVisuals.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageSet.h"
+#include "scenes/GarageTuningMenus.h"
 #include "scenes/HighwayBattleAssets.h"
 #include "tuning/CarTuningController.h"
 #include "tuning/CarTuningExperienceDisplayController.h"
@@ -467,9 +468,8 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
 }
 
 void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {
-    // Panels of the other garage menus register here, one line each, for example:
-    //   UpgradesMenu::Build(parts);
-    (void)parts;
+    // Panels of the other garage menus register here, one line each.
+    GarageTuningMenus::Build(parts);
 }
 
 }  // namespace sr
