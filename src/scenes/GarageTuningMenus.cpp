@@ -48,7 +48,7 @@ void GarageTuningMenus::Build(GarageSceneParts& parts) {
                                                 cars.selectCarFunc();
                                                 menus.Close();
                                             });
-    menus.RegisterMenu(GarageMenuSwitcher::kCarListMenu, "CARS", *list.root, showCurrentCar);
+    menus.RegisterMenu(GarageMenuSwitcher::kCarListMenu, "MY CARS", *list.root, showCurrentCar);
 }
 
 }  // namespace sr
