@@ -339,6 +339,8 @@ void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic,
     Button& again = ui.MakeButton("RaceAgain", actions, {0.5f, 0.5f}, {-220.0f, 0.0f}, {400.0f, 110.0f},
                                "RACE AGAIN", 44.0f, kAccent);
     again.onClick.AddListener([&menu] { menu.RaceAgain(); });
+    menu.raceAgainButton = &again.gameObject();
+    menu.raceAgainCaption = again.gameObject().GetComponentInChildren<Text>();
     Button& quit = ui.MakeButton("Quit", actions, {0.5f, 0.5f}, {220.0f, 0.0f}, {400.0f, 110.0f}, "QUIT",
                               44.0f, Vector4(0.85f, 0.85f, 0.88f, 1.0f));
     quit.onClick.AddListener([&menu] { menu.Quit(); });
