@@ -25,6 +25,7 @@
 #include "scenes/CarVisuals.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageSet.h"
+#include "scenes/GarageTuningMenus.h"
 #include "scenes/HighwayBattleAssets.h"
 #include "tuning/CarTuningController.h"
 #include "ui/CarInfoDisplay.h"
@@ -394,16 +395,18 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
     info.carInfoDisplay = &comparison;
     shop.carInfoController = &info;
 
-    Button& previous = ui.ThemedButton("PreviousCar", menu, Vector2(0.0f, 0.5f),
-                                       Vector2(kMargin + 620.0f + 3.0f * T::kGrid, -40.0f), Vector2(96.0f, 120.0f), "<",
-                                       ButtonStyle::Secondary, Vector2(0.0f, 0.5f), T::kHeadingSize);
+    // Stepping through the list: under the car, clear of the info panel and of the buy faces.
+    constexpr float kStepperX = 552.0f;
+    Button& previous = ui.ThemedButton("PreviousCar", menu, Vector2(0.0f), Vector2(kStepperX, kMargin),
+                                       Vector2(96.0f, 120.0f), "<", ButtonStyle::Secondary, Vector2(0.0f),
+                                       T::kHeadingSize);
     previous.onClick.AddListener([&shop] { shop.previousCarReplacer(); });
-    Button& next = ui.ThemedButton("NextCar", menu, Vector2(1.0f, 0.5f), Vector2(-kMargin, -40.0f),
-                                   Vector2(96.0f, 120.0f), ">", ButtonStyle::Secondary, Vector2(1.0f, 0.5f),
-                                   T::kHeadingSize);
+    shop.positionText = &ui.Label("ShopPosition", menu, Vector2(0.0f), Vector2(kStepperX + 216.0f, kMargin + 60.0f),
+                                  Vector2(240.0f, 48.0f), "", T::kBodySize, true, TextAlignment::MiddleCenter,
+                                  T::kText);
+    Button& next = ui.ThemedButton("NextCar", menu, Vector2(0.0f), Vector2(kStepperX + 336.0f, kMargin),
+                                   Vector2(96.0f, 120.0f), ">", ButtonStyle::Secondary, Vector2(0.0f), T::kHeadingSize);
     next.onClick.AddListener([&shop] { shop.nextCarReplacer(); });
-    shop.positionText = &ui.Label("ShopPosition", menu, Vector2(0.5f, 1.0f), Vector2(0.0f, -kTopBar - 40.0f),
-                                  Vector2(300.0f, 48.0f), "", T::kBodySize, true, TextAlignment::MiddleCenter, T::kLabel);
 
     Button& canBuy = BuyFace(ui, menu, "BuyForCash", true, false, shop.canBuyText);
     canBuy.onClick.AddListener([&shop] { shop.buyCar(); });
@@ -451,9 +454,8 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
 }
 
 void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {
-    // Panels of the other garage menus register here, one line each, for example:
-    //   UpgradesMenu::Build(parts);
-    (void)parts;
+    // Panels of the other garage menus register here, one line each.
+    GarageTuningMenus::Build(parts);
 }
 
 }  // namespace sr

@@ -19,6 +19,7 @@
 #include "scenes/CarVisuals.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"
+#include "support/AllocationCounter.h"
 #include "ui/UiFocusNavigator.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
@@ -146,6 +147,23 @@ TEST_F(GarageSceneTest, KeysAloneReachTheShopAndLeaveIt) {
     EXPECT_EQ(menus.openMenu(), GarageMenuSwitcher::kShopMenu);
     Tap(Key::Escape);
     EXPECT_EQ(menus.openMenu(), "");
+}
+
+TEST_F(GarageSceneTest, ASteadyFrameAllocatesNothing) {
+    garage->RunFor(5.0f);  // the car has settled and the view has started turning by itself
+    const std::size_t before = testing::AllocationCount();
+    garage->engine().RunFrames(100);
+    EXPECT_EQ(testing::AllocationCount() - before, 0u);
+    // The pointer moving over the menus and the wallets rolling allocate nothing either.
+    garage->script().MouseMove({400.0f, 300.0f});
+    garage->engine().RunFrames(2);
+    garage->setup().game().playerCredits.Add(0);
+    garage->engine().RunFrames(2);
+    for (int i = 0; i < 30; ++i)
+        garage->script().MouseMove({400.0f + 10.0f * static_cast<float>(i), 300.0f}, i);  // queued beforehand
+    const std::size_t moving = testing::AllocationCount();
+    garage->engine().RunFrames(30);
+    EXPECT_EQ(testing::AllocationCount() - moving, 0u);
 }
 
 }  // namespace
