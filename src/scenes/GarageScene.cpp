@@ -27,6 +27,7 @@
 #include "scenes/GarageSet.h"
 #include "scenes/GarageTuningMenus.h"
 #include "scenes/HighwayBattleAssets.h"
+#include "scenes/TournamentMenuPanel.h"
 #include "tuning/CarTuningController.h"
 #include "ui/CarInfoDisplay.h"
 #include "ui/CarSpecDisplay.h"
@@ -347,7 +348,7 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     } else {
         UiBuilder::SetAvailable(*buttons.battle, false, "Not available here");
     }
-    UiBuilder::SetAvailable(*buttons.tournament, false, GarageMenuSwitcher::kNotYet);
+    menus.BindButton(*buttons.tournament, TournamentMenuPanel::kMenuName);
     UiBuilder::SetAvailable(*buttons.freeDrive, false, GarageMenuSwitcher::kNotYet);
 
     auto& starter = scene.CreateGameObject("General").AddComponent<General>();
@@ -456,6 +457,7 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
 void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {
     // Panels of the other garage menus register here, one line each.
     GarageTuningMenus::Build(parts);
+    TournamentMenuPanel::Build(parts);
 }
 
 }  // namespace sr

@@ -135,6 +135,9 @@ void RaceResultsScreen::Build(const UiBuilder& ui, GameObject& menuCanvas, GameO
     menu.endCard = &screen;
     menu.endCardTitle = nullptr;
     menu.endCardActions = nullptr;
+    // A cup's battle names the stage the next race is, and offers none after the cup's end.
+    menu.raceAgainButton = results.NextRaceButton;
+    menu.raceAgainCaption = UiBuilder::CaptionOf(next);
     menu.onRaceAgain = [&results] { results.NextRaceInter(); };
     menu.onQuit = [&results] { results.LoadGarageInter(); };
     results.garageAction = options.onQuit;

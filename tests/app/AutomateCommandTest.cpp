@@ -188,6 +188,31 @@ TEST_F(AutomateCommandTest, BuysACarInTheShopAndComesBackToTheGarageWithIt) {
     EXPECT_EQ(store.GetString("allUserCarsNames"), "ND5,AE86");
 }
 
+TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstWin) {
+    SR_REQUIRE_GL();
+    const Outcome run = Automate(
+        "click \"TOURNAMENT\"\n"
+        "expect-text \"LIGHT CUP\"\n"
+        "click \"ENTER 2000 $\"        # the bet of a new game's ND5 (class E)\n"
+        "scene MiddayHighway_Battle\n"
+        "expect-pref playerCash 23000\n"
+        "race auto                       # seed 1: the TOP 8 is won\n"
+        "expect-text \"Welcome to TOP 4!\"\n"
+        "expect-text \"RACE TOP 4\"\n"
+        "click \"QUIT\"\n"
+        "expect-text \"GARAGE\"\n"
+        "click \"TOURNAMENT\"\n"
+        "expect-text \"RACE THE TOP 4\"     # the cup goes on where it stood\n"
+        "expect-text \"Another cup is under way\"\n"
+        "expect-pref playerCash 23000\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    PrefStore store(PrefStore::FileIn(folder / "data"));
+    EXPECT_EQ(store.GetString("currentTournamentRun").find("{\"cupId\":\"LightCup\",\"currentWinStreak\":1,"), 0u)
+        << store.GetString("currentTournamentRun");
+    EXPECT_NE(store.GetString("allUserTournamentCupStates").find("\"cupId\":\"LightCup\",\"cupBetsCount\":1"),
+              std::string::npos);
+}
+
 TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
     SR_REQUIRE_GL();
     // The phone profile's touch controls are on screen; the pause button still takes a tap.
