@@ -170,7 +170,8 @@ void RaceResultController::ShowOutcome(bool isWin) {
     if (diamondsDisplayController != nullptr) diamondsDisplayController->UpdateAmount(true, kSnapTime);
     if (isTournament) {
         const bool runGoesOn = tournamentOutcome && tournamentOutcome->settled && !tournamentOutcome->runEnded;
-        ShowButtons(runGoesOn, !runGoesOn, false);
+        // The garage stays offered while the cup goes on: the run is stored and waits there.
+        ShowButtons(runGoesOn, true, false);
     } else {
         if (winStreakDisplayController != nullptr) winStreakDisplayController->UpdateWinStreaks(false, kStreakAnimation);
         const bool videoReady = rewardedVideoReady && showRewardedVideo && rewardedVideoReady();
