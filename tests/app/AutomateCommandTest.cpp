@@ -252,8 +252,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStep{"ClickOnNothing", "click \"BATTLE\"\nwait 3\nclick \"GARAGE\"\n",
                     "script.txt:3: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
                     "clickable: [PauseButton], \"VIEW\""},
-        FailingStep{"ClickOnALockedButton", "click \"BATTLE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",
-                    "script.txt:4: click \"END RACE\": \"END RACE\" is not interactable; clickable: \"RESUME\""},
+        FailingStep{"ClickOnADisabledButton",
+                    "click \"FREE DRIVE\"   # its caption; the face also says why\n",
+                    "script.txt:1: click \"FREE DRIVE\": \"FREE DRIVE Coming soon\" is not interactable; "
+                    "clickable: "},
+        FailingStep{
+            "ClickOnALockedButton", "click \"BATTLE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",
+            "script.txt:4: click \"END RACE\": \"END RACE\" is not interactable; clickable: \"RESUME\""},
         FailingStep{"TextNotShown", "wait 3\nexpect-text \"YOU WIN\"\n",
                     "no visible text contains \"YOU WIN\"; on screen: "},
         FailingStep{"PrefOfAnotherValue", "expect-pref CameraMode FPV\n",
@@ -270,7 +275,8 @@ TEST_F(AutomateCommandTest, TheSameSeedPlaysTheSameRace) {
     SR_REQUIRE_GL();
     auto outcomeLine = [this](const std::string& seed) {
         fs::remove_all(folder / "data");
-        const Outcome run = Automate("click \"BATTLE\"\nscene MiddayHighway_Battle\nrace auto\nquit\n", "--seed " + seed);
+        const Outcome run =
+            Automate("click \"BATTLE\"\nscene MiddayHighway_Battle\nrace auto\nquit\n", "--seed " + seed);
         EXPECT_EQ(run.status, 0) << run.output;
         const std::size_t at = run.output.find("Race ended:");
         return at == std::string::npos ? std::string()
