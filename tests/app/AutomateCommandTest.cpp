@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -207,10 +208,27 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
         "expect-pref playerCash 23000\n");
     ASSERT_EQ(run.status, 0) << run.output;
     PrefStore store(PrefStore::FileIn(folder / "data"));
-    EXPECT_EQ(store.GetString("currentTournamentRun").find("{\"cupId\":\"LightCup\",\"currentWinStreak\":1,"), 0u)
+    EXPECT_EQ(store.GetString("currentTournamentRun").find("{\"cupId\":\"LightCup\",\"currentWinStreak\":1,"),
+              0u)
         << store.GetString("currentTournamentRun");
     EXPECT_NE(store.GetString("allUserTournamentCupStates").find("\"cupId\":\"LightCup\",\"cupBetsCount\":1"),
               std::string::npos);
+}
+
+TEST_F(AutomateCommandTest, DragsASliderOfTheStanceMenu) {
+    SR_REQUIRE_GL();
+    // At 320x180 the brake balance knob of a new game (65 %) sits at (74, 134) from the top-left corner.
+    const Outcome run = Automate(
+        "click \"STANCE\"\n"
+        "expect-text \"BRAKE BALANCE\"\n"
+        "drag 74 134 10 134            # the knob to the far left of its bar\n"
+        "key Escape                    # back to the garage, the stance kept\n"
+        "expect-text \"GARAGE\"\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    PrefStore store(PrefStore::FileIn(folder / "data"));
+    const nlohmann::json car = nlohmann::json::parse(store.GetString("carData-ND5"), nullptr, false);
+    ASSERT_TRUE(car.is_object());
+    EXPECT_EQ(car.value("brakeBias", -1), 50) << "the slider's least";
 }
 
 TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
