@@ -81,6 +81,8 @@ std::unique_ptr<OffscreenGarage> OffscreenGarage::Create(const Options& options,
     boot.garage = &garage;
     p->setup = BootedGame::Boot(*p->engine, boot, error);
     if (!p->setup) return nullptr;
+    // The car list's pictures are drawn with the garage's renderer.
+    if (p->context) p->setup->game().renderer = &p->renderer;
     return std::unique_ptr<OffscreenGarage>(new OffscreenGarage(std::move(p)));
 }
 

@@ -19,12 +19,24 @@ void TournamentButtonController::Activate() {
     Show(BuyButton, affordable);
     Show(CantBuyButton, !affordable);
     Show(ChangeCarButton, false);
+    Show(ContinueButton, false);
+    Show(LockedButton, false);
 }
 
 void TournamentButtonController::Deactivate() {
     Show(BuyButton, false);
     Show(CantBuyButton, false);
     Show(ChangeCarButton, true);
+    Show(ContinueButton, false);
+    Show(LockedButton, false);
+}
+
+void TournamentButtonController::ShowRunInProgress(bool runOfThisCup) {
+    Show(BuyButton, false);
+    Show(CantBuyButton, false);
+    Show(ChangeCarButton, false);
+    Show(ContinueButton, runOfThisCup);
+    Show(LockedButton, !runOfThisCup);
 }
 
 void TournamentButtonController::PlaceBet() {

@@ -31,6 +31,13 @@ void TournamentMenuController::OnEnable() {
 
 void TournamentMenuController::ShowCupsForClass(int classIndex) {
     carPerformanceIndex = classIndex;
+    if (tournamentManager != nullptr && tournamentManager->isTournamentActive()) {
+        // A cup under way is finished before another is entered (its bet is paid already).
+        for (TournamentButtonController* button : Buttons()) {
+            if (button != nullptr) button->ShowRunInProgress(button->cupData == tournamentManager->CurrentCupData);
+        }
+        return;
+    }
     if (carPerformanceIndex > 8) return;
     for (TournamentButtonController* button : Buttons()) {
         if (button == nullptr || button->cupData == nullptr) continue;

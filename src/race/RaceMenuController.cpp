@@ -3,6 +3,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -78,7 +79,9 @@ void RaceMenuController::EndRaceFromPauseScreen() {
 }
 
 void RaceMenuController::RaceAgain() {
-    if (cardShown_ && onRaceAgain) onRaceAgain();
+    // After a cup's last battle there is no next race to start (its button is hidden).
+    const bool offered = raceAgainButton == nullptr || raceAgainButton->activeSelf();
+    if (cardShown_ && offered && onRaceAgain) onRaceAgain();
 }
 
 void RaceMenuController::Quit() {
@@ -117,6 +120,25 @@ void RaceMenuController::Update() {
     }
 }
 
+void RaceMenuController::ShowTournamentProgress() {
+    const std::optional<TournamentBattleOutcome>& cup = results->tournamentOutcome;
+    if (!cup || !cup->settled) return;
+    const bool goesOn = !cup->runEnded;
+    std::string line;
+    if (cup->champion) {
+        line = fmt::format("You are the CHAMPION!<br>+{} CR   +{} {}", cup->cashReward, cup->diamondReward,
+                           cup->diamondReward == 1 ? "GEM" : "GEMS");
+    } else if (goesOn) {
+        line = fmt::format("Welcome to {}!", TournamentManager::StageName(cup->winStreak));
+    } else {
+        line = "Better luck next time!";
+    }
+    if (endCardDetails != nullptr) endCardDetails->text = line + "<br>Score " + std::to_string(results->result->playerScore);
+    Show(raceAgainButton, goesOn);
+    if (goesOn && raceAgainCaption != nullptr)
+        raceAgainCaption->text = fmt::format("RACE {}", TournamentManager::StageName(cup->winStreak));
+}
+
 void RaceMenuController::ShowEndCard() {
     cardShown_ = true;
     const RaceResultController::Result& r = *results->result;
@@ -125,6 +147,7 @@ void RaceMenuController::ShowEndCard() {
         const char* why = matchController != nullptr ? EndedByText(matchController->endedBy) : "";
         endCardDetails->text = fmt::format("{}<br>Score {}", why, r.playerScore);
     }
+    if (results->isTournament) ShowTournamentProgress();
     Show(endCardActions, onRaceAgain || onQuit);
     Show(endCard, true);
 }

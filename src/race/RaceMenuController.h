@@ -36,6 +36,8 @@ public:
     Text* endCardTitle = nullptr;
     Text* endCardDetails = nullptr;
     GameObject* endCardActions = nullptr;  ///< hidden when there is nothing to do after the race
+    GameObject* raceAgainButton = nullptr;  ///< hidden after a cup's last battle (there is no next one)
+    Text* raceAgainCaption = nullptr;       ///< names the cup's next stage after a tournament win
 
     /// What the end card's actions do (the command line decides); unset: not offered.
     std::function<void()> onRaceAgain;
@@ -58,6 +60,8 @@ public:
 
 private:
     void ShowEndCard();
+    /// A cup's battle: the stage reached or the cup's end, and the next race only while the run goes on.
+    void ShowTournamentProgress();
 
     bool pauseOpen_ = false;
     bool raceOver_ = false;

@@ -25,8 +25,11 @@
 #include "scenes/CarVisuals.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageSet.h"
+#include "scenes/GarageTuningMenus.h"
 #include "scenes/HighwayBattleAssets.h"
+#include "scenes/TournamentMenuPanel.h"
 #include "tuning/CarTuningController.h"
+#include "tuning/CarTuningExperienceDisplayController.h"
 #include "ui/CarInfoDisplay.h"
 #include "ui/CarSpecDisplay.h"
 #include "ui/UiFocusNavigator.h"
@@ -322,6 +325,13 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     BuildCurrentCarCard(ui, general, root, assets, assets.updatePerformanceRating);
     const GeneralButtons buttons = BuildGeneralButtons(ui, general);
     const TopBar bar = BuildTopBar(ui, root, assets);
+    if (!assets.store.IsPersistent()) {
+        // The save is played from memory (read-only folder, full disk): the player must know
+        // before playing on that nothing from now on will be kept.
+        ui.Label("SaveProblemNotice", root, Vector2(0.5f, 1.0f), Vector2(0.0f, -kTopBar - T::kGrid),
+                 Vector2(1100.0f, 40.0f), "PROGRESS CANNOT BE SAVED (" + assets.store.SaveProblem() + ")",
+                 T::kLabelSize, true, TextAlignment::MiddleCenter, T::kDanger);
+    }
 
     auto& menus = root.AddComponent<GarageMenuSwitcher>();
     menus.generalMenu = &general;
@@ -346,7 +356,7 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     } else {
         UiBuilder::SetAvailable(*buttons.battle, false, "Not available here");
     }
-    UiBuilder::SetAvailable(*buttons.tournament, false, GarageMenuSwitcher::kNotYet);
+    menus.BindButton(*buttons.tournament, TournamentMenuPanel::kMenuName);
     UiBuilder::SetAvailable(*buttons.freeDrive, false, GarageMenuSwitcher::kNotYet);
 
     auto& starter = scene.CreateGameObject("General").AddComponent<General>();
@@ -394,16 +404,31 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
     info.carInfoDisplay = &comparison;
     shop.carInfoController = &info;
 
-    Button& previous = ui.ThemedButton("PreviousCar", menu, Vector2(0.0f, 0.5f),
-                                       Vector2(kMargin + 620.0f + 3.0f * T::kGrid, -40.0f), Vector2(96.0f, 120.0f), "<",
-                                       ButtonStyle::Secondary, Vector2(0.0f, 0.5f), T::kHeadingSize);
+    // The car's research points, beside its rating (cars you own only).
+    GameObject& points = ui.Element("ResearchPoints", panel, Vector2(1.0f, 1.0f), Vector2(-28.0f, -116.0f),
+                                    Vector2(240.0f, 64.0f), Vector2(1.0f, 0.5f));
+    ui.Label("Caption", points, Vector2(0.0f, 0.5f), Vector2(0.0f), Vector2(80.0f, 40.0f), "RP", T::kLabelSize,
+             true, TextAlignment::MiddleLeft, T::kLabel);
+    auto& researchPoints = points.AddComponent<CarTuningExperienceDisplayController>();
+    researchPoints.carTuningExperienceManager = &parts.assets.carTuningExperince;
+    researchPoints.AutoUpdateOnStart = false;  // the shop fills it with the car on show
+    researchPoints.CarTuningPoints = &ui.Label("Points", points, Vector2(1.0f, 0.5f), Vector2(0.0f),
+                                               Vector2(170.0f, 56.0f), "0", T::kHeadingSize - 4.0f, true,
+                                               TextAlignment::MiddleRight, T::kText);
+    shop.carTuningExperienceDisplayController = &researchPoints;
+
+    // Stepping through the list: under the car, clear of the info panel and of the buy faces.
+    constexpr float kStepperX = 552.0f;
+    Button& previous = ui.ThemedButton("PreviousCar", menu, Vector2(0.0f), Vector2(kStepperX, kMargin),
+                                       Vector2(96.0f, 120.0f), "<", ButtonStyle::Secondary, Vector2(0.0f),
+                                       T::kHeadingSize);
     previous.onClick.AddListener([&shop] { shop.previousCarReplacer(); });
-    Button& next = ui.ThemedButton("NextCar", menu, Vector2(1.0f, 0.5f), Vector2(-kMargin, -40.0f),
-                                   Vector2(96.0f, 120.0f), ">", ButtonStyle::Secondary, Vector2(1.0f, 0.5f),
-                                   T::kHeadingSize);
+    shop.positionText = &ui.Label("ShopPosition", menu, Vector2(0.0f), Vector2(kStepperX + 216.0f, kMargin + 60.0f),
+                                  Vector2(240.0f, 48.0f), "", T::kBodySize, true, TextAlignment::MiddleCenter,
+                                  T::kText);
+    Button& next = ui.ThemedButton("NextCar", menu, Vector2(0.0f), Vector2(kStepperX + 336.0f, kMargin),
+                                   Vector2(96.0f, 120.0f), ">", ButtonStyle::Secondary, Vector2(0.0f), T::kHeadingSize);
     next.onClick.AddListener([&shop] { shop.nextCarReplacer(); });
-    shop.positionText = &ui.Label("ShopPosition", menu, Vector2(0.5f, 1.0f), Vector2(0.0f, -kTopBar - 40.0f),
-                                  Vector2(300.0f, 48.0f), "", T::kBodySize, true, TextAlignment::MiddleCenter, T::kLabel);
 
     Button& canBuy = BuyFace(ui, menu, "BuyForCash", true, false, shop.canBuyText);
     canBuy.onClick.AddListener([&shop] { shop.buyCar(); });
@@ -451,9 +476,9 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
 }
 
 void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {
-    // Panels of the other garage menus register here, one line each, for example:
-    //   UpgradesMenu::Build(parts);
-    (void)parts;
+    // Panels of the other garage menus register here, one line each.
+    GarageTuningMenus::Build(parts);
+    TournamentMenuPanel::Build(parts);
 }
 
 }  // namespace sr

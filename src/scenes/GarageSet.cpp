@@ -81,7 +81,7 @@ void BuildRoom(Scene& scene, GameObject& root) {
           Vector3(0.0f));
 
     auto wall = Shared(Material::LitColor(Vector4(0.16f, 0.17f, 0.19f, 1.0f), "GarageWall"));
-    auto band = Shared(Material::Lamp(Vector4(0.4f, 0.25f, 0.05f, 1.0f), Vector3(0.18f, 0.1f, 0.02f)));
+    auto band = Shared(Material::Lamp(Vector4(0.16f, 0.1f, 0.03f, 1.0f), Vector3(0.08f, 0.045f, 0.01f)));
     auto strip = Shared(Material::Lamp(Vector4(1.0f), Vector3(2.2f, 2.2f, 2.4f)));
     auto ceiling = Shared(Material::LitColor(Vector4(0.08f, 0.085f, 0.095f, 1.0f), "GarageCeiling"));
     for (int i = 0; i < 4; ++i) {
@@ -114,7 +114,7 @@ GameObject& BuildTurntable(Scene& scene, GameObject& root) {
     GameObject& table = Drawn(scene, root, "Turntable", ProceduralMeshes::Cylinder(GarageSet::kTurntableRadius, 0.04f, 64),
                               Shared(disc), Vector3(0.0f, 0.02f, 0.0f));
     // A slowly turning ring of light round the disc's edge.
-    auto glow = Shared(Material::Lamp(Vector4(0.35f, 0.22f, 0.04f, 1.0f), Vector3(0.12f, 0.07f, 0.01f)));
+    auto glow = Shared(Material::LitColor(Vector4(0.3f, 0.17f, 0.03f, 1.0f), "TurntableRing"));
     GameObject& ring = scene.CreateGameObject("TurntableRing", &root);
     ring.transform().SetLocalPosition(Vector3(0.0f, 0.025f, 0.0f));
     ring.AddComponent<CamRotator>().speed = 6.0f;

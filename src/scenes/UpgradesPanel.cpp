@@ -16,6 +16,7 @@
 #include "tuning/GearboxPartTuningController.h"
 #include "tuning/Parts.h"
 #include "tuning/PerformanceSpecDisplayController.h"
+#include "tuning/ResearchPointsShopController.h"
 #include "tuning/SliderIndicatorsController.h"
 #include "tuning/StanceMenuController.h"
 #include "tuning/SuspensionPartTuningController.h"
@@ -23,6 +24,8 @@
 #include "tuning/TurboPartTuningController.h"
 #include "tuning/WeightReductionPartTuningController.h"
 #include "ui/UiBuilder.h"
+#include "ui/UiFitToScreen.h"
+#include "ui/UiFocusNavigator.h"
 #include "ui/UiTheme.h"
 
 namespace sr {
@@ -121,10 +124,14 @@ Part& AddPart(const PartRow& row, Text* message) {
     return part;
 }
 
-GameObject& SidePanel(const UiBuilder& ui, GameObject& parent, const char* name, bool right) {
+GameObject& SidePanel(const UiBuilder& ui, GameObject& parent, const char* name, bool right, const InputSystem* input) {
     GameObject& root = ui.Panel(name, parent, {right ? 1.0f : 0.0f, 1.0f},
                                 {right ? -UiTheme::kSafeMargin : UiTheme::kSafeMargin, kPanelTop},
                                 {kPanelWidth, kPanelHeight}, {right ? 1.0f : 0.0f, 1.0f});
+    auto& fit = root.AddComponent<UiFitToScreen>();
+    fit.input = input;
+    fit.reservedTop = -kPanelTop;
+    fit.reservedBottom = UiTheme::kSafeMargin;
     root.SetActive(false);
     return root;
 }
@@ -145,7 +152,7 @@ Text& HeaderLines(const UiBuilder& ui, GameObject& root, GameAssets& assets) {
 
 UpgradesPanel UpgradesPanel::Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets, const Links& links) {
     UpgradesPanel panel;
-    GameObject& root = SidePanel(ui, parent, "UpgradesMenu", true);
+    GameObject& root = SidePanel(ui, parent, "UpgradesMenu", true, links.input);
     panel.root = &root;
     panel.message = &HeaderLines(ui, root, assets);
 
@@ -185,7 +192,6 @@ UpgradesPanel UpgradesPanel::Build(const UiBuilder& ui, GameObject& parent, Game
     parts.carTuningExperince = &assets.carTuningExperince;
     parts.playerCars = &assets.playerCarList;
     parts.shop = &assets.cars.shop;
-    parts.BaseLayer = &root;
     parts.UpdatePerformanceRating = links.ratingChanged;
     parts.openCashOffers = links.openCashOffers;
     parts.openResearchExchange = links.openResearchExchange;
@@ -215,8 +221,11 @@ SliderBlock MakeSliderBlock(const UiBuilder& ui, GameObject& parent, const char*
     ui.Label("Unit", object, {1.0f, 1.0f}, {-kPad, -22.0f}, {60.0f, 40.0f}, unit, UiTheme::kLabelSize, false,
              TextAlignment::MiddleRight, UiTheme::kLabel);
     const std::string sliderName = std::string(name) + "Slider";
+    // The handle's ends sit over the middles of the end bars, so each whole value stands over its bar.
+    const float barsWidth = kPanelWidth - 4 * kPad;
+    const float sliderWidth = barsWidth - barsWidth / 9.0f;
     GameObject& sliderObject = ui.Element(sliderName.c_str(), object, {0.5f, 1.0f}, {0.0f, -76.0f},
-                                          {kPanelWidth - 4 * kPad, 44.0f}, {0.5f, 0.5f});
+                                          {sliderWidth, 44.0f}, {0.5f, 0.5f});
     block.slider = &sliderObject.AddComponent<Slider>();
     block.slider->wholeNumbers = true;
     block.slider->fillColor = UiTheme::kAccent;
@@ -264,7 +273,7 @@ Toggle& AxleToggle(const UiBuilder& ui, GameObject& parent, const char* name, co
 StancePanel StancePanel::Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets,
                                const UpgradesPanel::Links& links, std::function<CarTuningController*()> shownCar) {
     StancePanel panel;
-    GameObject& root = SidePanel(ui, parent, "StanceMenu", false);
+    GameObject& root = SidePanel(ui, parent, "StanceMenu", false, links.input);
     panel.root = &root;
     panel.message = &HeaderLines(ui, root, assets);
 
@@ -306,11 +315,130 @@ StancePanel StancePanel::Build(const UiBuilder& ui, GameObject& parent, GameAsse
     stance.playerCars = &assets.playerCarList;
     stance.shop = &assets.cars.shop;
     stance.shownCar = std::move(shownCar);
-    stance.BaseLayer = &root;
     stance.openCashOffers = links.openCashOffers;
     stance.openResearchExchange = links.openResearchExchange;
     stance.onCarDataPushed = links.onCarDataPushed;
     return panel;
+}
+
+}  // namespace sr
+
+namespace sr {
+
+namespace {
+constexpr float kPackWidth = 300.0f;
+constexpr float kPackGap = 24.0f;
+
+/// Keeps the exchange page's state with its objects.
+class ResearchExchangeHolder : public Component {
+public:
+    ResearchExchangePanel panel;
+};
+
+/// One pack's card: its points, and a buy face or a disabled one.
+void PackCard(const UiBuilder& ui, GameObject& parent, const char* name, const ResearchPointsShopController::Pack& pack,
+              float x, GameObject*& buy, GameObject*& cantBuy, std::function<void()> onBuy) {
+    GameObject& card = ui.Element(name, parent, {0.5f, 0.5f}, {x, -40.0f}, {kPackWidth, 300.0f});
+    UiBuilder::Fill(card, UiTheme::kSecondaryFace, ImageShape::RoundedRectangle).cornerRadius = UiTheme::kCornerRadius;
+    ui.Label("Points", card, {0.5f, 1.0f}, {0.0f, -70.0f}, {kPackWidth, 80.0f}, std::to_string(pack.researchPoints),
+             UiTheme::kBigNumberSize, true, TextAlignment::MiddleCenter, UiTheme::kAccent);
+    ui.Label("Unit", card, {0.5f, 1.0f}, {0.0f, -130.0f}, {kPackWidth, 36.0f}, "RESEARCH POINTS", UiTheme::kLabelSize,
+             true, TextAlignment::MiddleCenter, UiTheme::kLabel);
+    const std::string price = std::to_string(pack.gems) + " GEMS";
+    Button& canBuy = ui.ThemedButton((std::string(name) + "Buy").c_str(), card, {0.5f, 0.0f}, {0.0f, 24.0f},
+                                     {kPackWidth - 48.0f, UiTheme::kButtonHeight}, price, ButtonStyle::Primary,
+                                     {0.5f, 0.0f});
+    canBuy.onClick.AddListener(std::move(onBuy));
+    Button& cannot = ui.ThemedButton((std::string(name) + "CantBuy").c_str(), card, {0.5f, 0.0f}, {0.0f, 24.0f},
+                                     {kPackWidth - 48.0f, UiTheme::kButtonHeight}, price, ButtonStyle::Secondary,
+                                     {0.5f, 0.0f});
+    UiBuilder::SetAvailable(cannot, false, "Not enough gems");
+    buy = &canBuy.gameObject();
+    cantBuy = &cannot.gameObject();
+}
+}  // namespace
+
+ResearchExchangePanel& ResearchExchangePanel::Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets) {
+    const float width = 3.0f * kPackWidth + 4.0f * kPackGap;
+    GameObject& root = ui.Panel("ResearchExchange", parent, {0.5f, 0.5f}, {0.0f, -40.0f}, {width, 500.0f});
+    root.GetComponent<Image>()->color = UiTheme::kPanelSolid;
+    root.SetActive(false);
+    ResearchExchangePanel& panel = root.AddComponent<ResearchExchangeHolder>().panel;
+    panel.root = &root;
+    ui.Label("Heading", root, {0.0f, 1.0f}, {kPackGap + 8.0f, -48.0f}, {560.0f, 56.0f}, "GET RESEARCH POINTS",
+             UiTheme::kHeadingSize, true, TextAlignment::MiddleLeft);
+    ui.Label("Note", root, {0.0f, 1.0f}, {kPackGap + 8.0f, -96.0f}, {760.0f, 36.0f},
+             "Points go to the current car and research its next stages", UiTheme::kLabelSize, false,
+             TextAlignment::MiddleLeft, UiTheme::kLabel);
+    auto& shop = root.AddComponent<ResearchPointsShopController>();
+    panel.shop = &shop;
+    shop.carTuningExperienceManager = &assets.carTuningExperince;
+    shop.playerDiamondsData = &assets.playerDiamonds;
+    shop.store = &assets.store;
+    const float step = kPackWidth + kPackGap;
+    PackCard(ui, root, "MiniPack", ResearchPointsShopController::MiniPack, -step, shop.MiniPackBuyButton,
+             shop.MiniPackCantBuyButton, [&shop] { shop.BuyMiniPack(); });
+    PackCard(ui, root, "MediumPack", ResearchPointsShopController::MediumPack, 0.0f, shop.MediumPackBuyButton,
+             shop.MediumPackCantBuyButton, [&shop] { shop.BuyMediumPack(); });
+    PackCard(ui, root, "BigPack", ResearchPointsShopController::BigPack, step, shop.BigPackBuyButton,
+             shop.BigPackCantBuyButton, [&shop] { shop.BuyBigPack(); });
+    Button& done = ui.ThemedButton("ExchangeDone", root, {1.0f, 1.0f}, {-kPackGap, -48.0f}, {200.0f, 72.0f}, "DONE",
+                                   ButtonStyle::Secondary, {1.0f, 0.5f});
+    done.onClick.AddListener([&panel] { panel.Close(); });
+    return panel;
+}
+
+void ResearchExchangePanel::Open(GameObject* from) {
+    returnTo = from;
+    if (returnTo != nullptr) returnTo->SetActive(false);
+    if (root == nullptr) return;
+    root->SetActive(true);
+    if (navigator != nullptr) navigator->PushScope(*root, [this] { Close(); });
+}
+
+void ResearchExchangePanel::Dismiss() {
+    if (root != nullptr && navigator != nullptr) navigator->PopScope(*root);
+    if (root != nullptr && root->activeSelf()) root->SetActive(false);
+    returnTo = nullptr;
+}
+
+void ResearchExchangePanel::Close() {
+    if (root != nullptr && navigator != nullptr) navigator->PopScope(*root);
+    if (root != nullptr && root->activeSelf()) root->SetActive(false);
+    if (returnTo != nullptr && !returnTo->activeSelf()) returnTo->SetActive(true);
+    returnTo = nullptr;
+}
+
+}  // namespace sr
+
+namespace sr {
+
+TuningScreens TuningScreens::Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets,
+                                   UpgradesPanel::Links links, std::function<CarTuningController*()> shownCar) {
+    TuningScreens screens;
+    ResearchExchangePanel& exchange = ResearchExchangePanel::Build(ui, parent, assets);
+    exchange.navigator = links.navigator;
+    screens.exchange = &exchange;
+    // The links are made per screen: each knows its own root and message line.
+    struct Late {
+        GameObject* root = nullptr;
+        Text* message = nullptr;
+    };
+    auto upgradesSide = std::make_shared<Late>();
+    auto stanceSide = std::make_shared<Late>();
+    const auto linksFor = [&](const std::shared_ptr<Late>& side) {
+        UpgradesPanel::Links own = links;
+        own.openResearchExchange = [&exchange, side] { exchange.Open(side->root); };
+        own.openCashOffers = [side] {
+            if (side->message != nullptr) side->message->text = kWhereCashComesFrom;
+        };
+        return own;
+    };
+    screens.upgrades = UpgradesPanel::Build(ui, parent, assets, linksFor(upgradesSide));
+    screens.stance = StancePanel::Build(ui, parent, assets, linksFor(stanceSide), std::move(shownCar));
+    *upgradesSide = Late{screens.upgrades.root, screens.upgrades.message};
+    *stanceSide = Late{screens.stance.root, screens.stance.message};
+    return screens;
 }
 
 }  // namespace sr

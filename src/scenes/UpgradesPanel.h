@@ -12,13 +12,16 @@ namespace sr {
 class CarTuningController;
 class GameAssets;
 class GameObject;
+class InputSystem;
+class UiFocusNavigator;
 class Parts;
 class PerformancePartMenuController;
+class ResearchPointsShopController;
 class StanceMenuController;
 class Text;
 class UiBuilder;
 
-/// The garage's two tuning screens, built into a menu canvas: the upgrades
+/// The garage's tuning screens, built into a menu canvas: the upgrades
 /// panel (the six performance parts, each with its stage, its values now and
 /// after the upgrade, and its one action button) and the stance panel (axle
 /// choice, ride height, camber and offset sliders over their bars, brake
@@ -41,9 +44,32 @@ struct UpgradesPanel {
         std::function<void()> openResearchExchange;
         std::function<void()> onCarDataPushed;
         ArchitectureTools::Events::VoidEvent* ratingChanged = nullptr;
+        /// The screen's size, so the side panels fit short (wide phone) screens; may be null.
+        const InputSystem* input = nullptr;
+        /// The keys' and controller's focus: the exchange page holds it while open; may be null.
+        UiFocusNavigator* navigator = nullptr;
     };
 
     static UpgradesPanel Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets, const Links& links);
+};
+
+/// The research-point exchange page: gems for research points of the current
+/// car, in three packs ("MiniPackBuy", "MediumPackBuy", "BigPackBuy"; a pack
+/// the gems do not reach shows its disabled "...CantBuy" face), and "DONE".
+/// Built inactive; `Open` shows it over the screen it was asked from, which
+/// it hides until "DONE".
+struct ResearchExchangePanel {
+    GameObject* root = nullptr;
+    ResearchPointsShopController* shop = nullptr;
+    GameObject* returnTo = nullptr;  ///< the screen shown again on "DONE"
+    UiFocusNavigator* navigator = nullptr;  ///< Esc (B) closes the page while it is open; may be null
+
+    static ResearchExchangePanel& Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets);
+    void Open(GameObject* from);
+    /// "DONE": back to the screen it was opened from.
+    void Close();
+    /// Hides it without showing that screen again (the menu itself is closing).
+    void Dismiss();
 };
 
 struct StancePanel {
@@ -54,6 +80,21 @@ struct StancePanel {
     /// `shownCar` gives the car on show, which follows the sliders.
     static StancePanel Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets,
                              const UpgradesPanel::Links& links, std::function<CarTuningController*()> shownCar);
+};
+
+/// The upgrades, stance and exchange screens built together and linked:
+/// "GET MORE" opens the exchange over the screen it was pressed on, "GET
+/// CASH" says where cash comes from (there is no cash page yet).
+struct TuningScreens {
+    static constexpr const char* kWhereCashComesFrom = "Win races to earn cash";
+
+    UpgradesPanel upgrades;
+    StancePanel stance;
+    ResearchExchangePanel* exchange = nullptr;
+
+    /// `links.openCashOffers` and `links.openResearchExchange` are set here.
+    static TuningScreens Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets, UpgradesPanel::Links links,
+                               std::function<CarTuningController*()> shownCar);
 };
 
 }  // namespace sr

@@ -19,6 +19,7 @@
 #include "scenes/CarVisuals.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"
+#include "support/AllocationCounter.h"
 #include "ui/UiFocusNavigator.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
@@ -111,11 +112,13 @@ TEST_F(GarageSceneTest, TheShopOpensFromItsButtonBrowsesAndBuysThenBackReturns) 
     EXPECT_EQ(game().playerCarList.CurrentCarID(), "AE86");
     EXPECT_EQ(game().store.GetInt("playerCash"), 10000);
     EXPECT_TRUE(Find("TuneSelectedCar").activeSelf());
+    EXPECT_TRUE(Find("ResearchPoints").activeSelf());  // an owned car shows its research points
     garage->RunFor(0.5f);
     EXPECT_EQ(TextOf(Find("CashPill"), "Amount"), "10000");  // rolled down to the new balance
 
     Click("NextCar");  // FRLD, 20000: now out of reach
     EXPECT_TRUE(Find("CannotBuyForCash").activeSelf());
+    EXPECT_FALSE(Find("ResearchPoints").activeSelf());
     Click("CannotBuyForCash");
     EXPECT_EQ(TextOf(Find("ShopMenu"), "ShopMessage"), Cars::kNotEnoughCash);
     EXPECT_EQ(game().store.GetInt("playerCash"), 10000);
@@ -146,6 +149,23 @@ TEST_F(GarageSceneTest, KeysAloneReachTheShopAndLeaveIt) {
     EXPECT_EQ(menus.openMenu(), GarageMenuSwitcher::kShopMenu);
     Tap(Key::Escape);
     EXPECT_EQ(menus.openMenu(), "");
+}
+
+TEST_F(GarageSceneTest, ASteadyFrameAllocatesNothing) {
+    garage->RunFor(5.0f);  // the car has settled and the view has started turning by itself
+    const std::size_t before = testing::AllocationCount();
+    garage->engine().RunFrames(100);
+    EXPECT_EQ(testing::AllocationCount() - before, 0u);
+    // The pointer moving over the menus and the wallets rolling allocate nothing either.
+    garage->script().MouseMove({400.0f, 300.0f});
+    garage->engine().RunFrames(2);
+    garage->setup().game().playerCredits.Add(0);
+    garage->engine().RunFrames(2);
+    for (int i = 0; i < 30; ++i)
+        garage->script().MouseMove({400.0f + 10.0f * static_cast<float>(i), 300.0f}, i);  // queued beforehand
+    const std::size_t moving = testing::AllocationCount();
+    garage->engine().RunFrames(30);
+    EXPECT_EQ(testing::AllocationCount() - moving, 0u);
 }
 
 }  // namespace

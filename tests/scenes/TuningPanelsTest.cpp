@@ -24,6 +24,7 @@
 #include "tuning/Parts.h"
 #include "tuning/StanceMenuController.h"
 #include "ui/UiBuilder.h"
+#include "ui/UiFitToScreen.h"
 
 namespace sr {
 namespace {
@@ -49,8 +50,10 @@ protected:
 
         UiBuilder ui(engine.scenes().activeScene());
         canvas = &ui.MakeCanvas("Menus", 5);
-        upgrades = UpgradesPanel::Build(ui, canvas->gameObject(), *assets, {});
-        stance = StancePanel::Build(ui, canvas->gameObject(), *assets, {}, [] { return nullptr; });
+        TuningScreens screens = TuningScreens::Build(ui, canvas->gameObject(), *assets, {}, [] { return nullptr; });
+        upgrades = screens.upgrades;
+        stance = screens.stance;
+        exchange = screens.exchange;
     }
     void TearDown() override { Log::SetConsoleEnabled(true); }
 
@@ -71,6 +74,7 @@ protected:
     Canvas* canvas = nullptr;
     UpgradesPanel upgrades;
     StancePanel stance;
+    ResearchExchangePanel* exchange = nullptr;
 };
 
 TEST_F(TuningPanels, TheFacesOnScreenResearchAndBuy) {
@@ -86,6 +90,32 @@ TEST_F(TuningPanels, TheFacesOnScreenResearchAndBuy) {
     EXPECT_EQ(Stored().engineStage, 1);
     EXPECT_EQ(assets->store.GetInt("playerCash"), 25000 - 5100);
     EXPECT_EQ(assets->store.GetInt("playerCash"), assets->playerCredits.GetCurrentAmount());
+}
+
+TEST_F(TuningPanels, GetMoreLeadsToTheExchangeAndBackWithThePointsBought) {
+    CarData& record = *assets->playerCarList.carDatabase().Find("S15");
+    record.tuningPoints = 20;
+    assets->playerCarList.PushNewCarState(record);
+    assets->playerDiamonds.CreateNewSave();  // 10 gems
+    upgrades.root->SetActive(true);
+    ButtonNamed(*upgrades.root, "EngineGetMore").OnPointerClick();
+    EXPECT_FALSE(upgrades.root->activeSelf());
+    ASSERT_TRUE(exchange->root->activeSelf());
+    EXPECT_TRUE(ButtonNamed(*exchange->root, "MediumPackCantBuy").gameObject().activeSelf());
+    ButtonNamed(*exchange->root, "MiniPackBuy").OnPointerClick();
+    EXPECT_EQ(Stored().tuningPoints, 30);
+    EXPECT_EQ(assets->store.GetInt("playerDiamonds"), 7);
+    ButtonNamed(*exchange->root, "ExchangeDone").OnPointerClick();
+    EXPECT_FALSE(exchange->root->activeSelf());
+    ASSERT_TRUE(upgrades.root->activeSelf());
+    EXPECT_TRUE(ButtonNamed(*upgrades.root, "EngineResearch").gameObject().activeSelf()) << "30 RP now reach it";
+
+    assets->playerCredits.Spend(assets->playerCredits.GetCurrentAmount());
+    ButtonNamed(*upgrades.root, "EngineResearch").OnPointerClick();
+    ASSERT_TRUE(ButtonNamed(*upgrades.root, "EngineGetCash").gameObject().activeSelf());
+    ButtonNamed(*upgrades.root, "EngineGetCash").OnPointerClick();
+    EXPECT_EQ(upgrades.message->text, TuningScreens::kWhereCashComesFrom);
+    EXPECT_TRUE(upgrades.root->activeSelf()) << "no cash page: the screen stays";
 }
 
 TEST_F(TuningPanels, TheStanceSlidersStoreWhenSaved) {
@@ -112,11 +142,21 @@ void ExpectInsideCanvas(GameObject& root, const Vector2& canvasSize, const char*
     }
 }
 
-TEST_F(TuningPanels, StayOnScreenAtBothDesktopSizes) {
-    for (const auto& [screen, size] : {std::pair{"1280x720", Vector2(1280, 720)}, std::pair{"1920x1080", Vector2(1920, 1080)}}) {
+TEST_F(TuningPanels, StayOnScreenOnDesktopsAndWidePhones) {
+    upgrades.root->SetActive(true);
+    stance.root->SetActive(true);
+    for (const auto& [screen, size] : {std::pair{"1280x720", Vector2(1280, 720)}, std::pair{"1920x1080", Vector2(1920, 1080)},
+                                       std::pair{"2400x1080 phone", Vector2(2400, 1080)}}) {
+        for (GameObject* root : {upgrades.root, stance.root}) {
+            auto* fit = root->GetComponent<UiFitToScreen>();
+            ASSERT_NE(fit, nullptr);
+            fit->screenSize = size;
+            fit->LateUpdate();
+        }
         const Vector2 canvasSize = canvas->CanvasSize(size);
         ExpectInsideCanvas(*upgrades.root, canvasSize, screen);
         ExpectInsideCanvas(*stance.root, canvasSize, screen);
+        ExpectInsideCanvas(*exchange->root, canvasSize, screen);
     }
 }
 
