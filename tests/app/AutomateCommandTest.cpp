@@ -163,6 +163,28 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
               std::string::npos);
 }
 
+TEST_F(AutomateCommandTest, DrivesFreeFromTheGarageToItsResultsAndBack) {
+    SR_REQUIRE_GL();
+    const Outcome run = Automate(
+        "click \"FREE DRIVE\"\n"
+        "scene MiddayHighway_FreeDrive\n"
+        "wait 8                          # past the start: the car is the player's\n"
+        "expect-text \"END RUN\"\n"
+        "click \"END RUN\"\n"
+        "expect-text \"RUN OVER\"\n"
+        "expect-text \" pts\"\n"
+        "expect-text \" RP\"\n"
+        "click \"GARAGE\"\n"
+        "scene Garage_scene\n"
+        "expect-text \"GARAGE\"\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The drive is on the car's record, with no health used (the run was stopped, not wrecked).
+    PrefStore store(PrefStore::FileIn(folder / "data"));
+    const std::string record = store.GetString("carData-ND5");
+    EXPECT_EQ(record.find("\"freeDriveDistance\":0.0,"), std::string::npos) << record;
+    EXPECT_NE(record.find("\"freeDriveTotalDamage\":0,"), std::string::npos) << record;
+}
+
 TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
     SR_REQUIRE_GL();
     // The phone profile's touch controls are on screen; the pause button still takes a tap.
