@@ -324,6 +324,13 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     BuildCurrentCarCard(ui, general, root, assets, assets.updatePerformanceRating);
     const GeneralButtons buttons = BuildGeneralButtons(ui, general);
     const TopBar bar = BuildTopBar(ui, root, assets);
+    if (!assets.store.IsPersistent()) {
+        // The save is played from memory (read-only folder, full disk): the player must know
+        // before playing on that nothing from now on will be kept.
+        ui.Label("SaveProblemNotice", root, Vector2(0.5f, 1.0f), Vector2(0.0f, -kTopBar - T::kGrid),
+                 Vector2(1100.0f, 40.0f), "PROGRESS CANNOT BE SAVED (" + assets.store.SaveProblem() + ")",
+                 T::kLabelSize, true, TextAlignment::MiddleCenter, T::kDanger);
+    }
 
     auto& menus = root.AddComponent<GarageMenuSwitcher>();
     menus.generalMenu = &general;

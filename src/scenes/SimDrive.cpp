@@ -68,12 +68,11 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 /// One scripted drive: the world, the car, the driver's pedals and what is measured.
 class SimDriveRun {
 public:
-    SimDriveRun(const CarSpecs& specs, const CarData& record, const SimDriveOptions& options)
-        : options_(options), engine_(EngineOptions{options.seed}), world_(engine_) {
+    SimDriveRun(const CarSpecs& specs, const CarData& record, const SimDriveOptions& options,
+                const HandlingModeSettings& handling)
+        : options_(options), engine_(EngineOptions{options.seed}), world_(engine_), handling_(handling) {
         VehicleSettings& settings = VehicleSettings::Instance();
         settings.useAutomaticGear = !options.manualGearbox;
-        ResourceLoader resources;
-        handling_.Load(resources, HandlingModeSettings::PlayerAssetFile);
         settings.activeHandlingModeSettings = &handling_;
 
         Scene& scene = engine_.scenes().activeScene();
@@ -336,8 +335,12 @@ bool RunSimDrive(const CarCatalogue& catalogue, const SimDriveOptions& options, 
     record.engineStage = record.boostStage = record.gearboxStage = options.stage;
     record.weightStage = record.brakesStage = record.suspensionStage = options.stage;
 
+    // A handling file that does not load stops the drive: built-in handling would drive differently.
+    HandlingModeSettings handling;
+    if (!handling.Load(ResourceLoader(), HandlingModeSettings::PlayerAssetFile, error)) return false;
+
     VehicleSettingsScope settingsScope;
-    SimDriveRun run(*specs, record, options);
+    SimDriveRun run(*specs, record, options, handling);
     result = SimDriveResult{};
     result.car = options.carId;
     result.stage = options.stage;

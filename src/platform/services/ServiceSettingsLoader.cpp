@@ -34,10 +34,7 @@ void CheckForms(AssetJsonReader& reader, const ServiceSettings& settings) {
     if (settings.attributionDevKey.empty()) reader.Fail("attributionDevKey", "empty");
 }
 
-/// The data folder's settings over the shipped ones, checked as strictly as the
-/// shipped file: any unknown key, wrong type or malformed id refuses the whole
-/// file (logged), and the shipped settings stay. It is the player's (or
-/// support's) file, so it never stops the start-up.
+/// Reads the data folder's file, if there is one, over `settings` (see ApplyOverride).
 void ReadOverride(const std::filesystem::path& overrideFile, ServiceSettings& settings) {
     std::error_code missing;
     if (!std::filesystem::exists(overrideFile, missing)) return;
@@ -47,19 +44,29 @@ void ReadOverride(const std::filesystem::path& overrideFile, ServiceSettings& se
         Log::Errorf("Service settings: {} is {}; the shipped settings stay", overrideFile.string(), readError);
         return;
     }
-    AssetJsonReader reader(overrideFile.string(), *text);
-    ServiceSettings overridden = settings;
-    if (reader.ok()) reader.Record(reader.root(), "", overridden);
-    if (reader.ok()) CheckForms(reader, overridden);
-    if (!reader.ok()) {
-        Log::Errorf("Service settings: {}; the file is refused and the shipped settings stay", reader.error());
+    std::string error;
+    if (!ServiceSettingsLoader::ApplyOverride(*text, overrideFile.string(), settings, error)) {
+        Log::Errorf("Service settings: {}; the file is refused and the shipped settings stay", error);
         return;
     }
-    settings = std::move(overridden);
     Log::Infof("Service settings: overrides read from {}", overrideFile.string());
 }
 
 }  // namespace
+
+bool ServiceSettingsLoader::ApplyOverride(std::string_view text, const std::string& sourceName,
+                                          ServiceSettings& settings, std::string& error) {
+    AssetJsonReader reader(sourceName, text);
+    ServiceSettings overridden = settings;
+    if (reader.ok()) reader.Record(reader.root(), "", overridden);
+    if (reader.ok()) CheckForms(reader, overridden);
+    if (!reader.ok()) {
+        error = reader.error();
+        return false;
+    }
+    settings = std::move(overridden);
+    return true;
+}
 
 bool ServiceSettingsLoader::Load(const ResourceLoader& resources, const std::filesystem::path& dataDir,
                                  ServiceSettings& out, std::string& error) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/services/ServiceSettings.h"
 
@@ -21,6 +22,12 @@ public:
 
     static bool Load(const ResourceLoader& resources, const std::filesystem::path& dataDir,
                      ServiceSettings& out, std::string& error);
+
+    /// Reads the text of a data folder's settings file over `settings`, as
+    /// strictly as the shipped file. False, with `error` as "source: field: what"
+    /// and `settings` untouched, when any of it is refused.
+    static bool ApplyOverride(std::string_view text, const std::string& sourceName, ServiceSettings& settings,
+                              std::string& error);
 };
 
 }  // namespace sr

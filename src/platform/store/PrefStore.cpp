@@ -53,6 +53,17 @@ std::string ErrorText(sqlite3* db, int resultCode) {
     return text;
 }
 
+/// Why progress cannot be saved, in the player's words where the cause is a
+/// common one; the technical reason goes to the log either way.
+std::string PlayerReason(const std::string& reason) {
+    if (reason.find("readonly") != std::string::npos || reason.find("read-only") != std::string::npos ||
+        reason.find("unable to open") != std::string::npos)
+        return "the save folder cannot be written";
+    if (reason.find("full") != std::string::npos || reason.find("disk I/O") != std::string::npos)
+        return "the disk is full or refuses writes";
+    return reason;
+}
+
 /// Runs a statement that yields at most one interesting text cell (a pragma);
 /// `firstCell` receives the first column of the first row.
 int RunPragma(sqlite3* db, const char* sql, std::string* firstCell) {
@@ -242,7 +253,7 @@ void PrefStore::OpenForWriting() {
             "session cannot be saved",
             path_.string(), result.reason);
         if (!LoadIntoMemory(path_)) OpenInMemory();
-        saveProblem_ = result.reason;
+        saveProblem_ = PlayerReason(result.reason);
         return;
     }
     if (result.outcome == OpenOutcome::Failed && IsRegularOrMissing(path_, ignoredProblem) &&
@@ -253,7 +264,7 @@ void PrefStore::OpenForWriting() {
             "Preference store \"{}\" cannot be written ({}); the save is loaded, but progress made in this "
             "session cannot be saved",
             path_.string(), result.reason);
-        saveProblem_ = result.reason;
+        saveProblem_ = PlayerReason(result.reason);
         return;
     }
     if (result.outcome != OpenOutcome::Opened) {
@@ -454,7 +465,7 @@ void PrefStore::SwitchToMemory(const std::string& problem) {
         sqlite3_close(disk);
     }
     persistent_ = false;
-    saveProblem_ = problem;
+    saveProblem_ = PlayerReason(problem);
     Log::Errorf(
         "Preference store \"{}\" can no longer be written ({}); the game goes on, but progress from now on "
         "cannot be saved",
