@@ -19,6 +19,7 @@ void GarageTuningMenus::Build(GarageSceneParts& parts) {
     GarageMenuSwitcher& menus = parts.menus;
     UpgradesPanel::Links links;
     links.ratingChanged = &parts.updatePerformanceRating;
+    links.input = parts.options.input;
     // A stored purchase or stance reaches the car on the turntable.
     links.onCarDataPushed = [&cars] { cars.updateCar(); };
     const auto shownCar = [&cars]() -> CarTuningController* {
@@ -48,7 +49,7 @@ void GarageTuningMenus::Build(GarageSceneParts& parts) {
                                                 cars.selectCarFunc();
                                                 menus.Close();
                                             });
-    menus.RegisterMenu(GarageMenuSwitcher::kCarListMenu, "CARS", *list.root, showCurrentCar);
+    menus.RegisterMenu(GarageMenuSwitcher::kCarListMenu, "MY CARS", *list.root, showCurrentCar);
 }
 
 }  // namespace sr

@@ -12,6 +12,7 @@ namespace sr {
 class CarTuningController;
 class GameAssets;
 class GameObject;
+class InputSystem;
 class Parts;
 class PerformancePartMenuController;
 class ResearchPointsShopController;
@@ -42,6 +43,8 @@ struct UpgradesPanel {
         std::function<void()> openResearchExchange;
         std::function<void()> onCarDataPushed;
         ArchitectureTools::Events::VoidEvent* ratingChanged = nullptr;
+        /// The screen's size, so the side panels fit short (wide phone) screens; may be null.
+        const InputSystem* input = nullptr;
     };
 
     static UpgradesPanel Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets, const Links& links);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/render/GlTestContext.h"
@@ -157,12 +158,14 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
         "expect-pref playerCash 23000\n");
     ASSERT_EQ(run.status, 0) << run.output;
     PrefStore store(PrefStore::FileIn(folder / "data"));
-    EXPECT_EQ(store.GetString("currentTournamentRun").find("{\"cupId\":\"LightCup\",\"currentWinStreak\":1,"), 0u)
+    EXPECT_EQ(store.GetString("currentTournamentRun").find("{\"cupId\":\"LightCup\",\"currentWinStreak\":1,"),
+              0u)
         << store.GetString("currentTournamentRun");
     EXPECT_NE(store.GetString("allUserTournamentCupStates").find("\"cupId\":\"LightCup\",\"cupBetsCount\":1"),
               std::string::npos);
 }
 
+<<<<<<< HEAD
 TEST_F(AutomateCommandTest, DrivesFreeFromTheGarageToItsResultsAndBack) {
     SR_REQUIRE_GL();
     const Outcome run = Automate(
@@ -183,6 +186,22 @@ TEST_F(AutomateCommandTest, DrivesFreeFromTheGarageToItsResultsAndBack) {
     const std::string record = store.GetString("carData-ND5");
     EXPECT_EQ(record.find("\"freeDriveDistance\":0.0,"), std::string::npos) << record;
     EXPECT_NE(record.find("\"freeDriveTotalDamage\":0,"), std::string::npos) << record;
+=======
+TEST_F(AutomateCommandTest, DragsASliderOfTheStanceMenu) {
+    SR_REQUIRE_GL();
+    // At 320x180 the brake balance knob of a new game (65 %) sits at (74, 134) from the top-left corner.
+    const Outcome run = Automate(
+        "click \"STANCE\"\n"
+        "expect-text \"BRAKE BALANCE\"\n"
+        "drag 74 134 10 134            # the knob to the far left of its bar\n"
+        "key Escape                    # back to the garage, the stance kept\n"
+        "expect-text \"GARAGE\"\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    PrefStore store(PrefStore::FileIn(folder / "data"));
+    const nlohmann::json car = nlohmann::json::parse(store.GetString("carData-ND5"), nullptr, false);
+    ASSERT_TRUE(car.is_object());
+    EXPECT_EQ(car.value("brakeBias", -1), 50) << "the slider's least";
+>>>>>>> main
 }
 
 TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
@@ -224,8 +243,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStep{"ClickOnNothing", "click \"BATTLE\"\nwait 3\nclick \"GARAGE\"\n",
                     "script.txt:3: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
                     "clickable: [PauseButton], \"VIEW\""},
-        FailingStep{"ClickOnALockedButton", "click \"BATTLE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",
-                    "script.txt:4: click \"END RACE\": \"END RACE\" is not interactable; clickable: \"RESUME\""},
+        FailingStep{"ClickOnADisabledButton",
+                    "click \"FREE DRIVE\"   # its caption; the face also says why\n",
+                    "script.txt:1: click \"FREE DRIVE\": \"FREE DRIVE Coming soon\" is not interactable; "
+                    "clickable: "},
+        FailingStep{
+            "ClickOnALockedButton", "click \"BATTLE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",
+            "script.txt:4: click \"END RACE\": \"END RACE\" is not interactable; clickable: \"RESUME\""},
         FailingStep{"TextNotShown", "wait 3\nexpect-text \"YOU WIN\"\n",
                     "no visible text contains \"YOU WIN\"; on screen: "},
         FailingStep{"PrefOfAnotherValue", "expect-pref CameraMode FPV\n",
@@ -242,7 +266,8 @@ TEST_F(AutomateCommandTest, TheSameSeedPlaysTheSameRace) {
     SR_REQUIRE_GL();
     auto outcomeLine = [this](const std::string& seed) {
         fs::remove_all(folder / "data");
-        const Outcome run = Automate("click \"BATTLE\"\nscene MiddayHighway_Battle\nrace auto\nquit\n", "--seed " + seed);
+        const Outcome run =
+            Automate("click \"BATTLE\"\nscene MiddayHighway_Battle\nrace auto\nquit\n", "--seed " + seed);
         EXPECT_EQ(run.status, 0) << run.output;
         const std::size_t at = run.output.find("Race ended:");
         return at == std::string::npos ? std::string()

@@ -237,6 +237,10 @@ std::optional<TrackDefinition> TrackLoader::Parse(std::string_view text, const s
     } catch (const json::parse_error& e) {
         error = fmt::format("{}: not valid JSON (byte {})", sourceName, e.byte);
         return std::nullopt;
+    } catch (const json::exception& e) {
+        // A number beyond what a double holds ("1e999") is refused by the parser this way.
+        error = fmt::format("{}: not valid JSON ({})", sourceName, e.what());
+        return std::nullopt;
     }
     FieldReader in;
     TrackDefinition track = ReadTrack(in, doc);

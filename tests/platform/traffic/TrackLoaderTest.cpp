@@ -116,6 +116,9 @@ TEST(TrackLoaderTest, MalformedDocumentsNameTheFileAndTheField) {
     std::string error;
     EXPECT_FALSE(TrackLoader::Parse("{\"TrackName\": ", "cut.json", error));
     EXPECT_NE(error.find("cut.json: not valid JSON"), std::string::npos) << error;
+    // A number beyond a double's range is a refusal too, not an exception out of the loader.
+    EXPECT_FALSE(TrackLoader::Parse("{\"TrackName\": -4e444}", "huge.json", error));
+    EXPECT_NE(error.find("huge.json: not valid JSON"), std::string::npos) << error;
     EXPECT_FALSE(TrackLoader::Parse("[1, 2]", "list.json", error));
     EXPECT_NE(error.find("list.json: (document): expected an object"), std::string::npos) << error;
 }
