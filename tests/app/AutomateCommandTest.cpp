@@ -165,7 +165,6 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
               std::string::npos);
 }
 
-<<<<<<< HEAD
 TEST_F(AutomateCommandTest, DrivesFreeFromTheGarageToItsResultsAndBack) {
     SR_REQUIRE_GL();
     const Outcome run = Automate(
@@ -186,7 +185,8 @@ TEST_F(AutomateCommandTest, DrivesFreeFromTheGarageToItsResultsAndBack) {
     const std::string record = store.GetString("carData-ND5");
     EXPECT_EQ(record.find("\"freeDriveDistance\":0.0,"), std::string::npos) << record;
     EXPECT_NE(record.find("\"freeDriveTotalDamage\":0,"), std::string::npos) << record;
-=======
+}
+
 TEST_F(AutomateCommandTest, DragsASliderOfTheStanceMenu) {
     SR_REQUIRE_GL();
     // At 320x180 the brake balance knob of a new game (65 %) sits at (74, 134) from the top-left corner.
@@ -201,7 +201,6 @@ TEST_F(AutomateCommandTest, DragsASliderOfTheStanceMenu) {
     const nlohmann::json car = nlohmann::json::parse(store.GetString("carData-ND5"), nullptr, false);
     ASSERT_TRUE(car.is_object());
     EXPECT_EQ(car.value("brakeBias", -1), 50) << "the slider's least";
->>>>>>> main
 }
 
 TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
