@@ -243,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "script.txt:3: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
                     "clickable: [PauseButton], \"VIEW\""},
         FailingStep{"ClickOnADisabledButton",
-                    "click \"FREE DRIVE\"   # its caption; the face also says why\n",
-                    "script.txt:1: click \"FREE DRIVE\": \"FREE DRIVE Coming soon\" is not interactable; "
+                    "click \"SETTINGS\"   # its caption; the face also says why\n",
+                    "script.txt:1: click \"SETTINGS\": \"SETTINGS Coming soon\" is not interactable; "
                     "clickable: "},
         FailingStep{
             "ClickOnALockedButton", "click \"BATTLE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",
