@@ -205,16 +205,19 @@ Selectable* ScriptedPlayer::FindClickTarget(const std::string& label, Vector2& c
     const Vector2 screen = screenSize();
     const std::vector<UiScreenReader::Clickable> all = UiScreenReader::Clickables(scene, persistent, screen);
 
-    // The label or the object's name, exactly; failing that, in any case.
+    // Its whole label, one of its texts or its object's name, exactly; failing that, in any case.
+    auto names = [&label](const UiScreenReader::Clickable& c, bool anyCase) {
+        auto same = [&](const std::string& text) {
+            return anyCase ? Lower(text) == Lower(label) : text == label;
+        };
+        return same(c.label) || same(c.name) || std::any_of(c.texts.begin(), c.texts.end(), same);
+    };
     std::vector<const UiScreenReader::Clickable*> matches;
-    for (const auto& c : all) {
-        if (c.label == label || c.name == label) matches.push_back(&c);
-    }
-    if (matches.empty()) {
-        const std::string wanted = Lower(label);
+    for (bool anyCase : {false, true}) {
         for (const auto& c : all) {
-            if (Lower(c.label) == wanted || Lower(c.name) == wanted) matches.push_back(&c);
+            if (names(c, anyCase)) matches.push_back(&c);
         }
+        if (!matches.empty()) break;
     }
     auto clickableNow = [&all] {
         std::vector<std::string> clickable;

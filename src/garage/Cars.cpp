@@ -16,6 +16,7 @@
 #include "progression/PlayerCreditsData.h"
 #include "progression/PlayerDiamondsData.h"
 #include "tuning/CarTuningController.h"
+#include "tuning/CarTuningExperienceDisplayController.h"
 #include "vehicle/CarObjectResources.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
@@ -185,6 +186,12 @@ void Cars::updateButtons() {
     const int price = CurrentCarPrice();
     if (positionText != nullptr)
         positionText->text = std::to_string(indexOfCar + 1) + " / " + std::to_string(carNames.size());
+    if (carTuningExperienceDisplayController != nullptr) {
+        const bool bought = playerCarList->IsCarBought(id);
+        GameObject& points = carTuningExperienceDisplayController->gameObject();
+        if (points.activeSelf() != bought) points.SetActive(bought);
+        if (bought) carTuningExperienceDisplayController->UpdateWithDataByCarId(id);
+    }
     if (playerCarList->IsCarBought(id)) {
         const bool isCurrent = playerCarList->CurrentCarID() == id;
         Show(selectCar, !isCurrent);

@@ -17,6 +17,7 @@ class VoidEvent;
 namespace sr {
 
 class CarInfoController;
+class CarTuningExperienceDisplayController;
 class CarList;
 class CarObjectResources;
 class GameObject;
@@ -39,7 +40,8 @@ struct CarSpecs;
 /// - bought: `tuneSelectedCar` if s is the current car, `selectCar` otherwise;
 /// - premium, not bought: `canBuyGems` with p when the gems reach p, else `cantBuyGems` with p;
 /// - regular, not bought: `canBuy` with p when the cash reaches p, else `cantBuy` with p;
-/// and `testDrive` for a car not bought. Prices are plain decimal integers.
+/// and `testDrive` for a car not bought; a bought car shows its research
+/// points, a car not bought hides them. Prices are plain decimal integers.
 ///
 /// A purchase is one write group: the price leaves the wallet, the car joins
 /// the garage and becomes the current car, all committed together. A car
@@ -60,6 +62,8 @@ public:
     PrefStore* store = nullptr;
     /// Where "CARS/" + id objects come from.
     const CarObjectResources* carResources = nullptr;
+    /// The research points of the car on show; shown for bought cars only (may be null).
+    CarTuningExperienceDisplayController* carTuningExperienceDisplayController = nullptr;
     CarInfoController* carInfoController = nullptr;
     Transform* carPlace = nullptr;
     GameObject* currentCar = nullptr;

@@ -29,6 +29,7 @@
 #include "scenes/HighwayBattleAssets.h"
 #include "scenes/TournamentMenuPanel.h"
 #include "tuning/CarTuningController.h"
+#include "tuning/CarTuningExperienceDisplayController.h"
 #include "ui/CarInfoDisplay.h"
 #include "ui/CarSpecDisplay.h"
 #include "ui/UiFocusNavigator.h"
@@ -402,6 +403,19 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
     comparison.weightDisplay = &SpecRow(ui, panel, "WeightRow", "WEIGHT", -500.0f);
     info.carInfoDisplay = &comparison;
     shop.carInfoController = &info;
+
+    // The car's research points, beside its rating (cars you own only).
+    GameObject& points = ui.Element("ResearchPoints", panel, Vector2(1.0f, 1.0f), Vector2(-28.0f, -116.0f),
+                                    Vector2(240.0f, 64.0f), Vector2(1.0f, 0.5f));
+    ui.Label("Caption", points, Vector2(0.0f, 0.5f), Vector2(0.0f), Vector2(80.0f, 40.0f), "RP", T::kLabelSize,
+             true, TextAlignment::MiddleLeft, T::kLabel);
+    auto& researchPoints = points.AddComponent<CarTuningExperienceDisplayController>();
+    researchPoints.carTuningExperienceManager = &parts.assets.carTuningExperince;
+    researchPoints.AutoUpdateOnStart = false;  // the shop fills it with the car on show
+    researchPoints.CarTuningPoints = &ui.Label("Points", points, Vector2(1.0f, 0.5f), Vector2(0.0f),
+                                               Vector2(170.0f, 56.0f), "0", T::kHeadingSize - 4.0f, true,
+                                               TextAlignment::MiddleRight, T::kText);
+    shop.carTuningExperienceDisplayController = &researchPoints;
 
     // Stepping through the list: under the car, clear of the info panel and of the buy faces.
     constexpr float kStepperX = 552.0f;

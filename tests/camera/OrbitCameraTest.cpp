@@ -4,6 +4,7 @@
 
 #include "camera/CamRotator.h"
 #include "camera/MouseOrbitImproved.h"
+#include "camera/UniversalOrbitCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Scene.h"
@@ -129,6 +130,79 @@ TEST(CamRotatorTest, SpinsAboutTheUpAxisBySpeedTimesTime) {
     engine.RunFrames(100);  // 2 s
     const float turned = math::EulerAngles(rotator->transform().rotation()).y - before;
     EXPECT_NEAR(turned, 60.0f, 1.0f);
+}
+
+/// The rig on a pivot with its camera as a child, and two targets to look at.
+class UniversalOrbit : public ::testing::Test {
+protected:
+    UniversalOrbit() {
+        engine.AddSystem(input);
+        engine.scenes().RegisterScene("Rig", [this](Scene& scene) {
+            first = &scene.CreateGameObject("First").transform();
+            second = &scene.CreateGameObject("Second").transform();
+            second->SetPosition(Vector3(10.0f, 0.0f, 0.0f));
+            GameObject& pivot = scene.CreateGameObject("Pivot");
+            GameObject& camera = scene.CreateGameObject("Camera", &pivot);
+            rig = &pivot.AddComponent<UniversalOrbitCamera>();
+            rig->input = &input;
+            rig->cameraTransform = &camera.transform();
+            rig->Target = first;
+            rig->fadeTime = 0.2f;  // 10 frames of 20 ms
+        });
+        engine.scenes().LoadScene("Rig");
+        engine.RunFrames(2);
+    }
+
+    ScriptedInputSource source;
+    InputSystem input{source};
+    Engine engine;
+    Transform* first = nullptr;
+    Transform* second = nullptr;
+    UniversalOrbitCamera* rig = nullptr;
+};
+
+TEST_F(UniversalOrbit, LimitsHoldUnlessBothAreZero) {
+    EXPECT_FLOAT_EQ(UniversalOrbitCamera::Limit(200.0f, Vector2(0.0f)), 200.0f);
+    EXPECT_FLOAT_EQ(UniversalOrbitCamera::Limit(50.0f, Vector2(-10.0f, 30.0f)), 30.0f);
+    EXPECT_FLOAT_EQ(UniversalOrbitCamera::Limit(-40.0f, Vector2(-10.0f, 30.0f)), -10.0f);
+    rig->tiltMinMax = Vector2(5.0f, 40.0f);
+    rig->newRotation.x = 90.0f;
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(rig->newRotation.x, 40.0f);
+}
+
+TEST_F(UniversalOrbit, AFingerTurnsItTwoFingersDoNot) {
+    const float yaw = rig->newRotation.y;
+    source.Touch(0, InputEvent::Type::TouchDown, {500.0f, 400.0f});
+    engine.RunFrames(1);
+    source.Touch(0, InputEvent::Type::TouchMove, {550.0f, 400.0f});
+    engine.RunFrames(1);
+    EXPECT_NEAR(rig->newRotation.y - yaw, -50.0f * 0.2f, 1e-4f);
+    const float turned = rig->newRotation.y;
+    source.Touch(1, InputEvent::Type::TouchDown, {700.0f, 400.0f});
+    engine.RunFrames(1);
+    source.Touch(0, InputEvent::Type::TouchMove, {400.0f, 400.0f});
+    source.Touch(1, InputEvent::Type::TouchMove, {900.0f, 400.0f});
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(rig->newRotation.y, turned);
+}
+
+TEST_F(UniversalOrbit, ChangingTargetSwitchesAtFullColourAndAgainMidFadeRestartsFromClear) {
+    engine.RunFrames(20);
+    ASSERT_TRUE(rig->done);  // the opening fade has cleared
+    rig->ChangeTarget(second);
+    engine.RunFrames(5);
+    EXPECT_NEAR(rig->alpha, 0.5f, 0.06f);
+    EXPECT_EQ(rig->Target, first);  // not yet: the screen is not covered
+    rig->ChangeTarget(second);  // again, mid-fade: it starts over from clear
+    EXPECT_FLOAT_EQ(rig->alpha, 0.0f);
+    engine.RunFrames(10);
+    EXPECT_EQ(rig->Target, second);
+    EXPECT_FALSE(rig->done);
+    engine.RunFrames(11);
+    EXPECT_TRUE(rig->done);
+    engine.RunFrames(40);
+    EXPECT_NEAR(rig->transform().position().x, 10.0f, 0.05f);  // the pivot has followed
 }
 
 }  // namespace

@@ -112,11 +112,13 @@ TEST_F(GarageSceneTest, TheShopOpensFromItsButtonBrowsesAndBuysThenBackReturns) 
     EXPECT_EQ(game().playerCarList.CurrentCarID(), "AE86");
     EXPECT_EQ(game().store.GetInt("playerCash"), 10000);
     EXPECT_TRUE(Find("TuneSelectedCar").activeSelf());
+    EXPECT_TRUE(Find("ResearchPoints").activeSelf());  // an owned car shows its research points
     garage->RunFor(0.5f);
     EXPECT_EQ(TextOf(Find("CashPill"), "Amount"), "10000");  // rolled down to the new balance
 
     Click("NextCar");  // FRLD, 20000: now out of reach
     EXPECT_TRUE(Find("CannotBuyForCash").activeSelf());
+    EXPECT_FALSE(Find("ResearchPoints").activeSelf());
     Click("CannotBuyForCash");
     EXPECT_EQ(TextOf(Find("ShopMenu"), "ShopMessage"), Cars::kNotEnoughCash);
     EXPECT_EQ(game().store.GetInt("playerCash"), 10000);

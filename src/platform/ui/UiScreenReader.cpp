@@ -120,10 +120,11 @@ std::vector<UiScreenReader::Clickable> UiScreenReader::Clickables(const Scene& s
             c.selectable = selectable;
             c.name = object.name();
             Walk(object, [&c](const GameObject& part, float alpha) {
-                const std::string shown = ShownText(part, alpha);
+                std::string shown = ShownText(part, alpha);
                 if (shown.empty()) return;
                 if (!c.label.empty()) c.label += ' ';
                 c.label += shown;
+                c.texts.push_back(std::move(shown));
             });
             const UiPlacement placement = UiLayout::Place(object, canvasSize);
             constexpr std::array<float, 3> kAt = {0.5f, 0.25f, 0.75f};

@@ -22,8 +22,9 @@ public:
     /// A button, toggle, slider or other selectable that shows.
     struct Clickable {
         Selectable* selectable = nullptr;
-        std::string name;      ///< its object's name
-        std::string label;     ///< the visible texts on it and under it, joined by blanks; may be empty
+        std::string name;   ///< its object's name
+        std::string label;  ///< the visible texts on it and under it, joined by blanks; may be empty
+        std::vector<std::string> texts;  ///< the same texts one by one (a face's caption, its price...)
         Vector2 center{0.0f};  ///< its rectangle's centre in screen pixels from the bottom-left corner
         /// Points a pointer may aim at, in screen pixels: the centre first, then eight
         /// more a quarter of the way in from the corners and the middles of its sides.

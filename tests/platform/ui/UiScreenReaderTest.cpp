@@ -72,6 +72,7 @@ TEST_F(UiScreenReaderTest, ClickablesCarryTheirLabelsCentresAndState) {
     play.AddComponent<Image>();
     play.AddComponent<Button>();
     Label(play, "PLAY");
+    Label(play, "1 LEFT");
     GameObject& locked = Element(*canvas, "Locked", {1500, 900});
     locked.AddComponent<Button>();
     locked.AddComponent<CanvasGroup>().interactable = false;
@@ -81,7 +82,8 @@ TEST_F(UiScreenReaderTest, ClickablesCarryTheirLabelsCentresAndState) {
     const std::vector<UiScreenReader::Clickable> found = Clickables();
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].name, "PlayButton");
-    EXPECT_EQ(found[0].label, "PLAY");
+    EXPECT_EQ(found[0].label, "PLAY 1 LEFT");
+    EXPECT_EQ(found[0].texts, (std::vector<std::string>{"PLAY", "1 LEFT"}));
     EXPECT_FLOAT_EQ(found[0].center.x, 200.0f);  // canvas units at half a pixel each
     EXPECT_FLOAT_EQ(found[0].center.y, 100.0f);
     // Other points to aim at, where something lies over the centre: a quarter in from the edges.
