@@ -20,6 +20,7 @@ void GarageTuningMenus::Build(GarageSceneParts& parts) {
     UpgradesPanel::Links links;
     links.ratingChanged = &parts.updatePerformanceRating;
     links.input = parts.options.input;
+    links.navigator = &parts.navigator;
     // A stored purchase or stance reaches the car on the turntable.
     links.onCarDataPushed = [&cars] { cars.updateCar(); };
     const auto shownCar = [&cars]() -> CarTuningController* {

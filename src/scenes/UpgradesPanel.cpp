@@ -25,6 +25,7 @@
 #include "tuning/WeightReductionPartTuningController.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiFitToScreen.h"
+#include "ui/UiFocusNavigator.h"
 #include "ui/UiTheme.h"
 
 namespace sr {
@@ -390,15 +391,19 @@ ResearchExchangePanel& ResearchExchangePanel::Build(const UiBuilder& ui, GameObj
 void ResearchExchangePanel::Open(GameObject* from) {
     returnTo = from;
     if (returnTo != nullptr) returnTo->SetActive(false);
-    if (root != nullptr) root->SetActive(true);
+    if (root == nullptr) return;
+    root->SetActive(true);
+    if (navigator != nullptr) navigator->PushScope(*root, [this] { Close(); });
 }
 
 void ResearchExchangePanel::Dismiss() {
+    if (root != nullptr && navigator != nullptr) navigator->PopScope(*root);
     if (root != nullptr && root->activeSelf()) root->SetActive(false);
     returnTo = nullptr;
 }
 
 void ResearchExchangePanel::Close() {
+    if (root != nullptr && navigator != nullptr) navigator->PopScope(*root);
     if (root != nullptr && root->activeSelf()) root->SetActive(false);
     if (returnTo != nullptr && !returnTo->activeSelf()) returnTo->SetActive(true);
     returnTo = nullptr;
@@ -412,6 +417,7 @@ TuningScreens TuningScreens::Build(const UiBuilder& ui, GameObject& parent, Game
                                    UpgradesPanel::Links links, std::function<CarTuningController*()> shownCar) {
     TuningScreens screens;
     ResearchExchangePanel& exchange = ResearchExchangePanel::Build(ui, parent, assets);
+    exchange.navigator = links.navigator;
     screens.exchange = &exchange;
     // The links are made per screen: each knows its own root and message line.
     struct Late {

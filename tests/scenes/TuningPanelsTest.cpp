@@ -55,7 +55,11 @@ protected:
         stance = screens.stance;
         exchange = screens.exchange;
     }
-    void TearDown() override { Log::SetConsoleEnabled(true); }
+    void TearDown() override {
+        // The panels listen to the wallets and the garage: they go before the assets do.
+        engine.scenes().UnloadAll();
+        Log::SetConsoleEnabled(true);
+    }
 
     Button& ButtonNamed(GameObject& root, const char* name) {
         Transform* t = root.transform().Find(name);
