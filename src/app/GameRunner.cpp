@@ -50,6 +50,12 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
         meetupScene = booted->Track(track).PreBattleSceneName;
         engine.scenes().LoadScene(inCup() ? battleScene : meetupScene);
     };
+    garage.startFreeDrive = [&] {
+        std::string error;
+        TrackHandle track;
+        if (!booted || !booted->ResolveTrack("", track, error)) return;
+        engine.scenes().LoadScene(booted->RegisterPresentedFreeDrive(track, shown));
+    };
 
     BootOptions boot;
     boot.saveDir = DataDirectory::Resolve(
