@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/OffscreenGarage.h"
@@ -13,9 +15,11 @@
 namespace sr {
 namespace {
 
-std::unique_ptr<OffscreenGarage> OpenGarage(benchmark::State& state) {
+std::unique_ptr<OffscreenGarage> OpenGarage(benchmark::State& state,
+                                            const std::optional<std::filesystem::path>& save = std::nullopt) {
     OffscreenGarage::Options options;
     options.draw = false;  // headless: the scene, its UI and the car's physics, no GL
+    options.saveDir = save;
     std::string error;
     auto garage = OffscreenGarage::Create(options, error);
     if (!garage) state.SkipWithError(error.c_str());
@@ -35,6 +39,23 @@ void BM_EnterGarageFromBoot(benchmark::State& state) {
     Log::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_EnterGarageFromBoot)->Unit(benchmark::kMillisecond);
+
+/// The same for a save that exists already (the boot loads it instead of writing a new game).
+void BM_EnterGarageFromBootOfASave(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    const std::filesystem::path save = std::filesystem::temp_directory_path() / "sr-bench-garage-save";
+    std::filesystem::remove_all(save);
+    if (!OpenGarage(state, save)) return;  // a new game, stored once
+    for (auto _ : state) {
+        auto garage = OpenGarage(state, save);
+        if (!garage) break;
+        garage->engine().RunFrames(1);
+        benchmark::DoNotOptimize(garage->scene().objectCount());
+    }
+    std::filesystem::remove_all(save);
+    Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_EnterGarageFromBootOfASave)->Unit(benchmark::kMillisecond);
 
 /// "Garage_scene" loaded again (as on coming back from a race) up to its first
 /// frame with the car placed: the load lands at the end of one frame, the car

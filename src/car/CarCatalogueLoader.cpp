@@ -61,7 +61,8 @@ void ReadTorqueCurves(Reader& reader, CarCatalogue& out) {
     }
 }
 
-void ReadBodyShape(Reader& reader, const OrderedJson& car, const std::string& carPath, CarBodyShape& shape) {
+void ReadBodyShape(Reader& reader, const OrderedJson& car, const std::string& carPath,
+                   CarBodyDimensions& shape) {
     const OrderedJson* body = reader.Object(car, "BodyShape", carPath);
     if (body == nullptr) return;
     const std::string path = Reader::Field(carPath, "BodyShape");

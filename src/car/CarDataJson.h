@@ -1,7 +1,7 @@
 #pragma once
 
 #include "car/CarData.h"
-#include "platform/core/ColorJson.h"
+#include "platform/store/ColorJson.h"
 #include "platform/store/JsonRecord.h"
 
 namespace sr {

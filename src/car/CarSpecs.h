@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "car/CarBodyDimensions.h"
 #include "car/CarEngineTorquePreset.h"
-#include "platform/render/CarBodyShape.h"
 
 namespace sr {
 
@@ -29,7 +29,7 @@ struct CarSpecs {
     int BaseBrakeTorque = 2000, MaxBrakeToqrue = 3000;          ///< N·m
     int BaseGearShiftingDelay = 30, MaxGearShiftingDelay = 15;  ///< hundredths of a second
 
-    CarBodyShape BodyShape;  ///< outer shape for the procedural body, the wheels and the collider
+    CarBodyDimensions BodyShape;  ///< outer body: the drawn body, the wheels and the collider
 
     bool IsPremium() const { return CarType == 1; }
 

@@ -23,3 +23,11 @@ void CarItemView::Show(const std::string& id, const std::string& name, std::uint
 }
 
 }  // namespace sr
+
+namespace sr {
+
+void CarItemView::SetOwned(bool owned, bool current) {
+    if (ownership != nullptr) ownership->text = current ? "CURRENT" : owned ? "OWNED" : "";
+}
+
+}  // namespace sr

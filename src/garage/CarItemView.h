@@ -15,6 +15,7 @@ class CarItemView : public Component {
 public:
     Image* carSprite = nullptr;
     Text* carName = nullptr;
+    Text* ownership = nullptr;  ///< "CURRENT" or "OWNED" over the picture; empty for a car not owned
     std::size_t nameLineChars = 20;  ///< longer names take two lines
     std::string carId;
 
@@ -24,6 +25,7 @@ public:
 
     /// Fills the card; a texture of 0 leaves the picture's place plain.
     void Show(const std::string& id, const std::string& name, std::uint32_t picture);
+    void SetOwned(bool owned, bool current);
 };
 
 }  // namespace sr

@@ -20,6 +20,7 @@ void CarListGenerator::Generate() {
         const std::uint32_t picture = pictures != nullptr ? pictures->TextureOf(record.carId) : 0;
         item.Show(record.carId, specs != nullptr && !specs->DisplayName.empty() ? specs->DisplayName : record.carId,
                   picture);
+        item.SetOwned(playerCarList->IsCarBought(record.carId), record.carId == playerCarList->CurrentCarID());
         carItemsList.push_back(&item);
     }
     ShowPage(page_);

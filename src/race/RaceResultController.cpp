@@ -162,6 +162,7 @@ void RaceResultController::ShowOutcome(bool isWin) {
     SetText(rewardXpText, ExperienceLine(rewardXp));
     SetText(rewardCreditsText, CashLine(rewardCash));
     SetText(rewardDiamondsText, GemsLine(rewardGems));
+    ShowLevelUp();
     if (carTuningExperienceDisplayController != nullptr)
         carTuningExperienceDisplayController->UpdateDisplay(false, kExperienceRoll);
     if (creditsDisplayController != nullptr) creditsDisplayController->UpdateCredits(false, kCashRoll);
@@ -169,12 +170,24 @@ void RaceResultController::ShowOutcome(bool isWin) {
     if (diamondsDisplayController != nullptr) diamondsDisplayController->UpdateAmount(true, kSnapTime);
     if (isTournament) {
         const bool runGoesOn = tournamentOutcome && tournamentOutcome->settled && !tournamentOutcome->runEnded;
-        ShowButtons(runGoesOn, !runGoesOn, false);
+        // The garage stays offered while the cup goes on: the run is stored and waits there.
+        ShowButtons(runGoesOn, true, false);
     } else {
         if (winStreakDisplayController != nullptr) winStreakDisplayController->UpdateWinStreaks(false, kStreakAnimation);
         const bool videoReady = rewardedVideoReady && showRewardedVideo && rewardedVideoReady();
         ShowButtons(true, true, isWin && videoReady);
     }
+}
+
+void RaceResultController::ShowLevelUp() {
+    if (levelUpText == nullptr) return;
+    if (researchPointsGained <= 0) {
+        levelUpText->text.clear();
+        return;
+    }
+    std::string line = std::to_string(researchPointsGained);
+    line += researchPointsGained == 1 ? " NEW RESEARCH POINT!" : " NEW RESEARCH POINTS!";
+    levelUpText->text = line;
 }
 
 void RaceResultController::ShowButtons(bool nextRace, bool garage, bool doubleReward) {
@@ -225,6 +238,7 @@ void RaceResultController::OnDoubleRewardGranted() {
     if (rewardXp > 0) SetText(rewardXpText, ExperienceLine(2 * rewardXp));
     if (rewardCash > 0) SetText(rewardCreditsText, CashLine(2 * rewardCash));
     if (rewardGems > 0) SetText(rewardDiamondsText, GemsLine(2 * rewardGems));
+    ShowLevelUp();
     if (carTuningExperienceDisplayController != nullptr)
         carTuningExperienceDisplayController->UpdateDisplay(false, kExperienceRoll);
     if (creditsDisplayController != nullptr) creditsDisplayController->UpdateCredits(false, kCashRoll);
@@ -279,6 +293,11 @@ void RaceResultController::Leave(const std::string& sceneName, bool throughInter
 Routine RaceResultController::LoadAfterDelay(std::string sceneName) {
     co_await WaitRealSeconds(LeaveDelay);
     engine().time().SetTimeScale(1.0f);
+    const std::function<void()>& action = sceneName == GarageSceneName ? garageAction : nextRaceAction;
+    if (action && sceneName != engine().scenes().activeScene().name()) {
+        action();
+        co_return;
+    }
     if (sceneName.empty()) {
         Log::Error("RaceResultController: no scene to load next; going to the garage");
         sceneName = GarageSceneName;

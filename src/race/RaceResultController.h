@@ -92,6 +92,7 @@ public:
     Text* rewardXpText = nullptr;
     Text* rewardCreditsText = nullptr;
     Text* rewardDiamondsText = nullptr;
+    Text* levelUpText = nullptr;  ///< research points the experience turned into; empty when none
     GameObject* ToGarageButton = nullptr;
     GameObject* NextRaceButton = nullptr;
     GameObject* DoubleRewardButton = nullptr;
@@ -105,6 +106,10 @@ public:
     /// A rewarded video: ready now? and show it, calling the grant only when watched to the end.
     std::function<bool()> rewardedVideoReady;
     std::function<void(std::function<void()> onGranted)> showRewardedVideo;
+    /// Where the ways out lead once the shutter has closed; unset: "Garage_scene" and
+    /// `PreRaceSceneName` are loaded (a quick race started from the command line sets its own).
+    std::function<void()> garageAction;
+    std::function<void()> nextRaceAction;
     /// Counts a user-flow event by name; unset: not counted.
     std::function<void(const std::string&)> recordUserFlow;
     /// Counts a race start (next race, restart); unset: not counted.
@@ -135,6 +140,7 @@ private:
     void ShowButtons(bool nextRace, bool garage, bool doubleReward);
     Routine FadeButtonsIn();
     Routine LoadAfterDelay(std::string sceneName);
+    void ShowLevelUp();
     void Leave(const std::string& sceneName, bool throughInterstitial);
     void Record(const std::string& flowEvent);
 };

@@ -71,6 +71,8 @@ CarListPanel CarListPanel::Build(const UiBuilder& ui, GameObject& parent, GameAs
         view.carSprite->cornerRadius = 8.0f;
         view.carName = &build.Label("Name", card, {0.5f, 0.0f}, {0.0f, 34.0f}, {kCardWidth - 16.0f, 56.0f}, "",
                                     22.0f, true);
+        view.ownership = &build.Label("Ownership", card, {0.0f, 1.0f}, {20.0f, -30.0f}, {200.0f, 32.0f}, "",
+                                      UiTheme::kLabelSize, true, TextAlignment::MiddleLeft, UiTheme::kAccent);
         if (onCarChosen) button.onClick.AddListener([&view, onCarChosen] { onCarChosen(view.carId); });
         return view;
     };

@@ -10,6 +10,7 @@
 #include "platform/render/CarModelBuilder.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderEnvironment.h"
+#include "scenes/CarBodyShapeOf.h"
 #include "scenes/GameAssets.h"
 
 namespace sr {
@@ -27,7 +28,7 @@ GameObject* PlaceCar(Scene& studio, const CarSpecs& specs, const CarData& record
     options.name = specs.CarId;
     options.bodyPaint = PaintOf(record.bodyPaintType, record.bodyColor, "BodyPaint");
     options.rimPaint = PaintOf(record.frontRimsPaintType, record.frontRimsColor, "Rims");
-    const CarModel model = CarModelBuilder::Build(studio, specs.BodyShape, options, &place.gameObject());
+    const CarModel model = CarModelBuilder::Build(studio, CarBodyShapeOf(specs.BodyShape), options, &place.gameObject());
     if (model.root != nullptr && model.rearRimPaint != nullptr)
         *model.rearRimPaint = PaintOf(record.rearRimsPaintType, record.rearRimsColor, "RearRims");
     return model.root;

@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
+#include "scenes/CarBodyShapeOf.h"
 #include "tuning/CarTuningController.h"
 #include "vehicle/CarLights.h"
 
@@ -51,7 +52,7 @@ void CarVisuals::Dress(const CarSpecs& specs, const CarData& record) {
     }
     dressed_ = true;
     visualsHolder_ = &body->gameObject();
-    const CarBodyShape& shape = specs.BodyShape;
+    const CarBodyShape shape = CarBodyShapeOf(specs.BodyShape);
     Scene& s = scene();
 
     paint_ = {

@@ -19,6 +19,8 @@ void GarageTuningMenus::Build(GarageSceneParts& parts) {
     GarageMenuSwitcher& menus = parts.menus;
     UpgradesPanel::Links links;
     links.ratingChanged = &parts.updatePerformanceRating;
+    links.input = parts.options.input;
+    links.navigator = &parts.navigator;
     // A stored purchase or stance reaches the car on the turntable.
     links.onCarDataPushed = [&cars] { cars.updateCar(); };
     const auto shownCar = [&cars]() -> CarTuningController* {
@@ -48,7 +50,7 @@ void GarageTuningMenus::Build(GarageSceneParts& parts) {
                                                 cars.selectCarFunc();
                                                 menus.Close();
                                             });
-    menus.RegisterMenu(GarageMenuSwitcher::kCarListMenu, "CARS", *list.root, showCurrentCar);
+    menus.RegisterMenu(GarageMenuSwitcher::kCarListMenu, "MY CARS", *list.root, showCurrentCar);
 }
 
 }  // namespace sr

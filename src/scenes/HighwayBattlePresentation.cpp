@@ -30,6 +30,7 @@
 #include "race/ShutterController.h"
 #include "race/WaypointIndicatorHolder.h"
 #include "scenes/HighwayBattleScene.h"
+#include "scenes/RaceResultsScreen.h"
 #include "scenes/RaceVisualsBinder.h"
 #include "scenes/RoadScenery.h"
 #include "scenes/TrafficVisuals.h"
@@ -327,31 +328,10 @@ void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic,
     menu.endRaceButton = &endRace;
     menu.pauseScreen = &screen;
 
-    GameObject& card = ui.Stretched("EndCard", canvas.gameObject());
-    UiBuilder::Fill(card, Vector4(0.0f, 0.0f, 0.02f, 0.55f), ImageShape::Rectangle, true);
-    GameObject& panel = ui.Element("Panel", card, {0.5f, 0.5f}, {0.0f, 0.0f}, {980.0f, 600.0f});
-    UiBuilder::Fill(panel, Vector4(0.04f, 0.045f, 0.06f, 0.92f), ImageShape::RoundedRectangle).cornerRadius = 30.0f;
-    menu.endCardTitle = &ui.Label("Title", panel, {0.5f, 1.0f}, {0.0f, -120.0f}, {900.0f, 160.0f}, "",
-                               128.0f, true, TextAlignment::MiddleCenter, kAccent);
-    menu.endCardDetails =
-        &ui.Label("Details", panel, {0.5f, 0.5f}, {0.0f, 10.0f}, {900.0f, 140.0f}, "", 40.0f);
-    GameObject& actions = ui.Element("Actions", panel, {0.5f, 0.0f}, {0.0f, 110.0f}, {900.0f, 130.0f});
-    Button& again = ui.MakeButton("RaceAgain", actions, {0.5f, 0.5f}, {-220.0f, 0.0f}, {400.0f, 110.0f},
-                               "RACE AGAIN", 44.0f, kAccent);
-    again.onClick.AddListener([&menu] { menu.RaceAgain(); });
-    menu.raceAgainButton = &again.gameObject();
-    menu.raceAgainCaption = again.gameObject().GetComponentInChildren<Text>();
-    Button& quit = ui.MakeButton("Quit", actions, {0.5f, 0.5f}, {220.0f, 0.0f}, {400.0f, 110.0f}, "QUIT",
-                              44.0f, Vector4(0.85f, 0.85f, 0.88f, 1.0f));
-    quit.onClick.AddListener([&menu] { menu.Quit(); });
-    // Key hints help at a keyboard; a phone has none, and there they would lie over the tachometer.
-    if (!options.phoneProfile) {
-        ui.Label("Keys", actions, {0.5f, 0.0f}, {0.0f, -60.0f}, {900.0f, 40.0f},
-                 "Enter or R: race again    Esc or Q: quit", 26.0f, false, TextAlignment::MiddleCenter,
-                 Vector4(1.0f, 1.0f, 1.0f, 0.6f));
+    if (logic.results != nullptr) {
+        RaceResultsScreen::Build(ui, canvas.gameObject(), hud, *logic.results, menu, options);
+        logic.results->shutterController = logic.shutter;
     }
-    menu.endCard = &card;
-    menu.endCardActions = &actions;
 }
 
 void BuildShutter(Scene& scene, ShutterController* shutter, float storedVolume) {

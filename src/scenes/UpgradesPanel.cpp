@@ -24,6 +24,8 @@
 #include "tuning/TurboPartTuningController.h"
 #include "tuning/WeightReductionPartTuningController.h"
 #include "ui/UiBuilder.h"
+#include "ui/UiFitToScreen.h"
+#include "ui/UiFocusNavigator.h"
 #include "ui/UiTheme.h"
 
 namespace sr {
@@ -122,10 +124,14 @@ Part& AddPart(const PartRow& row, Text* message) {
     return part;
 }
 
-GameObject& SidePanel(const UiBuilder& ui, GameObject& parent, const char* name, bool right) {
+GameObject& SidePanel(const UiBuilder& ui, GameObject& parent, const char* name, bool right, const InputSystem* input) {
     GameObject& root = ui.Panel(name, parent, {right ? 1.0f : 0.0f, 1.0f},
                                 {right ? -UiTheme::kSafeMargin : UiTheme::kSafeMargin, kPanelTop},
                                 {kPanelWidth, kPanelHeight}, {right ? 1.0f : 0.0f, 1.0f});
+    auto& fit = root.AddComponent<UiFitToScreen>();
+    fit.input = input;
+    fit.reservedTop = -kPanelTop;
+    fit.reservedBottom = UiTheme::kSafeMargin;
     root.SetActive(false);
     return root;
 }
@@ -146,7 +152,7 @@ Text& HeaderLines(const UiBuilder& ui, GameObject& root, GameAssets& assets) {
 
 UpgradesPanel UpgradesPanel::Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets, const Links& links) {
     UpgradesPanel panel;
-    GameObject& root = SidePanel(ui, parent, "UpgradesMenu", true);
+    GameObject& root = SidePanel(ui, parent, "UpgradesMenu", true, links.input);
     panel.root = &root;
     panel.message = &HeaderLines(ui, root, assets);
 
@@ -267,7 +273,7 @@ Toggle& AxleToggle(const UiBuilder& ui, GameObject& parent, const char* name, co
 StancePanel StancePanel::Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets,
                                const UpgradesPanel::Links& links, std::function<CarTuningController*()> shownCar) {
     StancePanel panel;
-    GameObject& root = SidePanel(ui, parent, "StanceMenu", false);
+    GameObject& root = SidePanel(ui, parent, "StanceMenu", false, links.input);
     panel.root = &root;
     panel.message = &HeaderLines(ui, root, assets);
 
@@ -385,15 +391,19 @@ ResearchExchangePanel& ResearchExchangePanel::Build(const UiBuilder& ui, GameObj
 void ResearchExchangePanel::Open(GameObject* from) {
     returnTo = from;
     if (returnTo != nullptr) returnTo->SetActive(false);
-    if (root != nullptr) root->SetActive(true);
+    if (root == nullptr) return;
+    root->SetActive(true);
+    if (navigator != nullptr) navigator->PushScope(*root, [this] { Close(); });
 }
 
 void ResearchExchangePanel::Dismiss() {
+    if (root != nullptr && navigator != nullptr) navigator->PopScope(*root);
     if (root != nullptr && root->activeSelf()) root->SetActive(false);
     returnTo = nullptr;
 }
 
 void ResearchExchangePanel::Close() {
+    if (root != nullptr && navigator != nullptr) navigator->PopScope(*root);
     if (root != nullptr && root->activeSelf()) root->SetActive(false);
     if (returnTo != nullptr && !returnTo->activeSelf()) returnTo->SetActive(true);
     returnTo = nullptr;
@@ -407,6 +417,7 @@ TuningScreens TuningScreens::Build(const UiBuilder& ui, GameObject& parent, Game
                                    UpgradesPanel::Links links, std::function<CarTuningController*()> shownCar) {
     TuningScreens screens;
     ResearchExchangePanel& exchange = ResearchExchangePanel::Build(ui, parent, assets);
+    exchange.navigator = links.navigator;
     screens.exchange = &exchange;
     // The links are made per screen: each knows its own root and message line.
     struct Late {

@@ -12,6 +12,8 @@ namespace sr {
 class CarTuningController;
 class GameAssets;
 class GameObject;
+class InputSystem;
+class UiFocusNavigator;
 class Parts;
 class PerformancePartMenuController;
 class ResearchPointsShopController;
@@ -42,6 +44,10 @@ struct UpgradesPanel {
         std::function<void()> openResearchExchange;
         std::function<void()> onCarDataPushed;
         ArchitectureTools::Events::VoidEvent* ratingChanged = nullptr;
+        /// The screen's size, so the side panels fit short (wide phone) screens; may be null.
+        const InputSystem* input = nullptr;
+        /// The keys' and controller's focus: the exchange page holds it while open; may be null.
+        UiFocusNavigator* navigator = nullptr;
     };
 
     static UpgradesPanel Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets, const Links& links);
@@ -56,6 +62,7 @@ struct ResearchExchangePanel {
     GameObject* root = nullptr;
     ResearchPointsShopController* shop = nullptr;
     GameObject* returnTo = nullptr;  ///< the screen shown again on "DONE"
+    UiFocusNavigator* navigator = nullptr;  ///< Esc (B) closes the page while it is open; may be null
 
     static ResearchExchangePanel& Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets);
     void Open(GameObject* from);

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/render/GlTestContext.h"
 #include "platform/store/PrefStore.h"
@@ -104,14 +106,62 @@ TEST_F(AutomateCommandTest, PlaysTheRaceThroughItsMenus) {
         "race auto\n"
         "expect-text \"Score\"\n"
         "shot end/card.png\n"
-        "click \"QUIT\"\n");
+        "click \"GARAGE\"              # the results card: back to the garage\n"
+        "scene Garage_scene\n");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("ok  line 14: click \"QUIT\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ok  line 15: scene Garage_scene"), std::string::npos) << run.output;
     EXPECT_EQ(PngSize(folder / "shots" / "paused.png"), std::make_pair(320, 180));
     EXPECT_EQ(PngSize(folder / "shots" / "end" / "card.png"), std::make_pair(320, 180));
     // The key reached the game as a player's would: the camera mode is in the save.
     PrefStore store(PrefStore::FileIn(folder / "data"));
     EXPECT_EQ(store.GetString("CameraMode"), "FPV");
+}
+
+/// Every key of the save and its value as text.
+std::map<std::string, std::string> SaveContents(const fs::path& dataDir) {
+    PrefStore store(PrefStore::FileIn(dataDir));
+    std::map<std::string, std::string> contents;
+    for (const std::string& key : store.Keys()) contents[key] = store.GetString(key);
+    return contents;
+}
+
+// A battle won from a new save: the save changes by exactly the outcome the results
+// card shows, the cash and research paid, the car's statistics, the win-rate and the streak.
+TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
+    SR_REQUIRE_GL();
+    ASSERT_EQ(Automate("expect-text \"GARAGE\"\nquit\n").status, 0);
+    const auto before = SaveContents(folder / "data");
+    const Outcome run = Automate(
+        "click \"BATTLE\"\n"
+        "scene MiddayHighway_Battle\n"
+        "race auto\n"
+        "expect-text \"You win!\"\n"
+        "expect-text \"Score 3173\"\n"
+        "expect-text \"+600 CR\"          # rival rating 170 against 217: a sixth of the F class's 1000\n"
+        "expect-text \"+3 RP\"            # 280 experience for the win and 51 for the score\n"
+        "expect-text \"3 NEW RESEARCH POINTS!\"\n"
+        "expect-text \"1 Win!\"\n"
+        "click \"GARAGE\"\n"
+        "scene Garage_scene\n"
+        "expect-pref playerCash 25600\n"
+        "expect-pref currentWinStreak 1\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto after = SaveContents(folder / "data");
+
+    std::vector<std::string> changed;
+    for (const auto& [key, value] : after) {
+        const auto old = before.find(key);
+        if (old == before.end() || old->second != value) changed.push_back(key);
+    }
+    EXPECT_EQ(changed, (std::vector<std::string>{"carData-ND5", "currentWinStreak", "currentWinrateDifficulty",
+                                                 "playerCash"}));
+    PrefStore store(PrefStore::FileIn(folder / "data"));
+    const std::string car = store.GetString("carData-ND5");
+    for (const char* field : {"\"tuningPoints\":103,", "\"tuningExperience\":31,", "\"battlesCount\":1,",
+                              "\"battleWinsCount\":1"}) {
+        EXPECT_NE(car.find(field), std::string::npos) << field << " in " << car;
+    }
+    EXPECT_NE(store.GetString("currentWinrateDifficulty").find("\"CurrentWinsCount\":1,"), std::string::npos);
 }
 
 TEST_F(AutomateCommandTest, BuysACarInTheShopAndComesBackToTheGarageWithIt) {
@@ -150,8 +200,8 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
         "race auto                       # seed 1: the TOP 8 is won\n"
         "expect-text \"Welcome to TOP 4!\"\n"
         "expect-text \"RACE TOP 4\"\n"
-        "click \"QUIT\"\n"
-        "expect-text \"GARAGE\"\n"
+        "click \"GARAGE\"              # the results card's way out while the cup goes on\n"
+        "scene Garage_scene\n"
         "click \"TOURNAMENT\"\n"
         "expect-text \"RACE THE TOP 4\"     # the cup goes on where it stood\n"
         "expect-text \"Another cup is under way\"\n"

@@ -110,6 +110,9 @@ SessionState ReadState(PrefStore& store, const CarDatabase& cars) {
     return state;
 }
 
+/// What the child reports once it is loaded, before its first change.
+constexpr int kReadyMarker = -1;
+
 /// The child: picks the session up where the save stands and plays on,
 /// writing the number of each change it was told is stored into `report`.
 [[noreturn]] void PlaySession(const std::filesystem::path& file, int report) {
@@ -124,6 +127,10 @@ SessionState ReadState(PrefStore& store, const CarDatabase& cars) {
     PlayerCreditsData credits(store);
     credits.Load();
     SessionState state = ReadState(store, catalogue.defaultCars);
+    // Loading takes most of a slow (sanitised, loaded) machine's time: the kill's
+    // clock starts once the session is about to change the save.
+    const int ready = kReadyMarker;
+    if (write(report, &ready, sizeof ready) != sizeof ready) _exit(4);
     for (int op = state.ops;; ++op) {
         const Change change = ChangeAt(op, state, catalogue.defaultCars);
         PrefStore::WriteGroup group(store);
@@ -181,6 +188,9 @@ TEST(SaveUnderKills, EveryReportedChangeSurvivesAndNoChangeIsHalfStored) {
             PlaySession(file, fds[1]);
         }
         close(fds[1]);
+        int marker = 0;
+        ASSERT_EQ(read(fds[0], &marker, sizeof marker), static_cast<ssize_t>(sizeof marker));
+        ASSERT_EQ(marker, kReadyMarker) << "the session did not load";
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         kill(child, SIGKILL);
         int status = 0;

@@ -279,7 +279,7 @@ TEST_F(RaceResult, ATournamentBattleMovesTheCupOnAndLeavesTheStreakAndRivals) {
     EXPECT_EQ(top8.rewardCash, 0);
     EXPECT_EQ(store.GetInt("playerCash"), cashBefore);
     EXPECT_TRUE(top8.NextRaceButton->activeSelf());
-    EXPECT_FALSE(top8.ToGarageButton->activeSelf());
+    EXPECT_TRUE(top8.ToGarageButton->activeSelf());  // the run waits in the garage
     EXPECT_FALSE(top8.DoubleRewardButton->activeSelf());
 
     // The FINAL won: the cup pays its champion, and only that is shown.

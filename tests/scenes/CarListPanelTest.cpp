@@ -64,6 +64,7 @@ TEST_F(CarListScreen, PagesThroughEveryCarAndAClickNamesIt) {
     ASSERT_EQ(Shown().size(), 5u);
     EXPECT_EQ(Shown()[0]->carId, assets->playerCarList.carDatabase().begin()->carId);
     EXPECT_EQ(Shown()[0]->carSprite->texture, 0u) << "headless: no pictures";
+    EXPECT_EQ(Shown()[0]->ownership->text, "") << "a new garage owns nothing yet";
     Button& next = *panel.root->transform().Find("NextCars")->gameObject().GetComponent<Button>();
     for (std::size_t i = 0; i < cars; ++i) next.Click();
     EXPECT_EQ(panel.list->page(), panel.list->pageCount() - 1) << "the last page stops the stepping";

@@ -64,6 +64,11 @@ protected:
         garage->script().MouseButton(MouseButton::Left, false, at, 2);
         garage->RunFor(0.3f);
     }
+    void Tap(Key key) {
+        garage->script().KeyDown(key);
+        garage->script().KeyUp(key, 1);
+        garage->RunFor(0.3f);
+    }
     GameAssets& game() { return garage->setup().game(); }
     Cars& shop() { return *garage->scene().FindObjectOfType<Cars>(); }
     CarData Stored(const std::string& id) {
@@ -97,6 +102,24 @@ TEST_F(GarageTuningMenus, AStageBoughtReachesTheCarOnShowAndTheStore) {
     EXPECT_EQ(game().store.GetInt("playerCash"), 25000 - 2400);
     EXPECT_GT(shop().CarController->engineTorque, torqueBefore) << "the car on show carries the new stage";
     Click("BackButton");
+    EXPECT_EQ(garage->scene().FindObjectOfType<GarageMenuSwitcher>()->openMenu(), "");
+}
+
+TEST_F(GarageTuningMenus, TheExchangeWorksWithTheKeysAndEscapeReturnsToTheUpgrades) {
+    Boot(false);
+    Click("UpgradesButton");
+    Click("EngineGetMore");
+    ASSERT_TRUE(Find("ResearchExchange").activeSelf());
+    // After the mouse the first Enter shows the focus (on the first pack the gems reach), the next presses.
+    Tap(Key::Return);
+    EXPECT_EQ(game().store.GetInt("playerDiamonds"), 10);
+    Tap(Key::Return);
+    EXPECT_EQ(game().store.GetInt("playerDiamonds"), 7);
+    Tap(Key::Escape);
+    EXPECT_FALSE(Find("ResearchExchange").activeSelf());
+    EXPECT_TRUE(Find("UpgradesMenu").activeSelf());
+    EXPECT_EQ(garage->scene().FindObjectOfType<GarageMenuSwitcher>()->openMenu(), GarageMenuSwitcher::kUpgradesMenu);
+    Tap(Key::Escape);
     EXPECT_EQ(garage->scene().FindObjectOfType<GarageMenuSwitcher>()->openMenu(), "");
 }
 

@@ -24,6 +24,7 @@
 #include "tuning/Parts.h"
 #include "tuning/StanceMenuController.h"
 #include "ui/UiBuilder.h"
+#include "ui/UiFitToScreen.h"
 
 namespace sr {
 namespace {
@@ -54,7 +55,11 @@ protected:
         stance = screens.stance;
         exchange = screens.exchange;
     }
-    void TearDown() override { Log::SetConsoleEnabled(true); }
+    void TearDown() override {
+        // The panels listen to the wallets and the garage: they go before the assets do.
+        engine.scenes().UnloadAll();
+        Log::SetConsoleEnabled(true);
+    }
 
     Button& ButtonNamed(GameObject& root, const char* name) {
         Transform* t = root.transform().Find(name);
@@ -141,8 +146,17 @@ void ExpectInsideCanvas(GameObject& root, const Vector2& canvasSize, const char*
     }
 }
 
-TEST_F(TuningPanels, StayOnScreenAtBothDesktopSizes) {
-    for (const auto& [screen, size] : {std::pair{"1280x720", Vector2(1280, 720)}, std::pair{"1920x1080", Vector2(1920, 1080)}}) {
+TEST_F(TuningPanels, StayOnScreenOnDesktopsAndWidePhones) {
+    upgrades.root->SetActive(true);
+    stance.root->SetActive(true);
+    for (const auto& [screen, size] : {std::pair{"1280x720", Vector2(1280, 720)}, std::pair{"1920x1080", Vector2(1920, 1080)},
+                                       std::pair{"2400x1080 phone", Vector2(2400, 1080)}}) {
+        for (GameObject* root : {upgrades.root, stance.root}) {
+            auto* fit = root->GetComponent<UiFitToScreen>();
+            ASSERT_NE(fit, nullptr);
+            fit->screenSize = size;
+            fit->LateUpdate();
+        }
         const Vector2 canvasSize = canvas->CanvasSize(size);
         ExpectInsideCanvas(*upgrades.root, canvasSize, screen);
         ExpectInsideCanvas(*stance.root, canvasSize, screen);

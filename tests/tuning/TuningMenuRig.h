@@ -80,7 +80,11 @@ struct TuningMenuRig {
         Log::SetConsoleEnabled(false);
         garage.InitializeAllUserCars(TestCatalogue().defaultCars);
     }
-    ~TuningMenuRig() { Log::SetConsoleEnabled(true); }
+    ~TuningMenuRig() {
+        // The menu listens to the wallet and the garage, which die before the rig's scenes would.
+        rig.engine.scenes().UnloadAll();
+        Log::SetConsoleEnabled(true);
+    }
 
     /// Buys `carId` (without paying), makes it current and sets its record up.
     CarData& Own(const std::string& carId, int cashAmount, int researchPoints) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "PhysicsTestScene.h"
 #include "platform/core/Log.h"
@@ -57,8 +58,15 @@ TEST_P(DragTest, ScalesVelocityByOneOverOnePlusDragDtEachStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigidbody, DragTest,
-                         ::testing::Values(DragCase{0.0f, 5}, DragCase{0.05f, 1}, DragCase{1.0f, 1}, DragCase{1.0f, 50},
-                                           DragCase{20.0f, 3}));
+                         ::testing::Values(DragCase{0.0f, 5}, DragCase{0.05f, 1}, DragCase{1.0f, 1},
+                                           DragCase{1.0f, 50}, DragCase{20.0f, 3}),
+                         [](const ::testing::TestParamInfo<DragCase>& info) {
+                             // "Drag0_05Over1Steps": the drag in hundredths, then the steps.
+                             const int hundredths = static_cast<int>(std::lround(info.param.drag * 100.0f));
+                             return "Drag" + std::to_string(hundredths / 100) + "_" +
+                                    (hundredths % 100 < 10 ? "0" : "") + std::to_string(hundredths % 100) +
+                                    "Over" + std::to_string(info.param.steps) + "Steps";
+                         });
 
 struct ForceCase {
     ForceMode mode;
@@ -79,11 +87,25 @@ TEST_P(ForceModeTest, ChangesVelocityAsTheModeSays) {
     EXPECT_NEAR(body->transform().position().y, 10.0f, 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rigidbody, ForceModeTest,
-                         ::testing::Values(ForceCase{ForceMode::Force, 10.0f, 10.0f / 2.0f * kDt, 10.0f / 0.5f * kDt},
-                                           ForceCase{ForceMode::Acceleration, 10.0f, 10.0f * kDt, 10.0f * kDt},
-                                           ForceCase{ForceMode::Impulse, 10.0f, 10.0f / 2.0f, 10.0f / 0.5f},
-                                           ForceCase{ForceMode::VelocityChange, 10.0f, 10.0f, 10.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Rigidbody, ForceModeTest,
+    ::testing::Values(ForceCase{ForceMode::Force, 10.0f, 10.0f / 2.0f * kDt, 10.0f / 0.5f * kDt},
+                      ForceCase{ForceMode::Acceleration, 10.0f, 10.0f * kDt, 10.0f * kDt},
+                      ForceCase{ForceMode::Impulse, 10.0f, 10.0f / 2.0f, 10.0f / 0.5f},
+                      ForceCase{ForceMode::VelocityChange, 10.0f, 10.0f, 10.0f}),
+    [](const ::testing::TestParamInfo<ForceCase>& info) {
+        switch (info.param.mode) {
+            case ForceMode::Force:
+                return std::string("Force");
+            case ForceMode::Acceleration:
+                return std::string("Acceleration");
+            case ForceMode::Impulse:
+                return std::string("Impulse");
+            case ForceMode::VelocityChange:
+                return std::string("VelocityChange");
+        }
+        return "Mode" + std::to_string(info.index);
+    });
 
 TEST_F(FloatingBody, ForceAtAPointPushesAndTurns) {
     // 1 N s to the right, 1 m ahead of the centre: 0.5 m/s and 1 / 0.5 = 2 rad/s about +y (turning right).

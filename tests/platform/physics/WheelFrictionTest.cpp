@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "PhysicsTestScene.h"
 #include "platform/core/MathUtil.h"
@@ -27,8 +28,14 @@ TEST_P(ForwardCurveTable, PassesThroughItsDefiningPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tyres, ForwardCurveTable,
-                         ::testing::Values(CurvePoint{0.0f, 0.0f}, CurvePoint{0.2f, 0.75f}, CurvePoint{0.4f, 1.0f},
-                                           CurvePoint{0.6f, 0.75f}, CurvePoint{0.8f, 0.5f}, CurvePoint{5.0f, 0.5f}));
+                         ::testing::Values(CurvePoint{0.0f, 0.0f}, CurvePoint{0.2f, 0.75f},
+                                           CurvePoint{0.4f, 1.0f}, CurvePoint{0.6f, 0.75f},
+                                           CurvePoint{0.8f, 0.5f}, CurvePoint{5.0f, 0.5f}),
+                         [](const ::testing::TestParamInfo<CurvePoint>& info) {
+                             // "Slip0_2": the slip in tenths.
+                             const int tenths = static_cast<int>(std::lround(info.param.slip * 10.0f));
+                             return "Slip" + std::to_string(tenths / 10) + "_" + std::to_string(tenths % 10);
+                         });
 
 TEST(WheelFrictionCurveTest, PeaksExactlyAtTheExtremumSlip) {
     for (const WheelFrictionCurve& curve : {WheelFrictionCurve::Forward(), WheelFrictionCurve::Sideways()}) {

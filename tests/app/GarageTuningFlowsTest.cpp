@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/render/GlTestContext.h"
+
+namespace sr {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The garage's tuning menus played end to end by the scripted player, from
+/// the example scripts, on a save of the test's own.
+class GarageTuningFlows : public ::testing::Test {
+protected:
+    GarageTuningFlows()
+        : folder(fs::temp_directory_path() /
+                 ("sr_tuning_flows_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~GarageTuningFlows() override { fs::remove_all(folder); }
+
+    /// Runs the game's command line on the test's save; the exit status, the output in `output`.
+    int Run(const std::string& args, std::string* output = nullptr) {
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                    std::string(SR_STREETRACER_EXE) + " --headless --data-dir " +
+                                    (folder / "data").string() + " " + args + " 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return -1;
+        std::string text;
+        std::array<char, 4096> buffer{};
+        while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) text += buffer.data();
+        const int raw = ::pclose(pipe);
+        if (output != nullptr) *output = text;
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    int Automate(const std::string& example, const std::string& size, std::string& output) {
+        return Run("automate " + std::string(SR_SOURCE_DIR) + "/examples/automate/" + example + " --out " +
+                       (folder / "shots").string() + " --size " + size,
+                   &output);
+    }
+    /// Every stored key with its value, as `prefs list` prints them.
+    std::map<std::string, std::string> Prefs() {
+        std::string text;
+        EXPECT_EQ(Run("prefs list", &text), 0) << text;
+        std::map<std::string, std::string> prefs;
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const std::size_t tab = line.find('\t');
+            if (tab != std::string::npos && line.find('[') != 0) prefs[line.substr(0, tab)] = line.substr(tab + 1);
+        }
+        return prefs;
+    }
+    nlohmann::json Record(const std::string& carId) {
+        return nlohmann::json::parse(Prefs()["carData-" + carId], nullptr, false);
+    }
+
+    fs::path folder;
+};
+
+TEST_F(GarageTuningFlows, UpgradesResearchBuyAndExchange) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Automate("upgrades.txt", "1280x720", output), 0) << output;
+    const nlohmann::json nd5 = Record("ND5");
+    EXPECT_EQ(nd5["boostStage"], 2);
+    EXPECT_EQ(nd5["tuningPoints"], 100 - 74 + 10);
+    EXPECT_TRUE(fs::exists(folder / "shots" / "exchange.png"));
+}
+
+TEST_F(GarageTuningFlows, StanceLowersAndRaisesPerAxleAndKeepsItOnLeaving) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Automate("stance.txt", "1280x720", output), 0) << output;
+    const nlohmann::json nd5 = Record("ND5");
+    EXPECT_EQ(nd5["frontHeight"], -2);
+    EXPECT_EQ(nd5["rearHeight"], 2);
+}
+
+// From a new save: buy the cheapest cash car, its engine's and suspension's next
+// stages, lower it; the store then differs from the new game's in exactly these.
+TEST_F(GarageTuningFlows, AFirstCarTunedChangesExactlyItsPurchasesInTheStore) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("boot", &output), 0) << output;
+    ASSERT_EQ(Run("prefs set playerDiamonds 15", &output), 0) << output;
+    std::map<std::string, std::string> expected = Prefs();
+    ASSERT_EQ(Automate("first_upgrade.txt", "1920x1080", output), 0) << output;
+    std::map<std::string, std::string> after = Prefs();
+
+    const nlohmann::json ae86 = nlohmann::json::parse(after["carData-AE86"], nullptr, false);
+    ASSERT_TRUE(ae86.is_object()) << after["carData-AE86"];
+    EXPECT_EQ(ae86["isBought"], true);
+    EXPECT_EQ(ae86["engineStage"], 1);
+    EXPECT_EQ(ae86["suspensionStage"], 1);
+    EXPECT_EQ(ae86["tuningPoints"], 50 - 26 - 13);
+    EXPECT_EQ(ae86["rpUsed"], 26 + 13);
+    EXPECT_EQ(ae86["frontHeight"], -2);
+    EXPECT_EQ(ae86["rearHeight"], -2);
+    for (const char* untouched : {"boostStage", "gearboxStage", "weightStage", "brakesStage"}) EXPECT_EQ(ae86[untouched], 0);
+
+    expected["playerCash"] = "7350";  // 25000 - 15000 - 1500 - 1150
+    expected["playerDiamonds"] = "0";
+    expected["allUserCarsNames"] = "ND5,AE86";
+    expected["CurrentCarID"] = "AE86";
+    expected["carData-AE86"] = after["carData-AE86"];
+    EXPECT_EQ(after, expected);
+    for (const char* shot : {"garage.png", "shop.png", "upgrades.png", "stance.png", "garage-tuned.png"})
+        EXPECT_TRUE(fs::exists(folder / "shots" / shot)) << shot;
+}
+
+}  // namespace
+}  // namespace sr
