@@ -44,6 +44,12 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
         }
         engine.scenes().LoadScene(battleScene);
     };
+    garage.startFreeDrive = [&] {
+        std::string error;
+        TrackHandle track;
+        if (!booted || !booted->ResolveTrack("", track, error)) return;
+        engine.scenes().LoadScene(booted->RegisterPresentedFreeDrive(track, shown));
+    };
 
     BootOptions boot;
     boot.saveDir = DataDirectory::Resolve(

@@ -215,6 +215,28 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
               std::string::npos);
 }
 
+TEST_F(AutomateCommandTest, DrivesFreeFromTheGarageToItsResultsAndBack) {
+    SR_REQUIRE_GL();
+    const Outcome run = Automate(
+        "click \"FREE DRIVE\"\n"
+        "scene MiddayHighway_FreeDrive\n"
+        "wait 8                          # past the start: the car is the player's\n"
+        "expect-text \"END RUN\"\n"
+        "click \"END RUN\"\n"
+        "expect-text \"RUN OVER\"\n"
+        "expect-text \" pts\"\n"
+        "expect-text \" RP\"\n"
+        "click \"GARAGE\"\n"
+        "scene Garage_scene\n"
+        "expect-text \"GARAGE\"\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The drive is on the car's record, with no health used (the run was stopped, not wrecked).
+    PrefStore store(PrefStore::FileIn(folder / "data"));
+    const std::string record = store.GetString("carData-ND5");
+    EXPECT_EQ(record.find("\"freeDriveDistance\":0.0,"), std::string::npos) << record;
+    EXPECT_NE(record.find("\"freeDriveTotalDamage\":0,"), std::string::npos) << record;
+}
+
 TEST_F(AutomateCommandTest, DragsASliderOfTheStanceMenu) {
     SR_REQUIRE_GL();
     // At 320x180 the brake balance knob of a new game (65 %) sits at (74, 134) from the top-left corner.
@@ -271,8 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "script.txt:3: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
                     "clickable: [PauseButton], \"VIEW\""},
         FailingStep{"ClickOnADisabledButton",
-                    "click \"FREE DRIVE\"   # its caption; the face also says why\n",
-                    "script.txt:1: click \"FREE DRIVE\": \"FREE DRIVE Coming soon\" is not interactable; "
+                    "click \"SETTINGS\"   # its caption; the face also says why\n",
+                    "script.txt:1: click \"SETTINGS\": \"SETTINGS Coming soon\" is not interactable; "
                     "clickable: "},
         FailingStep{
             "ClickOnALockedButton", "click \"BATTLE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",
