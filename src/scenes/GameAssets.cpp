@@ -28,9 +28,12 @@ GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
       attributionService(options.dataDir / "attribution.jsonl"),
       adMediationService(engine.mainThread()),
       analyticsService(engine.mainThread(), options.dataDir / "analytics.jsonl"),
-      device(options.deviceProfile) {}
+      device(options.deviceProfile),
+      engine_(engine) {}
 
-GameAssets::~GameAssets() = default;
+// The scenes' components hold references to these assets (event channels, wallets,
+// the garage) and let go of them as they are destroyed, so the scenes go first.
+GameAssets::~GameAssets() { engine_.scenes().UnloadAll(); }
 
 void GameAssets::ConnectProgression() {
     trackDatabase = TrackDatabase::FromDefinitions(highwayBattles->tracks);

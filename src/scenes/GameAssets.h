@@ -130,6 +130,9 @@ private:
     bool LinkTournaments(std::string& error);
     /// How a free drive pays its experience and milestone cash.
     void LinkFreeDriveRewards(std::size_t track, FreeDriveSceneAssets& scene);
+
+    /// The engine whose scenes reference these assets: they are unloaded before the assets go.
+    Engine& engine_;
 };
 
 }  // namespace sr
