@@ -16,6 +16,12 @@ bool RunBootChain(Engine& engine, GameAssets& assets, std::chrono::milliseconds 
     const auto deadline = std::chrono::steady_clock::now() + realTimeout;
     const std::int64_t frameMicros = engine.options().headlessFrameMicros;
     while (std::chrono::steady_clock::now() < deadline) {
+        // While the dependency check's worker has not answered, frames would pass in numbers
+        // that vary from run to run; the boot waits for the answer instead.
+        if (assets.appServices.checkRunning()) {
+            std::this_thread::yield();
+            continue;
+        }
         engine.RunFrame(frameMicros);
         if (assets.bootOutcome.finished &&
             engine.scenes().activeScene().name() == GameScenes::GarageSceneName)

@@ -13,6 +13,8 @@
 #include "platform/traffic/TrackDefinition.h"
 #include "scenes/GameAssets.h"
 #include "scenes/HighwayBattleAssets.h"
+#include "scenes/FreeDrivePresentation.h"
+#include "scenes/FreeDriveScene.h"
 #include "scenes/HighwayBattlePresentation.h"
 #include "scenes/HighwayBattleScene.h"
 #include "scenes/RaceSoundBank.h"
@@ -165,6 +167,20 @@ std::string BootedGame::RegisterPresentedBattle(TrackHandle track,
         const BuiltRoad& road = assets.Road(index);
         HighwayBattleScene::Build(scene, road, sceneAssets);
         HighwayBattlePresentation::Build(scene, road, presentation);
+    });
+    return name;
+}
+
+std::string BootedGame::RegisterPresentedFreeDrive(TrackHandle track,
+                                                   const HighwayBattlePresentationOptions& presentation) {
+    HighwayBattleAssets& assets = battles();
+    const std::size_t index = track.index;
+    const FreeDriveSceneAssets sceneAssets = assets.FreeDriveAssets(index);
+    const std::string& name = assets.tracks.at(index).FreeDriveSceneName;
+    data_->engine->scenes().RegisterScene(name, [&assets, sceneAssets, presentation, index](Scene& scene) {
+        const BuiltRoad& road = assets.Road(index);
+        FreeDriveScene::Build(scene, road, sceneAssets);
+        FreeDrivePresentation::Build(scene, road, presentation);
     });
     return name;
 }

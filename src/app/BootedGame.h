@@ -74,6 +74,11 @@ public:
                                         const HighwayBattlePresentationOptions& presentation,
                                         std::string& error);
 
+    /// Registers the track's free-drive scene on the boot's engine with its logic
+    /// and `presentation` (the free drive's own HUD and results), under its name,
+    /// and returns that name.
+    std::string RegisterPresentedFreeDrive(TrackHandle track, const HighwayBattlePresentationOptions& presentation);
+
 private:
     struct Data;
     explicit BootedGame(std::unique_ptr<Data> data);

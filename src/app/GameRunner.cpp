@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/traffic/TrackDefinition.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GarageScene.h"
@@ -17,8 +18,9 @@
 namespace sr {
 namespace {
 
-/// The game in its window: the boot ends in the garage; its battle button races the
-/// current car on the first track, and the end card's way out comes back to the garage.
+/// The game in its window: the boot ends in the garage; its battle button opens the
+/// first track's meetup, where a rival is picked and raced; the results lead on to the
+/// next meetup or back to the garage. A cup's battles go straight to the race.
 int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const RaceRunControl& control) {
     Engine& engine = window.engine();
     const bool phone = options.device.value_or("desktop") == "phone";
@@ -28,6 +30,9 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
     std::unique_ptr<BootedGame> booted;
     HighwayBattlePresentationOptions shown;
     std::string battleScene;
+    std::string meetupScene;
+    // A cup's battle follows the cup's run; an ordinary one is picked at the track's meetup.
+    const auto inCup = [&booted] { return booted && booted->game().tournamentManager.isTournamentActive(); };
     GarageSceneOptions garage;
     garage.input = &window.input();
     garage.phoneProfile = phone;
@@ -42,7 +47,14 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
             Log::Errorf("The battle cannot start: {}", error);
             return;
         }
-        engine.scenes().LoadScene(battleScene);
+        meetupScene = booted->Track(track).PreBattleSceneName;
+        engine.scenes().LoadScene(inCup() ? battleScene : meetupScene);
+    };
+    garage.startFreeDrive = [&] {
+        std::string error;
+        TrackHandle track;
+        if (!booted || !booted->ResolveTrack("", track, error)) return;
+        engine.scenes().LoadScene(booted->RegisterPresentedFreeDrive(track, shown));
     };
 
     BootOptions boot;
@@ -58,6 +70,7 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
     }
     GameAssets& game = booted->game();
     game.renderer = &window.renderer();
+    window.FollowQuality(game.qualitySettings);  // the stored "Graphics" level
 
     shown.sounds = &booted->sounds();
     shown.store = &game.store;
@@ -65,9 +78,9 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
     shown.input = &window.input();
     shown.phoneProfile = phone;
     shown.storedVolume = game.appliedSettings.masterVolume;
-    shown.onRaceAgain = [&engine, &battleScene] {
+    shown.onRaceAgain = [&engine, &battleScene, &meetupScene, inCup] {
         engine.time().SetTimeScale(1.0f);  // the end of the race froze the game
-        engine.scenes().LoadScene(battleScene);
+        engine.scenes().LoadScene(inCup() || meetupScene.empty() ? battleScene : meetupScene);
     };
     shown.onQuit = [&engine] {
         engine.time().SetTimeScale(1.0f);

@@ -78,6 +78,7 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     if (race.car && !booted->SelectCar(*race.car, error)) return Usage(error);
     GameAssets& game = booted->game();
     game.renderer = &window.renderer();
+    window.FollowQuality(game.qualitySettings);  // the stored "Graphics" level
 
     const PlayerInputListener playerInput(engine, window.input(), phone);
 

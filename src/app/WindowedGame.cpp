@@ -49,6 +49,7 @@ struct GameWindow::Parts {
     Renderer renderer;
     UiRenderer ui;
     QualitySettings quality;
+    QualitySettings* followedQuality = &quality;  ///< the level the renderer follows
     std::unique_ptr<SdlInputSource> source;
     ScriptedInputSource scripted;
     std::unique_ptr<MergedInputSource> merged;
@@ -67,18 +68,26 @@ struct GameWindow::Parts {
     }
 };
 
+// The level is read each frame, so a change (the settings menu, the automatic switch)
+// reaches the next frame without the window holding a subscription to the game's assets.
+void GameWindow::ApplyQuality(Parts& p) {
+    const QualitySettings& q = *p.followedQuality;
+    p.renderer.SetMaxLights(q.maxLights());
+    p.renderer.SetShadowMapSize(q.shadowMapSize());
+}
+
+void GameWindow::FollowQuality(QualitySettings& settings) {
+    parts_->followedQuality = &settings;
+    ApplyQuality(*parts_);
+}
+
 std::unique_ptr<GameWindow> GameWindow::Open(const GlobalOptions& options, std::string& error) {
     auto p = std::make_unique<Parts>();
     p->context = GraphicsContext::Create(options.window, error);
     if (!p->context) return nullptr;
     if (!p->renderer.Initialize(error) || !p->ui.Initialize(UiFontSettings{}, error)) return nullptr;
     Parts* raw = p.get();
-    auto applyQuality = [raw] {
-        raw->renderer.SetMaxLights(raw->quality.maxLights());
-        raw->renderer.SetShadowMapSize(raw->quality.shadowMapSize());
-    };
-    applyQuality();
-    p->quality.levelChanged.Subscribe([applyQuality](int, bool) { applyQuality(); });
+    ApplyQuality(*p);
 
     p->source = std::make_unique<SdlInputSource>(p->context->window());
     p->merged = std::make_unique<MergedInputSource>(*p->source, p->scripted);
@@ -119,6 +128,7 @@ void GameWindow::StepFrame(std::int64_t deltaMicros) {
     // The screen the UI and the touch areas are laid out for follows the window's size.
     p.input->SetScreenSize(Vector2(static_cast<float>(p.context->drawableWidth()),
                                    static_cast<float>(p.context->drawableHeight())));
+    ApplyQuality(p);
     p.engine->RunFrame(deltaMicros);
     if (escapeQuits && p.input->GetKeyDown(Key::Escape)) p.engine->RequestQuit();
     if (p.input->GetKeyDown(Key::F3)) p.showStats = !p.showStats;

@@ -9,6 +9,8 @@
 
 namespace sr {
 
+class QualitySettings;
+
 class AudioSystem;
 class Engine;
 class GraphicsContext;
@@ -54,6 +56,11 @@ public:
     /// frame, and take the path a player's input takes from there.
     ScriptedInputSource& scriptedInput();
 
+    /// The quality level the renderer follows from the next frame on: the game's own
+    /// (the stored "Graphics" level) once it has booted; the window's own until then.
+    /// `settings` must outlive the frames stepped after this call.
+    void FollowQuality(QualitySettings& settings);
+
     /// Whether each frame is drawn and shown (on unless a scripted player turns it off).
     void SetDrawFrames(bool draw);
 
@@ -67,6 +74,7 @@ public:
 
 private:
     struct Parts;
+    static void ApplyQuality(Parts& p);
     explicit GameWindow(std::unique_ptr<Parts> parts);
     std::unique_ptr<Parts> parts_;
 };

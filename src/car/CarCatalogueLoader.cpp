@@ -143,6 +143,7 @@ void ReadCarSpecs(Reader& reader, CarCatalogue& out) {
                          "MaxBrakeToqrue",
                          "BaseGearShiftingDelay",
                          "MaxGearShiftingDelay",
+                         "TyreGrip",
                          "BodyShape"});
         CarSpecs specs;
         reader.String(car, "CarId", path, specs.CarId);
@@ -177,6 +178,7 @@ void ReadCarSpecs(Reader& reader, CarCatalogue& out) {
         reader.Int(car, "MaxBrakeToqrue", path, specs.MaxBrakeToqrue, 100, 20000);
         reader.Int(car, "BaseGearShiftingDelay", path, specs.BaseGearShiftingDelay, 0, 200);
         reader.Int(car, "MaxGearShiftingDelay", path, specs.MaxGearShiftingDelay, 0, 200);
+        if (car.contains("TyreGrip")) reader.Int(car, "TyreGrip", path, specs.TyreGrip, 40, 150);
         ReadBodyShape(reader, car, path, specs.BodyShape);
         CheckUpgrade(reader, path, "MaxWeight", specs.BaseWeight, specs.MaxWeight, false);
         CheckUpgrade(reader, path, "MaxEngineTorque", specs.BaseEngineTorque, specs.MaxEngineTorque, true);

@@ -28,6 +28,10 @@ struct CarSpecs {
     int BaseEngineRPM = 7000, MaxEngineRPM = 7500;              ///< rev limit, rpm
     int BaseBrakeTorque = 2000, MaxBrakeToqrue = 3000;          ///< N·m
     int BaseGearShiftingDelay = 30, MaxGearShiftingDelay = 15;  ///< hundredths of a second
+    /// Grip of the car's tyres in percent of a modern performance road tyre's (100):
+    /// an old car on narrow tyres of its day has less (a 1969 muscle car about 70),
+    /// so it spins its wheels off the line and corners less hard. Same at every stage.
+    int TyreGrip = 100;
 
     CarBodyDimensions BodyShape;  ///< outer body: the drawn body, the wheels and the collider
 

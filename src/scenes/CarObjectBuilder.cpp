@@ -42,6 +42,15 @@ WheelFrictionCurve FrontForwardTyre() { return {0.12f, 1.15f, 0.5f, 1.05f, 1.0f}
 WheelFrictionCurve RearForwardTyre() { return {0.12f, 1.65f, 0.5f, 1.6f, 1.0f}; }
 WheelFrictionCurve SidewaysTyre() { return {0.14f, 1.1f, 0.45f, 0.85f, 1.0f}; }
 
+/// A tyre curve for the car's own rubber: its grip (percent of the modern tyre above) scales
+/// the peak and the sliding grip alike, so the curve keeps its shape.
+WheelFrictionCurve WithGrip(WheelFrictionCurve curve, int gripPercent) {
+    const float grip = static_cast<float>(gripPercent) / 100.0f;
+    curve.extremumValue *= grip;
+    curve.asymptoteValue *= grip;
+    return curve;
+}
+
 GameObject& Child(Scene& scene, GameObject& parent, const std::string& name,
                   const Vector3& local = Vector3(0.0f)) {
     GameObject& object = scene.CreateGameObject(name, &parent);
@@ -149,8 +158,8 @@ void CarObjectBuilder::BuildWheels() {
         physics.mass = c.wheelMass;
         physics.suspensionDistance = c.suspensionDistance;
         physics.suspensionSpring = {c.spring, c.damper, 0.5f};
-        physics.forwardFriction = i < 2 ? FrontForwardTyre() : RearForwardTyre();
-        physics.sidewaysFriction = SidewaysTyre();
+        physics.forwardFriction = WithGrip(i < 2 ? FrontForwardTyre() : RearForwardTyre(), specs_.TyreGrip);
+        physics.sidewaysFriction = WithGrip(SidewaysTyre(), specs_.TyreGrip);
         CarWheel& wheel = wheelObject.AddComponent<CarWheel>();
         wheel.wheelCollider = &physics;
         wheel.isRightSide = (i % 2) == 1;

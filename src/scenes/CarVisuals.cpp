@@ -24,7 +24,11 @@ const Vector3 kTailLampLit{2.2f, 0.08f, 0.05f};
 const Vector3 kTailLampIdle{0.25f, 0.01f, 0.01f};
 constexpr const char* kWheelHolders[4] = {"FL Model", "FR Model", "RL Model", "RR Model"};
 
-Vector4 ToVector(const Color& c) { return Vector4(c.r, c.g, c.b, 1.0f); }
+/// A picked colour as the linear colour the renderer lights.
+Vector4 ToVector(const Color& picked) {
+    const Color c = picked.ToLinear();
+    return Vector4(c.r, c.g, c.b, 1.0f);
+}
 
 Material PaintOf(const std::string& finishName, const Color& color, const char* name) {
     const PaintFinish finish = Material::FinishFromName(finishName).value_or(PaintFinish::Gloss);

@@ -9,13 +9,21 @@
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"
 #include "scenes/HighwayBattleAssets.h"
+#include "scenes/PreRaceScene.h"
 
 namespace sr {
 
 void GameScenes::RegisterAll(SceneManager& scenes, GameAssets& assets) {
     scenes.RegisterScene(StartupSceneName, [&assets](Scene& scene) { BuildStartupScene(scene, assets); });
     scenes.RegisterScene(GarageSceneName, [&assets](Scene& scene) { BuildGarageScene(scene, assets); });
-    if (assets.highwayBattles) assets.highwayBattles->RegisterScenes(scenes);
+    if (assets.highwayBattles) {
+        assets.highwayBattles->RegisterScenes(scenes);
+        // The meetup before each track's battles.
+        for (std::size_t i = 0; i < assets.highwayBattles->tracks.size(); ++i) {
+            scenes.RegisterScene(assets.highwayBattles->tracks[i].PreBattleSceneName,
+                                 [&assets, i](Scene& scene) { PreRaceScene::Build(scene, assets, i); });
+        }
+    }
 }
 
 void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {

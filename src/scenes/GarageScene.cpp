@@ -357,7 +357,11 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
         UiBuilder::SetAvailable(*buttons.battle, false, "Not available here");
     }
     menus.BindButton(*buttons.tournament, TournamentMenuPanel::kMenuName);
-    UiBuilder::SetAvailable(*buttons.freeDrive, false, GarageMenuSwitcher::kNotYet);
+    if (options.startFreeDrive) {
+        buttons.freeDrive->onClick.AddListener(options.startFreeDrive);
+    } else {
+        UiBuilder::SetAvailable(*buttons.freeDrive, false, "Not available here");
+    }
 
     auto& starter = scene.CreateGameObject("General").AddComponent<General>();
     starter.GeneralMenu = &general;

@@ -26,6 +26,8 @@ struct GarageSceneOptions {
     bool phoneProfile = false;
     /// Starts a highway battle with the current car (the app loads the race).
     std::function<void()> startBattle;
+    /// Starts a free drive with the current car (the app loads it); unset shows its button disabled.
+    std::function<void()> startFreeDrive;
     /// Leaves the game (the top bar's back button on the garage's own screen); unset hides the button there.
     std::function<void()> quit;
 };

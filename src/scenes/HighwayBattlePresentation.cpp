@@ -408,4 +408,14 @@ void HighwayBattlePresentation::Build(Scene& scene, const BuiltRoad& road,
     BuildShutter(scene, logic.shutter, options.storedVolume);
 }
 
+GameObject& HighwayBattlePresentation::BuildDashboard(Scene& scene, GameObject& hud, DashboardInputs& feed,
+                                                     bool phone) {
+    return sr::BuildDashboard(scene, hud, feed, phone);
+}
+
+MobileInputControls& HighwayBattlePresentation::BuildTouchControls(Scene& scene, InputSystem* input, bool phone,
+                                                                   const Vector2& screenSize) {
+    return sr::BuildTouchControls(scene, input, phone, screenSize);
+}
+
 }  // namespace sr

@@ -6,7 +6,10 @@
 
 namespace sr {
 
+class DashboardInputs;
+class GameObject;
 class InputSystem;
+class MobileInputControls;
 class PrefStore;
 class RaceSoundBank;
 class Scene;
@@ -48,6 +51,12 @@ public:
 
     /// Builds it into `scene`, after `HighwayBattleScene::Build` has built the logic.
     static void Build(Scene& scene, const BuiltRoad& road, const HighwayBattlePresentationOptions& options);
+
+    /// The race HUD's tachometer and speed readout fed by `feed` (shared with the free drive's HUD).
+    static GameObject& BuildDashboard(Scene& scene, GameObject& hud, DashboardInputs& feed, bool phone);
+    /// The phone profile's on-screen driving controls (shared with the free drive).
+    static MobileInputControls& BuildTouchControls(Scene& scene, InputSystem* input, bool phone,
+                                                   const Vector2& screenSize);
 };
 
 }  // namespace sr

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
 #include "platform/render/ParticleSystem.h"
+#include "race/FreeDriveSessionController.h"
 #include "race/HighwayBattleSessionController.h"
 #include "scenes/CarAudio.h"
 #include "scenes/CarVisuals.h"
@@ -52,6 +53,12 @@ void RaceVisualsBinder::ShowSpeedStreaks(VDK_CarControllerV3& car) {
 }
 
 void RaceVisualsBinder::LateUpdate() {
+    if (freeDriveSession != nullptr && freeDriveSession->playersCar != nullptr &&
+        freeDriveSession->playersCar != player_) {
+        player_ = freeDriveSession->playersCar;
+        Bind(*freeDriveSession->playersCar, playerEngineVolume);
+        ShowSpeedStreaks(*freeDriveSession->playersCar);
+    }
     if (session == nullptr) return;
     if (session->playersCar != nullptr && session->playersCar != player_) {
         player_ = session->playersCar;

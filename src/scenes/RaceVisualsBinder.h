@@ -4,6 +4,7 @@
 
 namespace sr {
 
+class FreeDriveSessionController;
 class HighwayBattleSessionController;
 class RaceSoundBank;
 class VDK_CarControllerV3;
@@ -16,6 +17,7 @@ class VDK_CarControllerV3;
 class RaceVisualsBinder : public Component {
 public:
     const HighwayBattleSessionController* session = nullptr;
+    const FreeDriveSessionController* freeDriveSession = nullptr;  ///< a free drive's one car, instead
     const RaceSoundBank* sounds = nullptr;  ///< none: silent cars
     float playerEngineVolume = 0.8f;
     float botEngineVolume = 0.55f;

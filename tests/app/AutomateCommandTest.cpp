@@ -94,6 +94,7 @@ TEST_F(AutomateCommandTest, PlaysTheRaceThroughItsMenus) {
     SR_REQUIRE_GL();
     const Outcome run = Automate(
         "click \"BATTLE\"              # the game starts in the garage\n"
+        "click \"RACE\"                # the meetup's rival on show\n"
         "scene MiddayHighway_Battle\n"
         "wait 7                      # past the start: the car is the player's\n"
         "click PauseButton\n"
@@ -109,7 +110,7 @@ TEST_F(AutomateCommandTest, PlaysTheRaceThroughItsMenus) {
         "click \"GARAGE\"              # the results card: back to the garage\n"
         "scene Garage_scene\n");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("ok  line 15: scene Garage_scene"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ok  line 16: scene Garage_scene"), std::string::npos) << run.output;
     EXPECT_EQ(PngSize(folder / "shots" / "paused.png"), std::make_pair(320, 180));
     EXPECT_EQ(PngSize(folder / "shots" / "end" / "card.png"), std::make_pair(320, 180));
     // The key reached the game as a player's would: the camera mode is in the save.
@@ -133,6 +134,10 @@ TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
     const auto before = SaveContents(folder / "data");
     const Outcome run = Automate(
         "click \"BATTLE\"\n"
+        "scene MiddayHighway_PreRace       # the track's meetup\n"
+        "expect-text \"1/5\"                # the stored rival, the weakest of five\n"
+        "expect-text \"600 $\"              # what beating it pays\n"
+        "click \"RACE\"\n"
         "scene MiddayHighway_Battle\n"
         "race auto\n"
         "expect-text \"You win!\"\n"
@@ -153,9 +158,11 @@ TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
         const auto old = before.find(key);
         if (old == before.end() || old->second != value) changed.push_back(key);
     }
-    EXPECT_EQ(changed, (std::vector<std::string>{"carData-ND5", "currentWinStreak", "currentWinrateDifficulty",
-                                                 "playerCash"}));
+    // The rival picked at the meetup (the first, as shown), then the race's outcome.
+    EXPECT_EQ(changed, (std::vector<std::string>{"MeetupRivalIndex", "carData-ND5", "currentWinStreak",
+                                                 "currentWinrateDifficulty", "playerCash"}));
     PrefStore store(PrefStore::FileIn(folder / "data"));
+    EXPECT_EQ(store.GetInt("MeetupRivalIndex", -1), 0);
     const std::string car = store.GetString("carData-ND5");
     for (const char* field : {"\"tuningPoints\":103,", "\"tuningExperience\":31,", "\"battlesCount\":1,",
                               "\"battleWinsCount\":1"}) {
@@ -215,6 +222,28 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
               std::string::npos);
 }
 
+TEST_F(AutomateCommandTest, DrivesFreeFromTheGarageToItsResultsAndBack) {
+    SR_REQUIRE_GL();
+    const Outcome run = Automate(
+        "click \"FREE DRIVE\"\n"
+        "scene MiddayHighway_FreeDrive\n"
+        "wait 8                          # past the start: the car is the player's\n"
+        "expect-text \"END RUN\"\n"
+        "click \"END RUN\"\n"
+        "expect-text \"RUN OVER\"\n"
+        "expect-text \" pts\"\n"
+        "expect-text \" RP\"\n"
+        "click \"GARAGE\"\n"
+        "scene Garage_scene\n"
+        "expect-text \"GARAGE\"\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The drive is on the car's record, with no health used (the run was stopped, not wrecked).
+    PrefStore store(PrefStore::FileIn(folder / "data"));
+    const std::string record = store.GetString("carData-ND5");
+    EXPECT_EQ(record.find("\"freeDriveDistance\":0.0,"), std::string::npos) << record;
+    EXPECT_NE(record.find("\"freeDriveTotalDamage\":0,"), std::string::npos) << record;
+}
+
 TEST_F(AutomateCommandTest, DragsASliderOfTheStanceMenu) {
     SR_REQUIRE_GL();
     // At 320x180 the brake balance knob of a new game (65 %) sits at (74, 134) from the top-left corner.
@@ -236,6 +265,7 @@ TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
     // The phone profile's touch controls are on screen; the pause button still takes a tap.
     const Outcome run = Automate(
         "click \"BATTLE\"\n"
+        "click \"RACE\"\n"
         "scene MiddayHighway_Battle\n"
         "wait 7\n"
         "expect-text \"GAS\"\n"
@@ -267,16 +297,16 @@ TEST_P(AutomateFailingStepTest, ExitsWithOneNamingTheLineAndWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, AutomateFailingStepTest,
     ::testing::Values(
-        FailingStep{"ClickOnNothing", "click \"BATTLE\"\nwait 3\nclick \"GARAGE\"\n",
-                    "script.txt:3: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
+        FailingStep{"ClickOnNothing", "click \"BATTLE\"\nclick \"RACE\"\nwait 3\nclick \"GARAGE\"\n",
+                    "script.txt:4: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
                     "clickable: [PauseButton], \"VIEW\""},
         FailingStep{"ClickOnADisabledButton",
-                    "click \"FREE DRIVE\"   # its caption; the face also says why\n",
-                    "script.txt:1: click \"FREE DRIVE\": \"FREE DRIVE Coming soon\" is not interactable; "
+                    "click \"SETTINGS\"   # its caption; the face also says why\n",
+                    "script.txt:1: click \"SETTINGS\": \"SETTINGS Coming soon\" is not interactable; "
                     "clickable: "},
         FailingStep{
-            "ClickOnALockedButton", "click \"BATTLE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",
-            "script.txt:4: click \"END RACE\": \"END RACE\" is not interactable; clickable: \"RESUME\""},
+            "ClickOnALockedButton", "click \"BATTLE\"\nclick \"RACE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",
+            "script.txt:5: click \"END RACE\": \"END RACE\" is not interactable; clickable: \"RESUME\""},
         FailingStep{"TextNotShown", "wait 3\nexpect-text \"YOU WIN\"\n",
                     "no visible text contains \"YOU WIN\"; on screen: "},
         FailingStep{"PrefOfAnotherValue", "expect-pref CameraMode FPV\n",
@@ -294,7 +324,7 @@ TEST_F(AutomateCommandTest, TheSameSeedPlaysTheSameRace) {
     auto outcomeLine = [this](const std::string& seed) {
         fs::remove_all(folder / "data");
         const Outcome run =
-            Automate("click \"BATTLE\"\nscene MiddayHighway_Battle\nrace auto\nquit\n", "--seed " + seed);
+            Automate("click \"BATTLE\"\nclick \"RACE\"\nscene MiddayHighway_Battle\nrace auto\nquit\n", "--seed " + seed);
         EXPECT_EQ(run.status, 0) << run.output;
         const std::size_t at = run.output.find("Race ended:");
         return at == std::string::npos ? std::string()

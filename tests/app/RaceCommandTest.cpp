@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameDriver.h"
+#include "app/WindowedGame.h"
 #include "app/RaceCommand.h"
 #include "platform/render/GlTestContext.h"
+#include "platform/render/Renderer.h"
+#include "scenes/GameAssets.h"
 
 namespace sr {
 namespace {
@@ -85,6 +89,46 @@ TEST(RaceCommand, BootsAndRacesInAWindow) {
     EXPECT_TRUE(fs::exists(data.path) && !fs::is_empty(data.path)) << "the boot made a save";
     // A car of the catalogue that the new player does not own cannot be raced.
     EXPECT_EQ(RunRace(options, {"--car", "AE86"}, control), kExitUsage);
+}
+
+/// Reads what the window's renderer draws with, before and after the game's level changes.
+class QualityProbe : public GameDriver {
+public:
+    int Play(GameWindow& window, GameAssets& game) override {
+        window.StepFrame(20000);
+        bootedLights = window.renderer().maxLights();
+        bootedShadowMap = window.renderer().shadowMapSize();
+        game.qualitySettings.SetLevel(QualitySettings::kHigh);
+        window.StepFrame(20000);
+        changedLights = window.renderer().maxLights();
+        changedShadowMap = window.renderer().shadowMapSize();
+        return kExitOk;
+    }
+    int bootedLights = -1, bootedShadowMap = -1, changedLights = -1, changedShadowMap = -1;
+};
+
+TEST(RaceCommand, TheWindowDrawsAtTheStoredGraphicsLevel) {
+    SR_REQUIRE_GL();
+    DataFolder data;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(RunCommandLine({"--headless", "--data-dir", data.path.string(), "boot"}), kExitOk);
+    ASSERT_EQ(RunCommandLine({"--data-dir", data.path.string(), "prefs", "set", "Graphics", "2", "--int"}),
+              kExitOk);
+    ::testing::internal::GetCapturedStdout();
+    GlobalOptions options;
+    options.dataDir = data.path.string();
+    options.window.width = 320;
+    options.window.height = 180;
+    QualityProbe probe;
+    RaceRunControl control;
+    control.assumeDisplay = true;
+    control.driver = &probe;
+    ASSERT_EQ(RunRace(options, {"--track", "Midday Highway"}, control), kExitOk);
+    // Stored low: no sun shadows, three lamps; switched to high in play: the next frame follows.
+    EXPECT_EQ(probe.bootedShadowMap, 0);
+    EXPECT_EQ(probe.bootedLights, 3);
+    EXPECT_EQ(probe.changedShadowMap, 2048);
+    EXPECT_EQ(probe.changedLights, 8);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(BattlePicture, TheCarsPaintFromItsRecordShowsOnItsBody) {
     const auto& bot = *battle->scene().FindObjectOfType<HighwayBattleSessionController>()->botCar;
     const Material* botPaint = bot.GetComponent<CarVisuals>()->bodyPaint();
     ASSERT_NE(botPaint, nullptr);
-    const Color& botColour = bot.tuningController->carData.bodyColor;
+    const Color botColour = bot.tuningController->carData.bodyColor.ToLinear();
     EXPECT_EQ(botPaint->color, Vector4(botColour.r, botColour.g, botColour.b, 1.0f));
 }
 

@@ -41,7 +41,11 @@ TEST_P(CarLooks, BodyAndRimsTakeTheRecordsFinishesAndColours) {
     auto& looks = car.gameObject().AddComponent<CarVisuals>();
     looks.Dress(*car.carSpecs, record);
     ASSERT_TRUE(looks.dressed());
-    const Material expected = Material::Paint(GetParam().finish, Vector4(0.1f, 0.6f, 0.2f, 1.0f));
+    // The record holds colours as picked; the renderer lights their linear values.
+    const Color bodyLinear = record.bodyColor.ToLinear();
+    const Color rimLinear = record.frontRimsColor.ToLinear();
+    const Material expected =
+        Material::Paint(GetParam().finish, Vector4(bodyLinear.r, bodyLinear.g, bodyLinear.b, 1.0f));
     const Material& body = *looks.bodyPaint();
     EXPECT_EQ(body.color, expected.color);
     EXPECT_EQ(body.specular, expected.specular);
@@ -52,7 +56,7 @@ TEST_P(CarLooks, BodyAndRimsTakeTheRecordsFinishesAndColours) {
     const auto* rim =
         car.transform().Find("FL Model")->Find("Rim")->gameObject().GetComponent<MeshRenderer>();
     ASSERT_NE(rim, nullptr);
-    EXPECT_EQ(rim->material(1)->color, Vector4(0.9f, 0.8f, 0.1f, 1.0f));
+    EXPECT_EQ(rim->material(1)->color, Vector4(rimLinear.r, rimLinear.g, rimLinear.b, 1.0f));
     EXPECT_EQ(rim->material(1)->specular, expected.specular);
 }
 

@@ -32,4 +32,16 @@ Color Color::FromHSV(float h, float s, float v) {
     }
 }
 
+float Color::SrgbToLinear(float value) {
+    const float v = std::clamp(value, 0.0f, 1.0f);
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+}
+
+float Color::LinearToSrgb(float value) {
+    const float v = std::clamp(value, 0.0f, 1.0f);
+    return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
+}
+
+Color Color::ToLinear() const { return {SrgbToLinear(r), SrgbToLinear(g), SrgbToLinear(b), a}; }
+
 }  // namespace sr

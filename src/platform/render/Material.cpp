@@ -13,11 +13,13 @@ void Material::ApplyFinish(PaintFinish finish) {
     shading = ShadingModel::Lit;
     switch (finish) {
         case PaintFinish::Gloss:  // solid colour under a clear lacquer
+            // The lacquer reflects little head-on: more and the sky's white would
+            // bleach a deep colour (red towards pink) wherever the paint faces the camera.
             diffuse = 1.0f;
-            specular = 0.35f;
-            shininess = 60.0f;
+            specular = 0.25f;
+            shininess = 80.0f;
             metallic = 0.0f;
-            reflectivity = 0.05f;
+            reflectivity = 0.02f;
             clearCoat = 0.8f;
             sparkle = 0.0f;
             break;
@@ -26,7 +28,7 @@ void Material::ApplyFinish(PaintFinish finish) {
             specular = 0.8f;
             shininess = 24.0f;
             metallic = 0.7f;
-            reflectivity = 0.12f;
+            reflectivity = 0.08f;
             clearCoat = 0.6f;
             sparkle = 0.5f;
             break;

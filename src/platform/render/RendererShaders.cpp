@@ -3,7 +3,10 @@
 namespace sr {
 
 // Shared by every program: the sky gradient (also what shiny surfaces
-// reflect) and the mapping of linear light to display values.
+// reflect) and the mapping of linear light to display values. Every colour
+// reaching a shader is linear; the picture is written as sRGB values by
+// `ToDisplay` itself (not by an sRGB framebuffer), so the UI drawn on top
+// keeps its colours as set.
 const char* const RendererShaders::kCommonGlsl = R"(
 uniform vec3 uSkyZenith;
 uniform vec3 uSkyHorizon;
@@ -16,11 +19,22 @@ vec3 SkyColor(vec3 dir) {
     return mix(uSkyHorizon, uGroundColor, clamp(-h * 8.0, 0.0, 1.0));
 }
 
+// Linear light to the display's sRGB values. Up to the knee the light stays as
+// it is, so a colour lit by a light of one shows as it was set; brighter light
+// rolls off towards one with every channel scaled alike, so a lit paint keeps
+// its hue and saturation instead of washing out towards white.
 vec3 ToDisplay(vec3 c) {
-    c *= uExposure;
-    // Filmic curve (a fit of the ACES response), then the display's gamma.
-    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
-    return pow(c, vec3(1.0 / 2.2));
+    c = max(c * uExposure, vec3(0.0));
+    const float knee = 0.8;
+    float peak = max(c.r, max(c.g, c.b));
+    if (peak > knee) {
+        float over = (peak - knee) / (1.0 - knee);
+        float rolled = knee + (1.0 - knee) * (1.0 - exp(-over));
+        c *= rolled / peak;
+    }
+    vec3 low = c * 12.92;
+    vec3 high = 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055;
+    return mix(high, low, vec3(lessThanEqual(c, vec3(0.0031308))));
 }
 )";
 
@@ -155,9 +169,10 @@ void main() {
 
         vec3 R = reflect(-V, N);
         float fresnel = pow(1.0 - max(dot(N, V), 0.0), 5.0);
-        float reflection = uReflectivity + (1.0 - uReflectivity) * fresnel * max(uClearCoat * 0.8, uReflectivity);
-        color = base * uDiffuse * diffuseLight + specTint * specularLight + SkyColor(R) * specTint * reflection
-              + uEmission;
+        // What the lacquer reflects is light the paint below does not get.
+        float reflection = uReflectivity + (1.0 - uReflectivity) * fresnel * max(uClearCoat * 0.2, uReflectivity);
+        color = base * uDiffuse * diffuseLight * (1.0 - reflection) + specTint * specularLight
+              + SkyColor(R) * specTint * reflection + uEmission;
         alpha = clamp(alpha + reflection * 0.5, 0.0, 1.0);
     }
     alpha *= uAlphaScale;

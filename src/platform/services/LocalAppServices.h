@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -21,10 +22,15 @@ public:
     void CheckAndFixDependenciesAsync(CheckDone done) override;
     void SetAnalyticsCollectionEnabled(bool enabled) override { collectionEnabled_ = enabled; }
     bool IsAnalyticsCollectionEnabled() const override { return collectionEnabled_; }
+    /// True while a check runs on its worker and its answer is not yet in the
+    /// main-thread queue (a boot that waits for it runs no frames meanwhile, so
+    /// it takes the same frames every run).
+    bool checkRunning() const { return running_.load() > 0; }
 
 private:
     MainThreadQueue& mainThread_;
     std::vector<std::jthread> workers_;
+    std::atomic<int> running_{0};
     bool collectionEnabled_ = false;
 };
 

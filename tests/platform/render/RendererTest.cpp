@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Color.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
 #include "platform/render/Camera.h"
@@ -135,6 +136,79 @@ INSTANTIATE_TEST_SUITE_P(Paints, PaintColourTest,
                                            PaintCase{"Blue", {0.03f, 0.05f, 0.8f, 1}, 2}),
                          [](const ::testing::TestParamInfo<PaintCase>& info) { return info.param.name; });
 
+/// A colour as picked (display values) and how it must come back off the screen.
+struct PickedColourCase {
+    const char* name;
+    Color picked;
+};
+
+class PickedColourTest : public RenderFixture, public ::testing::WithParamInterface<PickedColourCase> {
+protected:
+    /// Light of exactly one from every side and nothing else: a surface shows its own colour.
+    void FlatLight() {
+        EnvironmentSettings flat;
+        flat.ambientSky = flat.ambientGround = Vector3(1.0f);
+        flat.sunIntensity = 0.0f;
+        flat.fogDensity = 0.0f;
+        scene().CreateGameObject("Environment").AddComponent<RenderEnvironment>(flat);
+    }
+
+    static Vector4 Linear(const Color& c) {
+        const Color l = c.ToLinear();
+        return Vector4(l.r, l.g, l.b, 1.0f);
+    }
+
+    void ExpectReadsBackAsPicked(const Vector4& seen) const {
+        const Color& c = GetParam().picked;
+        constexpr float kTolerance = 3.0f / 255.0f;
+        EXPECT_NEAR(seen.x, c.r, kTolerance);
+        EXPECT_NEAR(seen.y, c.g, kTolerance);
+        EXPECT_NEAR(seen.z, c.b, kTolerance);
+    }
+};
+
+TEST_P(PickedColourTest, FlatLitSurfaceShowsThePickedColour) {
+    FlatLight();
+    AddCamera(Vector3(0.0f, 3.0f, -3.0f), Vector3(0.0f));
+    GameObject& ground = scene().CreateGameObject("Ground");
+    Material matte = Material::LitColor(Linear(GetParam().picked));
+    matte.specular = 0.0f;
+    ground.AddComponent<MeshRenderer>(ProceduralMeshes::Plane(50.0f, 50.0f), std::make_shared<Material>(matte));
+    Draw();
+    ExpectReadsBackAsPicked(MeanAround(Vector3(0.5f, 0.5f, 0.0f)));
+}
+
+TEST_P(PickedColourTest, SelfLitSurfaceShowsThePickedColour) {
+    AddCamera(Vector3(0.0f, 3.0f, -3.0f), Vector3(0.0f));
+    GameObject& sign = scene().CreateGameObject("Sign");
+    sign.AddComponent<MeshRenderer>(ProceduralMeshes::Plane(50.0f, 50.0f),
+                                    std::make_shared<Material>(Material::UnlitColor(Linear(GetParam().picked))));
+    Draw();
+    ExpectReadsBackAsPicked(MeanAround(Vector3(0.5f, 0.5f, 0.0f)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, PickedColourTest,
+                         ::testing::Values(PickedColourCase{"SaturatedBlue", {0.1f, 0.3f, 0.9f, 1.0f}},
+                                           PickedColourCase{"StockRed", {0.8f, 0.05f, 0.05f, 1.0f}},
+                                           PickedColourCase{"MidGrey", {0.5f, 0.5f, 0.5f, 1.0f}},
+                                           PickedColourCase{"DarkGreen", {0.05f, 0.25f, 0.1f, 1.0f}}),
+                         [](const ::testing::TestParamInfo<PickedColourCase>& info) { return info.param.name; });
+
+TEST_F(RenderFixture, GlossPaintStaysSaturatedInTheDaySun) {
+    // Sunlight brighter than one must not bleach a deep blue towards a pastel.
+    Camera& camera = AddCamera(Vector3(0.0f, 3.0f, -7.0f), Vector3(0.0f, 2.0f, 0.0f));
+    const Color blue = Color{0.1f, 0.3f, 0.9f, 1.0f}.ToLinear();
+    AddCar(Material::Paint(PaintFinish::Gloss, Vector4(blue.r, blue.g, blue.b, 1.0f)), Vector3(0.0f));
+    Draw();
+    const Vector4 door =
+        MeanAround(camera.WorldToViewportPoint(Vector3(0.0f, 0.6f, -2.15f), float(kWidth) / kHeight));
+    // Saturation (max - min) / max, as a colour picker shows it: the picked blue's is 0.89.
+    const float high = std::max({door.x, door.y, door.z});
+    const float low = std::min({door.x, door.y, door.z});
+    EXPECT_EQ(high, door.z);
+    EXPECT_GT((high - low) / high, 0.75f) << door.x << ", " << door.y << ", " << door.z;
+}
+
 TEST_F(RenderFixture, NightFrameIsDarkerThanDayFrame) {
     Camera& camera = AddCamera(Vector3(-3.0f, 2.0f, -8.0f), Vector3(0.0f, 0.8f, 4.0f));
     AddGround();
@@ -151,10 +225,11 @@ TEST_F(RenderFixture, NightFrameIsDarkerThanDayFrame) {
 
     // The headlights light the road ahead of the car at night.
     const Vector3 roadAhead = camera.WorldToViewportPoint(Vector3(0.8f, 0.0f, 7.0f), float(kWidth) / kHeight);
-    const float lit = MeanAround(roadAhead).y;
+    // As light (linear values), not as the display's encoded values.
+    const float lit = Color::SrgbToLinear(MeanAround(roadAhead).y);
     car.SetLightsOn(false);
     Draw();
-    const float unlit = MeanAround(roadAhead).y;
+    const float unlit = Color::SrgbToLinear(MeanAround(roadAhead).y);
     EXPECT_GT(lit, unlit * 1.5f) << "with lights " << lit << ", without " << unlit;
 }
 
@@ -197,7 +272,8 @@ TEST_F(RenderFixture, SunCastsShadowsWhenTheyAreOn) {
     const Vector3 sunny = camera.WorldToViewportPoint(Vector3(6.0f, 0.0f, 3.5f), aspect);
     Draw();
     EXPECT_GT(renderer.stats().shadowDrawCalls, 0);
-    EXPECT_LT(MeanAround(shaded).y, MeanAround(sunny).y * 0.8f);
+    // Compared as light (linear values), not as the display's encoded values.
+    EXPECT_LT(Color::SrgbToLinear(MeanAround(shaded).y), Color::SrgbToLinear(MeanAround(sunny).y) * 0.8f);
     renderer.SetShadowMapSize(0);
     Draw();
     EXPECT_EQ(renderer.stats().shadowDrawCalls, 0);

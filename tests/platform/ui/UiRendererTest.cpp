@@ -112,6 +112,15 @@ TEST_F(UiRendererTest, GroupsFadeAndCheckMarksFollowTheirToggle) {
     EXPECT_GT(Lit({{1200, 200}, {1400, 400}}, 0), 2000);
 }
 
+TEST_F(UiRendererTest, ColoursShowAsSet) {
+    // A UI colour is a display value: what is set is what the screen shows.
+    const Vector4 set(0.1f, 0.3f, 0.9f, 1.0f);
+    Element("Swatch", {400, 400}, {400, 400}).AddComponent<Image>(set);
+    Draw();
+    const Vector4 seen = image.At(150, kHeight - 150);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen[c], set[c], 2.0f / 255.0f) << "channel " << c;
+}
+
 TEST_F(UiRendererTest, ImagesShowAnOffscreenPicture) {
     // The car picture pass: a picture drawn offscreen, shown by a UI image.
     RenderTarget picture;

@@ -1,0 +1,49 @@
+#include "race/FreeDriveOverlayDisplay.h"
+
+#include "freedrive/GameplayEventsDisplay.h"
+#include "platform/ui/CanvasGroup.h"
+#include "race/CountdownController.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Text.h"
+#include "race/FreeDriveMatchController.h"
+#include "race/FreestyleResultController.h"
+
+namespace sr {
+
+namespace {
+bool Pressed(const InputSystem* input, const char* action) {
+    const InputAction* a = input != nullptr ? input->action(action) : nullptr;
+    return a != nullptr && a->WasPressedThisFrame();
+}
+void Copy(Text* label, const std::string& text) {
+    if (label != nullptr && label->text != text) label->text = text;
+}
+}  // namespace
+
+void FreeDriveOverlayDisplay::EndRun() {
+    if (match != nullptr && match->isRaceActive()) match->PlayerEndRace();
+}
+
+void FreeDriveOverlayDisplay::LateUpdate() {
+    if (events != nullptr) {
+        Copy(pointsText, events->pointsText);
+        Copy(distanceText, events->distanceDrivenText);
+        Copy(healthText, events->healthLeftText);
+        Copy(messageText, events->eventMessageNewText);
+    }
+    if (countdown != nullptr) Copy(countdownText, countdown->countdownTextEnabled ? countdown->countdownText : "");
+    const bool running = match != nullptr && match->isRaceActive();
+    if (endRunButton != nullptr && endRunButton->activeSelf() != running) endRunButton->SetActive(running);
+    if (running) {
+        if (Pressed(input, "Pause")) EndRun();
+        return;
+    }
+    if (results == nullptr || !results->result) return;
+    // The keys work once the buttons do (after their fade).
+    if (results->buttonsHolder != nullptr && !results->buttonsHolder->interactable) return;
+    if (Pressed(input, "Submit")) results->RestartMatchInter();
+    else if (Pressed(input, "Cancel")) results->LoadGarageInter();
+}
+
+}  // namespace sr

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace sr {
+
+class CountdownController;
+class FreeDriveMatchController;
+class FreestyleResultController;
+class GameplayEventsDisplay;
+class InputSystem;
+class Text;
+
+/// A free drive's HUD on screen: the points, distance, health and the newest
+/// event line of the scoring overlay, copied into their labels each frame,
+/// and the end-run action ("Pause" or the END RUN button) while the run is on.
+/// On the results screen "Submit" drives again and "Cancel" goes to the garage.
+class FreeDriveOverlayDisplay : public Component {
+public:
+    const GameplayEventsDisplay* events = nullptr;
+    FreeDriveMatchController* match = nullptr;
+    FreestyleResultController* results = nullptr;
+    const InputSystem* input = nullptr;
+    Text* pointsText = nullptr;
+    Text* distanceText = nullptr;
+    Text* healthText = nullptr;
+    Text* messageText = nullptr;
+    const CountdownController* countdown = nullptr;
+    Text* countdownText = nullptr;  ///< 3, 2, 1, GO at the start
+    GameObject* endRunButton = nullptr;  ///< shown while the run is on
+
+    /// The END RUN button and the pause key: the run ends as the player stops.
+    void EndRun();
+
+    void LateUpdate() override;
+};
+
+}  // namespace sr

@@ -1,0 +1,172 @@
+#include "scenes/FreeDrivePresentation.h"
+
+#include "camera/ChaseCamera.h"
+#include "freedrive/GameplayEventsDisplay.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/traffic/BuiltRoad.h"
+#include "platform/traffic/TrafficSpawner.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/DashboardInputs.h"
+#include "race/CountdownController.h"
+#include "race/FreeDriveMatchController.h"
+#include "race/FreeDriveOverlayDisplay.h"
+#include "race/FreeDriveSessionController.h"
+#include "race/FreestyleResultController.h"
+#include "race/GamePauseController.h"
+#include "race/ShutterController.h"
+#include "scenes/FreeDriveScene.h"
+#include "scenes/HighwayBattlePresentation.h"
+#include "scenes/RaceVisualsBinder.h"
+#include "scenes/RoadScenery.h"
+#include "scenes/TrafficVisuals.h"
+#include "ui/UiBuilder.h"
+#include "ui/UiTheme.h"
+
+namespace sr {
+
+namespace {
+
+using T = UiTheme;
+
+/// A caption and its value in one row of a panel.
+Text& Reading(const UiBuilder& ui, GameObject& panel, const char* name, const char* caption, float y,
+              float valueSize, const Vector4& colour) {
+    ui.Label("Caption", panel, {0.0f, 1.0f}, {28.0f, y}, {120.0f, 40.0f}, caption, T::kLabelSize, true,
+             TextAlignment::MiddleLeft, T::kLabel);
+    return ui.Label(name, panel, {1.0f, 1.0f}, {-28.0f, y}, {260.0f, 56.0f}, "0", valueSize, true,
+                    TextAlignment::MiddleRight, colour);
+}
+
+void BuildHud(Scene& scene, const HighwayBattlePresentationOptions& options, FreeDriveSessionController& session,
+              FreeDriveMatchController& match, FreestyleResultController& results) {
+    const UiBuilder ui(scene);
+    Canvas& canvas = ui.MakeCanvas(HighwayBattlePresentation::kHudCanvas, 0);
+    GameObject& hud = canvas.gameObject();
+    auto& feed = scene.CreateGameObject("Dashboard", &hud).AddComponent<DashboardInputs>();
+    session.dashboardInputs = &feed;
+    HighwayBattlePresentation::BuildDashboard(scene, hud, feed, options.phoneProfile);
+
+    auto& display = hud.AddComponent<FreeDriveOverlayDisplay>();
+    display.events = scene.FindObjectOfType<GameplayEventsDisplay>();
+    display.match = &match;
+    display.results = &results;
+    display.input = options.input;
+    GameObject& panel = ui.Panel("PointsPanel", hud, {0.0f, 1.0f}, {T::kSafeMargin, -T::kSafeMargin},
+                                 {440.0f, 210.0f}, {0.0f, 1.0f});
+    display.pointsText = &Reading(ui, panel, "Points", "PTS", -48.0f, T::kHeadingSize, T::kAccent);
+    display.distanceText = &Reading(ui, panel, "Distance", "DIST", -110.0f, T::kBodySize, T::kText);
+    display.healthText = &Reading(ui, panel, "Health", "HEALTH", -166.0f, T::kBodySize, T::kText);
+    display.countdown = scene.FindObjectOfType<CountdownController>();
+    display.countdownText = &ui.Label("Countdown", hud, {0.5f, 0.56f}, {0.0f, 0.0f}, {700.0f, 320.0f}, "", 230.0f, true,
+                                      TextAlignment::MiddleCenter, Vector4(1.0f, 0.95f, 0.85f, 1.0f));
+    display.messageText = &ui.Label("EventLine", hud, {0.0f, 1.0f}, {T::kSafeMargin, -T::kSafeMargin - 250.0f},
+                                    {700.0f, 48.0f}, "", T::kBodySize, true, TextAlignment::MiddleLeft, T::kText);
+    Button& endRun = ui.ThemedButton("EndRunButton", hud, {1.0f, 1.0f}, {-T::kSafeMargin, -T::kSafeMargin},
+                                     {260.0f, T::kButtonHeight}, "END RUN", ButtonStyle::Secondary, {1.0f, 1.0f});
+    endRun.onClick.AddListener([&display] { display.EndRun(); });
+    display.endRunButton = &endRun.gameObject();
+    results.raceUI = &hud;
+}
+
+void BuildResults(Scene& scene, FreestyleResultController& results) {
+    const UiBuilder ui(scene);
+    Canvas& canvas = ui.MakeCanvas(FreeDrivePresentation::kResultsCanvas, 5);
+    GameObject& screen = ui.Stretched("Screen", canvas.gameObject());
+    UiBuilder::Fill(screen, T::kScrim, ImageShape::Rectangle, true);
+    GameObject& card = ui.Element("Card", screen, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 620.0f});
+    UiBuilder::Fill(card, T::kPanelSolid, ImageShape::RoundedRectangle).cornerRadius = 30.0f;
+    ui.Label("Title", card, {0.5f, 1.0f}, {0.0f, -80.0f}, {820.0f, 90.0f}, "RUN OVER", T::kHeadingSize + 16.0f, true,
+             TextAlignment::MiddleCenter, T::kText);
+    results.resultPointsText = &ui.Label("ResultPoints", card, {0.5f, 1.0f}, {0.0f, -180.0f}, {820.0f, 100.0f}, "",
+                                         T::kBigNumberSize + 8.0f, true, TextAlignment::MiddleCenter, T::kAccent);
+    GameObject& xpRow = ui.Element("XpRow", card, {0.5f, 1.0f}, {0.0f, -280.0f}, {600.0f, 48.0f});
+    ui.Label("Caption", xpRow, {0.0f, 0.5f}, {0.0f, 0.0f}, {300.0f, 48.0f}, "RESEARCH", T::kLabelSize, true,
+             TextAlignment::MiddleLeft, T::kLabel);
+    results.rewardXpText = &ui.Label("RewardXp", xpRow, {1.0f, 0.5f}, {0.0f, 0.0f}, {300.0f, 48.0f}, "",
+                                     T::kBodySize + 4.0f, true, TextAlignment::MiddleRight, T::kText);
+    GameObject& cashRow = ui.Element("CashRow", card, {0.5f, 1.0f}, {0.0f, -336.0f}, {600.0f, 48.0f});
+    ui.Label("Caption", cashRow, {0.0f, 0.5f}, {0.0f, 0.0f}, {300.0f, 48.0f}, "MILESTONE CASH", T::kLabelSize, true,
+             TextAlignment::MiddleLeft, T::kLabel);
+    results.rewardCreditsText = &ui.Label("RewardCash", cashRow, {1.0f, 0.5f}, {0.0f, 0.0f}, {300.0f, 48.0f}, "",
+                                          T::kBodySize + 4.0f, true, TextAlignment::MiddleRight, T::kCash);
+    results.XPRewards = &xpRow;
+    results.CashRewards = &cashRow;
+
+    GameObject& buttons = ui.Element("Buttons", card, {0.5f, 0.0f}, {0.0f, 60.0f}, {820.0f, 110.0f}, {0.5f, 0.0f});
+    results.buttonsHolder = &buttons.AddComponent<CanvasGroup>();
+    Button& garage = ui.ThemedButton("GarageButton", buttons, {0.0f, 0.5f}, {0.0f, 0.0f}, {390.0f, 110.0f}, "GARAGE",
+                                     ButtonStyle::Secondary, {0.0f, 0.5f});
+    garage.onClick.AddListener([&results] { results.LoadGarageInter(); });
+    Button& again = ui.ThemedButton("RestartButton", buttons, {1.0f, 0.5f}, {0.0f, 0.0f}, {390.0f, 110.0f},
+                                    "DRIVE AGAIN", ButtonStyle::Primary, {1.0f, 0.5f});
+    again.onClick.AddListener([&results] { results.RestartMatchInter(); });
+    results.restartButton = &again.gameObject();
+    results.raceResultUI = &canvas.gameObject();
+    canvas.gameObject().SetActive(false);
+}
+
+void BuildShutter(Scene& scene, ShutterController* shutter, float storedVolume) {
+    const UiBuilder ui(scene);
+    Canvas& canvas = ui.MakeCanvas(HighwayBattlePresentation::kShutterCanvas, 100);
+    GameObject& layer = ui.Stretched("Black", canvas.gameObject());
+    UiBuilder::Fill(layer, Vector4(0.0f, 0.0f, 0.0f, 1.0f), ImageShape::Rectangle, true);
+    auto& group = layer.AddComponent<CanvasGroup>();
+    group.alpha = 1.0f;
+    if (shutter != nullptr) {
+        shutter->canvasGroup = &group;
+        shutter->storedVolume = storedVolume;
+    }
+}
+
+}  // namespace
+
+void FreeDrivePresentation::Build(Scene& scene, const BuiltRoad& road, const HighwayBattlePresentationOptions& options) {
+    GameObject* sessionObject = scene.Find(FreeDriveScene::kSessionObject);
+    auto* session = sessionObject != nullptr ? sessionObject->GetComponent<FreeDriveSessionController>() : nullptr;
+    auto* match = sessionObject != nullptr ? sessionObject->GetComponent<FreeDriveMatchController>() : nullptr;
+    auto* results = sessionObject != nullptr ? sessionObject->GetComponent<FreestyleResultController>() : nullptr;
+    if (session == nullptr || match == nullptr || results == nullptr) {
+        Log::Error("FreeDrivePresentation: the scene has no free-drive session; nothing to show");
+        return;
+    }
+    RoadScenery::Build(scene, road);
+
+    // The camera exists before the car does: a car looks for the race camera when it wakes.
+    GameObject& cameraObject = scene.CreateGameObject(HighwayBattlePresentation::kCameraObject);
+    cameraObject.transform().SetPositionAndRotation(road.playerSpawn.position + Vector3(0.0f, 3.0f, 0.0f),
+                                                    road.playerSpawn.rotation);
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.fieldOfView = 55.0f;
+    camera.farClipPlane = 2500.0f;
+    cameraObject.AddComponent<AudioListener>();
+    auto& chase = cameraObject.AddComponent<ChaseCamera>();
+    chase.settings = options.cameraSettings;
+    chase.store = options.store;
+    chase.input = options.input;
+    chase.camera = &camera;
+    session->camera = &chase;
+
+    auto& binder = scene.CreateGameObject("RaceVisuals").AddComponent<RaceVisualsBinder>();
+    binder.freeDriveSession = session;
+    binder.sounds = options.sounds;
+    if (auto* traffic = scene.FindObjectOfType<TrafficSpawner>())
+        traffic->gameObject().AddComponent<TrafficVisuals>().lampsLit = road.definition.night;
+
+    BuildHud(scene, options, *session, *match, *results);
+    session->mobileInput = &HighwayBattlePresentation::BuildTouchControls(scene, options.input, options.phoneProfile,
+                                                                          options.screenSize);
+    BuildResults(scene, *results);
+
+    auto& pause = scene.CreateGameObject("GamePause").AddComponent<GamePauseController>();
+    pause.storedVolume = options.storedVolume;
+    results->gamePauseController = &pause;
+    BuildShutter(scene, scene.FindObjectOfType<ShutterController>(), options.storedVolume);
+}
+
+}  // namespace sr
