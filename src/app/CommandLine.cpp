@@ -60,7 +60,7 @@ const std::vector<Subcommand>& Subcommands() {
          RunSimDriveCommand},
         {"sim battle", "one highway battle headless, the player's car driving itself (--track, --json)",
          RunSimBattleCommand},
-        {"sim battles", "N headless battles and a balancing summary (--count N, --json)", RunSimBattlesCommand},
+        {"sim battles", "N headless battles and a balancing summary (--count N, --jobs N, --json)", RunSimBattlesCommand},
         {"sim freedrive",
          "one free drive headless, the car driving itself until wrecked or stopped (--track, --car, --stage, "
          "--seconds, --json)",

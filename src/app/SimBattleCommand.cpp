@@ -3,16 +3,22 @@
 #include <spdlog/fmt/fmt.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "app/BattleRunner.h"
 #include "app/QuietLog.h"
 #include "app/SimBattle.h"
+#include "app/BootedGame.h"
+#include "matchmaking/WinrateDifficultyManager.h"
+#include "progression/WinStreakData.h"
+#include "scenes/GameAssets.h"
 #include "platform/core/Log.h"
 #include "platform/store/DataDirectory.h"
 
@@ -26,6 +32,7 @@ constexpr double kRatioBin = 0.1;
 struct ParsedArgs {
     SimBattleArgs battle;
     std::optional<int> count;
+    std::optional<int> jobs;  ///< none: one a core
 };
 
 int Usage(const std::string& message) {
@@ -77,6 +84,10 @@ std::string Parse(const std::vector<std::string>& args, bool allowCount, ParsedA
             if (!value(text) || !ParseInt(text, number)) return "--count needs a whole number";
             if (number < 1) return "--count must be at least 1";
             out.count = number;
+        } else if (allowCount && arg == "--jobs") {
+            if (!value(text) || !ParseInt(text, number)) return "--jobs needs a whole number";
+            if (number < 1) return "--jobs must be at least 1";
+            out.jobs = number;
         } else {
             return "unknown option '" + arg + "'";
         }
@@ -103,6 +114,77 @@ std::unique_ptr<BattleRunner> MakeRunner(const GlobalOptions& options, SimBattle
         }
     }
     return runner;
+}
+
+/// One battle of `sim battles`: its result, or why it could not run.
+struct SeedRun {
+    SimBattleResult result;
+    std::string error;
+};
+
+int DefaultJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+/// What a battle's result carries into the next one on the same runner (the
+/// opponent multiplier, the win streak and its gems), as the save booted with it.
+class BootedStanding {
+public:
+    explicit BootedStanding(BattleRunner& runner)
+        : game_(runner.game().game()),
+          winrate_(game_.winrateDifficultyManager.currentState),
+          winStreak_(game_.winStreakData.GetCurrentWinStreak()) {}
+
+    void Restore() {
+        game_.winrateDifficultyManager.currentState = winrate_;
+        game_.winStreakData.currentWinStreak = winStreak_;
+        game_.winStreakData.ResetReward();
+        game_.winStreakData.Save();
+    }
+
+private:
+    GameAssets& game_;
+    WinrateDifficultyState winrate_;
+    int winStreak_;
+};
+
+/// Runs the battles of `runs` (seed `first + index`) on `runner`, taking the next
+/// index from `next` until none is left. Every battle starts from the standing
+/// the save booted with, so its result does not hang on which battles the same
+/// runner happened to run before it.
+void RunBattlesFrom(BattleRunner& runner, const BattleRequest& request, std::uint64_t first,
+                    std::atomic<std::size_t>& next, std::vector<SeedRun>& runs) {
+    BootedStanding booted(runner);
+    for (std::size_t index = next++; index < runs.size(); index = next++) {
+        BattleRequest battle = request;
+        battle.seed = first + index;
+        booted.Restore();
+        SeedRun& run = runs[index];
+        if (!RunSimBattle(runner, battle, run.result, run.error) && run.error.empty())
+            run.error = "the battle failed";
+        run.result.seed = battle.seed;
+    }
+}
+
+/// Runs every battle of `runs` on `jobs` threads, each with a headless game of its
+/// own (`runner` serves the calling thread), so no battle shares a world, an
+/// engine or a save with another.
+void RunBattlesOnThreads(BattleRunner& runner, const GlobalOptions& options, const SimBattleArgs& args, int jobs,
+                         std::vector<SeedRun>& runs) {
+    const std::uint64_t first = options.seed.value_or(kDefaultSeed);
+    std::atomic<std::size_t> next{0};
+    const int threads = std::min<int>(jobs, static_cast<int>(runs.size()));
+    std::vector<std::thread> workers;
+    std::vector<std::string> bootErrors(static_cast<std::size_t>(std::max(threads - 1, 0)));
+    for (int t = 1; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            SimBattleArgs own = args;
+            bool usageError = false;
+            auto mine = OpenHeadlessGame(options, own, bootErrors[static_cast<std::size_t>(t - 1)], usageError);
+            if (mine) RunBattlesFrom(*mine, own.request, first, next, runs);
+        });
+    }
+    RunBattlesFrom(runner, args.request, first, next, runs);
+    for (std::thread& worker : workers) worker.join();
+    // A thread that could not boot took no battle: the others ran them all.
 }
 
 }  // namespace
@@ -155,6 +237,18 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
     auto runner = MakeRunner(options, parsed.battle, status);
     if (!runner) return status;
 
+    const int count = *parsed.count;
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<SeedRun> runs(static_cast<std::size_t>(count));
+    RunBattlesOnThreads(*runner, options, parsed.battle, parsed.jobs.value_or(DefaultJobs()), runs);
+    for (const SeedRun& run : runs) {
+        if (!run.error.empty()) {
+            std::cerr << "streetracer: battle with seed " << run.result.seed << " could not run: " << run.error
+                      << "\n";
+            return kExitFailure;
+        }
+    }
+
     struct Bin {
         int count = 0, wins = 0, losses = 0, crashes = 0;
     };
@@ -163,18 +257,9 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
     double simulated = 0.0, botSeconds = 0.0, playerHP = 0.0, opponentHP = 0.0, dragSeconds = 0.0;
     double rewardCash = 0.0, rewardXp = 0.0, rewardGems = 0.0;
     float widest = 0.0f, lowest = 1e9f;
-    const auto started = std::chrono::steady_clock::now();
-    const std::uint64_t first = options.seed.value_or(kDefaultSeed);
-    for (int n = 0; n < *parsed.count; ++n) {
-        BattleRequest battle = parsed.battle.request;
-        battle.seed = first + static_cast<std::uint64_t>(n);
-        SimBattleResult r;
-        std::string error;
-        if (!RunSimBattle(*runner, battle, r, error)) {
-            std::cerr << "streetracer: battle with seed " << battle.seed << " could not run: " << error
-                      << "\n";
-            return kExitFailure;
-        }
+    // Summed in seed order, whichever thread ran which battle, so the figures never depend on --jobs.
+    for (const SeedRun& run : runs) {
+        const SimBattleResult& r = run.result;
         const double ratio = r.playerPR > 0 ? static_cast<double>(r.opponentPR) / r.playerPR : 0.0;
         Bin& bin = bins[static_cast<long>(std::floor(ratio / kRatioBin + 1e-9))];
         ++bin.count;
@@ -206,7 +291,6 @@ int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::st
         lowest = std::min(lowest, r.lowestHeight);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const int count = *parsed.count;
     const double perMinute = botSeconds > 0.0 ? botCollisions / (botSeconds / 60.0) : 0.0;
 
     if (parsed.battle.json) {

@@ -24,8 +24,10 @@ struct SimBattleArgs {
 /// one highway battle headless, the player's car driving itself, and its outcome.
 int RunSimBattleCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
-/// `streetracer sim battles --count N [same options] [--json]`: N battles on
-/// seeds 1..N (or from --seed) and a balancing summary.
+/// `streetracer sim battles --count N [--jobs N] [same options] [--json]`: N battles on
+/// seeds 1..N (or from --seed) and a balancing summary. The battles run on --jobs
+/// threads (default: one a core), each from the save's win-rate state as booted, and
+/// are summed in seed order: the output is the same whatever the number of jobs.
 int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 
 /// The headless game of the battle commands on the save of `options` (a scratch

@@ -7,8 +7,9 @@
 namespace sr {
 
 namespace {
-// The one listener of the run; the design names it a global instance.
-InputListener* gInstance = nullptr;
+// The one listener of the run; the design names it a global instance. One per
+// thread, as headless battles run side by side on threads of their own.
+thread_local InputListener* gInstance = nullptr;
 }  // namespace
 
 InputListener* InputListener::Instance() { return gInstance; }

@@ -200,10 +200,24 @@ TEST(SimBattleCommand, TheSummaryReportsTheMeanRewardABattle) {
     EXPECT_EQ(summary["wins"].get<int>() > 0, summary["mean_reward_cash"].get<double>() > 0.0) << out;
 }
 
+TEST(SimBattleCommand, TheSummaryIsTheSameWhateverTheNumberOfJobs) {
+    // Five battles on one thread and on four: the same figures to the last digit, the wall time aside.
+    auto withoutWallTime = [](std::string out) {
+        const std::size_t wall = out.find(",\"wall_s\":");
+        return wall == std::string::npos ? out : out.substr(0, wall);
+    };
+    const auto [oneStatus, one] = RunStreetracer("--seed 3 sim battles --count 5 --jobs 1 --json");
+    const auto [fourStatus, four] = RunStreetracer("--seed 3 sim battles --count 5 --jobs 4 --json");
+    ASSERT_EQ(oneStatus, 0);
+    ASSERT_EQ(fourStatus, 0);
+    EXPECT_NE(one.find("\"count\":5,"), std::string::npos) << one;
+    EXPECT_EQ(withoutWallTime(one), withoutWallTime(four));
+}
+
 TEST(SimBattleCommand, BadOptionsAreUsageErrors) {
     for (const char* arguments : {"sim battle --track Atlantis", "sim battle --player-car XYZ",
                                   "sim battle --player-car ND5 --player-stage 4", "sim battles --count 0",
-                                  "sim battles --track Atlantis --count 2",
+                                  "sim battles --track Atlantis --count 2", "sim battles --count 2 --jobs 0",
                                   "sim battle --opponent-car ND5 --rival 2", "sim battle --frobnicate"}) {
         EXPECT_EQ(RunStreetracer(arguments).first, 2) << arguments;
     }

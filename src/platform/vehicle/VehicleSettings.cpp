@@ -3,8 +3,10 @@
 namespace sr {
 
 namespace {
+// One per thread: the game plays on one thread, and each headless battle run on a
+// worker thread of `sim battles --jobs` keeps the settings of its own battle.
 VehicleSettings& Storage() {
-    static VehicleSettings settings;
+    thread_local VehicleSettings settings;
     return settings;
 }
 }  // namespace

@@ -9,7 +9,8 @@ struct HandlingModeSettings;
 
 /// The vehicle package's global settings: gearbox and steering choices of the
 /// player, physics defaults of every car, and the shared effect assets. One
-/// instance for the whole run (`Instance()`); the boot sequence and the
+/// instance for the whole run (`Instance()`, one per thread: the game and each
+/// headless battle play wholly on one thread); the boot sequence and the
 /// settings menu write the player's choices into it.
 struct VehicleSettings {
     // --- drivetrain ---
