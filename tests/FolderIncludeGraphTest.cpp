@@ -5,10 +5,11 @@
 #include <functional>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/store/TempFolder.h"
@@ -36,10 +37,24 @@ std::string FolderOf(const std::string& relativePath) {
     return slash == std::string::npos ? std::string(".") : relativePath.substr(0, slash);
 }
 
+/// The file of a line `#include "file"` (spaces allowed around the `#`), if it is one.
+/// Parsed by hand: std::regex draws a false uninitialised-use warning from GCC 12 at -O3.
+std::optional<std::string> QuotedInclude(const std::string& line) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 1);
+    constexpr std::string_view kInclude = "include";
+    if (at == std::string::npos || line.compare(at, kInclude.size(), kInclude) != 0) return std::nullopt;
+    at = line.find_first_not_of(" \t", at + kInclude.size());
+    if (at == std::string::npos || line[at] != '"') return std::nullopt;
+    const std::size_t end = line.find('"', at + 1);
+    if (end == std::string::npos || end == at + 1) return std::nullopt;
+    return line.substr(at + 1, end - at - 1);
+}
+
 /// Includes in quotes that name a file of the tree (rooted at `root`); system
 /// and library headers fall out because they are not under it.
 FolderGraph ReadFolderGraph(const fs::path& root) {
-    static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
     FolderGraph graph;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         const std::string ext = entry.path().extension().string();
@@ -48,13 +63,12 @@ FolderGraph ReadFolderGraph(const fs::path& root) {
         const std::string from = FolderOf(file);
         std::ifstream in(entry.path());
         std::string line;
-        std::smatch match;
         while (std::getline(in, line)) {
-            if (!std::regex_search(line, match, includeLine)) continue;
-            const std::string included = match[1].str();
-            if (!fs::exists(root / included)) continue;
-            const std::string to = FolderOf(included);
-            if (to != from) graph[from][to].push_back({file, included});
+            const std::optional<std::string> included = QuotedInclude(line);
+            if (!included) continue;
+            if (!fs::exists(root / *included)) continue;
+            const std::string to = FolderOf(*included);
+            if (to != from) graph[from][to].push_back({file, *included});
         }
     }
     return graph;
