@@ -15,7 +15,7 @@ struct CarGearboxSettings {
     /// Seconds a gear change takes (no drive meanwhile; the clutch opens above
     /// 10 km/h). The setup stores hundredths; typically 0.05..0.45.
     float gearShiftingDelay = 0.0f;
-    /// Forward gears, replaced by the specification's count (4..8) when the table is built.
+    /// Forward gears, replaced by the car's authored gear count (4..8) when the table is built.
     int totalGears = 6;
     /// Overall ratio per forward gear (engine rpm per wheel rpm, > 0, falling
     /// from first to top gear). Built by `GenerateGearRatios`; typically 20..3.
