@@ -24,7 +24,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: streetracer [options] [command]\n"
     "\n"
-    "Starts Street Racer in a window (a highway battle, as 'race' does); without a display\n"
+    "Starts Street Racer in a window, in the garage; without a display\n"
     "(or with --headless) it runs a battle headless and prints its outcome.\n"
     "\n"
     "Options:\n"
