@@ -54,7 +54,9 @@ void FreestyleResultController::EndRace(bool byCrash, int playerScore, int playe
         // The car's statistics, the milestone ring, the cash and the experience: all or none.
         std::optional<PrefStore::WriteGroup> group;
         if (store != nullptr) group.emplace(*store);
-        if (playerCarList != nullptr) playerCarList->AddFreeDriveResult(raceDistance, playerHpUsed);
+        // A test drive's car is not the current car: its run is not the current car's statistics.
+        if (playerCarList != nullptr && !testDriveInProgress)
+            playerCarList->AddFreeDriveResult(raceDistance, playerHpUsed);
         rewardCash = PayMilestoneReward(r);
         rewardXp = PayExperienceReward(playerScore);
     }

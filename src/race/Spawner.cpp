@@ -25,7 +25,9 @@ VDK_CarControllerV3* Spawner::SpawnPlayersCar(const Transform& transformReferenc
         Log::Error("Spawner: no garage to take the player's car from");
         return nullptr;
     }
-    const std::string id = playerCarList->CurrentCarID();
+    const std::string testCar = testDriveCarId ? testDriveCarId() : std::string();
+    // A test drive races a car of the garage's records that need not be bought.
+    const std::string id = testCar.empty() ? playerCarList->CurrentCarID() : testCar;
     std::optional<CarSetupState> setup = playerCarList->GetCarSetupStateById(id);
     if (!setup || setup->carData == nullptr) return nullptr;  // logged by the garage
     VDK_CarControllerV3* car =

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "car/CarSetupState.h"
 #include "platform/core/Component.h"
@@ -21,7 +23,7 @@ struct PathControllerAiSettings;
 /// its close-call watcher.
 class Spawner : public Component {
 public:
-    /// The player's car (the garage's current car), 1.5 m above the reference.
+    /// The player's car (the garage's current car, or the test drive's car), 1.5 m above the reference.
     /// `initialVelocity` is in km/h. Null (logged) when the car cannot be made.
     VDK_CarControllerV3* SpawnPlayersCar(const Transform& transformReference, float initialVelocity);
     /// The bot's car of `opponentSetupState`, 0.75 m above the reference.
@@ -29,6 +31,8 @@ public:
                                      const Transform& transformReference, float initialVelocity);
 
     bool enableCarLights = false;
+    /// The car of the test drive in progress; an empty answer (or unset): no test drive.
+    std::function<std::string()> testDriveCarId;
     PlayerCarList* playerCarList = nullptr;
     const CarObjectResources* carResources = nullptr;  ///< the "CARS/" resources
     const PathControllerAiSettings* pathControllerAiSettings = nullptr;

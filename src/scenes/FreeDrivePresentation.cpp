@@ -79,7 +79,7 @@ void BuildResults(Scene& scene, FreestyleResultController& results) {
     Canvas& canvas = ui.MakeCanvas(FreeDrivePresentation::kResultsCanvas, 5);
     GameObject& screen = ui.Stretched("Screen", canvas.gameObject());
     UiBuilder::Fill(screen, T::kScrim, ImageShape::Rectangle, true);
-    GameObject& card = ui.Element("Card", screen, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 620.0f});
+    GameObject& card = ui.Element("Card", screen, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 720.0f});
     UiBuilder::Fill(card, T::kPanelSolid, ImageShape::RoundedRectangle).cornerRadius = 30.0f;
     ui.Label("Title", card, {0.5f, 1.0f}, {0.0f, -80.0f}, {820.0f, 90.0f}, "RUN OVER", T::kHeadingSize + 16.0f, true,
              TextAlignment::MiddleCenter, T::kText);
@@ -107,6 +107,13 @@ void BuildResults(Scene& scene, FreestyleResultController& results) {
                                     "DRIVE AGAIN", ButtonStyle::Primary, {1.0f, 0.5f});
     again.onClick.AddListener([&results] { results.RestartMatchInter(); });
     results.restartButton = &again.gameObject();
+    // Offered when the run paid milestone cash and a rewarded video is ready.
+    Button& doubled = ui.ThemedButton("DoubleRewardButton", buttons, {0.5f, 1.0f}, {0.0f, 24.0f},
+                                      {390.0f, T::kButtonHeight}, "DOUBLE REWARD", ButtonStyle::Secondary,
+                                      {0.5f, 0.0f});
+    doubled.onClick.AddListener([&results] { results.DoubleReward(); });
+    results.DoubleRewardButton = &doubled.gameObject();
+    doubled.gameObject().SetActive(false);
     results.raceResultUI = &canvas.gameObject();
     canvas.gameObject().SetActive(false);
 }

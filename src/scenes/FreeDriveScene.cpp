@@ -1,5 +1,6 @@
 #include "scenes/FreeDriveScene.h"
 
+#include "ads/TestDriveManager.h"
 #include "events/VoidEvent.h"
 #include "events/VoidListener.h"
 #include "freedrive/DrivingEventsManager.h"
@@ -13,6 +14,7 @@
 #include "race/FreeDriveSessionController.h"
 #include "race/FreestyleResultController.h"
 #include "race/ShutterController.h"
+#include "race/Spawner.h"
 #include "scenes/RaceRoadSetup.h"
 
 namespace sr {
@@ -30,6 +32,15 @@ void FreeDriveScene::Build(Scene& scene, const BuiltRoad& road, const FreeDriveS
     inputs.trafficDensity = assets.trafficDensity;
     inputs.freeRide = true;
     const RaceRoadSetup setup = RaceRoadSetup::Build(scene, road, inputs);
+    const TestDriveManager* testDrive = assets.testDriveManager;
+    const bool testDriveInProgress =
+        assets.testDriveInProgress || (testDrive != nullptr && testDrive->IsTestDriveInProgreess());
+    if (testDrive != nullptr && setup.spawner != nullptr) {
+        // The test drive's car, read from the garage's records even when it is not bought.
+        setup.spawner->testDriveCarId = [testDrive] {
+            return testDrive->IsTestDriveInProgreess() ? testDrive->GetTestDriveCarId() : std::string();
+        };
+    }
 
     // The overlay's logic: points, distance, health and event lines, the countdown.
     GameObject& overlay = scene.CreateGameObject("RaceOverlay");
@@ -44,8 +55,9 @@ void FreeDriveScene::Build(Scene& scene, const BuiltRoad& road, const FreeDriveS
     results.FreeDriveScoreXpMult = assets.FreeDriveScoreXpMult;
     results.milestoneCashReward = assets.milestoneCashReward;
     results.addExperienceToCurrentCar = assets.addExperienceToCurrentCar;
-    results.testDriveInProgress = assets.testDriveInProgress;
+    results.testDriveInProgress = testDriveInProgress;
     results.raceUI = &overlay;
+    RaceAds::Connect(sessionObject, results, assets.ads);
 
     auto& drivingEvents = sessionObject.AddComponent<DrivingEventsManager>();
     drivingEvents.winrateDifficultyManager = assets.winrateDifficultyManager;

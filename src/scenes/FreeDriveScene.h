@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "scenes/RaceAds.h"
+
 namespace ArchitectureTools::Events {
 class VoidEvent;
 }
@@ -12,6 +14,7 @@ class CarObjectResources;
 class PlayerCarList;
 class PrefStore;
 class Scene;
+class TestDriveManager;
 class TrafficDensityConfigManager;
 class WalletData;
 class WinrateDifficultyManager;
@@ -39,6 +42,11 @@ struct FreeDriveSceneAssets {
     /// Pays experience to the current car.
     std::function<int(int xp)> addExperienceToCurrentCar;
     bool testDriveInProgress = false;
+    /// The test drive in progress when the scene is built: its car is spawned, and it earns no
+    /// experience and leaves the garage's records alone. May be null.
+    const TestDriveManager* testDriveManager = nullptr;
+    /// The post-run interstitial and the doubled reward's video; empty: no ads.
+    RaceAdServices ads;
     /// The car drives itself for the whole run and stays solid (headless runs).
     bool playerSelfDrives = false;
 };

@@ -1,5 +1,6 @@
 #include "scenes/GameAssets.h"
 
+#include "ads/AdsController.h"
 #include "ai/PathControllerAiSettingsLoader.h"
 #include "car/CarCatalogueLoader.h"
 #include "progression/TrackMilestoneManager.h"
@@ -26,10 +27,17 @@ GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
       appServices(engine.mainThread()),
       consentService(engine.mainThread(), serviceSettings),
       attributionService(options.dataDir / "attribution.jsonl"),
-      adMediationService(engine.mainThread()),
+      adMediationService(engine.mainThread(), engine.time()),
       analyticsService(engine.mainThread(), options.dataDir / "analytics.jsonl"),
       device(options.deviceProfile),
-      engine_(engine) {}
+      engine_(engine) {
+    // The interval between interstitials is real time since start-up.
+    adFrequencyManager.realtimeSinceStartup = [&engine] { return engine.time().realtimeSinceStartup(); };
+    bootSaveHooks.testDriveCreateNewSave = [this] { testDriveManager.CreateNewSave(); };
+    bootSaveHooks.testDriveLoad = [this] { testDriveManager.Load(); };
+}
+
+AdsController* GameAssets::ads() const { return engine_.scenes().persistentScene().FindObjectOfType<AdsController>(); }
 
 // The scenes' components hold references to these assets (event channels, wallets,
 // the garage) and let go of them as they are destroyed, so the scenes go first.
@@ -40,6 +48,10 @@ void GameAssets::ConnectProgression() {
     for (const TrackData& track : trackDatabase.TracksList) trackMilestoneList.AddTrack(track.TrackName);
     bootSaveHooks.initializeTrackStates = [this] { trackMilestoneList.InitializeTrackStates(); };
     bootSaveHooks.loadTrackInventory = [this] { tracksInventory.LoadFromSave(); };
+
+    highwayBattles->testDriveManager = &testDriveManager;
+    highwayBattles->adServices.adsController = [this] { return ads(); };
+    highwayBattles->adServices.frequency = &adFrequencyManager;
 
     RaceRewardAssets& rewards = highwayBattles->rewards;
     rewards.store = &store;
@@ -58,6 +70,7 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     std::unique_ptr<GameAssets> assets(new GameAssets(engine, options, root));
     if (!ServiceSettingsLoader::Load(assets->resources, options.dataDir, assets->serviceSettings, error))
         return nullptr;
+    assets->adMediationService.settings() = assets->serviceSettings.localAdNetwork;
     if (!CarCatalogueLoader::Load(assets->resources, assets->cars, error)) return nullptr;
     assets->highwayBattles = std::make_unique<HighwayBattleAssets>(
         assets->cars.carList, assets->resources, assets->store, engine.random(), assets->playerCarList,

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "ads/AdFrequencyManager.h"
+#include "ads/TestDriveManager.h"
 #include "boot/InitializationMode.h"
 #include "boot/PreLoader.h"
 #include "boot/StoredPlayerSettings.h"
@@ -42,6 +44,7 @@
 
 namespace sr {
 
+class AdsController;
 class Engine;
 class Renderer;
 class HighwayBattleAssets;
@@ -100,6 +103,8 @@ public:
     InputSettingsManager inputSettingsManager;
     CameraModeSettings cameraModeSettings;
     QualitySettings qualitySettings;  ///< the run's graphics quality level, followed by the renderer
+    AdFrequencyManager adFrequencyManager;  ///< when interstitials show, what a rewarded video pays
+    TestDriveManager testDriveManager{store};  ///< the granted test drive and the one in progress
 
     LocalAppServices appServices;
     LocalConsentService consentService;
@@ -119,6 +124,9 @@ public:
     ArchitectureTools::Events::VoidEvent updatePerformanceRating;
     /// The input and the ways out of the garage, set by whoever runs the game before it loads the garage.
     GarageSceneOptions garageOptions;
+    /// The ads controller the boot started (kept across scene loads); null before the boot or after the run.
+    AdsController* ads() const;
+
     /// Matchmaking, battle tuning, tracks and roads of the highway battles (made once the catalogue is loaded).
     std::unique_ptr<HighwayBattleAssets> highwayBattles;
 

@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "ads/AdsController.h"
+#include "ads/LocalAdScreen.h"
 #include "analytics/AnalyticsController.h"
 #include "boot/PreLoader.h"
 #include "platform/core/Engine.h"
@@ -31,7 +32,12 @@ void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {
     analytics.Configure(&assets.analyticsService, &assets.store);
 
     auto& ads = scene.CreateGameObject("AdsController").AddComponent<AdsController>();
-    ads.Configure(&assets.adMediationService, &analytics, assets.serviceSettings.adMediationSdkKey);
+    const ServiceSettings& services = assets.serviceSettings;
+    ads.Configure(&assets.adMediationService, &analytics, &assets.adFrequencyManager,
+                  {services.adMediationSdkKey, services.interstitialUnitId, services.rewardedUnitId,
+                   services.mediationPlatformName});
+    // The local network's ads are drawn on the game's own card, over every screen.
+    LocalAdScreen::Build(scene, assets.adMediationService);
 
     auto& attribution = scene.CreateGameObject("AttributionStarter").AddComponent<AttributionStarter>();
     attribution.Configure(&assets.attributionService, assets.serviceSettings.attributionDevKey);

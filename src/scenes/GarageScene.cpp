@@ -1,5 +1,6 @@
 #include "scenes/GarageScene.h"
 
+#include "ads/InterstitialShowController.h"
 #include "camera/MouseOrbitImproved.h"
 #include "camera/OrbitPressArea.h"
 #include "car/CarSpecs.h"
@@ -24,6 +25,7 @@
 #include "race/ShutterController.h"
 #include "scenes/CarVisuals.h"
 #include "scenes/GameAssets.h"
+#include "scenes/GarageAds.h"
 #include "scenes/GarageSet.h"
 #include "scenes/GarageTuningMenus.h"
 #include "scenes/HighwayBattleAssets.h"
@@ -351,14 +353,22 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     menus.BindButton(*buttons.carList, GarageMenuSwitcher::kCarListMenu);
     menus.BindButton(*buttons.shop, GarageMenuSwitcher::kShopMenu);
     menus.BindButton(*bar.settings, GarageMenuSwitcher::kSettingsMenu);
+    // The race buttons go through the interstitial step before the race.
+    InterstitialShowController& preRace = GarageAds::BuildPreRaceStep(root, assets);
     if (options.startBattle) {
-        buttons.battle->onClick.AddListener(options.startBattle);
+        buttons.battle->onClick.AddListener([&preRace, start = options.startBattle] {
+            preRace.isHighwayBattle = true;
+            preRace.ShowInterThen(start);
+        });
     } else {
         UiBuilder::SetAvailable(*buttons.battle, false, "Not available here");
     }
     menus.BindButton(*buttons.tournament, TournamentMenuPanel::kMenuName);
     if (options.startFreeDrive) {
-        buttons.freeDrive->onClick.AddListener(options.startFreeDrive);
+        buttons.freeDrive->onClick.AddListener([&preRace, start = options.startFreeDrive] {
+            preRace.isHighwayBattle = false;
+            preRace.ShowInterThen(start);
+        });
     } else {
         UiBuilder::SetAvailable(*buttons.freeDrive, false, "Not available here");
     }
@@ -367,6 +377,7 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     starter.GeneralMenu = &general;
     starter.cars = &shop;
     starter.openShop = [&menus] { menus.Open(GarageMenuSwitcher::kShopMenu); };
+    GarageAds::ConnectTestDriveReturn(starter, assets);
 
     GarageSceneParts parts{scene, assets, options, ui, root, menus, shop, navigator, assets.updatePerformanceRating};
     BuildShop(parts);
@@ -381,6 +392,7 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     shutter.canvasGroup = &group;
     shutter.storedVolume = assets.appliedSettings.masterVolume;
     starter.shutterController = &shutter;
+    preRace.shutterController = &shutter;
     Log::Info("Garage scene built");
 }
 
@@ -458,11 +470,8 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
                                    T::kHeadingSize - 4.0f);
     menus.BindButton(tune, GarageMenuSwitcher::kUpgradesMenu);
     shop.tuneSelectedCar = &tune.gameObject();
-    Button& testDrive = ui.ThemedButton("TestDrive", menu, Vector2(1.0f, 0.0f),
-                                        Vector2(-kMargin - 420.0f - kGap, kMargin), Vector2(280.0f, 128.0f),
-                                        "TEST DRIVE", ButtonStyle::Secondary, Vector2(1.0f, 0.0f));
-    UiBuilder::SetAvailable(testDrive, false, GarageMenuSwitcher::kNotYet);
-    shop.testDrive = &testDrive.gameObject();
+    shop.testDrive = &GarageAds::BuildTestDrivePanel(parts, menu, Vector2(-kMargin - 420.0f - kGap, kMargin),
+                                                     Vector2(280.0f, 128.0f));
     shop.shopMessage = &ui.Label("ShopMessage", menu, Vector2(1.0f, 0.0f), Vector2(-kMargin, kMargin + 128.0f + 36.0f),
                                  Vector2(720.0f, 44.0f), "", T::kBodySize, true, TextAlignment::MiddleRight, T::kDanger);
 

@@ -6,6 +6,7 @@
 #include "scenes/CarListPanel.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"
+#include "scenes/RewardedOffersPanel.h"
 #include "scenes/UpgradesPanel.h"
 #include "tuning/CarTuningController.h"
 #include "tuning/Parts.h"
@@ -28,16 +29,21 @@ void GarageTuningMenus::Build(GarageSceneParts& parts) {
     };
     TuningScreens screens = TuningScreens::Build(parts.ui, parts.menuCanvas, parts.assets, links, shownCar);
     ResearchExchangePanel* exchange = screens.exchange;
+    RewardedOffersPanel* offers = screens.offers;
     // The menus tune the current car: it stands on the turntable while they are open.
     const auto showCurrentCar = [&cars] {
         if (cars.GetActiveCarId() != cars.playerCarList->CurrentCarID()) cars.carPlacer(true, {});
     };
     menus.RegisterMenu(GarageMenuSwitcher::kUpgradesMenu, "UPGRADES", *screens.upgrades.root, showCurrentCar,
-                       [exchange] { exchange->Dismiss(); });
+                       [exchange, offers] {
+                           exchange->Dismiss();
+                           offers->Dismiss();
+                       });
     StanceMenuController* stance = screens.stance.stance;
     menus.RegisterMenu(GarageMenuSwitcher::kStanceMenu, "STANCE", *screens.stance.root, showCurrentCar,
-                       [stance, exchange] {
+                       [stance, exchange, offers] {
                            exchange->Dismiss();
+                           offers->Dismiss();
                            stance->SaveChanges();
                        });
 

@@ -39,6 +39,7 @@ HighwayBattleSceneAssets HighwayBattleAssets::SceneAssets() {
     // A battle loaded while a cup run is in progress is that run's next battle.
     a.tournamentActive = tournamentManager != nullptr && tournamentManager->isTournamentActive();
     a.rewards = rewards;
+    a.ads = adServices;
     return a;
 }
 
@@ -52,6 +53,8 @@ FreeDriveSceneAssets HighwayBattleAssets::FreeDriveAssets(std::size_t index) {
     a.botHandlingModeSettings = &botHandlingModeSettings;
     a.raceInitialized = &raceInitialized;
     a.credits = credits;
+    a.testDriveManager = testDriveManager;
+    a.ads = adServices;
     if (freeDriveRewards) freeDriveRewards(index, a);
     return a;
 }

@@ -27,6 +27,7 @@ class PrefStore;
 class Random;
 class ResourceLoader;
 class SceneManager;
+class TestDriveManager;
 class TournamentManager;
 class WalletData;
 class WinrateDifficultyManager;
@@ -73,6 +74,10 @@ public:
     /// track's milestone ring and the car's experience (set by the game's assets).
     std::function<void(std::size_t index, FreeDriveSceneAssets&)> freeDriveRewards;
     std::vector<TrackDefinition> tracks;
+    /// The ads around races (set by the game's assets; empty: none).
+    RaceAdServices adServices;
+    /// The test drives the free-drive scenes serve (set by the game's assets; may be null).
+    const TestDriveManager* testDriveManager = nullptr;
 
 private:
     PlayerCarList& playerCarList_;

@@ -81,6 +81,7 @@ void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const Highwa
     results.isTournament = assets.tournamentActive;
     results.PreRaceSceneName = road.definition.PreBattleSceneName;
     results.tournamentManager = assets.tournamentManager;
+    RaceAds::Connect(sessionObject, results, assets.ads);
     auto& drivingEvents = sessionObject.AddComponent<DrivingEventsManager>();
     drivingEvents.winrateDifficultyManager = assets.winrateDifficultyManager;
     auto& match = sessionObject.AddComponent<HighwayBattleMatchController>();

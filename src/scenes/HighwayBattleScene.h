@@ -3,6 +3,7 @@
 #include <string>
 
 #include "race/RaceRewardAssets.h"
+#include "scenes/RaceAds.h"
 
 namespace ArchitectureTools::Events {
 class VoidEvent;
@@ -44,6 +45,8 @@ struct HighwayBattleSceneAssets {
     bool playerSelfDrives = false;
     /// An opponent chosen outside the rival list (headless battles); null: the rival or tournament opponent.
     const CarSetupState* opponentOverride = nullptr;
+    /// The post-race interstitial and the doubled reward's video; empty: no ads.
+    RaceAdServices ads;
 };
 
 /// Builds the highway battle scene of a track: its road with colliders,

@@ -17,6 +17,7 @@
 #include "tuning/Parts.h"
 #include "tuning/PerformanceSpecDisplayController.h"
 #include "tuning/ResearchPointsShopController.h"
+#include "scenes/RewardedOffersPanel.h"
 #include "tuning/SliderIndicatorsController.h"
 #include "tuning/StanceMenuController.h"
 #include "tuning/SuspensionPartTuningController.h"
@@ -419,6 +420,9 @@ TuningScreens TuningScreens::Build(const UiBuilder& ui, GameObject& parent, Game
     ResearchExchangePanel& exchange = ResearchExchangePanel::Build(ui, parent, assets);
     exchange.navigator = links.navigator;
     screens.exchange = &exchange;
+    RewardedOffersPanel& offers = RewardedOffersPanel::Build(ui, parent, assets);
+    offers.navigator = links.navigator;
+    screens.offers = &offers;
     // The links are made per screen: each knows its own root and message line.
     struct Late {
         GameObject* root = nullptr;
@@ -429,9 +433,7 @@ TuningScreens TuningScreens::Build(const UiBuilder& ui, GameObject& parent, Game
     const auto linksFor = [&](const std::shared_ptr<Late>& side) {
         UpgradesPanel::Links own = links;
         own.openResearchExchange = [&exchange, side] { exchange.Open(side->root); };
-        own.openCashOffers = [side] {
-            if (side->message != nullptr) side->message->text = kWhereCashComesFrom;
-        };
+        own.openCashOffers = [&offers, side] { offers.Open(side->root); };
         return own;
     };
     screens.upgrades = UpgradesPanel::Build(ui, parent, assets, linksFor(upgradesSide));

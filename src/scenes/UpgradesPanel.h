@@ -17,6 +17,7 @@ class UiFocusNavigator;
 class Parts;
 class PerformancePartMenuController;
 class ResearchPointsShopController;
+struct RewardedOffersPanel;
 class StanceMenuController;
 class Text;
 class UiBuilder;
@@ -83,14 +84,13 @@ struct StancePanel {
 };
 
 /// The upgrades, stance and exchange screens built together and linked:
-/// "GET MORE" opens the exchange over the screen it was pressed on, "GET
-/// CASH" says where cash comes from (there is no cash page yet).
+/// "GET MORE" opens the exchange and "GET CASH" the rewarded-video offers,
+/// each over the screen it was pressed on.
 struct TuningScreens {
-    static constexpr const char* kWhereCashComesFrom = "Win races to earn cash";
-
     UpgradesPanel upgrades;
     StancePanel stance;
     ResearchExchangePanel* exchange = nullptr;
+    RewardedOffersPanel* offers = nullptr;
 
     /// `links.openCashOffers` and `links.openResearchExchange` are set here.
     static TuningScreens Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets, UpgradesPanel::Links links,

@@ -20,6 +20,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiRenderer.h"
 #include "scenes/GameAssets.h"
+#include "scenes/RewardedOffersPanel.h"
 #include "scenes/UpgradesPanel.h"
 #include "tuning/Parts.h"
 #include "tuning/StanceMenuController.h"
@@ -54,6 +55,7 @@ protected:
         upgrades = screens.upgrades;
         stance = screens.stance;
         exchange = screens.exchange;
+        offers = screens.offers;
     }
     void TearDown() override {
         // The panels listen to the wallets and the garage: they go before the assets do.
@@ -79,6 +81,7 @@ protected:
     UpgradesPanel upgrades;
     StancePanel stance;
     ResearchExchangePanel* exchange = nullptr;
+    RewardedOffersPanel* offers = nullptr;
 };
 
 TEST_F(TuningPanels, TheFacesOnScreenResearchAndBuy) {
@@ -118,8 +121,14 @@ TEST_F(TuningPanels, GetMoreLeadsToTheExchangeAndBackWithThePointsBought) {
     ButtonNamed(*upgrades.root, "EngineResearch").OnPointerClick();
     ASSERT_TRUE(ButtonNamed(*upgrades.root, "EngineGetCash").gameObject().activeSelf());
     ButtonNamed(*upgrades.root, "EngineGetCash").OnPointerClick();
-    EXPECT_EQ(upgrades.message->text, TuningScreens::kWhereCashComesFrom);
-    EXPECT_TRUE(upgrades.root->activeSelf()) << "no cash page: the screen stays";
+    EXPECT_FALSE(upgrades.root->activeSelf());
+    ASSERT_TRUE(offers->root->activeSelf()) << "GET CASH offers the rewarded videos";
+    // No ads were started here: the watch buttons wait for a video.
+    EXPECT_TRUE(ButtonNamed(*offers->root, "CashLoading").gameObject().activeSelf());
+    EXPECT_FALSE(ButtonNamed(*offers->root, "CashWatch").gameObject().activeSelf());
+    ButtonNamed(*offers->root, "OffersDone").OnPointerClick();
+    EXPECT_FALSE(offers->root->activeSelf());
+    EXPECT_TRUE(upgrades.root->activeSelf());
 }
 
 TEST_F(TuningPanels, TheStanceSlidersStoreWhenSaved) {

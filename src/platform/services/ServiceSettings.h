@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/services/LocalAdNetworkSettings.h"
 #include "platform/store/JsonRecord.h"
 
 namespace sr {
@@ -34,8 +35,10 @@ struct ServiceSettings {
     std::string interstitialUnitId = "0a1b2c3d4e5f6a7b";  ///< 16 lower-case hexadecimal digits
     std::string rewardedUnitId = "7b6a5f4e3d2c1b0a";      ///< 16 lower-case hexadecimal digits
     std::string mediationPlatformName = "local";
+    /// The game's own ad network behind the mediation.
+    LocalAdNetworkSettings localAdNetwork;
 };
 SR_JSON_RECORD(ServiceSettings, consentRequired, consentDialogAccepts, consentTemplates, attributionDevKey,
-               adMediationSdkKey, interstitialUnitId, rewardedUnitId, mediationPlatformName)
+               adMediationSdkKey, interstitialUnitId, rewardedUnitId, mediationPlatformName, localAdNetwork)
 
 }  // namespace sr

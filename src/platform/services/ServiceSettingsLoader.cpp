@@ -32,6 +32,13 @@ void CheckForms(AssetJsonReader& reader, const ServiceSettings& settings) {
     if (!IsSdkKey(settings.adMediationSdkKey))
         reader.Fail("adMediationSdkKey", "expected 86 letters, digits, '-' or '_'");
     if (settings.attributionDevKey.empty()) reader.Fail("attributionDevKey", "empty");
+    const LocalAdNetworkSettings& ads = settings.localAdNetwork;
+    if (!(ads.loadSeconds >= 0.0f && ads.loadSeconds <= 60.0f))
+        reader.Fail("localAdNetwork.loadSeconds", "expected 0 to 60 seconds");
+    if (!(ads.interstitialSeconds >= 0.0f && ads.interstitialSeconds <= 120.0f))
+        reader.Fail("localAdNetwork.interstitialSeconds", "expected 0 to 120 seconds");
+    if (!(ads.rewardedSeconds > 0.0f && ads.rewardedSeconds <= 120.0f))
+        reader.Fail("localAdNetwork.rewardedSeconds", "expected more than 0 and at most 120 seconds");
 }
 
 /// Reads the data folder's file, if there is one, over `settings` (see ApplyOverride).

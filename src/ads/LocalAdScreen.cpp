@@ -1,0 +1,147 @@
+#include "ads/LocalAdScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/services/LocalAdMediationService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/UiBuilder.h"
+#include "ui/UiTheme.h"
+
+namespace sr {
+
+namespace {
+using T = UiTheme;
+
+/// The made-up adverts the local network serves, in turn.
+struct Advert {
+    const char* headline;
+    const char* line;
+};
+constexpr Advert kAdverts[] = {
+    {"NITRO COLA", "Fizz for the fast lane. Now in a can that fits every cup holder."},
+    {"GRIPMAX TYRES", "Rubber that remembers every corner. Fitted in twenty minutes."},
+    {"NIGHTSHIFT GARAGE", "Open till dawn: tuning, paint and rims while you wait."},
+};
+constexpr int kAdvertCount = static_cast<int>(sizeof(kAdverts) / sizeof(kAdverts[0]));
+
+int WholeSecondsLeft(float seconds) { return static_cast<int>(std::ceil(std::max(0.0f, seconds))); }
+}  // namespace
+
+LocalAdScreen& LocalAdScreen::Build(Scene& scene, LocalAdMediationService& network) {
+    UiBuilder ui(scene);
+    Canvas& canvas = ui.MakeCanvas(kCanvasName, kSortingOrder);
+    GameObject& root = canvas.gameObject();
+    auto& screen = root.AddComponent<LocalAdScreen>();
+    screen.network_ = &network;
+
+    // A full-screen scrim takes every touch, so nothing behind the ad reacts.
+    GameObject& card = ui.Stretched("AdScreen", root);
+    UiBuilder::Fill(card, Vector4(0.01f, 0.012f, 0.02f, 1.0f), ImageShape::Rectangle, true);
+    screen.card_ = &card;
+    screen.title_ = &ui.Label("AdTitle", card, {0.0f, 1.0f}, {T::kSafeMargin, -T::kSafeMargin - 28.0f},
+                              {900.0f, 56.0f}, "ADVERTISEMENT", T::kLabelSize, true, TextAlignment::MiddleLeft,
+                              T::kLabel);
+    GameObject& panel = ui.Element("AdPanel", card, {0.5f, 0.5f}, {0.0f, 40.0f}, {1200.0f, 520.0f});
+    UiBuilder::Fill(panel, T::kPanelSolid, ImageShape::RoundedRectangle).cornerRadius = 2.0f * T::kCornerRadius;
+    screen.advertiser_ = &ui.Label("AdHeadline", panel, {0.5f, 1.0f}, {0.0f, -150.0f}, {1100.0f, 140.0f}, "",
+                                   120.0f, true, TextAlignment::MiddleCenter, T::kAccent);
+    screen.message_ = &ui.Label("AdLine", panel, {0.5f, 1.0f}, {0.0f, -290.0f}, {1100.0f, 60.0f}, "",
+                                T::kBodySize, false, TextAlignment::MiddleCenter, T::kText);
+    GameObject& bar = ui.Element("AdProgressBar", panel, {0.5f, 0.0f}, {0.0f, 96.0f}, {1000.0f, 16.0f});
+    UiBuilder::Fill(bar, Vector4(1.0f, 1.0f, 1.0f, 0.12f), ImageShape::RoundedRectangle).cornerRadius = 8.0f;
+    GameObject& fill = ui.Stretched("AdProgress", bar);
+    Image& progress = UiBuilder::Fill(fill, T::kAccent, ImageShape::RoundedRectangle);
+    progress.cornerRadius = 8.0f;
+    progress.type = ImageType::Filled;
+    progress.fillMethod = FillMethod::Horizontal;
+    progress.fillAmount = 0.0f;
+    screen.progress_ = &progress;
+    screen.timer_ = &ui.Label("AdTimer", panel, {0.5f, 0.0f}, {0.0f, 48.0f}, {1000.0f, 44.0f}, "", T::kBodySize,
+                              true, TextAlignment::MiddleCenter, T::kText);
+    Button& close = ui.ThemedButton("AdCloseButton", card, {1.0f, 1.0f}, {-T::kSafeMargin, -T::kSafeMargin},
+                                    {240.0f, T::kButtonHeight}, "CLOSE", ButtonStyle::Secondary, {1.0f, 1.0f});
+    close.onClick.AddListener([&screen] { screen.Close(); });
+    screen.close_ = &close;
+    card.SetActive(false);
+
+    GameObject::DontDestroyOnLoad(root);
+    network.SetDisplay(&screen);
+    return screen;
+}
+
+bool LocalAdScreen::Present(Request request) {
+    if (showing_ || card_ == nullptr) return false;
+    request_ = std::move(request);
+    elapsed_ = 0.0f;
+    rewardEarned_ = false;
+    showing_ = true;
+    const Advert& advert = kAdverts[adNumber_++ % kAdvertCount];
+    advertiser_->text = advert.headline;
+    message_->text = advert.line;
+    title_->text = request_.format == AdFormat::Rewarded ? "REWARDED VIDEO - " + request_.advertiser
+                                                         : "ADVERTISEMENT - " + request_.advertiser;
+    card_->SetActive(true);
+    Refresh();
+    Log::Infof("Ad on screen: {} for {} s", AdFormatName(request_.format), request_.seconds);
+    return true;
+}
+
+bool LocalAdScreen::canClose() const {
+    // A video may be skipped at any time (without its reward); an interstitial once its timer has run out.
+    return showing_ && (request_.format == AdFormat::Rewarded || elapsed_ >= request_.seconds);
+}
+
+void LocalAdScreen::Update() {
+    if (!showing_) return;
+    elapsed_ += engine().time().unscaledDeltaTime();
+    if (request_.format == AdFormat::Rewarded && !rewardEarned_ && elapsed_ >= request_.seconds) {
+        rewardEarned_ = true;
+        Log::Info("Rewarded video watched to its end");
+        if (request_.onRewardEarned) request_.onRewardEarned();
+    }
+    Refresh();
+}
+
+void LocalAdScreen::Refresh() {
+    const float length = std::max(request_.seconds, 0.001f);
+    progress_->fillAmount = std::clamp(elapsed_ / length, 0.0f, 1.0f);
+    const int left = WholeSecondsLeft(request_.seconds - elapsed_);
+    Text* caption = UiBuilder::CaptionOf(*close_);
+    if (request_.format == AdFormat::Rewarded) {
+        timer_->text = rewardEarned_ ? "REWARD EARNED" : "Reward in " + std::to_string(left) + " s - watch to the end";
+        timer_->color = rewardEarned_ ? T::kAccent : T::kText;
+        if (caption != nullptr) caption->text = rewardEarned_ ? "CLOSE" : "SKIP";
+        UiBuilder::SetAvailable(*close_, true, rewardEarned_ ? "" : "No reward");
+    } else {
+        const bool open = elapsed_ >= request_.seconds;
+        timer_->text = open ? "" : "You can close this in " + std::to_string(left) + " s";
+        timer_->color = T::kText;
+        if (caption != nullptr) caption->text = "CLOSE";
+        UiBuilder::SetAvailable(*close_, open, open ? "" : std::to_string(left) + " s");
+    }
+}
+
+void LocalAdScreen::Close() {
+    if (!canClose()) return;
+    showing_ = false;
+    card_->SetActive(false);
+    if (request_.format == AdFormat::Rewarded && !rewardEarned_) Log::Info("Rewarded video closed early: no reward");
+    // The request goes before its last call, which may ask for the next ad.
+    Request finished = std::move(request_);
+    request_ = Request{};
+    if (finished.onClosed) finished.onClosed();
+}
+
+void LocalAdScreen::OnDestroy() {
+    if (network_ != nullptr && network_->display() == this) network_->SetDisplay(nullptr);
+}
+
+}  // namespace sr
