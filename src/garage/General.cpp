@@ -24,7 +24,10 @@ void General::Start() {
 Routine General::PlaceAfterPhysicsStep(bool fromPlayersData, std::string carId) {
     co_await WaitPhysicsStep();
     if (cars != nullptr) cars->carPlacer(fromPlayersData, carId);
-    if (!fromPlayersData) testDriveActive = false;
+    if (!fromPlayersData) {
+        testDriveActive = false;
+        if (onTestCarPlaced) onTestCarPlaced();
+    }
 }
 
 Routine General::ReturnFromTestDrive() {

@@ -30,6 +30,8 @@ public:
     std::function<void()> endTestDrive;
     /// Opens the car shop (returning from a test drive); may be unset.
     std::function<void()> openShop;
+    /// The test car stands in the shop again (its card follows); may be unset.
+    std::function<void()> onTestCarPlaced;
 
     /// Places the current car again.
     void CarPlacingRaise();

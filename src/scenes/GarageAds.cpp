@@ -3,10 +3,12 @@
 #include "ads/AdsController.h"
 #include "ads/InterstitialShowController.h"
 #include "ads/TestDriveButton.h"
+#include "garage/CarInfoController.h"
 #include "garage/Cars.h"
 #include "garage/General.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"
@@ -30,6 +32,10 @@ void GarageAds::ConnectTestDriveReturn(General& starter, GameAssets& assets) {
         return testDrive.IsTestDriveInProgreess() ? testDrive.GetTestDriveCarId() : std::string();
     };
     starter.endTestDrive = [&testDrive] { testDrive.EndTestDrive(); };
+    // The shop's card names the car just tried once it stands on the turntable again.
+    starter.onTestCarPlaced = [&starter] {
+        if (auto* info = starter.scene().FindObjectOfType<CarInfoController>()) info->UpdateCarInfo();
+    };
 }
 
 namespace {

@@ -121,5 +121,51 @@ TEST_F(GarageTuningFlows, AFirstCarTunedChangesExactlyItsPurchasesInTheStore) {
         EXPECT_TRUE(fs::exists(folder / "shots" / shot)) << shot;
 }
 
+/// The ads around races and the rewarded videos, played by the scripted player from the
+/// example scripts on the local ad network (5 s interstitials, 15 s videos).
+using AdFlows = GarageTuningFlows;
+
+TEST_F(AdFlows, AnInterstitialBeforeTheThirdBattle) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Automate("interstitial.txt", "1280x720", output), 0) << output;
+    EXPECT_TRUE(fs::exists(folder / "shots" / "interstitial.png"));
+}
+
+TEST_F(AdFlows, ARewardedVideoDoublesTheBattleReward) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("boot", &output), 0) << output;
+    std::map<std::string, std::string> before = Prefs();
+    ASSERT_EQ(Automate("double_reward.txt", "1280x720", output), 0) << output;
+    std::map<std::string, std::string> after = Prefs();
+    EXPECT_EQ(after["playerCash"], "26200") << "the win's 600 paid twice";
+    // The doubled experience reaches the car's record with the race's: twice the race's share.
+    const nlohmann::json was = nlohmann::json::parse(before["carData-ND5"], nullptr, false);
+    const nlohmann::json now = nlohmann::json::parse(after["carData-ND5"], nullptr, false);
+    ASSERT_TRUE(was.is_object() && now.is_object());
+    const int gained = (now["tuningPoints"].get<int>() * 100 + now["tuningExperience"].get<int>()) -
+                       (was["tuningPoints"].get<int>() * 100 + was["tuningExperience"].get<int>());
+    EXPECT_GT(gained, 0);
+    EXPECT_EQ(gained % 2, 0) << "the experience was paid twice, in equal parts";
+}
+
+TEST_F(AdFlows, ATestDriveOfACarNotOwnedLeavesTheGarageAsItWas) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("boot", &output), 0) << output;
+    std::map<std::string, std::string> expected = Prefs();
+    ASSERT_EQ(Automate("test_drive.txt", "1280x720", output), 0) << output;
+    std::map<std::string, std::string> after = Prefs();
+    // The run moves the track's milestone ring (and pays any milestone it passes), as any free drive
+    // does; nothing else changes: no car bought, no statistics or experience on either car, the
+    // grant used up.
+    ASSERT_TRUE(after.count("allUserTrackStates")) << "the run's points reach the ring";
+    expected["allUserTrackStates"] = after["allUserTrackStates"];
+    EXPECT_EQ(after["playerCash"], "25000") << "a short drive passes no milestone";
+    EXPECT_EQ(after["testDriveGranted"], "0");
+    EXPECT_EQ(after, expected);
+}
+
 }  // namespace
 }  // namespace sr

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdsController.h"
+#include "ads/LocalAdScreen.h"
 #include "app/BootCommand.h"
 #include "car/CarDataJson.h"
 #include "matchmaking/WinrateDifficultyState.h"
@@ -18,6 +20,7 @@
 #include "race/RaceResultController.h"
 #include "scenes/GameAssets.h"
 #include "scenes/HighwayBattleAssets.h"
+#include "scenes/RaceAds.h"
 
 namespace sr {
 namespace {
@@ -423,6 +426,120 @@ TEST(RaceResultLines, RewardLinesAsTheScreenWritesThem) {
     EXPECT_EQ(RaceResultController::GemsLine(1), "+1 GEM");
     EXPECT_EQ(RaceResultController::GemsLine(2), "+2 GEMS");
     EXPECT_EQ(RaceResultController::GemsLine(0), "+0 GEMS");
+}
+
+// The doubled reward through the game's own ad network: the video is watched to its end
+// once, however often DOUBLE REWARD is pressed while it plays, and pays once.
+TEST_F(RaceResult, ARepeatedDoubleClickPlaysOneVideoAndPaysOnce) {
+    AdsController* ads = save.game->ads();
+    ASSERT_NE(ads, nullptr);
+    LocalAdScreen* card = save.engine.scenes().persistentScene().FindObjectOfType<LocalAdScreen>();
+    ASSERT_NE(card, nullptr);
+    for (int i = 0; i < 100 && !ads->IsRewardedReady(); ++i) save.engine.RunFrames(1);
+    ASSERT_TRUE(ads->IsRewardedReady());
+    RaceResultController& r = save.NewResults();
+    RaceAds::Connect(r.gameObject(), r, save.game->highwayBattles->adServices);
+    r.EndRace(true, false, 0);
+    ASSERT_TRUE(r.DoubleRewardButton->activeSelf());
+    const int cashAfterRace = store.GetInt("playerCash");
+    const int xpAfterRace = save.StoredExperience();
+
+    r.DoubleReward();
+    ASSERT_TRUE(card->isShowing());
+    r.DoubleReward();  // pressed again under the card: the same video, nothing more
+    const float length = save.game->serviceSettings.localAdNetwork.rewardedSeconds;
+    for (int i = 0; i * 0.02f < length + 1.0f; ++i) save.engine.RunFrames(1);
+    card->Close();
+    save.engine.RunFrames(2);
+    r.DoubleReward();  // the button is gone; a stray press does nothing
+    save.engine.RunFrames(2);
+    EXPECT_FALSE(card->isShowing());
+    EXPECT_EQ(store.GetInt("playerCash"), cashAfterRace + r.rewardCash);
+    EXPECT_EQ(save.StoredExperience(), xpAfterRace + r.rewardXp);
+    EXPECT_EQ(r.rewardCreditsText->text, RaceResultController::CashLine(store.GetInt("playerCash") -
+                                                                          (cashAfterRace - r.rewardCash)))
+        << "the line shows what was stored";
+}
+
+// A child wins race after race and doubles each reward, reporting the stored save after each
+// race and, before each doubling, the save it expects the doubling to leave; it is killed at a
+// different moment each round. The stored save is always a reported one, never a doubling half
+// done (cash doubled, experience not) or done twice.
+TEST(RaceResultKill, AKillDuringTheDoublingLeavesItWholeOrUndone) {
+    Log::SetConsoleEnabled(false);
+    test::TempFolder folder;
+    { RaceLoopSave first(folder.Path()); ASSERT_TRUE(first.booted); }
+    struct Report {
+        int races;
+        int cash;
+        int experience;
+        int gems;
+        bool beforeDoubling;
+    };
+    const int delays[] = {0, 100, 300, 700, 1200, 2000, 3500, 5000};
+    int doublingsSeen = 0;
+    for (const int delayMicros : delays) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            RaceLoopSave save(folder.Path());
+            for (;;) {
+                RaceResultController& r = save.NewResults();
+                r.rewardedVideoReady = [] { return true; };
+                r.showRewardedVideo = [](std::function<void()> onGranted) { onGranted(); };
+                r.EndRace(true, false, 120);
+                PrefStore& store = save.game->store;
+                const int races = save.StoredWinrate().CurrentTotalRacesCount;
+                const Report raced{races, store.GetInt("playerCash"), save.StoredExperience(),
+                                   store.GetInt("playerDiamonds"), false};
+                const Report doubled{races, raced.cash + r.rewardCash, raced.experience + r.rewardXp,
+                                     raced.gems + r.rewardGems, true};
+                if (write(fds[1], &raced, sizeof raced) != sizeof raced) _exit(1);
+                if (write(fds[1], &doubled, sizeof doubled) != sizeof doubled) _exit(1);
+                r.DoubleReward();
+                r.DoubleReward();
+            }
+        }
+        close(fds[1]);
+        Report report{};
+        std::vector<Report> reports;
+        // Let it play a few races, then kill it a little later each round.
+        while (reports.size() < 6 && read(fds[0], &report, sizeof report) == sizeof report) reports.push_back(report);
+        usleep(static_cast<useconds_t>(delayMicros));
+        kill(child, SIGKILL);
+        while (read(fds[0], &report, sizeof report) == sizeof report) reports.push_back(report);
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child died of something else";
+        ASSERT_FALSE(reports.empty());
+
+        PrefStore store(PrefStore::FileIn(folder.Path()));
+        WinrateDifficultyState winrate;
+        ASSERT_TRUE(FromJson(store.GetString("currentWinrateDifficulty"), winrate, "test"));
+        CarData car;
+        ASSERT_TRUE(FromJson(store.GetString("carData-ND5"), car, "test"));
+        const int races = winrate.CurrentTotalRacesCount;
+        const Report stored{races, store.GetInt("playerCash"), car.tuningPoints * 100 + car.tuningExperience,
+                            store.GetInt("playerDiamonds"), false};
+        ASSERT_GE(races, reports.back().races) << "a reported race was lost";
+        if (races > reports.back().races) continue;  // the next race was stored before it was reported
+        bool matches = false;
+        for (const Report& r : reports) {
+            if (r.races != races) continue;
+            if (r.cash == stored.cash && r.experience == stored.experience && r.gems == stored.gems) {
+                matches = true;
+                doublingsSeen += r.beforeDoubling ? 1 : 0;
+            }
+        }
+        EXPECT_TRUE(matches) << "race " << races << ": cash " << stored.cash << ", experience " << stored.experience
+                             << ", gems " << stored.gems << " is neither the race's save nor its doubling's";
+    }
+    EXPECT_GT(doublingsSeen, 0) << "no round ended with a doubling stored";
+    Log::SetConsoleEnabled(true);
 }
 
 }  // namespace

@@ -135,6 +135,29 @@ TEST_F(SpawnerTest, CloseCallsReachTwoMetresBeyondTheBodyThoughTheCornerPointsSt
     EXPECT_FALSE(closeCalls->leftBankInProcess);  // nothing alongside any more
 }
 
+TEST_F(SpawnerTest, ATestDriveSpawnsTheTestCarFromTheGaragesRecordsWithoutBuyingIt) {
+    // The E36 is not bought; its stored record has a tuned engine, which the test car carries.
+    CarData& record = *garage->carDatabase().Find("E36");
+    ASSERT_FALSE(garage->IsCarBought("E36"));
+    record.engineStage = 3;
+    garage->PushNewCarState(record);
+    std::string testCar = "E36";
+    spawner->testDriveCarId = [&testCar] { return testCar; };
+    VDK_CarControllerV3* car = spawner->SpawnPlayersCar(*playerPoint, 45.0f);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->tuningController->carData.carId, "E36");
+    EXPECT_EQ(car->tuningController->carData.engineStage, 3);
+    EXPECT_FLOAT_EQ(car->maxSpeed, static_cast<float>(garage->GetCarSetupStateById("E36")->SpeedLimit));
+    EXPECT_NE(car->GetComponent<CloseCallController>(), nullptr) << "it scores as the player's car";
+    EXPECT_FALSE(garage->IsCarBought("E36"));
+    EXPECT_EQ(garage->CurrentCarID(), "ND5");
+
+    testCar.clear();  // no test drive in progress: the current car again
+    VDK_CarControllerV3* own = spawner->SpawnPlayersCar(*botPoint, 45.0f);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->tuningController->carData.carId, "ND5");
+}
+
 TEST_F(SpawnerTest, AMissingCarIsAClearFailure) {
     CarSetupState nobody(*cars.carList.FindCarSpecs("E36"), 0);  // no record: nothing to dress the car with
     EXPECT_EQ(spawner->SpawnBotCar(nobody, *botPoint, 45.0f), nullptr);

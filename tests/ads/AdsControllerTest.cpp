@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ads/AdFrequencyManager.h"
+#include "ads/AdsController.h"
+#include "ads/LocalAdScreen.h"
+#include "ads/VideoRewardPanel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/services/LocalAdMediationService.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/TempFolder.h"
+#include "progression/PlayerCreditsData.h"
+
+namespace sr {
+namespace {
+
+/// An ads controller on the local network with its ad card, on simulated time.
+class AdsRig {
+public:
+    explicit AdsRig(LocalAdNetworkSettings settings) : network(engine.mainThread(), engine.time(), settings) {
+        Log::SetConsoleEnabled(false);
+        Scene& scene = engine.scenes().activeScene();
+        screen = &LocalAdScreen::Build(scene, network);
+        ads = &scene.CreateGameObject("AdsController").AddComponent<AdsController>();
+        ads->Configure(&network, nullptr, &frequency, {"key", "0a1b2c3d4e5f6a7b", "7b6a5f4e3d2c1b0a", "local"});
+        ads->ManualAwake(true);
+        engine.RunFrames(2);
+    }
+    ~AdsRig() {
+        engine.scenes().UnloadAll();  // the card lets go of the network before it goes
+        Log::SetConsoleEnabled(true);
+    }
+    /// Runs frames until `done` holds or `seconds` of simulated time have passed.
+    template <typename F>
+    bool RunUntil(F done, float seconds) {
+        const int frames = static_cast<int>(seconds / 0.02f) + 1;
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            engine.RunFrames(1);
+        }
+        return done();
+    }
+    float Now() const { return engine.time().unscaledTime(); }
+
+    Engine engine;
+    LocalAdMediationService network;
+    AdFrequencyManager frequency;
+    LocalAdScreen* screen = nullptr;
+    AdsController* ads = nullptr;
+};
+
+LocalAdNetworkSettings Network(bool fill, float loadSeconds = 0.0f) {
+    LocalAdNetworkSettings s;
+    s.fill = fill;
+    s.loadSeconds = loadSeconds;
+    s.interstitialSeconds = 1.0f;
+    s.rewardedSeconds = 3.0f;
+    return s;
+}
+
+TEST(AdsRetry, RetryDelaysDoubleUpToSixtyFourSeconds) {
+    const struct {
+        int attempt;
+        float seconds;
+    } table[] = {{1, 2}, {2, 4}, {3, 8}, {4, 16}, {5, 32}, {6, 64}, {7, 64}, {50, 64}};
+    for (const auto& row : table) EXPECT_EQ(AdsController::RetryDelaySeconds(row.attempt), row.seconds) << row.attempt;
+}
+
+TEST(AdsRetry, FailedLoadsRetryAfterTheBackOffAndASuccessResetsIt) {
+    AdsRig rig(Network(false));
+    // Each failure schedules the next attempt; note the real time of every load request.
+    std::vector<float> requests{rig.Now()};
+    int seen = rig.network.loadRequests(AdFormat::Interstitial);
+    ASSERT_EQ(seen, 1) << "the controller loads once the SDK is ready";
+    while (requests.size() < 9) {
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.network.loadRequests(AdFormat::Interstitial) > seen; }, 70.0f))
+            << "no retry after attempt " << requests.size();
+        seen = rig.network.loadRequests(AdFormat::Interstitial);
+        requests.push_back(rig.Now());
+    }
+    const float expected[] = {2, 4, 8, 16, 32, 64, 64, 64};
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(requests[i + 1] - requests[i], expected[i], 0.05f) << "gap after failure " << i + 1;
+    EXPECT_EQ(rig.ads->interRetryAttempt, 8);
+    EXPECT_FALSE(rig.ads->IsInterstitialReady());
+
+    // The network fills again: the next attempt loads and the back-off starts from 2 s.
+    rig.network.settings().fill = true;
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.ads->IsInterstitialReady(); }, 70.0f));
+    EXPECT_EQ(rig.ads->interRetryAttempt, 0);
+    rig.network.settings().fill = false;
+    bool closed = false;
+    rig.ads->ShowInterstitial([&] { closed = true; }, [] {});
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.screen->canClose(); }, 2.0f));
+    rig.screen->Close();
+    rig.engine.RunFrames(2);  // the close reloads, which fails
+    EXPECT_TRUE(closed);
+    seen = rig.network.loadRequests(AdFormat::Interstitial);
+    const float failedAt = rig.Now();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.network.loadRequests(AdFormat::Interstitial) > seen; }, 5.0f));
+    EXPECT_NEAR(rig.Now() - failedAt, 2.0f, 0.1f);
+}
+
+TEST(AdsInterstitial, NoneReadyFailsAtOnceAndTheCloseWaitsForTheTimer) {
+    AdsRig rig(Network(false));
+    int failed = 0;
+    int closed = 0;
+    rig.ads->ShowInterstitial([&] { ++closed; }, [&] { ++failed; });
+    EXPECT_EQ(failed, 1) << "no interstitial loaded: the flow goes on at once";
+
+    rig.network.settings().fill = true;
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.ads->IsInterstitialReady(); }, 5.0f));
+    rig.ads->ShowInterstitial([&] { ++closed; }, [&] { ++failed; });
+    rig.engine.RunFrames(1);
+    ASSERT_TRUE(rig.screen->isShowing());
+    rig.screen->Close();
+    EXPECT_TRUE(rig.screen->isShowing()) << "CLOSE opens only when the timer has run out";
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.screen->canClose(); }, 2.0f));
+    rig.screen->Close();
+    rig.engine.RunFrames(1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(failed, 1) << "the first request's failure callback is not called again";
+}
+
+/// The cash panel on the rig's controller, paying into a wallet of a scratch store.
+struct CashPanel {
+    explicit CashPanel(AdsRig& rig, PrefStore& store) : wallet(store) {
+        wallet.CreateNewSave();
+        GameObject& object = rig.engine.scenes().activeScene().CreateGameObject("CashForVideo");
+        object.SetActive(false);
+        panel = &object.AddComponent<CashForVideo>();
+        panel->adsController = rig.ads;
+        panel->adFrequencyManager = &rig.frequency;
+        panel->cashWallet = &wallet;
+        object.SetActive(true);
+    }
+    PlayerCreditsData wallet;
+    CashForVideo* panel = nullptr;
+};
+
+TEST(RewardedVideo, PaysOnlyWhenWatchedToTheEnd) {
+    test::TempFolder folder;
+    PrefStore store(PrefStore::FileIn(folder.Path()));
+    AdsRig rig(Network(true, 0.5f));
+    CashPanel cash(rig, store);
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.ads->IsRewardedReady(); }, 2.0f));
+
+    // Skipped a second before its end: nothing is paid, and the panel waits for the next video.
+    cash.panel->ShowRewardedAd();
+    ASSERT_TRUE(rig.screen->isShowing());
+    rig.RunUntil([] { return false; }, 2.0f);
+    rig.screen->Close();
+    rig.engine.RunFrames(1);
+    EXPECT_EQ(store.GetInt("playerCash"), 25000);
+    EXPECT_EQ(cash.panel->rewardsPaid, 0);
+
+    // Watched to its end: paid once, stored at once, however long the card then stays up.
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.ads->IsRewardedReady(); }, 2.0f));
+    cash.panel->ShowRewardedAd();
+    rig.RunUntil([] { return false; }, 5.0f);
+    EXPECT_EQ(store.GetInt("playerCash"), 30000);
+    rig.screen->Close();
+    rig.engine.RunFrames(1);
+    EXPECT_EQ(store.GetInt("playerCash"), 30000);
+    EXPECT_EQ(cash.panel->rewardsPaid, 5000);
+}
+
+TEST(RewardedVideo, OnlyTheLastRequestIsPaidAndOnce) {
+    test::TempFolder folder;
+    PrefStore store(PrefStore::FileIn(folder.Path()));
+    AdsRig rig(Network(true));
+    CashPanel first(rig, store);
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.ads->IsRewardedReady(); }, 1.0f));
+    int earlier = 0;
+    rig.ads->ShowRewarded([&] { ++earlier; });  // shown; its completion is replaced below
+    rig.ads->ShowRewarded([&] { first.panel->RewardPlayer(); });  // none ready now: only registers
+    rig.RunUntil([] { return false; }, 4.0f);
+    rig.screen->Close();
+    rig.engine.RunFrames(2);
+    EXPECT_EQ(earlier, 0) << "a replaced completion is never called";
+    EXPECT_EQ(store.GetInt("playerCash"), 30000);
+}
+
+}  // namespace
+}  // namespace sr
