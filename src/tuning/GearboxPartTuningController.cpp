@@ -22,13 +22,14 @@ void GearboxPartTuningController::UpdateSpecDisplays() {
     const CarSetupState& next = *CarSetupStateLocalCopy;
     if (ShiftTime != nullptr)
         ShiftTime->Show("Shift Time", ShiftTimeText(live->GearShiftingDelay), ShiftTimeText(next.GearShiftingDelay));
-    // In the player's unit, converted as the race HUD converts it.
+    // In the player's unit, converted as the race HUD converts it; the unit goes in the caption,
+    // where it has room.
     if (MaxSpeed != nullptr) {
         const bool mph = VehicleSettings::Instance().useMPH;
         const auto shown = [mph](int kmh) {
-            return fmt::format("{} {}", DashboardDisplay::ShownSpeed(static_cast<float>(kmh), mph), mph ? "mph" : "km/h");
+            return fmt::format("{}", DashboardDisplay::ShownSpeed(static_cast<float>(kmh), mph));
         };
-        MaxSpeed->Show("Max Speed", shown(live->SpeedLimit), shown(next.SpeedLimit));
+        MaxSpeed->Show(mph ? "Max mph" : "Max km/h", shown(live->SpeedLimit), shown(next.SpeedLimit));
     }
 }
 
