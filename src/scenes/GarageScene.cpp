@@ -27,6 +27,7 @@
 #include "scenes/GarageSet.h"
 #include "scenes/GarageTuningMenus.h"
 #include "scenes/HighwayBattleAssets.h"
+#include "scenes/SettingsMenuPanel.h"
 #include "scenes/TournamentMenuPanel.h"
 #include "scenes/TrackSelectPanel.h"
 #include "tuning/CarTuningController.h"
@@ -503,6 +504,8 @@ void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {
     GarageTuningMenus::Build(parts);
     parts.trackSelection = &TrackSelectPanel::Build(parts);  // before the cups, which race through it
     TournamentMenuPanel::Build(parts);
+    // Further settings entries go into the menu it returns (SettingsMenu::AddRow, AddOption).
+    SettingsMenuPanel::Build(parts);
 }
 
 }  // namespace sr

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "race/RaceMode.h"
+#include "ui/RaceMode.h"
 
 namespace ArchitectureTools::Events {
 class VoidEvent;
