@@ -87,6 +87,7 @@ void TestDriveButton::OpenTrackSelectMenu() {
         Log::Error("TestDriveButton: no track selection to pick the test drive's track from");
         return;
     }
+    chosenCarId_ = activeCarId ? activeCarId() : std::string();
     std::weak_ptr<bool> alive = alive_;
     openTrackSelection(RaceMode::TestDrive, [this, alive](const std::string& trackName) {
         if (!alive.expired()) StartRegularTestDrive(trackName);
@@ -100,7 +101,9 @@ void TestDriveButton::StartRegularTestDrive(const std::string& trackName) {
 
 void TestDriveButton::StartTestDrive(const std::string& trackName) {
     if (testDriveManager == nullptr || !Granted()) return;  // one grant, one drive
-    const std::string car = activeCarId ? activeCarId() : std::string();
+    std::string car = chosenCarId_;
+    if (car.empty() && activeCarId) car = activeCarId();
+    chosenCarId_.clear();
     if (car.empty()) {
         Log::Error("TestDriveButton: no car on show to test-drive");
         return;

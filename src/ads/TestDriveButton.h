@@ -6,7 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Notification.h"
-#include "race/RaceMode.h"
+#include "ui/RaceMode.h"
 
 namespace sr {
 
@@ -59,6 +59,8 @@ private:
     enum class Face { Loading, Retry, Watch, StartDrive };
     void ShowFace(Face face);
     bool Granted() const;
+    /// The car on show when the start button was pressed: the track selection may change the turntable.
+    std::string chosenCarId_;
     void SetVolume(float volume);
 
     Notification<>::Id loadedId_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
+#include "race/RaceLoader.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"
 #include "scenes/HighwayBattleAssets.h"
@@ -24,6 +25,35 @@ InterstitialShowController& GarageAds::BuildPreRaceStep(GameObject& host, GameAs
     if (!services.adsController) services.adsController = [&assets] { return assets.ads(); };
     services.frequency = &assets.adFrequencyManager;
     return RaceAds::AddInterstitialStep(host, services, true, true, nullptr);
+}
+
+GarageRaceHooks GarageAds::WithPreRaceStep(GarageRaceHooks hooks, InterstitialShowController& step) {
+    if (!hooks.setInterstitialContext) {
+        hooks.setInterstitialContext = [&step](bool isPreRace, bool isHighwayBattle) {
+            step.isPreRace = isPreRace;
+            step.isHighwayBattle = isHighwayBattle;
+        };
+    }
+    if (!hooks.showInterstitial) hooks.showInterstitial = [&step] { step.ShowInter(); };
+    return hooks;
+}
+
+void GarageAds::ConnectRaceLoading(GarageSceneParts& parts, InterstitialShowController& step) {
+    RaceLoader* loader = parts.raceLoader;
+    if (loader == nullptr) {
+        Log::Error("Garage: no race loader; the race buttons start nothing");
+        return;
+    }
+    step.AfterInter.Subscribe([loader] { loader->LoadRace(); });
+    TestDriveButton* testDrive =
+        parts.cars.testDrive != nullptr ? parts.cars.testDrive->GetComponent<TestDriveButton>() : nullptr;
+    if (testDrive != nullptr) {
+        testDrive->openTrackSelection = parts.raceHooks.openTrackSelection;
+        testDrive->loadRace = [loader](const std::string& sceneName) {
+            loader->SceneName = sceneName;
+            loader->LoadRace();
+        };
+    }
 }
 
 void GarageAds::ConnectTestDriveReturn(General& starter, GameAssets& assets) {
@@ -71,20 +101,6 @@ GameObject& GarageAds::BuildTestDrivePanel(GarageSceneParts& parts, GameObject& 
     button.playButton = &watch.gameObject();
     button.startDriveButton = &start.gameObject();
 
-    // The test drive is a free drive in the car on show. Until tracks can be picked for it,
-    // it runs on the first track, as the garage's own free drive does.
-    const auto startFreeDrive = parts.options.startFreeDrive;
-    button.openTrackSelection = [](RaceMode, std::function<void(const std::string&)> picked) {
-        if (picked) picked({});
-    };
-    button.loadRace = [startFreeDrive](const std::string&) {
-        if (startFreeDrive) {
-            startFreeDrive();
-        } else {
-            Log::Error("Test drive: this game has no free drive to run it in");
-        }
-    };
-    if (!startFreeDrive) UiBuilder::SetAvailable(start, false, "Not available here");
     return panel;
 }
 

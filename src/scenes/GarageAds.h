@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/MathTypes.h"
+#include "race/GarageRaceHooks.h"
 
 namespace sr {
 
@@ -25,6 +26,11 @@ public:
 
     /// The pre-race interstitial step on `host` (its shutter is set once the garage's exists).
     static InterstitialShowController& BuildPreRaceStep(GameObject& host, GameAssets& assets);
+    /// `hooks` with the interstitial step filled in (where the game has not set its own).
+    static GarageRaceHooks WithPreRaceStep(GarageRaceHooks hooks, InterstitialShowController& step);
+    /// Once the race loader exists: the step loads the chosen race after it, and the test drive
+    /// picks its track and loads through the same selection and loader.
+    static void ConnectRaceLoading(GarageSceneParts& parts, InterstitialShowController& step);
     /// The garage starter comes back from a test drive to the shop on the car just tried.
     static void ConnectTestDriveReturn(General& starter, GameAssets& assets);
     /// The test-drive panel in the shop's menu, anchored bottom right at `position`.
