@@ -314,6 +314,9 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     shop.carResources = assets.highwayBattles ? &assets.highwayBattles->carResources : nullptr;
     shop.carPlace = &carPlace.transform();
     shop.SetShopList(assets.cars.shop);
+    shop.carShopSpend = [&assets](int cash, int gems, const std::string& carId) {
+        assets.analytics.CarShopSpend(cash, gems, carId);
+    };
     shop.onCarPlaced = [](VDK_CarControllerV3& car) {
         car.SetCanControl(false);
         if (car.carSpecs == nullptr) return;
@@ -351,13 +354,23 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     menus.BindButton(*buttons.carList, GarageMenuSwitcher::kCarListMenu);
     menus.BindButton(*buttons.shop, GarageMenuSwitcher::kShopMenu);
     menus.BindButton(*bar.settings, GarageMenuSwitcher::kSettingsMenu);
+    // The menus' own user-flow counts.
+    const auto countFlow = [&assets](Button& button, const char* eventName) {
+        button.onClick.AddListener([&assets, eventName] { assets.analytics.UserFlow(eventName); });
+    };
+    countFlow(*buttons.upgrades, UserFlowManager::TuningOpenedEvent);
+    countFlow(*buttons.carList, UserFlowManager::CarsMenuEvent);
+    countFlow(*bar.settings, UserFlowManager::SettingsMenuEvent);
     if (options.startBattle) {
+        countFlow(*buttons.battle, UserFlowManager::HighwayBattleClickEvent);
         buttons.battle->onClick.AddListener(options.startBattle);
     } else {
         UiBuilder::SetAvailable(*buttons.battle, false, "Not available here");
     }
     menus.BindButton(*buttons.tournament, TournamentMenuPanel::kMenuName);
     if (options.startFreeDrive) {
+        countFlow(*buttons.freeDrive, UserFlowManager::FreeDriveClickEvent);
+        buttons.freeDrive->onClick.AddListener([&assets] { assets.analytics.AnyRaceStarted(); });
         buttons.freeDrive->onClick.AddListener(options.startFreeDrive);
     } else {
         UiBuilder::SetAvailable(*buttons.freeDrive, false, "Not available here");

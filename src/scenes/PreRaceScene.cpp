@@ -97,6 +97,7 @@ void PreRaceScene::Build(Scene& scene, GameAssets& assets, std::size_t trackInde
 
     Button& race = ui.ThemedButton("RaceButton", root, {1.0f, 0.0f}, {-T::kSafeMargin, T::kSafeMargin},
                                    {400.0f, 128.0f}, "RACE", ButtonStyle::Primary, {1.0f, 0.0f});
+    race.onClick.AddListener([&assets] { assets.analytics.AnyRaceStarted(); });
     race.onClick.AddListener([&meetup] { meetup.StartRace(); });
 
     Canvas& shutterCanvas = ui.MakeCanvas("ShutterCanvas", 100);

@@ -69,10 +69,14 @@ void TournamentMenuPanel::Build(GarageSceneParts& parts) {
     controller.tournamentManager = &tournament;
     controller.currentWallet = &assets.playerCredits;
     controller.playerCarList = &assets.playerCarList;
+    controller.hooks.recordUserFlow = [&assets](const std::string& name) { assets.analytics.UserFlow(name); };
     // There is one track selection for every mode; until it comes the cup races on the first track.
-    controller.hooks.openTrackSelection = [start = parts.options.startBattle](RaceMode,
-                                                                               std::function<void(const std::string&)>) {
-        if (start) start();
+    controller.hooks.openTrackSelection = [start = parts.options.startBattle, &assets](
+                                              RaceMode, std::function<void(const std::string&)>) {
+        if (!start) return;
+        assets.analytics.UserFlow(UserFlowManager::TournamentRaceEvent);
+        assets.analytics.AnyRaceStarted();
+        start();
     };
 
     const std::size_t count = std::min<std::size_t>(tournament.TournamentCupsData.size(), 3);
