@@ -14,19 +14,23 @@ std::string CarEvent(std::string_view carId, std::string_view what) {
 }  // namespace
 
 void CarsExplorationManager::CarBought(std::string_view carId, int playersCarAmount) {
+    if (!sdk_.IsCollecting()) return;
     sdk_.DesignEvent(CarEvent(carId, "CarBought"), playersCarAmount);
 }
 
 void CarsExplorationManager::MaxUpgradeReached(std::string_view carId) {
+    if (!sdk_.IsCollecting()) return;
     sdk_.DesignEvent(CarEvent(carId, "MaxUpgradeReached"));
 }
 
 void CarsExplorationManager::RacesDone(std::string_view carId, int racesCount, int winsCount) {
+    if (!sdk_.IsCollecting()) return;
     if (!AnalyticsThresholds::IsListed(RacesDoneAmounts, racesCount)) return;
     sdk_.DesignEvent(CarEvent(carId, "RacesDone:" + std::to_string(racesCount) + "_Races"), winsCount);
 }
 
 void CarsExplorationManager::UpgradesResearched(std::string_view carId, int prevRpUsed, int newResearchAmount) {
+    if (!sdk_.IsCollecting()) return;
     AnalyticsThresholds::ForEachCrossed(RPUsageAmounts, prevRpUsed,
                                         static_cast<double>(prevRpUsed) + newResearchAmount, [&](int t) {
                                             sdk_.DesignEvent(CarEvent(carId, "ResearchUsage:" + std::to_string(t) + "_RP"));
@@ -35,6 +39,7 @@ void CarsExplorationManager::UpgradesResearched(std::string_view carId, int prev
 
 void CarsExplorationManager::FreeDriveMilestone(std::string_view carId, float prevDistanceDriven,
                                                 float currDistanceDriven, int totalDamageSum) {
+    if (!sdk_.IsCollecting()) return;
     // The current distance is the drive's own; the milestone compares the totals before and after it.
     const float after = prevDistanceDriven + currDistanceDriven;
     AnalyticsThresholds::ForEachCrossed(FreeDriveDistances, prevDistanceDriven, after, [&](int d) {

@@ -8,11 +8,13 @@ namespace sr {
 
 void ResourceFlowManager::Source(std::string_view currency, long long amount, std::string_view itemType,
                                  std::string_view itemId) {
+    if (!sdk_.IsCollecting()) return;
     sdk_.ResourceEvent(ResourceFlowType::Source, currency, amount, itemType, itemId);
 }
 
 void ResourceFlowManager::Sink(std::string_view currency, long long amount, std::string_view itemType,
                                std::string_view itemId) {
+    if (!sdk_.IsCollecting()) return;
     sdk_.ResourceEvent(ResourceFlowType::Sink, currency, amount, itemType, itemId);
 }
 
@@ -46,6 +48,7 @@ void ResourceFlowManager::CarVisualsSpend(int cash, std::string_view visualsId) 
 }
 
 void ResourceFlowManager::CarPerformanceSpend(int cash, int rp, std::string_view partName, int stage) {
+    if (!sdk_.IsCollecting()) return;
     const std::string itemId = std::string(partName) + "_" + std::to_string(stage);
     if (cash > 0) Sink(Cash, cash, "StageUpgrade", itemId);
     if (rp > 0) Sink(Xp, static_cast<long long>(rp) * XpPerResearchPoint, "StageUpgrade", itemId);

@@ -11,7 +11,7 @@ namespace sr {
 void UserFlowManager::ProcessEvent(std::string_view eventName) {
     const int count = store_.GetInt(eventName, 0) + 1;
     store_.SetInt(eventName, count);
-    if (AnalyticsThresholds::IsListed(ActionAmounts, count))
+    if (AnalyticsThresholds::IsListed(ActionAmounts, count) && analytics_.IsCollecting())
         analytics_.DesignEvent(std::string(eventName) + ":" + std::to_string(count) + "_Times");
 }
 

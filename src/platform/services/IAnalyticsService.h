@@ -34,6 +34,8 @@ public:
     /// it also discards the events kept and not yet sent.
     virtual void SetConsent(bool given) = 0;
     virtual bool HasConsent() const = 0;
+    /// Whether an event raised now would be kept: reporters skip building one otherwise.
+    bool IsCollecting() const { return IsInitialized() && HasConsent(); }
     virtual void SetCustomDimension01(const std::string& value) = 0;
     virtual const std::string& CustomDimension01() const = 0;
 
