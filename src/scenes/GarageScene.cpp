@@ -340,6 +340,9 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     shop.carResources = assets.highwayBattles ? &assets.highwayBattles->carResources : nullptr;
     shop.carPlace = &carPlace.transform();
     shop.SetShopList(assets.cars.shop);
+    shop.carShopSpend = [&assets](int cash, int gems, const std::string& carId) {
+        assets.analytics.CarShopSpend(cash, gems, carId);
+    };
     shop.onCarPlaced = [](VDK_CarControllerV3& car) {
         car.SetCanControl(false);
         if (car.carSpecs == nullptr) return;
@@ -379,6 +382,13 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     menus.BindButton(*buttons.carList, GarageMenuSwitcher::kCarListMenu);
     menus.BindButton(*buttons.shop, GarageMenuSwitcher::kShopMenu);
     menus.BindButton(*bar.settings, GarageMenuSwitcher::kSettingsMenu);
+    // The menus' own user-flow counts.
+    const auto countFlow = [&assets](Button& button, const char* eventName) {
+        button.onClick.AddListener([&assets, eventName] { assets.analytics.UserFlow(eventName); });
+    };
+    countFlow(*buttons.upgrades, UserFlowManager::TuningOpenedEvent);
+    countFlow(*buttons.carList, UserFlowManager::CarsMenuEvent);
+    countFlow(*bar.settings, UserFlowManager::SettingsMenuEvent);
     menus.BindButton(*buttons.tournament, TournamentMenuPanel::kMenuName);
 
     auto& starter = scene.CreateGameObject("General").AddComponent<General>();
@@ -397,6 +407,10 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     shutter.storedVolume = assets.appliedSettings.masterVolume;
     starter.shutterController = &shutter;
 
+    // The race buttons count their user-flow events through analytics.
+    GarageRaceHooks raceHooks = options.raceHooks;
+    if (!raceHooks.recordUserFlow)
+        raceHooks.recordUserFlow = [&assets](const std::string& name) { assets.analytics.UserFlow(name); };
     // The interstitial step before a race: the race loaders run it, and it loads the race after.
     InterstitialShowController& preRace = GarageAds::BuildPreRaceStep(root, assets);
     preRace.shutterController = &shutter;
@@ -404,7 +418,7 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
                            ui,        root,             menus,
                            shop,      navigator,        assets.updatePerformanceRating,
                            *buttons.battle, *buttons.freeDrive, &shutter,
-                           GarageAds::WithPreRaceStep(options.raceHooks, preRace), nullptr, nullptr};
+                           GarageAds::WithPreRaceStep(raceHooks, preRace), nullptr, nullptr};
     BuildShop(parts);
     BuildMenuPanels(parts);
     GarageAds::ConnectRaceLoading(parts, preRace);
