@@ -164,6 +164,7 @@ TEST_F(AdFlows, ATestDriveOfACarNotOwnedLeavesTheGarageAsItWas) {
     // grant used up.
     ASSERT_TRUE(after.count("allUserTrackStates")) << "the run's points reach the ring";
     expected["allUserTrackStates"] = after["allUserTrackStates"];
+    expected["race_launch"] = after["race_launch"];  // analytics counts every race started
     EXPECT_EQ(after["playerCash"], "25000") << "a short drive passes no milestone";
     EXPECT_EQ(after["testDriveGranted"], "0");
     EXPECT_EQ(after, expected);
