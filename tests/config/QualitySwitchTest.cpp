@@ -63,11 +63,12 @@ protected:
         quality.SetLevel(level);
     }
 
+    // What the controller refers to outlives the engine, whose scenes go first.
     test::TempFolder folder;
     PrefStore store{folder.Path() / "prefs.db"};
-    Engine engine{EngineOptions{.seed = 1, .headlessFrameMicros = 21000}};
     QualitySettings quality;
     QualitySwitchSettings settings;
+    Engine engine{EngineOptions{.seed = 1, .headlessFrameMicros = 21000}};
     QualitySwitchController* controller = nullptr;
     std::vector<std::string> events;
 };
