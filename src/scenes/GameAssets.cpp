@@ -59,6 +59,7 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     if (!ServiceSettingsLoader::Load(assets->resources, options.dataDir, assets->serviceSettings, error))
         return nullptr;
     if (!CarCatalogueLoader::Load(assets->resources, assets->cars, error)) return nullptr;
+    if (!WheelDatabase::Load(assets->resources, assets->wheelDatabase, error)) return nullptr;
     assets->highwayBattles = std::make_unique<HighwayBattleAssets>(
         assets->cars.carList, assets->resources, assets->store, engine.random(), assets->playerCarList,
         assets->winrateDifficultyManager);

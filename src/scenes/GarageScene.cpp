@@ -27,6 +27,7 @@
 #include "scenes/GarageSet.h"
 #include "scenes/GarageTuningMenus.h"
 #include "scenes/HighwayBattleAssets.h"
+#include "scenes/PaintAndWheelsPanels.h"
 #include "scenes/TournamentMenuPanel.h"
 #include "tuning/CarTuningController.h"
 #include "tuning/CarTuningExperienceDisplayController.h"
@@ -314,11 +315,14 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     shop.carResources = assets.highwayBattles ? &assets.highwayBattles->carResources : nullptr;
     shop.carPlace = &carPlace.transform();
     shop.SetShopList(assets.cars.shop);
-    shop.onCarPlaced = [](VDK_CarControllerV3& car) {
+    shop.onCarPlaced = [&assets](VDK_CarControllerV3& car) {
         car.SetCanControl(false);
         if (car.carSpecs == nullptr) return;
         const CarData record = car.tuningController != nullptr ? car.tuningController->carData : CarData{};
-        car.gameObject().AddComponent<CarVisuals>().Dress(*car.carSpecs, record);
+        auto& visuals = car.gameObject().AddComponent<CarVisuals>();
+        visuals.paintMaterials = &assets.paintMaterials;
+        visuals.wheelParts = &assets.wheelParts;
+        visuals.Dress(*car.carSpecs, record);
     };
 
     GameObject& general = ui.Stretched("GeneralMenu", root);
@@ -483,6 +487,7 @@ void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {
     // Panels of the other garage menus register here, one line each.
     GarageTuningMenus::Build(parts);
     TournamentMenuPanel::Build(parts);
+    PaintAndWheelsPanels::Build(parts);
 }
 
 }  // namespace sr
