@@ -11,6 +11,7 @@
 #include "camera/CameraModeSettings.h"
 #include "car/CarCatalogue.h"
 #include "car/PlayerCarList.h"
+#include "config/QualitySwitchSettings.h"
 #include "events/VoidEvent.h"
 #include "garage/CarPictureCache.h"
 #include "garage/PaintMaterialDatabase.h"
@@ -106,6 +107,8 @@ public:
     InputSettingsManager inputSettingsManager;
     CameraModeSettings cameraModeSettings;
     QualitySettings qualitySettings;  ///< the run's graphics quality level, followed by the renderer
+    /// Thresholds of the automatic quality switch (settings/quality_switch.json; the remote "quality" record).
+    QualitySwitchSettings qualitySwitchSettings;
 
     LocalAppServices appServices;
     LocalConsentService consentService;
@@ -123,6 +126,10 @@ public:
     PreLoader::SaveHooks bootSaveHooks;
     /// Raised when the garage's current car changes (the rating displays follow).
     ArchitectureTools::Events::VoidEvent updatePerformanceRating;
+    /// The top bar's layout channels, raised by the menus (the track selection and the car menu).
+    ArchitectureTools::Events::VoidEvent activateNoBackMenu;
+    ArchitectureTools::Events::VoidEvent activateFullMenu;
+    ArchitectureTools::Events::VoidEvent activateCarSelectMenu;
     /// The input and the ways out of the garage, set by whoever runs the game before it loads the garage.
     GarageSceneOptions garageOptions;
     /// Matchmaking, battle tuning, tracks and roads of the highway battles (made once the catalogue is loaded).
