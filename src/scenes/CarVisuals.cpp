@@ -17,6 +17,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "scenes/CarBodyShapeOf.h"
+#include "scenes/CarBodySway.h"
+#include "scenes/CarResources.h"
 #include "scenes/WheelPartMeshes.h"
 #include "tuning/CarTuningController.h"
 #include "vehicle/CarLights.h"
@@ -102,6 +104,10 @@ void CarVisuals::Dress(const CarSpecs& specs, const CarData& record) {
                                               std::vector<std::shared_ptr<Material>>{headLamp_, tailLamp_}),
              slots_);
     drawnParts_ = {&model, &lamps};
+    if (const auto* car = GetComponent<VDK_CarControllerV3>(); car != nullptr) {
+        model.AddComponent<CarBodySwayView>().Bind(
+            *car, CarBodySway::SpringsOf(specs, CarResources::ChassisFor(specs)), CarBodySway::kRollCentreHeight);
+    }
 
     DressWheels(shape.wheelWidth, record);
 

@@ -110,6 +110,7 @@ Visuals& BuildPaintPanel(GarageSceneParts& parts, const std::function<void()>& s
     visuals.currentWallet = &assets.playerCredits;
     visuals.BaseLayer = &root;
     visuals.onCarDataPushed = [&cars = parts.cars] { cars.updateCar(); };
+    visuals.carVisualsSpend = [&assets](int cost, const std::string& id) { assets.analytics.CarVisualsSpend(cost, id); };
 
     visuals.messageText = &ui.Label("Message", root, {1.0f, 1.0f}, {-kPad, -36.0f}, {420.0f, 40.0f}, "",
                                     T::kLabelSize, true, TextAlignment::MiddleRight, T::kDanger);
@@ -227,6 +228,7 @@ WheelsTuningMenu& BuildRimsPanel(GarageSceneParts& parts, const std::function<vo
     menu.currentWallet = &assets.playerCredits;
     menu.BaseLayer = &root;
     menu.onCarDataPushed = [&cars = parts.cars] { cars.updateCar(); };
+    menu.carVisualsSpend = [&assets](int cost, const std::string& id) { assets.analytics.CarVisualsSpend(cost, id); };
 
     menu.messageText = &ui.Label("Message", root, {1.0f, 1.0f}, {-kPad, -36.0f}, {420.0f, 40.0f}, "", T::kLabelSize,
                                  true, TextAlignment::MiddleRight, T::kDanger);
