@@ -5,6 +5,10 @@
 #include "app/BootedGame.h"
 #include "app/GameDriver.h"
 #include "app/PlayerInputListener.h"
+#include "config/QualitySwitchController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -17,6 +21,14 @@
 
 namespace sr {
 namespace {
+
+/// The automatic quality switch, kept across scenes for the whole run.
+void StartQualitySwitch(Engine& engine, GameAssets& game) {
+    GameObject& holder = engine.scenes().activeScene().CreateGameObject("QualitySwitch");
+    GameObject::DontDestroyOnLoad(holder);
+    holder.AddComponent<QualitySwitchController>().Configure(&game.qualitySwitchSettings, &game.qualitySettings,
+                                                              &game.store);
+}
 
 /// The game in its window: the boot ends in the garage; its battle button opens the
 /// first track's meetup, where a rival is picked and raced; the results lead on to the
@@ -71,6 +83,9 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
     GameAssets& game = booted->game();
     game.renderer = &window.renderer();
     window.FollowQuality(game.qualitySettings);  // the stored "Graphics" level
+    // Frames a player plays at real time say how fast the machine is; scripted frames
+    // run at a fixed step and say nothing, so they leave the quality alone.
+    if (control.driver == nullptr) StartQualitySwitch(engine, game);
 
     shown.sounds = &booted->sounds();
     shown.store = &game.store;

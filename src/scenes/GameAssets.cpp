@@ -59,6 +59,8 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     if (!ServiceSettingsLoader::Load(assets->resources, options.dataDir, assets->serviceSettings, error))
         return nullptr;
     if (!CarCatalogueLoader::Load(assets->resources, assets->cars, error)) return nullptr;
+    assets->qualitySwitchSettings.engineQuality = &assets->qualitySettings;
+    if (!assets->qualitySwitchSettings.Load(assets->resources, error)) return nullptr;
     assets->highwayBattles = std::make_unique<HighwayBattleAssets>(
         assets->cars.carList, assets->resources, assets->store, engine.random(), assets->playerCarList,
         assets->winrateDifficultyManager);

@@ -11,6 +11,7 @@
 #include "camera/CameraModeSettings.h"
 #include "car/CarCatalogue.h"
 #include "car/PlayerCarList.h"
+#include "config/QualitySwitchSettings.h"
 #include "events/VoidEvent.h"
 #include "garage/CarPictureCache.h"
 #include "matchmaking/WinrateDifficultyManager.h"
@@ -100,6 +101,8 @@ public:
     InputSettingsManager inputSettingsManager;
     CameraModeSettings cameraModeSettings;
     QualitySettings qualitySettings;  ///< the run's graphics quality level, followed by the renderer
+    /// Thresholds of the automatic quality switch (settings/quality_switch.json; the remote "quality" record).
+    QualitySwitchSettings qualitySwitchSettings;
 
     LocalAppServices appServices;
     LocalConsentService consentService;

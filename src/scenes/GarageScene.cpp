@@ -27,6 +27,7 @@
 #include "scenes/GarageSet.h"
 #include "scenes/GarageTuningMenus.h"
 #include "scenes/HighwayBattleAssets.h"
+#include "scenes/SettingsMenuPanel.h"
 #include "scenes/TournamentMenuPanel.h"
 #include "tuning/CarTuningController.h"
 #include "tuning/CarTuningExperienceDisplayController.h"
@@ -483,6 +484,8 @@ void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {
     // Panels of the other garage menus register here, one line each.
     GarageTuningMenus::Build(parts);
     TournamentMenuPanel::Build(parts);
+    // Further settings entries go into the menu it returns (SettingsMenu::AddRow, AddOption).
+    SettingsMenuPanel::Build(parts);
 }
 
 }  // namespace sr

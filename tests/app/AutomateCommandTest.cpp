@@ -301,8 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "script.txt:4: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
                     "clickable: [PauseButton], \"VIEW\""},
         FailingStep{"ClickOnADisabledButton",
-                    "click \"SETTINGS\"   # its caption; the face also says why\n",
-                    "script.txt:1: click \"SETTINGS\": \"SETTINGS Coming soon\" is not interactable; "
+                    "click \"PAINT\"   # its caption; the face also says why\n",
+                    "script.txt:1: click \"PAINT\": \"PAINT Coming soon\" is not interactable; "
                     "clickable: "},
         FailingStep{
             "ClickOnALockedButton", "click \"BATTLE\"\nclick \"RACE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",
