@@ -27,7 +27,7 @@ bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != 
 /// Breaks a client's connection once a deadline passes, from a thread of its
 /// own, so a server that stops answering cannot hold the caller past it.
 /// cpp-httplib connects under the lock `stop()` takes, so a connection attempt
-/// still runs to its own time-out (set to the same deadline) before the break.
+/// still runs to its own time-out (a quarter second past the deadline) before the break.
 class DeadlineWatch {
 public:
     DeadlineWatch(httplib::ClientImpl& client, Clock::time_point deadline)
@@ -205,9 +205,12 @@ struct HttpClient::Exchange {
         if (!client) return {Failed(HttpFailure::Tls, error, &url), {}};
         // Connect to the address found; the name still goes into Host and the TLS handshake.
         if (!address.empty()) client->set_hostname_addr_map({{url.host, address}});
-        client->set_connection_timeout(remaining);
-        client->set_read_timeout(remaining);
-        client->set_write_timeout(remaining);
+        // The library's own time-outs end a little after the deadline, so the
+        // watch below is what ends a stalled exchange, right at the deadline.
+        const auto libraryTimeout = remaining + std::chrono::milliseconds(250);
+        client->set_connection_timeout(libraryTimeout);
+        client->set_read_timeout(libraryTimeout);
+        client->set_write_timeout(libraryTimeout);
         client->set_keep_alive(false);
         client->set_follow_location(false);
 

@@ -20,7 +20,8 @@ namespace sr {
 ///   certificate against the system's certificate store.
 /// - Every exchange is bounded by `Settings::timeout`, from the call to the last
 ///   byte, redirects included: a slow name lookup, connecting, waiting for the
-///   answer and a server that trickles its body all end there with `TimedOut`.
+///   answer and a server that trickles its body all end there with `TimedOut`
+///   (a connection attempt still under way then may take a quarter second more).
 ///   A host name with IPv4 and IPv6 addresses is reached on its IPv4 one.
 /// - A body larger than `Settings::maxResponseBytes` (after decompression) is
 ///   dropped as soon as that is known, with `TooLarge`: from its Content-Length
