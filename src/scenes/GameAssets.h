@@ -120,6 +120,10 @@ public:
     PreLoader::SaveHooks bootSaveHooks;
     /// Raised when the garage's current car changes (the rating displays follow).
     ArchitectureTools::Events::VoidEvent updatePerformanceRating;
+    /// The top bar's layout channels, raised by the menus (the track selection and the car menu).
+    ArchitectureTools::Events::VoidEvent activateNoBackMenu;
+    ArchitectureTools::Events::VoidEvent activateFullMenu;
+    ArchitectureTools::Events::VoidEvent activateCarSelectMenu;
     /// The input and the ways out of the garage, set by whoever runs the game before it loads the garage.
     GarageSceneOptions garageOptions;
     /// Matchmaking, battle tuning, tracks and roads of the highway battles (made once the catalogue is loaded).
