@@ -13,8 +13,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "scenes/CarBodyShapeOf.h"
+#include "scenes/CarBodySway.h"
+#include "scenes/CarResources.h"
 #include "tuning/CarTuningController.h"
 #include "vehicle/CarLights.h"
+#include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
 namespace {
@@ -79,6 +82,10 @@ void CarVisuals::Dress(const CarSpecs& specs, const CarData& record) {
     AddSlots(lamps.AddComponent<MeshRenderer>(ProceduralMeshes::CarLamps(shape),
                                               std::vector<std::shared_ptr<Material>>{headLamp_, tailLamp_}));
     drawnParts_ = {&model, &lamps};
+    if (const auto* car = GetComponent<VDK_CarControllerV3>(); car != nullptr) {
+        model.AddComponent<CarBodySwayView>().Bind(
+            *car, CarBodySway::SpringsOf(specs, CarResources::ChassisFor(specs)), CarBodySway::kRollCentreHeight);
+    }
 
     // Rims and tyres on each wheel model's "Rim": the holder follows the physics wheel.
     auto rubber =

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "analytics/AnalyticsReporter.h"
+#include "analytics/UserFlowManager.h"
 #include "boot/InitializationMode.h"
 #include "boot/PreLoader.h"
 #include "boot/StoredPlayerSettings.h"
@@ -111,6 +113,9 @@ public:
     LocalAnalyticsService analyticsService;
     LocalDeviceInfo device;
     NoAndroidRuntime androidRuntime;
+    /// The user-flow counters and where every part of the game reports to analytics.
+    UserFlowManager userFlow{store, analyticsService, attributionService};
+    AnalyticsReporter analytics{userFlow};
 
     /// The stored settings the boot applied (the master volume waits here for the mixer).
     StoredPlayerSettings appliedSettings;
@@ -132,6 +137,8 @@ public:
 private:
     /// Tracks, milestones and rewards once the tracks are loaded; the boot's store hooks.
     void ConnectProgression();
+    /// The garage, tuning, matchmaking, cups and races report to `analytics`.
+    void ConnectAnalytics();
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
     /// Loads the cups and joins the tournament to the boot, the wallets and the matchmaker.
     bool LinkTournaments(std::string& error);

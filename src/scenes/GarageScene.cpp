@@ -338,6 +338,9 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     shop.carResources = assets.highwayBattles ? &assets.highwayBattles->carResources : nullptr;
     shop.carPlace = &carPlace.transform();
     shop.SetShopList(assets.cars.shop);
+    shop.carShopSpend = [&assets](int cash, int gems, const std::string& carId) {
+        assets.analytics.CarShopSpend(cash, gems, carId);
+    };
     shop.onCarPlaced = [](VDK_CarControllerV3& car) {
         car.SetCanControl(false);
         if (car.carSpecs == nullptr) return;
@@ -377,6 +380,13 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     menus.BindButton(*buttons.carList, GarageMenuSwitcher::kCarListMenu);
     menus.BindButton(*buttons.shop, GarageMenuSwitcher::kShopMenu);
     menus.BindButton(*bar.settings, GarageMenuSwitcher::kSettingsMenu);
+    // The menus' own user-flow counts.
+    const auto countFlow = [&assets](Button& button, const char* eventName) {
+        button.onClick.AddListener([&assets, eventName] { assets.analytics.UserFlow(eventName); });
+    };
+    countFlow(*buttons.upgrades, UserFlowManager::TuningOpenedEvent);
+    countFlow(*buttons.carList, UserFlowManager::CarsMenuEvent);
+    countFlow(*bar.settings, UserFlowManager::SettingsMenuEvent);
     menus.BindButton(*buttons.tournament, TournamentMenuPanel::kMenuName);
 
     auto& starter = scene.CreateGameObject("General").AddComponent<General>();
@@ -394,11 +404,15 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     shutter.storedVolume = assets.appliedSettings.masterVolume;
     starter.shutterController = &shutter;
 
+    // The race buttons count their user-flow events through analytics.
+    GarageRaceHooks raceHooks = options.raceHooks;
+    if (!raceHooks.recordUserFlow)
+        raceHooks.recordUserFlow = [&assets](const std::string& name) { assets.analytics.UserFlow(name); };
     GarageSceneParts parts{scene,     assets,           options,
                            ui,        root,             menus,
                            shop,      navigator,        assets.updatePerformanceRating,
                            *buttons.battle, *buttons.freeDrive, &shutter,
-                           options.raceHooks, nullptr, nullptr};
+                           raceHooks, nullptr, nullptr};
     BuildShop(parts);
     BuildMenuPanels(parts);
     Log::Info("Garage scene built");

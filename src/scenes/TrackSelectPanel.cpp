@@ -152,6 +152,7 @@ TrackSelectController& TrackSelectPanel::Build(GarageSceneParts& parts) {
         ShutterController* shutter = parts.shutter;
         raceLoader.closeShutterAction = [shutter](float seconds) { shutter->ShutterClose(seconds); };
     }
+    raceLoader.raceStartedFlow = [&assets] { assets.analytics.AnyRaceStarted(); };
     GarageRaceHooks hooks = parts.raceHooks;
     hooks.openTrackSelection = [&menus, &selection](RaceMode mode, TrackSelectController::Callback callback) {
         menus.Open(kMenuName);

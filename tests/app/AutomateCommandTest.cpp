@@ -161,9 +161,11 @@ TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
         const auto old = before.find(key);
         if (old == before.end() || old->second != value) changed.push_back(key);
     }
-    // The rival picked at the meetup (the first, as shown), then the race's outcome.
-    EXPECT_EQ(changed, (std::vector<std::string>{"MeetupRivalIndex", "carData-ND5", "currentWinStreak",
-                                                 "currentWinrateDifficulty", "playerCash"}));
+    // The rival picked at the meetup (the first, as shown), then the race's outcome; the
+    // counts of battles opened and races started.
+    EXPECT_EQ(changed, (std::vector<std::string>{"MeetupRivalIndex", "UserFlow:HighwayBattle", "carData-ND5",
+                                                 "currentWinStreak", "currentWinrateDifficulty", "playerCash",
+                                                 "race_launch"}));
     PrefStore store(PrefStore::FileIn(folder / "data"));
     EXPECT_EQ(store.GetInt("MeetupRivalIndex", -1), 0);
     const std::string car = store.GetString("carData-ND5");

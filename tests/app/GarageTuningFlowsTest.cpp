@@ -116,6 +116,8 @@ TEST_F(GarageTuningFlows, AFirstCarTunedChangesExactlyItsPurchasesInTheStore) {
     expected["allUserCarsNames"] = "ND5,AE86";
     expected["CurrentCarID"] = "AE86";
     expected["carData-AE86"] = after["carData-AE86"];
+    expected["UserFlow:TuningOpened"] = "1";   // the upgrades opened once
+    expected["UserFlow:RpExchanged"] = "50";  // the research points bought in all
     EXPECT_EQ(after, expected);
     for (const char* shot : {"garage.png", "shop.png", "upgrades.png", "stance.png", "garage-tuned.png"})
         EXPECT_TRUE(fs::exists(folder / "shots" / shot)) << shot;
