@@ -128,6 +128,13 @@ std::optional<CardRewards> RewardsOn(const std::vector<std::string>& card) {
 /// The car's research in experience units (a point is 100).
 int ExperienceOf(const json& car) { return car["tuningPoints"].get<int>() * 100 + car["tuningExperience"].get<int>(); }
 
+/// The analytics counter `key` (the user flow's, a stored count of one event) went up by `times`.
+void ExpectCounted(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after,
+                   std::map<std::string, std::string>& expected, const std::string& key, int times) {
+    EXPECT_EQ(IntOf(after, key, 0), IntOf(before, key, 0) + times) << key;
+    if (after.count(key) != 0) expected[key] = after.at(key);
+}
+
 /// A car record without the fields a battle changes, to compare the rest.
 json Untouched(json record) {
     for (const char* field : {"tuningPoints", "tuningExperience", "battlesCount", "battleWinsCount"}) record.erase(field);
@@ -205,6 +212,8 @@ TEST_F(RaceLoopFlows, TwentyBattlesInARowChangeTheSaveByWhatTheResultsShowed) {
         opponentMults.insert(rateAfter["CurrentOpponentPrMult"].dump());
         expected["currentWinrateDifficulty"] = after.at("currentWinrateDifficulty");
 
+        ExpectCounted(before, after, expected, "UserFlow:HighwayBattle", 1);
+        ExpectCounted(before, after, expected, "race_launch", 1);
         EXPECT_EQ(after, expected) << "nothing else in the save changed";
     }
     EXPECT_GT(wins, 0);
@@ -251,6 +260,8 @@ TEST_F(RaceLoopFlows, AFreeDriveChangesTheSaveByWhatItsResultsShowed) {
     EXPECT_GT(carAfter["freeDriveDistance"].get<double>(), 0.0);
     EXPECT_EQ(carAfter["freeDriveTotalDamage"], 0) << "the run was stopped, not wrecked";
     expected["carData-ND5"] = after.at("carData-ND5");
+    ExpectCounted(before, after, expected, "UserFlow:FreeDrive", 1);
+    ExpectCounted(before, after, expected, "race_launch", 1);
     EXPECT_EQ(after, expected) << "nothing else in the save changed";
 }
 
@@ -321,6 +332,9 @@ TEST_F(RaceLoopFlows, AChampionshipIsPaidAsItsResultsShowed) {
     EXPECT_EQ(after.count("currentTournamentRun") ? after.at("currentTournamentRun") : "",
               before.count("currentTournamentRun") ? before.at("currentTournamentRun") : "")
         << "no run is left under way";
+    ExpectCounted(before, after, expected, "UserFlow:TournamentMenu", 1);
+    ExpectCounted(before, after, expected, "UserFlow:TournamentRace", 1);  // counted once a cup
+    ExpectCounted(before, after, expected, "race_launch", 3);
     EXPECT_EQ(after, expected) << "nothing else in the save changed";
 }
 
