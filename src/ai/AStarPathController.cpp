@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/geometric.hpp>
 
 #include "ai/PathControllerAiSettings.h"
@@ -110,6 +111,21 @@ void AStarPathController::FixedUpdate() {
             std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid, roadBarriers, obstacleBoxes);
     }
     const CarFrame frame = ReadFrame();
+    const float dt = engine().time().fixedDeltaTime();
+    CarSignals signals;
+    signals.changingGear = carController->changingGear;
+    signals.cutGas = carController->cutGas;
+    signals.direction = carController->direction;
+    signals.steeringDragMult = carController->SteeringDragMult;
+    signals.steeringDragMax = carController->SteeringDragMax;
+    if (stepsSincePlan_ >= 0 && stepsSincePlan_ + 1 < std::max(planEverySteps, 1)) {
+        ++stepsSincePlan_;
+        FollowPlan(frame, static_cast<float>(stepsSincePlan_) * dt);
+        lastFeed = ComputeFeedWithObstacleReach(frame, signals, obstacleReach_, dt);
+        ApplyFeed(lastFeed);
+        return;
+    }
+    stepsSincePlan_ = 0;
     // Nearly every ray of a step runs inside this sphere: toward a candidate, a little
     // beyond the previous target, from a corner of the car.
     probe_->Focus(frame.start, forwardFilterDistance + kHysteresisProbeReach + carLength + kFocusSlack);
@@ -121,15 +137,19 @@ void AStarPathController::FixedUpdate() {
                      points[static_cast<std::size_t>(i)].data(), points[static_cast<std::size_t>(j)].data(),
                      nav->blockPointCount};
     PlanStep(frame, blocks, *probe_);
-
-    CarSignals signals;
-    signals.changingGear = carController->changingGear;
-    signals.cutGas = carController->cutGas;
-    signals.direction = carController->direction;
-    signals.steeringDragMult = carController->SteeringDragMult;
-    signals.steeringDragMax = carController->SteeringDragMax;
-    lastFeed = ComputeFeed(frame, signals, *probe_, engine().time().fixedDeltaTime());
+    obstacleReach_ = TurnProbeReach(frame, *probe_);
+    plannedTargetDistance_ = targetDistance;
+    lastFeed = ComputeFeedWithObstacleReach(frame, signals, obstacleReach_, dt);
     ApplyFeed(lastFeed);
+}
+
+void AStarPathController::FollowPlan(const CarFrame& frame, float elapsed) {
+    if (plannedTargetDistance_ < kNoObstacleDistance) {
+        // The obstacle keeps its speed; the car closes on it at the difference.
+        const float closing = (frame.speed - targetSpeed) / kKmhPerMs;
+        targetDistance = std::max(plannedTargetDistance_ - closing * elapsed, 0.0f);
+    }
+    PlanSpeedAndHeading(frame);
 }
 
 void AStarPathController::ApplyFeed(const CarFeed& feed) {
@@ -382,7 +402,6 @@ void AStarPathController::Pedals(float ratio, float speed, float accelerationGai
 
 void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& blocks,
                                    const IObstacleProbe& probe) {
-    const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
     currentRoadDirection = blocks.nextStart - blocks.currentStart;
 
     ChooseTarget(frame, blocks, probe);
@@ -402,7 +421,11 @@ void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& block
     const float slip = math::Angle(frame.forward(), UnitOrZero(frame.velocity)) * math::kDeg2Rad;
     brakeRayWidth = carWidth * std::cos(slip) + carLength * std::sin(std::fabs(slip));
     ProbeBrake(frame, probe);
+    PlanSpeedAndHeading(frame);
+}
 
+void AStarPathController::PlanSpeedAndHeading(const CarFrame& frame) {
+    const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
     const float w = BrakeHelperShare(frame.speed);
     const float d = std::min(targetDistance, glm::length(targetPositionVector - frame.position));
     const float traction = s.tractionLimitMin + w * (s.tractionLimitMax - s.tractionLimitMin);
@@ -424,6 +447,26 @@ void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& block
 AStarPathController::CarFeed AStarPathController::ComputeFeed(const CarFrame& frame,
                                                               const CarSignals& signals,
                                                               const IObstacleProbe& probe, float dt) const {
+    return ComputeFeedWithObstacleReach(frame, signals, TurnProbeReach(frame, probe), dt);
+}
+
+float AStarPathController::TurnProbeReach(const CarFrame& frame, const IObstacleProbe& probe) const {
+    float reach = std::numeric_limits<float>::infinity();
+    const Vector3 planarVelocity = UnitOrZero(math::ProjectOnPlane(frame.velocity, frame.up()));
+    Vector3 hitPoint;
+    if (NearbyObstacles(planarVelocity, kTurnProbeLength, hitPoint, frame, probe)) {
+        reach = std::min(reach, glm::length(hitPoint - frame.start));
+    }
+    if (NearbyObstacles(frame.forward(), kTurnProbeLength, hitPoint, frame, probe)) {
+        reach = std::min(reach, glm::length(hitPoint - frame.start));
+    }
+    return reach;
+}
+
+AStarPathController::CarFeed AStarPathController::ComputeFeedWithObstacleReach(const CarFrame& frame,
+                                                                               const CarSignals& signals,
+                                                                               float obstacleReach,
+                                                                               float dt) const {
     const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
     CarFeed feed;
     if (!signals.changingGear && !signals.cutGas) {
@@ -442,16 +485,7 @@ AStarPathController::CarFeed AStarPathController::ComputeFeed(const CarFrame& fr
     feed.dragAcceleration = -frame.forward() * feed.steeringDrag;
 
     // Obstacles near the car's path, like a near target, make it turn faster.
-    float reach = glm::length(frame.start - targetPositionVector);
-    const Vector3 forward = frame.forward();
-    const Vector3 planarVelocity = UnitOrZero(math::ProjectOnPlane(frame.velocity, frame.up()));
-    Vector3 hitPoint;
-    if (NearbyObstacles(planarVelocity, kTurnProbeLength, hitPoint, frame, probe)) {
-        reach = std::min(reach, glm::length(hitPoint - frame.start));
-    }
-    if (NearbyObstacles(forward, kTurnProbeLength, hitPoint, frame, probe)) {
-        reach = std::min(reach, glm::length(hitPoint - frame.start));
-    }
+    const float reach = std::min(glm::length(frame.start - targetPositionVector), obstacleReach);
     const float ratio = reach > 0.0f ? s.distanceToTargetRotationLimit / reach : s.distanceToTargetMultMax;
     feed.turnRateFactor = math::Clamp(ratio, s.distanceToTargetMultMin, s.distanceToTargetMultMax);
 

@@ -29,6 +29,12 @@ struct PathControllerAiSettings;
 /// Planning is split from the car: `PlanStep` and `ComputeFeed` read a
 /// snapshot of the car (`CarFrame`) and the physics world through an
 /// `IObstacleProbe`, and return what the car controller and the rigid body get.
+///
+/// The probing (target search, brake probe, turn-rate probes) runs every
+/// `planEverySteps` physics steps; on the steps between, the car follows that
+/// plan (`FollowPlan`): the speed plan, pedals, steering and heading torque are
+/// worked out again from the car's new pose and speed, toward the same target
+/// and the same obstacle, brought nearer by the speed the car closes on it.
 class AStarPathController : public Component {
 public:
     /// The car as the controller sees it in one physics step. Positions are world space.
@@ -103,6 +109,17 @@ public:
     /// and the heading torque for a step of `dt` seconds.
     CarFeed ComputeFeed(const CarFrame& frame, const CarSignals& signals, const IObstacleProbe& probe,
                         float dt) const;
+    /// A step between two plans, `elapsed` s after the last: the obstacle of the brake
+    /// probe comes nearer by the speed the car closes on it, then the speed plan,
+    /// pedals and heading are worked out as `PlanStep` does, without any probe.
+    void FollowPlan(const CarFrame& frame, float elapsed);
+    /// `ComputeFeed` with the turn-rate probes' answer given: the distance from the
+    /// start point to the nearest obstacle they met (infinity for none).
+    CarFeed ComputeFeedWithObstacleReach(const CarFrame& frame, const CarSignals& signals, float obstacleReach,
+                                         float dt) const;
+    /// The turn-rate probes: the distance from the start point to the nearest obstacle met
+    /// 40 m along the car's motion or its nose, or infinity.
+    float TurnProbeReach(const CarFrame& frame, const IObstacleProbe& probe) const;
 
     /// Corridor check from the car along `direction` (unit) over `raycastDistance`:
     /// a ray from the centre point and one from each rear corner, so the corridor
@@ -173,6 +190,8 @@ public:
     bool isOnAiLayer = false;              ///< the bot's masks rather than the player's
     float forwardFilterDistance = 150.0f;  ///< m, candidate radius
     float brakeRayWidth = 0.0f;            ///< m
+    /// Physics steps from one plan (target search and probes) to the next; 1 plans every step.
+    int planEverySteps = 3;
 
     /// The last step's feed (read by tests and readouts).
     CarFeed lastFeed;
@@ -195,6 +214,8 @@ private:
     float BrakeHelperShare(float speed) const;
     void ChooseTarget(const CarFrame& frame, const BlockPair& blocks, const IObstacleProbe& probe);
     void ProbeBrake(const CarFrame& frame, const IObstacleProbe& probe);
+    /// Steps 7 to 9: the speed plan and pedals from the obstacle noted, and the heading to the target.
+    void PlanSpeedAndHeading(const CarFrame& frame);
 
     std::unique_ptr<PhysicsObstacleProbe> probe_;  ///< the physics world's answers, made at start
 
@@ -204,6 +225,9 @@ private:
         int index;
     };
     std::vector<Candidate> candidates_;  ///< working list, sized once
+    int stepsSincePlan_ = -1;            ///< -1 until the first plan
+    float obstacleReach_ = 0.0f;         ///< the last plan's `TurnProbeReach`
+    float plannedTargetDistance_ = 0.0f; ///< the last plan's `targetDistance`
 };
 
 }  // namespace sr
