@@ -120,7 +120,7 @@ void AStarPathController::FixedUpdate() {
     signals.steeringDragMax = carController->SteeringDragMax;
     if (stepsSincePlan_ >= 0 && stepsSincePlan_ + 1 < std::max(planEverySteps, 1)) {
         ++stepsSincePlan_;
-        FollowPlan(frame, static_cast<float>(stepsSincePlan_) * dt);
+        FollowPlan(frame, *probe_);
         lastFeed = ComputeFeedWithObstacleReach(frame, signals, obstacleReach_, dt);
         ApplyFeed(lastFeed);
         return;
@@ -138,18 +138,22 @@ void AStarPathController::FixedUpdate() {
                      nav->blockPointCount};
     PlanStep(frame, blocks, *probe_);
     obstacleReach_ = TurnProbeReach(frame, *probe_);
-    plannedTargetDistance_ = targetDistance;
     lastFeed = ComputeFeedWithObstacleReach(frame, signals, obstacleReach_, dt);
     ApplyFeed(lastFeed);
 }
 
-void AStarPathController::FollowPlan(const CarFrame& frame, float elapsed) {
-    if (plannedTargetDistance_ < kNoObstacleDistance) {
-        // The obstacle keeps its speed; the car closes on it at the difference.
-        const float closing = (frame.speed - targetSpeed) / kKmhPerMs;
-        targetDistance = std::max(plannedTargetDistance_ - closing * elapsed, 0.0f);
-    }
+void AStarPathController::FollowPlan(const CarFrame& frame, const IObstacleProbe& probe) {
+    // The traffic ahead is looked at every step: braking for it late costs more than
+    // the probe. Only the search for a target waits for the next plan.
+    ProbeBrakeAlongMotion(frame, probe);
     PlanSpeedAndHeading(frame);
+}
+
+void AStarPathController::ProbeBrakeAlongMotion(const CarFrame& frame, const IObstacleProbe& probe) {
+    // The probe is as wide as the car's footprint across its direction of travel.
+    const float slip = math::Angle(frame.forward(), UnitOrZero(frame.velocity)) * math::kDeg2Rad;
+    brakeRayWidth = carWidth * std::cos(slip) + carLength * std::sin(std::fabs(slip));
+    ProbeBrake(frame, probe);
 }
 
 void AStarPathController::ApplyFeed(const CarFeed& feed) {
@@ -417,10 +421,7 @@ void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& block
         previousTargetPoint = targetPositionVector;
     }
 
-    // The probe is as wide as the car's footprint across its direction of travel.
-    const float slip = math::Angle(frame.forward(), UnitOrZero(frame.velocity)) * math::kDeg2Rad;
-    brakeRayWidth = carWidth * std::cos(slip) + carLength * std::sin(std::fabs(slip));
-    ProbeBrake(frame, probe);
+    ProbeBrakeAlongMotion(frame, probe);
     PlanSpeedAndHeading(frame);
 }
 

@@ -30,11 +30,11 @@ struct PathControllerAiSettings;
 /// snapshot of the car (`CarFrame`) and the physics world through an
 /// `IObstacleProbe`, and return what the car controller and the rigid body get.
 ///
-/// The probing (target search, brake probe, turn-rate probes) runs every
+/// The search for a target (and the turn-rate probes) runs every
 /// `planEverySteps` physics steps; on the steps between, the car follows that
-/// plan (`FollowPlan`): the speed plan, pedals, steering and heading torque are
-/// worked out again from the car's new pose and speed, toward the same target
-/// and the same obstacle, brought nearer by the speed the car closes on it.
+/// plan (`FollowPlan`): the brake probe looks at the traffic ahead again, and
+/// the speed plan, pedals, steering and heading torque are worked out again
+/// from the car's new pose and speed, toward the same target.
 class AStarPathController : public Component {
 public:
     /// The car as the controller sees it in one physics step. Positions are world space.
@@ -109,10 +109,9 @@ public:
     /// and the heading torque for a step of `dt` seconds.
     CarFeed ComputeFeed(const CarFrame& frame, const CarSignals& signals, const IObstacleProbe& probe,
                         float dt) const;
-    /// A step between two plans, `elapsed` s after the last: the obstacle of the brake
-    /// probe comes nearer by the speed the car closes on it, then the speed plan,
-    /// pedals and heading are worked out as `PlanStep` does, without any probe.
-    void FollowPlan(const CarFrame& frame, float elapsed);
+    /// A step between two plans: the brake probe, the speed plan, pedals and heading
+    /// as `PlanStep` works them out, toward the target of the last plan.
+    void FollowPlan(const CarFrame& frame, const IObstacleProbe& probe);
     /// `ComputeFeed` with the turn-rate probes' answer given: the distance from the
     /// start point to the nearest obstacle they met (infinity for none).
     CarFeed ComputeFeedWithObstacleReach(const CarFrame& frame, const CarSignals& signals, float obstacleReach,
@@ -214,6 +213,8 @@ private:
     float BrakeHelperShare(float speed) const;
     void ChooseTarget(const CarFrame& frame, const BlockPair& blocks, const IObstacleProbe& probe);
     void ProbeBrake(const CarFrame& frame, const IObstacleProbe& probe);
+    /// Step 5 and 6: the brake probe's width across the car's motion, then the probe.
+    void ProbeBrakeAlongMotion(const CarFrame& frame, const IObstacleProbe& probe);
     /// Steps 7 to 9: the speed plan and pedals from the obstacle noted, and the heading to the target.
     void PlanSpeedAndHeading(const CarFrame& frame);
 
@@ -227,7 +228,6 @@ private:
     std::vector<Candidate> candidates_;  ///< working list, sized once
     int stepsSincePlan_ = -1;            ///< -1 until the first plan
     float obstacleReach_ = 0.0f;         ///< the last plan's `TurnProbeReach`
-    float plannedTargetDistance_ = 0.0f; ///< the last plan's `targetDistance`
 };
 
 }  // namespace sr

@@ -141,7 +141,7 @@ TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
         "scene MiddayHighway_Battle\n"
         "race auto\n"
         "expect-text \"You win!\"\n"
-        "expect-text \"Score 3173\"\n"
+        "expect-text \"Score 3198\"\n"
         "expect-text \"+600 CR\"          # rival rating 170 against 217: a sixth of the F class's 1000\n"
         "expect-text \"+3 RP\"            # 280 experience for the win and 51 for the score\n"
         "expect-text \"3 NEW RESEARCH POINTS!\"\n"
