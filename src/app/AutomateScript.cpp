@@ -97,7 +97,21 @@ bool GoodShotName(const std::string& name, std::string& error) {
 }
 
 constexpr const char* kStepNames =
-    "click, key, drag, wait, shot, expect-text, expect-pref, scene, race auto, quit";
+    "click, key, drag, wait, shot, expect-text, expect-pref, expect-setting, scene, race auto, quit";
+
+/// The values `expect-setting` knows for a setting; empty when the name is not one.
+std::vector<std::string> SettingValues(const std::string& name) {
+    if (name == "quality") return {"0", "1", "2"};
+    if (name == "units") return {"mph", "km/h"};
+    if (name == "gearbox") return {"automatic", "manual"};
+    if (name == "controls") return {"tilt", "buttons", "wheel"};
+    if (name == "volume") {
+        std::vector<std::string> percents;
+        for (int i = 0; i <= 100; ++i) percents.push_back(std::to_string(i));
+        return percents;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -198,6 +212,25 @@ std::optional<AutomateStep> AutomateScript::ParseLine(std::string_view line, int
     } else if (name == "expect-pref") {
         if (!arity(2, 2, "expect-pref KEY VALUE") || !nonEmpty(words[1], "the key")) return std::nullopt;
         step.action = AutomateAction::ExpectPref;
+        step.text = words[1].text;
+        step.value = words[2].text;
+    } else if (name == "expect-setting") {
+        if (!arity(2, 2, "expect-setting NAME VALUE")) return std::nullopt;
+        const std::vector<std::string> values = SettingValues(words[1].text);
+        if (values.empty()) {
+            error = "expect-setting knows quality, volume, units, gearbox and controls, not '" + words[1].text + "'";
+            return std::nullopt;
+        }
+        if (std::find(values.begin(), values.end(), words[2].text) == values.end()) {
+            std::string known = values.front() + " to " + values.back();  // the volume's percents
+            if (values.size() <= 3) {
+                known.clear();
+                for (const std::string& value : values) known += (known.empty() ? "" : ", ") + value;
+            }
+            error = "'" + words[2].text + "' is not a value of " + words[1].text + " (" + known + ")";
+            return std::nullopt;
+        }
+        step.action = AutomateAction::ExpectSetting;
         step.text = words[1].text;
         step.value = words[2].text;
     } else if (name == "scene") {

@@ -16,6 +16,7 @@ enum class AutomateAction {
     Shot,        ///< shot NAME.png: the current frame written to a picture
     ExpectText,  ///< expect-text "TEXT": some visible text contains TEXT
     ExpectPref,  ///< expect-pref KEY VALUE: the store holds VALUE under KEY
+    ExpectSetting,  ///< expect-setting NAME VALUE: the running game uses VALUE for setting NAME
     Scene,       ///< scene NAME [SECONDS]: wait until that scene is active
     RaceAuto,    ///< race auto: the player's car drives itself until the race ends
     Quit,        ///< quit: the game is asked to quit and the script ends
@@ -27,8 +28,8 @@ struct AutomateStep {
     int line = 0;        ///< 1-based line of the script
     std::string source;  ///< the line as written, without its comment and outer blanks
 
-    std::string text;   ///< click and expect-text label, shot file, pref key, scene name
-    std::string value;  ///< expect-pref value (an int compares as its decimal text)
+    std::string text;   ///< click and expect-text label, shot file, pref key, setting name, scene name
+    std::string value;  ///< expect-pref value (an int compares as its decimal text), expect-setting value
     Key key = Key::Return;
     float seconds = 0.0f;  ///< wait: how long; scene: the time-out
     Vector2 from{0.0f};    ///< drag start, window pixels from the top-left corner

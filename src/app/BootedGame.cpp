@@ -160,12 +160,12 @@ std::string BootedGame::RegisterPresentedBattle(TrackHandle track,
         error = "no rival could be drawn for the player's car";
         return {};
     }
-    const HighwayBattleSceneAssets sceneAssets = assets.SceneAssets();
     const std::size_t index = track.index;
     const std::string& name = assets.tracks.at(index).BattleSceneName;
-    data_->engine->scenes().RegisterScene(name, [&assets, sceneAssets, presentation, index](Scene& scene) {
+    data_->engine->scenes().RegisterScene(name, [&assets, presentation, index](Scene& scene) {
         const BuiltRoad& road = assets.Road(index);
-        HighwayBattleScene::Build(scene, road, sceneAssets);
+        // Taken as the scene loads: whether a cup run is under way decides whose battle it is.
+        HighwayBattleScene::Build(scene, road, assets.SceneAssets());
         HighwayBattlePresentation::Build(scene, road, presentation);
     });
     return name;
@@ -175,11 +175,10 @@ std::string BootedGame::RegisterPresentedFreeDrive(TrackHandle track,
                                                    const HighwayBattlePresentationOptions& presentation) {
     HighwayBattleAssets& assets = battles();
     const std::size_t index = track.index;
-    const FreeDriveSceneAssets sceneAssets = assets.FreeDriveAssets(index);
     const std::string& name = assets.tracks.at(index).FreeDriveSceneName;
-    data_->engine->scenes().RegisterScene(name, [&assets, sceneAssets, presentation, index](Scene& scene) {
+    data_->engine->scenes().RegisterScene(name, [&assets, presentation, index](Scene& scene) {
         const BuiltRoad& road = assets.Road(index);
-        FreeDriveScene::Build(scene, road, sceneAssets);
+        FreeDriveScene::Build(scene, road, assets.FreeDriveAssets(index));
         FreeDrivePresentation::Build(scene, road, presentation);
     });
     return name;

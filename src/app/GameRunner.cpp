@@ -5,8 +5,10 @@
 #include "app/BootedGame.h"
 #include "app/GameDriver.h"
 #include "app/PlayerInputListener.h"
+#include "config/QualitySwitchController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/traffic/TrackDefinition.h"
@@ -18,9 +20,10 @@
 namespace sr {
 namespace {
 
-/// The game in its window: the boot ends in the garage; its battle button opens the
-/// first track's meetup, where a rival is picked and raced; the results lead on to the
-/// next meetup or back to the garage. A cup's battles go straight to the race.
+/// The game in its window: the boot ends in the garage; its race buttons go through
+/// the track selection to the chosen track's meetup (a rival picked and raced), its
+/// cup pre-race (the next stage's opponent, raced after a countdown) or its free drive;
+/// the results lead on to the next race on that track or back to the garage.
 int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const RaceRunControl& control) {
     Engine& engine = window.engine();
     const bool phone = options.device.value_or("desktop") == "phone";
@@ -29,33 +32,10 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
 
     std::unique_ptr<BootedGame> booted;
     HighwayBattlePresentationOptions shown;
-    std::string battleScene;
-    std::string meetupScene;
-    // A cup's battle follows the cup's run; an ordinary one is picked at the track's meetup.
-    const auto inCup = [&booted] { return booted && booted->game().tournamentManager.isTournamentActive(); };
     GarageSceneOptions garage;
     garage.input = &window.input();
     garage.phoneProfile = phone;
     garage.quit = [&engine] { engine.RequestQuit(); };
-    garage.startBattle = [&] {
-        std::string error;
-        TrackHandle track;
-        if (!booted || !booted->ResolveTrack("", track, error)) return;
-        // The rivals follow the current car, which the garage may have changed.
-        battleScene = booted->RegisterPresentedBattle(track, shown, error);
-        if (battleScene.empty()) {
-            Log::Errorf("The battle cannot start: {}", error);
-            return;
-        }
-        meetupScene = booted->Track(track).PreBattleSceneName;
-        engine.scenes().LoadScene(inCup() ? battleScene : meetupScene);
-    };
-    garage.startFreeDrive = [&] {
-        std::string error;
-        TrackHandle track;
-        if (!booted || !booted->ResolveTrack("", track, error)) return;
-        engine.scenes().LoadScene(booted->RegisterPresentedFreeDrive(track, shown));
-    };
 
     BootOptions boot;
     boot.saveDir = DataDirectory::Resolve(
@@ -71,6 +51,11 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
     GameAssets& game = booted->game();
     game.renderer = &window.renderer();
     window.FollowQuality(game.qualitySettings);  // the stored "Graphics" level
+    // Frames a player plays at real time say how fast the machine is; scripted frames
+    // run at a fixed step and say nothing, so they leave the quality alone.
+    if (control.driver == nullptr)
+        QualitySwitchController::CreatePersistent(engine.scenes().activeScene(), game.qualitySwitchSettings,
+                                                  game.qualitySettings, game.store);
 
     shown.sounds = &booted->sounds();
     shown.store = &game.store;
@@ -78,17 +63,21 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
     shown.input = &window.input();
     shown.phoneProfile = phone;
     shown.storedVolume = game.appliedSettings.masterVolume;
-    shown.onRaceAgain = [&engine, &battleScene, &meetupScene, inCup] {
-        engine.time().SetTimeScale(1.0f);  // the end of the race froze the game
-        engine.scenes().LoadScene(inCup() || meetupScene.empty() ? battleScene : meetupScene);
-    };
+    // The next race is the same track's pre-race scene, which the results load themselves.
     shown.onQuit = [&engine] {
         engine.time().SetTimeScale(1.0f);
         engine.scenes().LoadScene(GameScenes::GarageSceneName);
     };
+    // Every track's races are drawn and heard in the window.
+    for (std::size_t i = 0; i < booted->TrackNames().size(); ++i) {
+        const TrackHandle track{i};
+        if (booted->RegisterPresentedBattle(track, shown, error).empty())
+            Log::Errorf("The battles of '{}' cannot start: {}", booted->Track(track).TrackName, error);
+        booted->RegisterPresentedFreeDrive(track, shown);
+    }
 
     window.escapeQuits = false;  // Esc goes back in the garage and pauses a race
-    std::cout << "In the garage with " << booted->currentCarId() << " (Esc goes back, BATTLE races)\n";
+    std::cout << "In the garage with " << booted->currentCarId() << " (Esc goes back, BATTLE picks a track and a rival)\n";
     const int status =
         control.driver != nullptr ? control.driver->Play(window, game) : window.Run(control.limits).exitStatus;
     engine.scenes().UnloadAll();  // the scene's bodies go before the physics world does

@@ -7,10 +7,13 @@
 #include <iostream>
 #include <optional>
 
+#include "app/CarLineup.h"
 #include "app/DemoScene.h"
 #include "app/OffscreenBattle.h"
 #include "app/OffscreenGarage.h"
 #include "app/RunningBattle.h"
+#include "car/CarCatalogue.h"
+#include "car/CarCatalogueLoader.h"
 #include "garage/GarageMenuSwitcher.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Engine.h"
@@ -18,6 +21,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/PixelImage.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/resources/ResourceLoader.h"
 #include "platform/render/Renderer.h"
 #include "platform/traffic/TrackDefinition.h"
 #include "platform/ui/UiRenderer.h"
@@ -28,6 +32,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: streetracer screenshot --track NAME --at SECONDS [--out FILE.png] [--size WxH]\n"
     "       streetracer screenshot --garage [--menu NAME] [--at SECONDS] [--out FILE.png] [--size WxH]\n"
+    "       streetracer screenshot --cars ID,ID,... [--rear] [--night] [--out FILE.png] [--size WxH]\n"
     "       streetracer screenshot [--night] [--out FILE.png] [--size WxH]   (the demo scene)";
 constexpr float kLongestShot = 600.0f;  ///< s; a battle is over long before
 constexpr const char* kDemoScene = "Demo";
@@ -42,6 +47,8 @@ struct ScreenshotOptions {
     std::optional<float> at;           ///< seconds into the battle (or after the garage opened)
     bool garage = false;               ///< the garage instead of the demo scene
     std::optional<std::string> menu;   ///< a garage menu opened before the shot ("Shop")
+    std::vector<std::string> cars;     ///< a line-up of these cars instead of the demo scene
+    bool rear = false;                 ///< the line-up seen from behind
 };
 
 /// Plain decimal seconds ("12", "3.5", "1e1"): no hexadecimal, no "inf" or "nan".
@@ -73,6 +80,13 @@ std::string Parse(const std::vector<std::string>& args, ScreenshotOptions& out) 
             out.night = true;
         } else if (arg == "--garage") {
             out.garage = true;
+        } else if (arg == "--cars") {
+            if (!hasValue) return "--cars needs car ids (for example ND5,R35,CHRG)";
+            out.cars = SplitCarIds(args[++i]);
+            if (out.cars.empty()) return "--cars needs car ids (for example ND5,R35,CHRG)";
+            if (out.cars.size() > 6) return "--cars shows at most six cars";
+        } else if (arg == "--rear") {
+            out.rear = true;
         } else if (arg == "--menu") {
             if (!hasValue || args[i + 1].empty()) return "--menu needs a garage menu name (for example Shop)";
             out.menu = args[++i];
@@ -92,6 +106,8 @@ std::string Parse(const std::vector<std::string>& args, ScreenshotOptions& out) 
     if (out.at && !out.track && !out.garage) return "--at needs --track or --garage";
     if (out.garage && (out.track || out.night)) return "--garage takes neither --track nor --night";
     if (out.menu && !out.garage) return "--menu needs --garage";
+    if (!out.cars.empty() && (out.track || out.garage)) return "--cars takes neither --track nor --garage";
+    if (out.rear && out.cars.empty()) return "--rear needs --cars";
     if (out.track && out.night) return "--night is for the demo scene; a track has its own time of day";
     return {};
 }
@@ -199,6 +215,24 @@ int RunScreenshotCommand(const GlobalOptions& globals, const std::vector<std::st
     if (options.track) return BattleScreenshot(globals, options);
     if (options.garage) return GarageScreenshot(globals, options);
 
+    // The line-up's cars come from the shipped catalogue; an unknown id is the caller's mistake.
+    CarCatalogue catalogue;
+    CarLineupOptions lineup;
+    lineup.view = options.rear ? LineupView::Rear : LineupView::Front;
+    lineup.night = options.night;
+    if (!options.cars.empty()) {
+        std::string error;
+        if (!CarCatalogueLoader::Load(ResourceLoader(), catalogue, error)) {
+            std::cerr << "streetracer screenshot: " << error << "\n";
+            return kExitFailure;
+        }
+        for (const std::string& id : options.cars) {
+            const CarSpecs* specs = catalogue.carList.FindCarSpecs(id);
+            if (specs == nullptr) return Usage("no car '" + id + "' in the catalogue");
+            lineup.cars.push_back(specs);
+        }
+    }
+
     WindowOptions window;
     window.offscreen = true;
     window.width = options.width;
@@ -221,8 +255,12 @@ int RunScreenshotCommand(const GlobalOptions& globals, const std::vector<std::st
         EngineOptions engineOptions;
         if (globals.seed) engineOptions.seed = *globals.seed;
         Engine engine(engineOptions);
-        engine.scenes().RegisterScene(kDemoScene, [&options](Scene& scene) {
-            BuildDemoScene(scene, DemoSceneOptions{options.night, true});
+        engine.scenes().RegisterScene(kDemoScene, [&options, &lineup](Scene& scene) {
+            if (!lineup.cars.empty()) {
+                BuildCarLineup(scene, lineup);
+            } else {
+                BuildDemoScene(scene, DemoSceneOptions{options.night, true});
+            }
         });
         engine.scenes().LoadScene(kDemoScene);
         engine.RunFrames(2);  // the load lands at the end of the first frame; the second starts its objects

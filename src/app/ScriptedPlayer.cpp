@@ -13,14 +13,17 @@
 #include "ai/AStarPathController.h"
 #include "app/CommandLine.h"
 #include "app/WindowedGame.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/render/GraphicsContext.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiRenderer.h"
+#include "platform/vehicle/VehicleSettings.h"
 #include "race/HighwayBattleMatchController.h"
 #include "race/HighwayBattleSessionController.h"
 #include "race/RaceMenuController.h"
@@ -136,6 +139,8 @@ bool ScriptedPlayer::Run(const AutomateStep& step, std::string& why) {
             return ExpectText(step, why);
         case AutomateAction::ExpectPref:
             return ExpectPref(step, why);
+        case AutomateAction::ExpectSetting:
+            return ExpectSetting(step, why);
         case AutomateAction::Scene:
             return WaitForScene(step, why);
         case AutomateAction::RaceAuto:
@@ -414,6 +419,37 @@ bool ScriptedPlayer::ExpectPref(const AutomateStep& step, std::string& why) {
     const std::string held = store.GetString(step.text);
     if (held == step.value) return true;
     why = Quoted(step.text) + " holds " + Quoted(held) + ", not " + Quoted(step.value);
+    return false;
+}
+
+std::string ScriptedPlayer::LiveSetting(const std::string& name) const {
+    if (name == "quality") {
+        // The level counts only when the window's renderer draws with what that level asks for.
+        const int level = game_->qualitySettings.level();
+        QualitySettings wanted;
+        wanted.SetLevel(level);
+        const Renderer& renderer = window_->renderer();
+        if (renderer.maxLights() != wanted.maxLights() || renderer.shadowMapSize() != wanted.shadowMapSize())
+            return fmt::format("{} while the renderer draws {} lights and a {} shadow map", level,
+                               renderer.maxLights(), renderer.shadowMapSize());
+        return std::to_string(level);
+    }
+    const VehicleSettings& vehicle = VehicleSettings::Instance();
+    if (name == "volume") return std::to_string(std::lround(window_->audio().masterVolume() * 100.0f));
+    if (name == "units") return vehicle.useMPH ? "mph" : "km/h";
+    if (name == "gearbox") return vehicle.useAutomaticGear ? "automatic" : "manual";
+    if (name == "controls")
+        return vehicle.useAccelerometerForSteering ? "tilt" : vehicle.useSteeringWheelForSteering ? "wheel" : "buttons";
+    return {};
+}
+
+bool ScriptedPlayer::ExpectSetting(const AutomateStep& step, std::string& why) {
+    std::string live;
+    bool quit = false;
+    // A fade (the volume after a shutter) may still be on its way: it has the patience of a text.
+    if (FramesUntil([&] { return (live = LiveSetting(step.text)) == step.value; }, options_.patience, why, quit))
+        return true;
+    if (!quit) why = "the game's " + step.text + " is " + Quoted(live) + ", not " + Quoted(step.value);
     return false;
 }
 

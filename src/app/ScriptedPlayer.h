@@ -62,6 +62,9 @@ private:
     bool Shot(const AutomateStep& step, std::string& why);
     bool ExpectText(const AutomateStep& step, std::string& why);
     bool ExpectPref(const AutomateStep& step, std::string& why);
+    bool ExpectSetting(const AutomateStep& step, std::string& why);
+    /// The value the running game uses for an `expect-setting` name, written as the step writes it.
+    std::string LiveSetting(const std::string& name) const;
     bool WaitForScene(const AutomateStep& step, std::string& why);
     bool RaceAuto(std::string& why);
 

@@ -151,8 +151,9 @@ WindowedRunResult GameWindow::Run(const WindowedRunLimits& limits) {
         ++result.frames;
         if (limits.maxFrames > 0 && result.frames >= limits.maxFrames) break;
         // Without vsync, keep to the target frame rate instead of spinning.
-        if (!p.context->vsyncActive() && p.quality.targetFrameRate() > 0) {
-            const auto frameTime = std::chrono::microseconds(1000000 / p.quality.targetFrameRate());
+        const int targetFrameRate = p.followedQuality->targetFrameRate();
+        if (!p.context->vsyncActive() && targetFrameRate > 0) {
+            const auto frameTime = std::chrono::microseconds(1000000 / targetFrameRate);
             std::this_thread::sleep_until(now + frameTime);
         }
     }

@@ -91,14 +91,17 @@ void PreLoader::OnConsentDismissed(const std::vector<ServiceConsent>& consents) 
 }
 
 void PreLoader::CheckATT() {
-    // No operating-system tracking prompt exists on this platform.
+    // No operating-system tracking prompt exists on this platform. The player's
+    // own answer (the dialog's, or the one stored before) is what the services get.
     Log::Info("CheckATT");
-    ContinueSystemsActivation(true);
+    ContinueSystemsActivation(refs_.consentService->ConsentGiven());
 }
 
 void PreLoader::ContinueSystemsActivation(bool consentGiven) {
     Log::Info("ContinueSystemsActivation");
-    if (refs_.attributionStarter != nullptr) refs_.attributionStarter->StartAttribution();
+    // Analytics learns the answer before anything can start it.
+    refs_.analyticsController->SetConsentGiven(consentGiven);
+    if (refs_.attributionStarter != nullptr) refs_.attributionStarter->StartAttribution(consentGiven);
     refs_.adsController->ManualAwake(consentGiven);
 }
 

@@ -2,6 +2,13 @@
 
 namespace sr {
 
+/// Head lamps as the catalogue names them ("slim", "round", "popup", "hidden").
+enum class CarHeadLamps { Slim, Round, PopUp, Hidden };
+/// Tail lamps ("slim", "round", "bar").
+enum class CarTailLamps { Slim, Round, Bar };
+/// The boot lid's spoiler ("none", "lip", "ducktail", "wing").
+enum class CarSpoiler { None, Lip, Ducktail, Wing };
+
 /// A car model's outer body as the catalogue authors it (metres): what shapes
 /// its drawn body, places its wheels and sizes its collider. The origin is on
 /// the ground under the middle of the car, +Z towards the nose. The defaults
@@ -24,6 +31,16 @@ struct CarBodyDimensions {
     float rearWindowRake = 1.2f;  ///< run / rise of the rear window
     float roofTaper = 0.82f;      ///< roof width over the width at the beltline
     float cornerRadius = 0.12f;   ///< rounding of the body's cross-section corners
+    float noseTaper = 0.26f;      ///< how much narrower the nose is than the body (share of the width)
+    float tailTaper = 0.26f;      ///< the same at the tail
+    float noseRounding = 0.07f;   ///< how far the top edge rounds down at the very nose
+    float tailRounding = 0.07f;   ///< the same at the tail
+    float archFlare = 0.0f;       ///< how far the body bulges out over each axle (each side)
+    float hoodBulge = 0.0f;       ///< height of a power bulge or scoop on the bonnet
+    CarHeadLamps headLamps = CarHeadLamps::Slim;
+    CarTailLamps tailLamps = CarTailLamps::Slim;
+    CarSpoiler spoiler = CarSpoiler::None;
+    float spoilerHeight = 0.25f;  ///< a wing's height over the boot lid
 };
 
 }  // namespace sr

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "car/CarDataJson.h"
 #include "platform/resources/AssetJsonReader.h"
@@ -61,6 +62,58 @@ void ReadTorqueCurves(Reader& reader, CarCatalogue& out) {
     }
 }
 
+/// A field the body's look may leave out: absent keeps the default, present is read strictly.
+void OptionalFloat(Reader& reader, const OrderedJson& body, const char* key, const std::string& path, float& out,
+                   float min, float max) {
+    if (body.contains(key)) reader.Float(body, key, path, out, min, max);
+}
+
+template <typename Style>
+struct StyleName {
+    const char* name;
+    Style style;
+};
+
+template <typename Style, std::size_t N>
+void OptionalStyle(Reader& reader, const OrderedJson& body, const char* key, const std::string& path, Style& out,
+                   const StyleName<Style> (&names)[N]) {
+    if (!body.contains(key)) return;
+    std::string text;
+    if (!reader.String(body, key, path, text)) return;
+    std::string known;
+    for (const StyleName<Style>& entry : names) {
+        if (text == entry.name) {
+            out = entry.style;
+            return;
+        }
+        known += known.empty() ? entry.name : std::string(", ") + entry.name;
+    }
+    reader.Fail(Reader::Field(path, key), "'" + text + "' is not one of " + known);
+}
+
+constexpr StyleName<CarHeadLamps> kHeadLampNames[] = {
+    {"slim", CarHeadLamps::Slim}, {"round", CarHeadLamps::Round}, {"popup", CarHeadLamps::PopUp},
+    {"hidden", CarHeadLamps::Hidden}};
+constexpr StyleName<CarTailLamps> kTailLampNames[] = {
+    {"slim", CarTailLamps::Slim}, {"round", CarTailLamps::Round}, {"bar", CarTailLamps::Bar}};
+constexpr StyleName<CarSpoiler> kSpoilerNames[] = {
+    {"none", CarSpoiler::None}, {"lip", CarSpoiler::Lip}, {"ducktail", CarSpoiler::Ducktail},
+    {"wing", CarSpoiler::Wing}};
+
+/// The details that tell one model from another; each may be left out.
+void ReadBodyLook(Reader& reader, const OrderedJson& body, const std::string& path, CarBodyDimensions& shape) {
+    OptionalFloat(reader, body, "noseTaper", path, shape.noseTaper, 0.0f, 0.6f);
+    OptionalFloat(reader, body, "tailTaper", path, shape.tailTaper, 0.0f, 0.6f);
+    OptionalFloat(reader, body, "noseRounding", path, shape.noseRounding, 0.0f, 0.3f);
+    OptionalFloat(reader, body, "tailRounding", path, shape.tailRounding, 0.0f, 0.3f);
+    OptionalFloat(reader, body, "archFlare", path, shape.archFlare, 0.0f, 0.15f);
+    OptionalFloat(reader, body, "hoodBulge", path, shape.hoodBulge, 0.0f, 0.15f);
+    OptionalStyle(reader, body, "headLamps", path, shape.headLamps, kHeadLampNames);
+    OptionalStyle(reader, body, "tailLamps", path, shape.tailLamps, kTailLampNames);
+    OptionalStyle(reader, body, "spoiler", path, shape.spoiler, kSpoilerNames);
+    OptionalFloat(reader, body, "spoilerHeight", path, shape.spoilerHeight, 0.05f, 0.5f);
+}
+
 void ReadBodyShape(Reader& reader, const OrderedJson& car, const std::string& carPath,
                    CarBodyDimensions& shape) {
     const OrderedJson* body = reader.Object(car, "BodyShape", carPath);
@@ -69,7 +122,9 @@ void ReadBodyShape(Reader& reader, const OrderedJson& car, const std::string& ca
     reader.OnlyKeys(*body, path,
                     {"length", "width", "height", "wheelbase", "wheelRadius", "wheelWidth", "trackInset",
                      "groundClearance", "beltlineHeight", "hoodDrop", "deckDrop", "cabinLength",
-                     "cabinOffset", "windshieldRake", "rearWindowRake", "roofTaper", "cornerRadius"});
+                     "cabinOffset", "windshieldRake", "rearWindowRake", "roofTaper", "cornerRadius", "noseTaper",
+                     "tailTaper", "noseRounding", "tailRounding", "archFlare", "hoodBulge", "headLamps",
+                     "tailLamps", "spoiler", "spoilerHeight"});
     reader.Float(*body, "length", path, shape.length, 2.5f, 6.5f);
     reader.Float(*body, "width", path, shape.width, 1.3f, 2.6f);
     reader.Float(*body, "height", path, shape.height, 0.9f, 2.2f);
@@ -87,6 +142,7 @@ void ReadBodyShape(Reader& reader, const OrderedJson& car, const std::string& ca
     reader.Float(*body, "rearWindowRake", path, shape.rearWindowRake, 0.2f, 4.0f);
     reader.Float(*body, "roofTaper", path, shape.roofTaper, 0.3f, 1.0f);
     reader.Float(*body, "cornerRadius", path, shape.cornerRadius, 0.0f, 0.4f);
+    ReadBodyLook(reader, *body, path, shape);
     if (!reader.ok()) return;
     // Proportions that would fold the body into itself.
     if (shape.wheelbase >= shape.length)

@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/UiBuilder.h"
+#include "ui/TopMenuController.h"
 #include "ui/UiFocusNavigator.h"
 #include "ui/UiTheme.h"
 
@@ -27,9 +28,9 @@ void GarageMenuSwitcher::RegisterMenu(std::string name, std::string menuTitle, G
     const bool isOpen = open_ == name;
     if (Menu* existing = Find(name)) {
         Log::Warningf("GarageMenuSwitcher: the menu '{}' is registered twice; the later one stays", name);
-        *existing = Menu{std::move(name), std::move(menuTitle), &root, std::move(onOpen), std::move(onClose)};
+        *existing = Menu{std::move(name), std::move(menuTitle), &root, std::move(onOpen), std::move(onClose), {}};
     } else {
-        menus_.push_back(Menu{std::move(name), std::move(menuTitle), &root, std::move(onOpen), std::move(onClose)});
+        menus_.push_back(Menu{std::move(name), std::move(menuTitle), &root, std::move(onOpen), std::move(onClose), {}});
     }
     if (!isOpen) Show(&root, false);
     if (isActiveAndEnabled()) RefreshButtons();
@@ -86,7 +87,7 @@ void GarageMenuSwitcher::Open(std::string_view name) {
     FadeIn(*menu->root);
     if (title != nullptr) title->text = menu->title;
     ShowBack(true);
-    if (navigator != nullptr) navigator->PushScope(*menu->root, [this] { Close(); });
+    if (navigator != nullptr) navigator->PushScope(*menu->root, [this] { Back(); });
     if (menu->onOpen) menu->onOpen();
 }
 
@@ -104,17 +105,47 @@ void GarageMenuSwitcher::Close() {
     ShowBack(false);
 }
 
+void GarageMenuSwitcher::SetBackAction(std::string_view name, std::function<void()> onBack) {
+    if (Menu* menu = Find(name)) {
+        menu->onBack = std::move(onBack);
+    } else {
+        Log::Warningf("GarageMenuSwitcher: no menu '{}' to give a back action", name);
+    }
+}
+
 void GarageMenuSwitcher::Back() {
     if (!open_.empty()) {
-        Close();
+        Menu* menu = Find(open_);
+        if (menu != nullptr && menu->onBack) {
+            const std::function<void()> action = menu->onBack;  // it may reopen or re-register menus
+            action();
+        } else {
+            Close();
+        }
     } else if (onBackAtRoot) {
         onBackAtRoot();
     }
 }
 
 void GarageMenuSwitcher::ShowBack(bool menuOpen) {
-    const bool shown = menuOpen || static_cast<bool>(onBackAtRoot);
-    Show(backButton, shown);
+    if (topMenu != nullptr) {
+        if (!menuOpen) {
+            topMenu->ActivateMainMenuSetup();
+        } else if (open_ == kSettingsMenu) {
+            topMenu->ActivateSettingsSetup();
+        } else if (open_ == kCarListMenu || open_ == kShopMenu) {
+            topMenu->ActivateCarMenuSetup();
+        } else {
+            topMenu->ActivateSubMenuSetup();
+        }
+    }
+    // On the garage's own screen back leaves the game, where the game can be left.
+    Show(backButton, menuOpen || static_cast<bool>(onBackAtRoot));
+    PlaceTitle();
+}
+
+void GarageMenuSwitcher::PlaceTitle() {
+    const bool shown = backButton != nullptr && backButton->activeSelf();
     if (titleRect != nullptr) titleRect->anchoredPosition.x = titleMargin + (shown ? titleIndent : 0.0f);
 }
 

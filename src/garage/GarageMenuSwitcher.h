@@ -14,6 +14,7 @@ class CanvasGroup;
 class GameObject;
 class RectTransform;
 class Text;
+class TopMenuController;
 class UiFocusNavigator;
 
 /// The garage's menus: the general menu (the garage's own buttons) and the
@@ -53,6 +54,8 @@ public:
     float titleMargin = 48.0f;
     float titleIndent = 174.0f;
     UiFocusNavigator* navigator = nullptr;
+    /// The top bar's layouts; set, it shows and hides the back and settings buttons and the balances.
+    TopMenuController* topMenu = nullptr;
     std::string generalTitle = "GARAGE";
 
     struct Menu {
@@ -61,6 +64,7 @@ public:
         GameObject* root = nullptr;
         std::function<void()> onOpen;
         std::function<void()> onClose;
+        std::function<void()> onBack;  ///< what back does in it; unset: close it
     };
 
     void RegisterMenu(std::string name, std::string title, GameObject& root, std::function<void()> onOpen = {},
@@ -70,8 +74,13 @@ public:
     void Open(std::string_view name);
     /// Closes the open menu and shows the general menu again.
     void Close();
-    /// The back button and Esc: closes the open menu, or on the general menu does `onBackAtRoot`.
+    /// The back button and Esc: the open menu's own back action (closing it by default), or
+    /// on the general menu `onBackAtRoot`.
     void Back();
+    /// Gives a registered menu its own back action (the track selection goes back to where it was opened).
+    void SetBackAction(std::string_view name, std::function<void()> onBack);
+    /// Puts the title beside the back button when it shows, at the margin when not.
+    void PlaceTitle();
     /// The open menu's name; empty while the general menu shows.
     const std::string& openMenu() const { return open_; }
     /// The button opens `name`; until something registers it, it shows disabled.

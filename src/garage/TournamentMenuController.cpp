@@ -65,6 +65,7 @@ void TournamentMenuController::ContinueTournament() {
 
 void TournamentMenuController::OpenTrackSelection() {
     if (!hooks.openTrackSelection) return;
+    if (hooks.recordUserFlow) hooks.recordUserFlow(kRaceFlow);
     hooks.openTrackSelection(RaceMode::Tournament,
                              [this](const std::string& sceneName) { OnTrackSelected(sceneName); });
 }

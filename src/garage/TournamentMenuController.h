@@ -23,6 +23,7 @@ class WalletData;
 class TournamentMenuController : public Component {
 public:
     static constexpr const char* kMenuFlow = "UserFlow:TournamentMenu";
+    static constexpr const char* kRaceFlow = "UserFlow:TournamentRace";  ///< a cup's race asked for
     static constexpr int kCupCount = 3;
 
     GameObject* GameModes = nullptr;

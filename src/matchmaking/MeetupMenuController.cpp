@@ -7,6 +7,8 @@
 #include "matchmaking/RivalInfoDisplayController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Transform.h"
 
 namespace sr {
 
@@ -29,12 +31,54 @@ void MeetupMenuController::Start() {
                            (meetupManager->ActivePlayerCarList != nullptr && meetupManager->playersCarSpecs != nullptr &&
                             meetupManager->playersCarSpecs->CarId != meetupManager->ActivePlayerCarList->CurrentCarID());
         if (stale) meetupManager->UpdateOpponentsList();
+        ParkRivals();
         SelectRival(meetupManager->CurrentRivalIndex(), true);
     }
     if (openShutter) openShutter(LeaveDelay);
 }
 
-void MeetupMenuController::SelectRival(int rivalIndex, bool /*noAnimation*/) {
+void MeetupMenuController::ParkRivals() {
+    RivalsCarSontrollers.clear();
+    if (!parkCar) return;
+    for (std::size_t i = 0; i < RivalsSpawnPoints.size(); ++i) {
+        const CarSetupState* rival = meetupManager->GetSetupStateAtIndex(static_cast<int>(i));
+        if (rival == nullptr || rival->carData == nullptr || RivalsSpawnPoints[i] == nullptr) continue;
+        if (VDK_CarControllerV3* car = parkCar(*rival, *rival->carData, *RivalsSpawnPoints[i], ActivateCarLights))
+            RivalsCarSontrollers.push_back(car);
+    }
+}
+
+void MeetupMenuController::MoveCamera(bool noAnimation) {
+    cameraMoving_ = false;
+    if (CameraHolder == nullptr || selected_ < 0 || selected_ >= static_cast<int>(RivalsSpawnPoints.size())) return;
+    const Transform* spot = RivalsSpawnPoints[static_cast<std::size_t>(selected_)];
+    if (spot == nullptr) return;
+    if (noAnimation || CameraAnimationTime <= 0.0f) {
+        CameraHolder->SetPositionAndRotation(spot->position(), spot->rotation());
+        return;
+    }
+    cameraFrom_ = CameraHolder->position();
+    cameraFromRotation_ = CameraHolder->rotation();
+    cameraTime_ = 0.0f;
+    cameraMoving_ = true;
+}
+
+void MeetupMenuController::Update() {
+    if (!cameraMoving_ || CameraHolder == nullptr) return;
+    const Transform* spot = RivalsSpawnPoints[static_cast<std::size_t>(selected_)];
+    cameraTime_ += engine().time().unscaledDeltaTime();
+    if (cameraTime_ >= CameraAnimationTime) {
+        CameraHolder->SetPositionAndRotation(spot->position(), spot->rotation());
+        cameraMoving_ = false;
+        return;
+    }
+    const float t = math::Clamp01(cameraTime_ / CameraAnimationTime);
+    const float e = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
+    CameraHolder->SetPositionAndRotation(cameraFrom_ + (spot->position() - cameraFrom_) * e,
+                                         math::Slerp(cameraFromRotation_, spot->rotation(), e));
+}
+
+void MeetupMenuController::SelectRival(int rivalIndex, bool noAnimation) {
     if (meetupManager == nullptr) return;
     meetupManager->SetCurrentRivalIndex(rivalIndex);
     selected_ = meetupManager->CurrentRivalIndex();
@@ -49,6 +93,7 @@ void MeetupMenuController::SelectRival(int rivalIndex, bool /*noAnimation*/) {
         rivalDifficultyDisplayController->SetDifficulty(
             GetDifficultyIndex(player.PerformanceRating, rival->PerformanceRating, DifficultyMults));
     }
+    MoveCamera(noAnimation);
 }
 
 void MeetupMenuController::NextRival() {

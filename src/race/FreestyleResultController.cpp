@@ -150,7 +150,7 @@ void FreestyleResultController::Leave(bool toGarage) {
 void FreestyleResultController::LoadGarage() { StartRoutine(LeaveAfterDelay(true), "Leave"); }
 
 void FreestyleResultController::RestartMatch() {
-    if (recordUserFlow) recordUserFlow(kAnyRaceStartedFlow);
+    if (anyRaceStarted) anyRaceStarted();
     StartRoutine(LeaveAfterDelay(false), "Leave");
 }
 

@@ -30,8 +30,8 @@ public:
     static constexpr int kXpScoreDivisor = 40;        ///< points per unit of experience before the multiplier
     static constexpr const char* kDoubleClickedFlow = "UserFlow:DoubleRewardFreeDriveClicked";
     static constexpr const char* kDoubleGrantedFlow = "UserFlow:DoubleRewardFreeDriveGranted";
-    static constexpr const char* kRestartFlow = "UserFlow:FreeDriveRestart";
-    static constexpr const char* kAnyRaceStartedFlow = "UserFlow:AnyRaceStarted";
+    /// A restart is a free drive started again.
+    static constexpr const char* kRestartFlow = "UserFlow:FreeDrive";
 
     /// What the run reported at its end.
     struct Result {
@@ -83,6 +83,8 @@ public:
     std::function<void(std::function<void()>)> showRewardedVideo;  ///< calls back on a full view
     std::function<void(std::function<void()>)> interstitialStep;   ///< unset: straight on
     std::function<void(const std::string&)> recordUserFlow;
+    /// Counts a race start (the restart); unset: not counted.
+    std::function<void()> anyRaceStarted;
 
     /// The rewards paid (cash, experience), for analytics; raised again, with the single amounts, when doubled.
     Notification<int, int> FreeDriveReward;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "race/RaceMode.h"
+#include "ui/RaceMode.h"
 
 namespace sr {
 

@@ -154,6 +154,7 @@ void RaceResultController::StoreOutcome(bool isWin, bool byCrash) {
         if (rewardGems != 0) rewards.diamondsData->Add(rewardGems);
     }
     outcomeStored = outcome.Commit();
+    if (rewards.reportReward) rewards.reportReward(isTournament, rewardCash, rewardXp, rewardGems);
     Log::Infof("Race rewards: {} experience ({} research points), {} cash, {} gems{}", rewardXp,
                researchPointsGained, rewardCash, rewardGems, outcomeStored ? "" : " (NOT stored)");
 }
@@ -235,6 +236,7 @@ void RaceResultController::OnDoubleRewardGranted() {
         }
         Record(kDoubleRewardGranted);
     }
+    if (rewards.reportReward) rewards.reportReward(isTournament, rewardCash, rewardXp, rewardGems);
     if (rewardXp > 0) SetText(rewardXpText, ExperienceLine(2 * rewardXp));
     if (rewardCash > 0) SetText(rewardCreditsText, CashLine(2 * rewardCash));
     if (rewardGems > 0) SetText(rewardDiamondsText, GemsLine(2 * rewardGems));

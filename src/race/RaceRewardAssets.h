@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace sr {
 
 class CarTuningExperinceManager;
@@ -20,6 +23,12 @@ struct RaceRewardAssets {
     CarTuningExperinceManager* carTuningExperienceManager = nullptr;
     const RacerLevelBalance* racerLevelBalance = nullptr;
     const RewardsConfigHolder* rewardsConfigHolder = nullptr;
+    /// Tells analytics what a battle paid (cash, experience, gems; again with the
+    /// single amounts when doubled), a cup battle's apart; may be unset.
+    std::function<void(bool tournament, int cash, int xp, int gems)> reportReward;
+    /// The results' user-flow counts and race starts (next race, restart); may be unset.
+    std::function<void(const std::string&)> recordUserFlow;
+    std::function<void()> anyRaceStarted;
 
     bool complete() const {
         return store != nullptr && creditsData != nullptr && diamondsData != nullptr &&

@@ -164,9 +164,9 @@ void FreeDrivePresentation::Build(Scene& scene, const BuiltRoad& road, const Hig
     BuildResults(scene, *results);
 
     auto& pause = scene.CreateGameObject("GamePause").AddComponent<GamePauseController>();
-    pause.storedVolume = options.storedVolume;
+    pause.storedVolume = options.FullVolume();
     results->gamePauseController = &pause;
-    BuildShutter(scene, scene.FindObjectOfType<ShutterController>(), options.storedVolume);
+    BuildShutter(scene, scene.FindObjectOfType<ShutterController>(), options.FullVolume());
 }
 
 }  // namespace sr

@@ -45,6 +45,9 @@ void FreeDriveScene::Build(Scene& scene, const BuiltRoad& road, const FreeDriveS
     results.milestoneCashReward = assets.milestoneCashReward;
     results.addExperienceToCurrentCar = assets.addExperienceToCurrentCar;
     results.testDriveInProgress = assets.testDriveInProgress;
+    results.recordUserFlow = assets.recordUserFlow;
+    results.anyRaceStarted = assets.anyRaceStarted;
+    if (assets.reportReward) results.FreeDriveReward.Subscribe(assets.reportReward);
     results.raceUI = &overlay;
 
     auto& drivingEvents = sessionObject.AddComponent<DrivingEventsManager>();

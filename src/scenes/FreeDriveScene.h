@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace ArchitectureTools::Events {
 class VoidEvent;
@@ -36,6 +37,11 @@ struct FreeDriveSceneAssets {
     float FreeDriveScoreXpMult = 1.0f;
     /// The track's milestone ring (adds the points, returns the cash of the milestones passed).
     std::function<int(int playerScore, int playerHpUsed, float raceDistance)> milestoneCashReward;
+    /// Analytics: the run's user-flow counts, its restart as a race start and
+    /// what it paid (cash, experience); each may be unset.
+    std::function<void(const std::string&)> recordUserFlow;
+    std::function<void()> anyRaceStarted;
+    std::function<void(int cash, int xp)> reportReward;
     /// Pays experience to the current car.
     std::function<int(int xp)> addExperienceToCurrentCar;
     bool testDriveInProgress = false;

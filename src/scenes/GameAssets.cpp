@@ -1,5 +1,7 @@
 #include "scenes/GameAssets.h"
 
+#include <algorithm>
+
 #include "ai/PathControllerAiSettingsLoader.h"
 #include "car/CarCatalogueLoader.h"
 #include "progression/TrackMilestoneManager.h"
@@ -24,7 +26,7 @@ GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
       winrateDifficultyManager(store),
       tournamentManager(store),
       appServices(engine.mainThread()),
-      consentService(engine.mainThread(), serviceSettings),
+      consentService(engine.mainThread(), serviceSettings, store),
       attributionService(options.dataDir / "attribution.jsonl"),
       adMediationService(engine.mainThread()),
       analyticsService(engine.mainThread(), options.dataDir / "analytics.jsonl"),
@@ -51,6 +53,38 @@ void GameAssets::ConnectProgression() {
     rewards.rewardsConfigHolder = &rewardsConfigHolder;
 }
 
+void GameAssets::ConnectAnalytics() {
+    // A later answer (from the settings) reaches the services at once; the
+    // boot hands them the first one itself.
+    consentService.AnswerChanged.Subscribe([this](bool given) {
+        if (!bootOutcome.finished) return;
+        analyticsService.SetConsent(given);
+        attributionService.SetConsent(given);
+        adMediationService.SetHasUserConsent(given);
+    });
+    analyticsService.log().SetLimits(EventLogLimits{
+        static_cast<std::uintmax_t>(std::max(serviceSettings.analyticsFileKiB, 1)) * 1024,
+        std::max(serviceSettings.analyticsFiles, 1)});
+    playerCarList.SetReporter(&analytics);
+    carTuningExperince.SetReporter(&analytics);
+    winrateDifficultyManager.BattleWon.Subscribe(
+        [this](int wins, int races) { analytics.BattleWin(wins, races); });
+    winrateDifficultyManager.OpponentDifficultyGained.Subscribe([this](float now, float before, int races) {
+        analytics.OpponentDifficultyGain(now, before, races);
+    });
+    tournamentManager.TournamentBetPlaced.Subscribe(
+        [this](int cash, const std::string& cupId) { analytics.TournamentBetPlaced(cash, cupId); });
+    tournamentManager.TournamentWin.Subscribe([this](int wins, int bets, const std::string& cupId) {
+        analytics.TournamentWin(wins, bets, cupId);
+    });
+    RaceRewardAssets& rewards = highwayBattles->rewards;
+    rewards.reportReward = [this](bool tournament, int cash, int xp, int gems) {
+        tournament ? analytics.TournamentReward(cash, xp, gems) : analytics.HighwayBattleReward(cash, xp, gems);
+    };
+    rewards.recordUserFlow = [this](const std::string& name) { analytics.UserFlow(name); };
+    rewards.anyRaceStarted = [this] { analytics.AnyRaceStarted(); };
+}
+
 std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsOptions& options,
                                                std::string& error) {
     const std::filesystem::path root =
@@ -59,6 +93,9 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     if (!ServiceSettingsLoader::Load(assets->resources, options.dataDir, assets->serviceSettings, error))
         return nullptr;
     if (!CarCatalogueLoader::Load(assets->resources, assets->cars, error)) return nullptr;
+    if (!WheelDatabase::Load(assets->resources, assets->wheelDatabase, error)) return nullptr;
+    assets->qualitySwitchSettings.engineQuality = &assets->qualitySettings;
+    if (!assets->qualitySwitchSettings.Load(assets->resources, error)) return nullptr;
     assets->highwayBattles = std::make_unique<HighwayBattleAssets>(
         assets->cars.carList, assets->resources, assets->store, engine.random(), assets->playerCarList,
         assets->winrateDifficultyManager);
@@ -73,6 +110,7 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
         return nullptr;
     if (!assets->LinkTournaments(error)) return nullptr;
     assets->ConnectProgression();
+    assets->ConnectAnalytics();
     return assets;
 }
 
@@ -100,7 +138,13 @@ void GameAssets::LinkFreeDriveRewards(std::size_t track, FreeDriveSceneAssets& s
     scene.addExperienceToCurrentCar = [this](int xp) { return carTuningExperince.AddExperienceToCurrentCar(xp); };
     // The track's milestone ring takes the run's points and pays the milestones they pass.
     const std::string trackName = highwayBattles->tracks[track].TrackName;
+    scene.recordUserFlow = [this](const std::string& name) { analytics.UserFlow(name); };
+    scene.anyRaceStarted = [this] { analytics.AnyRaceStarted(); };
+    scene.reportReward = [this](int cash, int xp) { analytics.FreeDriveReward(cash, xp); };
     scene.milestoneCashReward = [this, trackName](int score, int hpUsed, float km) {
+        // The career's distance milestones count every track's drives before this one.
+        analytics.CareerFreeDrive(trackMilestoneList.GetTotalDistance(), km,
+                                  hpUsed + trackMilestoneList.GetTotalDamage());
         TrackMilestoneManager* ring = trackMilestoneList.Find(trackName);
         if (ring == nullptr) {
             Log::Errorf("Free drive on '{}': the track has no milestone ring; no cash is paid", trackName);

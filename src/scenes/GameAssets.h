@@ -5,14 +5,19 @@
 #include <optional>
 #include <string>
 
+#include "analytics/AnalyticsReporter.h"
+#include "analytics/UserFlowManager.h"
 #include "boot/InitializationMode.h"
 #include "boot/PreLoader.h"
 #include "boot/StoredPlayerSettings.h"
 #include "camera/CameraModeSettings.h"
 #include "car/CarCatalogue.h"
 #include "car/PlayerCarList.h"
+#include "config/QualitySwitchSettings.h"
 #include "events/VoidEvent.h"
 #include "garage/CarPictureCache.h"
+#include "garage/PaintMaterialDatabase.h"
+#include "garage/WheelDatabase.h"
 #include "matchmaking/WinrateDifficultyManager.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/resources/ResourceLoader.h"
@@ -36,6 +41,7 @@
 #include "progression/TrackMilestoneList.h"
 #include "progression/WinStreakData.h"
 #include "scenes/GarageScene.h"
+#include "scenes/WheelPartMeshes.h"
 #include "tournament/TournamentManager.h"
 #include "tuning/CarTuningExperinceManager.h"
 #include "vehicle/InputSettingsManager.h"
@@ -83,6 +89,9 @@ public:
     PlayerCarList playerCarList;
     CarTuningExperinceManager carTuningExperince{playerCarList};  ///< research points of the garage's cars
     CarPictureCache carPictures;  ///< the car list's pictures, made once per look
+    PaintMaterialDatabase paintMaterials = PaintMaterialDatabase::Authored();  ///< the four paint finishes
+    WheelDatabase wheelDatabase;  ///< the rim catalogue and its prices
+    WheelPartMeshes wheelParts;   ///< rims, tyres, brake discs and calipers as drawn
     /// The window's renderer while there is one (pictures drawn offscreen); null headless.
     Renderer* renderer = nullptr;
     PlayerCreditsData playerCredits;
@@ -100,6 +109,8 @@ public:
     InputSettingsManager inputSettingsManager;
     CameraModeSettings cameraModeSettings;
     QualitySettings qualitySettings;  ///< the run's graphics quality level, followed by the renderer
+    /// Thresholds of the automatic quality switch (settings/quality_switch.json; the remote "quality" record).
+    QualitySwitchSettings qualitySwitchSettings;
 
     LocalAppServices appServices;
     LocalConsentService consentService;
@@ -108,6 +119,9 @@ public:
     LocalAnalyticsService analyticsService;
     LocalDeviceInfo device;
     NoAndroidRuntime androidRuntime;
+    /// The user-flow counters and where every part of the game reports to analytics.
+    UserFlowManager userFlow{store, analyticsService, attributionService};
+    AnalyticsReporter analytics{userFlow};
 
     /// The stored settings the boot applied (the master volume waits here for the mixer).
     StoredPlayerSettings appliedSettings;
@@ -117,6 +131,10 @@ public:
     PreLoader::SaveHooks bootSaveHooks;
     /// Raised when the garage's current car changes (the rating displays follow).
     ArchitectureTools::Events::VoidEvent updatePerformanceRating;
+    /// The top bar's layout channels, raised by the menus (the track selection and the car menu).
+    ArchitectureTools::Events::VoidEvent activateNoBackMenu;
+    ArchitectureTools::Events::VoidEvent activateFullMenu;
+    ArchitectureTools::Events::VoidEvent activateCarSelectMenu;
     /// The input and the ways out of the garage, set by whoever runs the game before it loads the garage.
     GarageSceneOptions garageOptions;
     /// Matchmaking, battle tuning, tracks and roads of the highway battles (made once the catalogue is loaded).
@@ -125,6 +143,8 @@ public:
 private:
     /// Tracks, milestones and rewards once the tracks are loaded; the boot's store hooks.
     void ConnectProgression();
+    /// The garage, tuning, matchmaking, cups and races report to `analytics`.
+    void ConnectAnalytics();
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
     /// Loads the cups and joins the tournament to the boot, the wallets and the matchmaker.
     bool LinkTournaments(std::string& error);

@@ -28,7 +28,7 @@ void GameScenes::RegisterAll(SceneManager& scenes, GameAssets& assets) {
 
 void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {
     auto& analytics = scene.CreateGameObject("AnalyticsController").AddComponent<AnalyticsController>();
-    analytics.Configure(&assets.analyticsService, &assets.store);
+    analytics.Configure(&assets.analyticsService, &assets.store, &assets.userFlow, &assets.analytics);
 
     auto& ads = scene.CreateGameObject("AdsController").AddComponent<AdsController>();
     ads.Configure(&assets.adMediationService, &analytics, assets.serviceSettings.adMediationSdkKey);

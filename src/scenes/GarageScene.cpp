@@ -27,11 +27,15 @@
 #include "scenes/GarageSet.h"
 #include "scenes/GarageTuningMenus.h"
 #include "scenes/HighwayBattleAssets.h"
+#include "scenes/PaintAndWheelsPanels.h"
+#include "scenes/SettingsMenuPanel.h"
 #include "scenes/TournamentMenuPanel.h"
+#include "scenes/TrackSelectPanel.h"
 #include "tuning/CarTuningController.h"
 #include "tuning/CarTuningExperienceDisplayController.h"
 #include "ui/CarInfoDisplay.h"
 #include "ui/CarSpecDisplay.h"
+#include "ui/TopMenuController.h"
 #include "ui/UiFocusNavigator.h"
 #include "ui/UiTheme.h"
 #include "vehicle/VDK_CarControllerV3.h"
@@ -96,7 +100,17 @@ struct TopBar {
     Text* title = nullptr;
     Button* back = nullptr;
     Button* settings = nullptr;
+    TopMenuController* layouts = nullptr;
 };
+
+/// The top bar follows the layout channels the menus raise.
+void ListenForLayout(const UiBuilder& ui, GameObject& bar, ArchitectureTools::Events::VoidEvent& channel,
+                     std::function<void()> layout) {
+    auto& listener = ui.scene().CreateGameObject("LayoutListener", &bar).AddComponent<ArchitectureTools::Events::VoidListener>();
+    listener.SetGameEvent(&channel);
+    listener.eventResponse.emplace();
+    listener.eventResponse->AddListener(std::move(layout));
+}
 
 TopBar BuildTopBar(const UiBuilder& ui, GameObject& canvas, GameAssets& assets) {
     TopBar bar;
@@ -108,21 +122,32 @@ TopBar BuildTopBar(const UiBuilder& ui, GameObject& canvas, GameAssets& assets) 
                           Vector2(620.0f, 80.0f), "GARAGE", T::kHeadingSize, true, TextAlignment::MiddleLeft);
 
     const float pillStep = 250.0f + kGap;
-    auto& cash = strip.AddComponent<PlayerCreditsDisplayController>();
+    // The balances, one group the top bar's layouts fade and let touches through.
+    GameObject& stats = ui.Stretched("PlayerStats", strip);
+    auto& statsGroup = stats.AddComponent<CanvasGroup>();
+    auto& cash = stats.AddComponent<PlayerCreditsDisplayController>();
     cash.SetWallet(&assets.playerCredits);
-    cash.label = &WalletPill(ui, strip, "CashPill", -kMargin - 2.0f * pillStep, T::kCash, 0);
-    GameObject& gemsHolder = ui.Stretched("Gems", strip);
+    cash.label = &WalletPill(ui, stats, "CashPill", -kMargin - 2.0f * pillStep, T::kCash, 0);
+    GameObject& gemsHolder = ui.Stretched("Gems", stats);
     auto& gems = gemsHolder.AddComponent<PlayerDiamondsDisplayController>();
     gems.SetWallet(&assets.playerDiamonds);
-    gems.label = &WalletPill(ui, strip, "GemsPill", -kMargin - pillStep, T::kGems, 1);
-    GameObject& ticketsHolder = ui.Stretched("Tickets", strip);
+    gems.label = &WalletPill(ui, stats, "GemsPill", -kMargin - pillStep, T::kGems, 1);
+    GameObject& ticketsHolder = ui.Stretched("Tickets", stats);
     auto& tickets = ticketsHolder.AddComponent<PlayerTournamentTicketsDisplayController>();
     tickets.SetTickets(&assets.playerTournamentTickets);
-    tickets.label = &WalletPill(ui, strip, "TicketsPill", -kMargin, T::kTickets, 2);
+    tickets.label = &WalletPill(ui, stats, "TicketsPill", -kMargin, T::kTickets, 2);
 
     bar.settings = &ui.ThemedButton("SettingsButton", strip, Vector2(1.0f, 0.5f),
                                     Vector2(-kMargin - 3.0f * pillStep, 0.0f), Vector2(210.0f, 80.0f), "SETTINGS",
                                     ButtonStyle::Secondary, Vector2(1.0f, 0.5f), T::kLabelSize + 1.0f);
+    auto& layouts = strip.AddComponent<TopMenuController>();
+    layouts.BackButton = &bar.back->gameObject();
+    layouts.SettingsButton = &bar.settings->gameObject();
+    layouts.PlayerStats = &statsGroup;
+    bar.layouts = &layouts;
+    ListenForLayout(ui, strip, assets.activateFullMenu, [&layouts] { layouts.ActivateSubMenuSetup(); });
+    ListenForLayout(ui, strip, assets.activateNoBackMenu, [&layouts] { layouts.ActivateNoBackSetup(); });
+    ListenForLayout(ui, strip, assets.activateCarSelectMenu, [&layouts] { layouts.ActivateCarMenuSetup(); });
     return bar;
 }
 
@@ -314,11 +339,17 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     shop.carResources = assets.highwayBattles ? &assets.highwayBattles->carResources : nullptr;
     shop.carPlace = &carPlace.transform();
     shop.SetShopList(assets.cars.shop);
-    shop.onCarPlaced = [](VDK_CarControllerV3& car) {
+    shop.carShopSpend = [&assets](int cash, int gems, const std::string& carId) {
+        assets.analytics.CarShopSpend(cash, gems, carId);
+    };
+    shop.onCarPlaced = [&assets](VDK_CarControllerV3& car) {
         car.SetCanControl(false);
         if (car.carSpecs == nullptr) return;
         const CarData record = car.tuningController != nullptr ? car.tuningController->carData : CarData{};
-        car.gameObject().AddComponent<CarVisuals>().Dress(*car.carSpecs, record);
+        auto& visuals = car.gameObject().AddComponent<CarVisuals>();
+        visuals.paintMaterials = &assets.paintMaterials;
+        visuals.wheelParts = &assets.wheelParts;
+        visuals.Dress(*car.carSpecs, record);
     };
 
     GameObject& general = ui.Stretched("GeneralMenu", root);
@@ -343,6 +374,8 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     menus.titleMargin = kMargin;
     menus.titleIndent = 150.0f + 3.0f * T::kGrid;
     menus.onBackAtRoot = options.quit;
+    menus.topMenu = bar.layouts;
+    bar.layouts->onBackShown = [&menus](bool) { menus.PlaceTitle(); };
     bar.back->onClick.AddListener([&menus] { menus.Back(); });
     menus.BindButton(*buttons.upgrades, GarageMenuSwitcher::kUpgradesMenu);
     menus.BindButton(*buttons.stance, GarageMenuSwitcher::kStanceMenu);
@@ -351,28 +384,21 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     menus.BindButton(*buttons.carList, GarageMenuSwitcher::kCarListMenu);
     menus.BindButton(*buttons.shop, GarageMenuSwitcher::kShopMenu);
     menus.BindButton(*bar.settings, GarageMenuSwitcher::kSettingsMenu);
-    if (options.startBattle) {
-        buttons.battle->onClick.AddListener(options.startBattle);
-    } else {
-        UiBuilder::SetAvailable(*buttons.battle, false, "Not available here");
-    }
+    // The menus' own user-flow counts.
+    const auto countFlow = [&assets](Button& button, const char* eventName) {
+        button.onClick.AddListener([&assets, eventName] { assets.analytics.UserFlow(eventName); });
+    };
+    countFlow(*buttons.upgrades, UserFlowManager::TuningOpenedEvent);
+    countFlow(*buttons.carList, UserFlowManager::CarsMenuEvent);
+    countFlow(*bar.settings, UserFlowManager::SettingsMenuEvent);
     menus.BindButton(*buttons.tournament, TournamentMenuPanel::kMenuName);
-    if (options.startFreeDrive) {
-        buttons.freeDrive->onClick.AddListener(options.startFreeDrive);
-    } else {
-        UiBuilder::SetAvailable(*buttons.freeDrive, false, "Not available here");
-    }
 
     auto& starter = scene.CreateGameObject("General").AddComponent<General>();
     starter.GeneralMenu = &general;
     starter.cars = &shop;
     starter.openShop = [&menus] { menus.Open(GarageMenuSwitcher::kShopMenu); };
 
-    GarageSceneParts parts{scene, assets, options, ui, root, menus, shop, navigator, assets.updatePerformanceRating};
-    BuildShop(parts);
-    BuildMenuPanels(parts);
-
-    // The shutter opens on the garage once the car stands.
+    // The shutter opens on the garage once the car stands, and closes before a race loads.
     Canvas& shutterCanvas = ui.MakeCanvas("ShutterCanvas", 100);
     GameObject& black = ui.Stretched("Black", shutterCanvas.gameObject());
     UiBuilder::Fill(black, Vector4(0.0f, 0.0f, 0.0f, 1.0f), ImageShape::Rectangle, true);
@@ -381,6 +407,18 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     shutter.canvasGroup = &group;
     shutter.storedVolume = assets.appliedSettings.masterVolume;
     starter.shutterController = &shutter;
+
+    // The race buttons count their user-flow events through analytics.
+    GarageRaceHooks raceHooks = options.raceHooks;
+    if (!raceHooks.recordUserFlow)
+        raceHooks.recordUserFlow = [&assets](const std::string& name) { assets.analytics.UserFlow(name); };
+    GarageSceneParts parts{scene,     assets,           options,
+                           ui,        root,             menus,
+                           shop,      navigator,        assets.updatePerformanceRating,
+                           *buttons.battle, *buttons.freeDrive, &shutter,
+                           raceHooks, nullptr, nullptr};
+    BuildShop(parts);
+    BuildMenuPanels(parts);
     Log::Info("Garage scene built");
 }
 
@@ -482,7 +520,11 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
 void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {
     // Panels of the other garage menus register here, one line each.
     GarageTuningMenus::Build(parts);
+    parts.trackSelection = &TrackSelectPanel::Build(parts);  // before the cups, which race through it
     TournamentMenuPanel::Build(parts);
+    PaintAndWheelsPanels::Build(parts);
+    // Further settings entries go into the menu it returns (SettingsMenu::AddRow, AddOption).
+    SettingsMenuPanel::Build(parts);
 }
 
 }  // namespace sr

@@ -5,17 +5,22 @@
 
 #include "events/VoidEvent.h"
 #include "platform/core/MathTypes.h"
+#include "race/GarageRaceHooks.h"
 #include "ui/UiBuilder.h"
 
 namespace sr {
 
+class Button;
 class Cars;
 class GameAssets;
 class GameObject;
 class GarageMenuSwitcher;
 class InputSystem;
 class MouseOrbitImproved;
+class RaceLoader;
 class Scene;
+class ShutterController;
+class TrackSelectController;
 class UiFocusNavigator;
 
 /// How the garage is run beyond its data: the input it reads and what its
@@ -24,10 +29,9 @@ class UiFocusNavigator;
 struct GarageSceneOptions {
     InputSystem* input = nullptr;
     bool phoneProfile = false;
-    /// Starts a highway battle with the current car (the app loads the race).
-    std::function<void()> startBattle;
-    /// Starts a free drive with the current car (the app loads it); unset shows its button disabled.
-    std::function<void()> startFreeDrive;
+    /// The interstitial step before a race (`GarageRaceHooks::setInterstitialContext` and
+    /// `showInterstitial`); unset: the chosen race loads at once.
+    GarageRaceHooks raceHooks;
     /// Leaves the game (the top bar's back button on the garage's own screen); unset hides the button there.
     std::function<void()> quit;
 };
@@ -44,6 +48,13 @@ struct GarageSceneParts {
     Cars& cars;  ///< the car shop; its shown car stands on the turntable
     UiFocusNavigator& navigator;
     ArchitectureTools::Events::VoidEvent& updatePerformanceRating;  ///< raised when the current car changes
+    Button& battleButton;     ///< BATTLE: a highway battle, through the track selection
+    Button& freeDriveButton;  ///< FREE DRIVE: a free drive, through the track selection
+    ShutterController* shutter = nullptr;  ///< the garage's screen shutter
+    /// The race buttons' hooks; the track selection fills in its opening.
+    GarageRaceHooks raceHooks;
+    RaceLoader* raceLoader = nullptr;                ///< loads the chosen race's scene
+    TrackSelectController* trackSelection = nullptr; ///< the track selection every race goes through
 };
 
 /// "Garage_scene": the current car on the turntable of a lit garage, the

@@ -5,6 +5,7 @@
 #include "camera/ChaseCamera.h"
 #include "freedrive/GameplayEventsDisplay.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/store/PrefStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -292,7 +293,7 @@ void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic,
                 const HighwayBattlePresentationOptions& options, ChaseCamera& chase) {
     const UiBuilder ui(scene);
     auto& pause = scene.CreateGameObject("GamePause").AddComponent<GamePauseController>();
-    pause.storedVolume = options.storedVolume;
+    pause.storedVolume = options.FullVolume();
     Canvas& canvas = ui.MakeCanvas(HighwayBattlePresentation::kMenuCanvas, 10);
     auto& menu = canvas.gameObject().AddComponent<RaceMenuController>();
     menu.pauseController = &pause;
@@ -348,6 +349,11 @@ void BuildShutter(Scene& scene, ShutterController* shutter, float storedVolume) 
 }
 
 }  // namespace
+
+float HighwayBattlePresentationOptions::FullVolume() const {
+    if (store == nullptr || !store->HasKey("Volume")) return storedVolume;
+    return static_cast<float>(store->GetInt("Volume", 100)) / 100.0f;
+}
 
 void HighwayBattlePresentation::Build(Scene& scene, const BuiltRoad& road,
                                       const HighwayBattlePresentationOptions& options) {
@@ -405,7 +411,7 @@ void HighwayBattlePresentation::Build(Scene& scene, const BuiltRoad& road,
     logic.session->mobileInput =
         &BuildTouchControls(scene, options.input, options.phoneProfile, options.screenSize);
     BuildMenus(scene, hud, logic, options, chase);
-    BuildShutter(scene, logic.shutter, options.storedVolume);
+    BuildShutter(scene, logic.shutter, options.FullVolume());
 }
 
 GameObject& HighwayBattlePresentation::BuildDashboard(Scene& scene, GameObject& hud, DashboardInputs& feed,

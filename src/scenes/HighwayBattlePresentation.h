@@ -23,12 +23,16 @@ struct HighwayBattlePresentationOptions {
     const CameraModeSettings* cameraSettings = nullptr;  ///< none: the built-in camera values
     InputSystem* input = nullptr;  ///< pause, camera switch and touch controls; none: a show without a player
     bool phoneProfile = false;     ///< the on-screen driving controls instead of keyboard and pad
-    float storedVolume = 1.0f;     ///< full volume, the stored "Volume" / 100
+    float storedVolume = 1.0f;     ///< full volume, the stored "Volume" / 100, when there is no `store`
     /// The screen the overlay is laid out for when there is no input system (offscreen pictures).
     Vector2 screenSize{1280.0f, 720.0f};
     /// The end card's actions; unset: the card offers none.
     std::function<void()> onRaceAgain;
     std::function<void()> onQuit;
+
+    /// The full volume the shutter and the pause fade to: the store's "Volume" / 100 as it
+    /// stands when the scene is built (the settings menu may have changed it), else `storedVolume`.
+    float FullVolume() const;
 };
 
 /// Makes a highway battle scene (built by `HighwayBattleScene`) something a

@@ -73,6 +73,8 @@ void HighwayBattleScene::Build(Scene& scene, const BuiltRoad& road, const Highwa
     GameObject& sessionObject = scene.CreateGameObject(kSessionObject);
     auto& results = sessionObject.AddComponent<RaceResultController>();
     results.rewards = assets.rewards;
+    results.recordUserFlow = assets.rewards.recordUserFlow;
+    results.anyRaceStarted = assets.rewards.anyRaceStarted;
     results.playerCarList = assets.playerCarList;
     results.winrateDifficultyManager = assets.winrateDifficultyManager;
     results.matchMaker = assets.matchMaker;

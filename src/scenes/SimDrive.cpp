@@ -22,6 +22,7 @@
 #include "platform/vehicle/CarWheel.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/VehicleSettingsScope.h"
+#include "scenes/CarBodySway.h"
 #include "scenes/CarResources.h"
 #include "tuning/CarTuningController.h"
 #include "vehicle/HandlingModeSettings.h"
@@ -91,6 +92,7 @@ public:
         car_->KillOrStartEngine();
         car_->SpawnVelocity = 0.0f;
         car_->StartCarPlacing();
+        sway_.emplace(CarBodySway::SpringsOf(specs, CarResources::ChassisFor(specs)));
     }
 
     ~SimDriveRun() {
@@ -120,6 +122,7 @@ public:
         result.gearChanges = gearChanges_;
         result.peakLateralG = peakLateralG_;
         result.maxAbsRollDeg = maxRoll_;
+        result.maxAbsBodyRollDeg = maxBodyRoll_;
         result.longestWheelLockSeconds = longestLock_;
         result.lowestForwardSpeedKmh = lowestSpeed_;
         result.maxYawRateDps = maxYawRate_;
@@ -150,7 +153,11 @@ private:
         lowestSpeed_ = std::min(lowestSpeed_, forward);
         speedTrace_.push_back(forward);
         peakLateralG_ = std::max(peakLateralG_, std::fabs(car_->GetLocalGForce().x) / 9.81f);
-        maxRoll_ = std::max(maxRoll_, std::fabs(SignedRoll(car_->transform().rotation())));
+        const float roll = SignedRoll(car_->transform().rotation());
+        maxRoll_ = std::max(maxRoll_, std::fabs(roll));
+        sway_->Step(car_->GetLocalGForce(), kFrameSeconds);
+        // Both lean the roof the same way for the same sign (the body's lean is measured in the chassis).
+        maxBodyRoll_ = std::max(maxBodyRoll_, std::fabs(roll + sway_->rollDeg()));
         maxYawRate_ = std::max(maxYawRate_, std::fabs(body_->angularVelocity().y) * math::kRad2Deg);
         peakRpm_ = std::max(peakRpm_, car_->engineRPM);
         if (car_->currentGear != lastGear_ || car_->direction != lastDirection_) ++gearChanges_;
@@ -219,6 +226,7 @@ private:
         FinishTopSpeed();
         peakLateralG_ = 0.0f;  // the turn is what is measured
         maxRoll_ = 0.0f;
+        maxBodyRoll_ = 0.0f;
         result.steerLockDeg = car_->steerAngle;
         const float turnStart = time_;
         while (time_ - turnStart < 10.0f) {
@@ -283,6 +291,8 @@ private:
     float lowestSpeed_ = 0.0f;
     float peakLateralG_ = 0.0f;
     float maxRoll_ = 0.0f;
+    float maxBodyRoll_ = 0.0f;
+    std::optional<CarBodySway> sway_;  ///< the drawn body's lean, as the car's visuals step it
     float maxYawRate_ = 0.0f;
     float peakRpm_ = 0.0f;
     int gearChanges_ = 0;
@@ -375,6 +385,7 @@ std::string SimDriveResultJson(const SimDriveResult& r) {
     j["braking_distance_100_m"] = optional(r.brakingDistance100);
     j["peak_lateral_g"] = number(r.peakLateralG);
     j["max_abs_roll_deg"] = number(r.maxAbsRollDeg);
+    j["max_abs_body_roll_deg"] = number(r.maxAbsBodyRollDeg);
     j["longest_wheel_lock_s"] = number(r.longestWheelLockSeconds);
     j["steer_lock_deg"] = number(r.steerLockDeg);
     j["reverse_engaged_at_s"] = optional(r.reverseEngagedAt);
@@ -401,8 +412,9 @@ std::string SimDriveResultText(const SimDriveResult& r) {
                 fmt::format(", lowest speed {} km/h, back in forward: {}\n", Rounded(r.lowestForwardSpeedKmh, 1),
                             r.returnedToForward ? "yes" : "no");
     }
-    text += fmt::format("peak lateral {} g, largest roll {} deg, longest wheel lock {} s{}\n",
-                        Rounded(r.peakLateralG, 2), Rounded(r.maxAbsRollDeg, 1), Rounded(r.longestWheelLockSeconds, 2),
+    text += fmt::format("peak lateral {} g, largest roll {} deg (body on its springs {} deg), longest wheel lock {} s{}\n",
+                        Rounded(r.peakLateralG, 2), Rounded(r.maxAbsRollDeg, 1), Rounded(r.maxAbsBodyRollDeg, 1),
+                        Rounded(r.longestWheelLockSeconds, 2),
                         r.finite ? "" : ", NON-FINITE STATE");
     return text;
 }

@@ -46,7 +46,8 @@ struct SimDriveResult {
     int gearChanges = 0;
     std::optional<float> brakingDistance100;  ///< m from 100 km/h to rest (brake script)
     float peakLateralG = 0.0f;
-    float maxAbsRollDeg = 0.0f;
+    float maxAbsRollDeg = 0.0f;         ///< of the physics chassis
+    float maxAbsBodyRollDeg = 0.0f;     ///< of the body as drawn: the chassis and the lean on its springs
 
     // Further observations of the run.
     float longestWheelLockSeconds = 0.0f;  ///< braked wheel sliding near full lock while moving

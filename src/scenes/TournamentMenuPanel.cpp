@@ -14,6 +14,7 @@
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"
 #include "tournament/TournamentManager.h"
+#include "ui/TrackSelectController.h"
 #include "ui/UiTheme.h"
 
 namespace sr {
@@ -69,11 +70,11 @@ void TournamentMenuPanel::Build(GarageSceneParts& parts) {
     controller.tournamentManager = &tournament;
     controller.currentWallet = &assets.playerCredits;
     controller.playerCarList = &assets.playerCarList;
-    // There is one track selection for every mode; until it comes the cup races on the first track.
-    controller.hooks.openTrackSelection = [start = parts.options.startBattle](RaceMode,
-                                                                               std::function<void(const std::string&)>) {
-        if (start) start();
-    };
+    // A cup's battles go through the garage's one track selection and its race loader.
+    controller.hooks = parts.raceHooks;
+    controller.raceLoader = parts.raceLoader;
+    controller.TournamentsMenu = &menu;
+    if (parts.trackSelection != nullptr) parts.trackSelection->TournamentMenu = &menu;
 
     const std::size_t count = std::min<std::size_t>(tournament.TournamentCupsData.size(), 3);
     TournamentButtonController** slots[] = {&controller.LightCupController, &controller.SemiProController,

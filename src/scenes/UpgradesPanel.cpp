@@ -186,8 +186,10 @@ UpgradesPanel UpgradesPanel::Build(const UiBuilder& ui, GameObject& parent, Game
     suspension.Offset = suspensionRow.lines[2];
 
     Parts& parts = root.AddComponent<Parts>();
-    for (const PartRow* row : {&engineRow, &turboRow, &gearboxRow, &weightRow, &brakesRow, &suspensionRow})
+    for (const PartRow* row : {&engineRow, &turboRow, &gearboxRow, &weightRow, &brakesRow, &suspensionRow}) {
         parts.PerformanceParts.push_back(row->object->GetComponent<PerformancePartMenuController>());
+        parts.PerformanceParts.back()->reporter = &assets.analytics;
+    }
     parts.currentWallet = &assets.playerCredits;
     parts.carTuningExperince = &assets.carTuningExperince;
     parts.playerCars = &assets.playerCarList;
@@ -375,6 +377,7 @@ ResearchExchangePanel& ResearchExchangePanel::Build(const UiBuilder& ui, GameObj
     shop.carTuningExperienceManager = &assets.carTuningExperince;
     shop.playerDiamondsData = &assets.playerDiamonds;
     shop.store = &assets.store;
+    shop.reportVisit = [&assets](int rpBought, int gemsSpent) { assets.analytics.ResearchPointsBought(rpBought, gemsSpent); };
     const float step = kPackWidth + kPackGap;
     PackCard(ui, root, "MiniPack", ResearchPointsShopController::MiniPack, -step, shop.MiniPackBuyButton,
              shop.MiniPackCantBuyButton, [&shop] { shop.BuyMiniPack(); });

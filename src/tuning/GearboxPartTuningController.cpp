@@ -2,7 +2,9 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "platform/vehicle/VehicleSettings.h"
 #include "tuning/PerformanceSpecDisplayController.h"
+#include "ui/DashboardDisplay.h"
 
 namespace sr {
 
@@ -20,9 +22,15 @@ void GearboxPartTuningController::UpdateSpecDisplays() {
     const CarSetupState& next = *CarSetupStateLocalCopy;
     if (ShiftTime != nullptr)
         ShiftTime->Show("Shift Time", ShiftTimeText(live->GearShiftingDelay), ShiftTimeText(next.GearShiftingDelay));
-    // Speeds are shown in km/h: the game has no miles-per-hour setting.
-    if (MaxSpeed != nullptr)
-        MaxSpeed->Show("Max Speed", fmt::format("{}", live->SpeedLimit), fmt::format("{}", next.SpeedLimit));
+    // In the player's unit, converted as the race HUD converts it; the unit goes in the caption,
+    // where it has room.
+    if (MaxSpeed != nullptr) {
+        const bool mph = VehicleSettings::Instance().useMPH;
+        const auto shown = [mph](int kmh) {
+            return fmt::format("{}", DashboardDisplay::ShownSpeed(static_cast<float>(kmh), mph));
+        };
+        MaxSpeed->Show(mph ? "Max mph" : "Max km/h", shown(live->SpeedLimit), shown(next.SpeedLimit));
+    }
 }
 
 }  // namespace sr

@@ -28,8 +28,10 @@ void ResearchPointsShopController::OnDisable() {
     if (playerDiamondsData != nullptr && subscription_ != 0)
         playerDiamondsData->AmountChanged.Unsubscribe(subscription_);
     subscription_ = 0;
-    if (RPBought > 0 || GemsSpent > 0)
+    if (RPBought > 0 || GemsSpent > 0) {
         Log::Infof("Research points bought this visit: {} for {} gems", RPBought, GemsSpent);
+        if (reportVisit) reportVisit(RPBought, GemsSpent);
+    }
 }
 
 void ResearchPointsShopController::RefreshButtons() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/Component.h"
 #include "platform/core/Notification.h"
@@ -34,6 +35,9 @@ public:
     GameObject* MediumPackCantBuyButton = nullptr;
     GameObject* BigPackBuyButton = nullptr;
     GameObject* BigPackCantBuyButton = nullptr;
+
+    /// Tells analytics what one visit bought (points, gems), when it bought anything; may be unset.
+    std::function<void(int rpBought, int gemsSpent)> reportVisit;
 
     int32_t RPBought = 0;   ///< this visit
     int32_t GemsSpent = 0;  ///< this visit

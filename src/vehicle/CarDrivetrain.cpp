@@ -21,6 +21,12 @@ using math::MoveTowards;
 
 namespace {
 constexpr float kMsToKmh = 3.6f;
+// A road car backs up at 20 to 40 km/h at most: its reverse gear is about as
+// short as first, and in reverse the engine is held well below its limit.
+constexpr float kReverseShareOfFirst = 0.45f;
+constexpr float kSlowestReverse = 25.0f;
+constexpr float kFastestReverse = 40.0f;
+constexpr float kReverseFadeStart = 0.85f;  ///< share of the reverse speed where the drive starts to fade
 
 bool MapsPedalsForAutomatic(const CarDrivetrain::PedalState& p) { return p.automaticGear && !p.semiAutomaticGear; }
 
@@ -87,6 +93,13 @@ CarDrivetrain::EngineOutput CarDrivetrain::EngineStep(const EngineInput& in) {
     // An engine running ahead of its wheels (clutch slipping) multiplies its torque.
     out.spinRatio = (out.coupledRpm > 0.0f && out.coupledRpm < out.freeRpm) ? out.freeRpm / out.coupledRpm : 1.0f;
     return out;
+}
+
+float CarDrivetrain::ReverseDriveShare(float reverseKmh, float reverseSpeed) {
+    if (!(reverseSpeed > 0.0f)) return 0.0f;
+    const float fadeStart = kReverseFadeStart * reverseSpeed;
+    if (reverseKmh <= fadeStart) return 1.0f;
+    return Clamp01((reverseSpeed - reverseKmh) / (reverseSpeed - fadeStart));
 }
 
 float CarDrivetrain::WheelDriveTorque(const EngineOutput& engine, float gearRatio, float externalSpeedMult) {
@@ -168,6 +181,7 @@ bool CarDrivetrain::GenerateGearTable(int gearCount, float maxEngineRPM, float m
         table.gearSpeeds[static_cast<std::size_t>(i)] = speed;
         table.gearRatios[static_cast<std::size_t>(i)] = GearRatioForSpeed(maxEngineRPM, top, speed, wheelRadius);
     }
+    table.reverseSpeed = std::clamp(kReverseShareOfFirst * table.gearSpeeds.front(), kSlowestReverse, kFastestReverse);
     return true;
 }
 
@@ -335,6 +349,7 @@ void CarDrivetrain::RunEngine(VDK_CarControllerV3& car, float dt) {
     in.dt = dt;
     in.torqueCurve = car.carSpecs != nullptr ? car.carSpecs->EnginePreset.get() : nullptr;
     CarDrivetrain::EngineOutput out = CarDrivetrain::EngineStep(in);
+    if (car.direction == -1) out.torque *= CarDrivetrain::ReverseDriveShare(-forwardKmh, car.reverseSpeed);
     car.engineRawRPM01 = out.engineRawRPM01;
     car.engineRPM = out.engineRPM;
     if (!car.HelperForcesEnabled) {

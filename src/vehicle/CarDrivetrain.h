@@ -76,6 +76,10 @@ public:
     /// One physics step of the engine (speed, soft cut, torque, clutch blend).
     static EngineOutput EngineStep(const EngineInput& in);
 
+    /// Share of the engine's drive reverse still gives at `reverseKmh` backwards:
+    /// all of it up to 85 % of the reverse gear's speed, none from that speed on.
+    static float ReverseDriveShare(float reverseKmh, float reverseSpeed);
+
     /// Torque each rear wheel is asked for (half the engine's through the gear).
     static float WheelDriveTorque(const EngineOutput& engine, float gearRatio, float externalSpeedMult);
     /// Display value: drive torque at the wheel over 2500 times the wheel radius.
@@ -115,9 +119,11 @@ public:
         float gearRatioQ = 1.0f;
         std::vector<float> gearRatios;
         std::vector<float> gearSpeeds;
+        float reverseSpeed = 35.0f;  ///< km/h backwards where reverse stops pulling
     };
     /// Spreads the gears from 30 % of the design top speed (over 0.95) in first
-    /// to all of it in top gear. False (and nothing changed) when an input
+    /// to all of it in top gear; reverse pulls up to under half the first gear's
+    /// speed, 25 to 40 km/h. False (and nothing changed) when an input
     /// cannot make a table: fewer than one gear, or a non-positive rev limit,
     /// top speed or wheel radius. A single gear reaches the limit at top speed.
     static bool GenerateGearTable(int gearCount, float maxEngineRPM, float maxSpeed, float wheelRadius,

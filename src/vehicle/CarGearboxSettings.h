@@ -7,7 +7,7 @@ namespace sr {
 /// The gearbox of a car: what the setup writes and the gear table
 /// `VDK_CarControllerV3::GenerateGearRatios` builds from it and the car's
 /// specification. Forward gears are indexed from 0 (first gear); reverse has
-/// no entry of its own and uses the first gear's ratio.
+/// no ratio of its own: it pulls with the first gear's ratio up to `reverseSpeed`.
 struct CarGearboxSettings {
     /// Design top speed (km/h, > 0): the top gear reaches the rev limit at
     /// this speed over 0.95. The setup's speed limit; typically 190..350.
@@ -23,6 +23,9 @@ struct CarGearboxSettings {
     /// Speed (km/h) at which each forward gear reaches the rev limit, rising
     /// from 30 % of the top gear's in first. Built by `GenerateGearRatios`.
     std::vector<float> gearSpeeds;
+    /// Speed (km/h) backwards at which the reverse gear stops pulling, as a road
+    /// car's engine meets its limit in reverse. Built by `GenerateGearRatios`; 25..40.
+    float reverseSpeed = 35.0f;
     /// Torque scale for the rev limit, (8000 / rev limit)^0.2: low-revving
     /// engines pull harder per N·m. No unit; typically 0.96..1.09.
     float gearRatioQ = 1.0f;

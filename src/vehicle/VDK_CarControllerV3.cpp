@@ -182,6 +182,7 @@ void VDK_CarControllerV3::GenerateGearRatios() {
     gearRatioQ = table.gearRatioQ;
     gearRatios = std::move(table.gearRatios);
     gearSpeeds = std::move(table.gearSpeeds);
+    reverseSpeed = table.reverseSpeed;
     currentGear = std::min(currentGear, totalGears - 1);
 }
 

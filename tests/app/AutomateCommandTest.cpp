@@ -94,6 +94,8 @@ TEST_F(AutomateCommandTest, PlaysTheRaceThroughItsMenus) {
     SR_REQUIRE_GL();
     const Outcome run = Automate(
         "click \"BATTLE\"              # the game starts in the garage\n"
+        "click \"RACE\"                # the first track\n"
+        "scene MiddayHighway_PreRace\n"
         "click \"RACE\"                # the meetup's rival on show\n"
         "scene MiddayHighway_Battle\n"
         "wait 7                      # past the start: the car is the player's\n"
@@ -110,7 +112,7 @@ TEST_F(AutomateCommandTest, PlaysTheRaceThroughItsMenus) {
         "click \"GARAGE\"              # the results card: back to the garage\n"
         "scene Garage_scene\n");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("ok  line 16: scene Garage_scene"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ok  line 18: scene Garage_scene"), std::string::npos) << run.output;
     EXPECT_EQ(PngSize(folder / "shots" / "paused.png"), std::make_pair(320, 180));
     EXPECT_EQ(PngSize(folder / "shots" / "end" / "card.png"), std::make_pair(320, 180));
     // The key reached the game as a player's would: the camera mode is in the save.
@@ -134,6 +136,7 @@ TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
     const auto before = SaveContents(folder / "data");
     const Outcome run = Automate(
         "click \"BATTLE\"\n"
+        "click \"Race Midday Highway\"    # the track owned from the start\n"
         "scene MiddayHighway_PreRace       # the track's meetup\n"
         "expect-text \"1/5\"                # the stored rival, the weakest of five\n"
         "expect-text \"600 $\"              # what beating it pays\n"
@@ -141,9 +144,9 @@ TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
         "scene MiddayHighway_Battle\n"
         "race auto\n"
         "expect-text \"You win!\"\n"
-        "expect-text \"Score 3198\"\n"
-        "expect-text \"+600 CR\"          # rival rating 170 against 217: a sixth of the F class's 1000\n"
-        "expect-text \"+3 RP\"            # 280 experience for the win and 51 for the score\n"
+        "expect-text \"Score 2761\"\n"
+        "expect-text \"+600 CR\"          # rival rating 174 against 217: a sixth of the F class's 1000\n"
+        "expect-text \"+3 RP\"            # 344 experience: three points, 44 kept toward the next\n"
         "expect-text \"3 NEW RESEARCH POINTS!\"\n"
         "expect-text \"1 Win!\"\n"
         "click \"GARAGE\"\n"
@@ -158,13 +161,15 @@ TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
         const auto old = before.find(key);
         if (old == before.end() || old->second != value) changed.push_back(key);
     }
-    // The rival picked at the meetup (the first, as shown), then the race's outcome.
-    EXPECT_EQ(changed, (std::vector<std::string>{"MeetupRivalIndex", "carData-ND5", "currentWinStreak",
-                                                 "currentWinrateDifficulty", "playerCash"}));
+    // The rival picked at the meetup (the first, as shown), then the race's outcome; the
+    // counts of battles opened and races started.
+    EXPECT_EQ(changed, (std::vector<std::string>{"MeetupRivalIndex", "UserFlow:HighwayBattle", "carData-ND5",
+                                                 "currentWinStreak", "currentWinrateDifficulty", "playerCash",
+                                                 "race_launch"}));
     PrefStore store(PrefStore::FileIn(folder / "data"));
     EXPECT_EQ(store.GetInt("MeetupRivalIndex", -1), 0);
     const std::string car = store.GetString("carData-ND5");
-    for (const char* field : {"\"tuningPoints\":103,", "\"tuningExperience\":31,", "\"battlesCount\":1,",
+    for (const char* field : {"\"tuningPoints\":103,", "\"tuningExperience\":44,", "\"battlesCount\":1,",
                               "\"battleWinsCount\":1"}) {
         EXPECT_NE(car.find(field), std::string::npos) << field << " in " << car;
     }
@@ -202,7 +207,11 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
         "click \"TOURNAMENT\"\n"
         "expect-text \"LIGHT CUP\"\n"
         "click \"ENTER 2000 $\"        # the bet of a new game's ND5 (class E)\n"
-        "scene MiddayHighway_Battle\n"
+        "click \"Race Midday Highway\"\n"
+        "scene MiddayHighway_PreRace\n"
+        "expect-text \"TOP 8\"              # the cup's pre-race: the stage's opponent, then a countdown\n"
+        "expect-text \"OPPONENT\"\n"
+        "scene MiddayHighway_Battle 6     # the race loads by itself\n"
         "expect-pref playerCash 23000\n"
         "race auto                       # seed 1: the TOP 8 is won\n"
         "expect-text \"Welcome to TOP 4!\"\n"
@@ -226,6 +235,7 @@ TEST_F(AutomateCommandTest, DrivesFreeFromTheGarageToItsResultsAndBack) {
     SR_REQUIRE_GL();
     const Outcome run = Automate(
         "click \"FREE DRIVE\"\n"
+        "click \"Race Midday Highway\"\n"
         "scene MiddayHighway_FreeDrive\n"
         "wait 8                          # past the start: the car is the player's\n"
         "expect-text \"END RUN\"\n"
@@ -266,6 +276,8 @@ TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
     const Outcome run = Automate(
         "click \"BATTLE\"\n"
         "click \"RACE\"\n"
+        "scene MiddayHighway_PreRace\n"
+        "click \"RACE\"\n"
         "scene MiddayHighway_Battle\n"
         "wait 7\n"
         "expect-text \"GAS\"\n"
@@ -297,16 +309,16 @@ TEST_P(AutomateFailingStepTest, ExitsWithOneNamingTheLineAndWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, AutomateFailingStepTest,
     ::testing::Values(
-        FailingStep{"ClickOnNothing", "click \"BATTLE\"\nclick \"RACE\"\nwait 3\nclick \"GARAGE\"\n",
-                    "script.txt:4: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
+        FailingStep{"ClickOnNothing", "click \"BATTLE\"\nclick \"RACE\"\nscene MiddayHighway_PreRace\nclick \"RACE\"\nwait 3\nclick \"GARAGE\"\n",
+                    "script.txt:6: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
                     "clickable: [PauseButton], \"VIEW\""},
         FailingStep{"ClickOnADisabledButton",
-                    "click \"SETTINGS\"   # its caption; the face also says why\n",
-                    "script.txt:1: click \"SETTINGS\": \"SETTINGS Coming soon\" is not interactable; "
+                    "click ShopButton\nclick NextCar\nclick \"TEST DRIVE\"   # its caption; the face also says why\n",
+                    "script.txt:3: click \"TEST DRIVE\": \"TEST DRIVE Coming soon\" is not interactable; "
                     "clickable: "},
         FailingStep{
-            "ClickOnALockedButton", "click \"BATTLE\"\nclick \"RACE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",
-            "script.txt:5: click \"END RACE\": \"END RACE\" is not interactable; clickable: \"RESUME\""},
+            "ClickOnALockedButton", "click \"BATTLE\"\nclick \"RACE\"\nscene MiddayHighway_PreRace\nclick \"RACE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",
+            "script.txt:7: click \"END RACE\": \"END RACE\" is not interactable; clickable: \"RESUME\""},
         FailingStep{"TextNotShown", "wait 3\nexpect-text \"YOU WIN\"\n",
                     "no visible text contains \"YOU WIN\"; on screen: "},
         FailingStep{"PrefOfAnotherValue", "expect-pref CameraMode FPV\n",
@@ -324,7 +336,7 @@ TEST_F(AutomateCommandTest, TheSameSeedPlaysTheSameRace) {
     auto outcomeLine = [this](const std::string& seed) {
         fs::remove_all(folder / "data");
         const Outcome run =
-            Automate("click \"BATTLE\"\nclick \"RACE\"\nscene MiddayHighway_Battle\nrace auto\nquit\n", "--seed " + seed);
+            Automate("click \"BATTLE\"\nclick \"RACE\"\nscene MiddayHighway_PreRace\nclick \"RACE\"\nscene MiddayHighway_Battle\nrace auto\nquit\n", "--seed " + seed);
         EXPECT_EQ(run.status, 0) << run.output;
         const std::size_t at = run.output.find("Race ended:");
         return at == std::string::npos ? std::string()

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "analytics/AnalyticsController.h"
 #include "app/BootCommand.h"
@@ -124,7 +125,8 @@ TEST_F(Boot, FirstLaunchCreatesANewSaveWithTheStarterCar) {
     EXPECT_LT(position("ContinueSystemsActivation"), static_cast<long>(entries.size()));
     EXPECT_TRUE(a.appServices.IsAnalyticsCollectionEnabled());
     EXPECT_TRUE(a.attributionService.IsStarted());
-    EXPECT_TRUE(a.adMediationService.HasUserConsent());
+    // A headless run shows no dialog: without an answer nothing counts as agreed.
+    EXPECT_FALSE(a.adMediationService.HasUserConsent());
     EXPECT_EQ(a.analyticsService.CustomDimension01(), "A");
     // The opponents' catalogue is ready: four presets per car.
     EXPECT_EQ(a.cars.carList.AllCarStages().size(), 4 * a.cars.carList.AllCarsSpecs().size());
@@ -452,27 +454,62 @@ TEST_F(Boot, UnitsFollowTheDeviceLanguage) {
     }
 }
 
-TEST_F(Boot, ConsentDialogOnlyWhenTheServiceAsksForIt) {
-    {
-        Launch launch(folder.Path());
-        ASSERT_TRUE(launch.Boot());
-        EXPECT_TRUE(log.HasExact(LogLevel::Info, "Consent ready, should collect consent: false"));
-        EXPECT_FALSE(log.Contains(LogLevel::Info, "Consent for "));
+/// The privacy question at the boot: who asks, what is stored and what the services get.
+struct ConsentCase {
+    const char* name;
+    bool consentRequired;
+    bool dialogShown;             ///< the run can draw the dialog
+    std::optional<int> stored;    ///< "ConsentGiven" before the launch
+    bool dialogAnswer;            ///< what the player picks when asked
+    bool expectAsked;
+    bool expectGiven;
+};
+
+class BootConsent : public Boot, public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(BootConsent, TheAnswerIsStoredAndReachesTheServices) {
+    const ConsentCase& c = GetParam();
+    if (c.stored) Prepare([&](PrefStore& store) { store.SetInt("ConsentGiven", *c.stored); });
+    Launch launch(folder.Path());
+    launch.assets->serviceSettings.consentRequired = c.consentRequired;
+    int asked = 0;
+    if (c.dialogShown) {
+        launch.assets->consentService.SetDialog([&](std::function<void(bool)> answer) {
+            ++asked;
+            answer(c.dialogAnswer);
+        });
     }
-    log.Clear();
-    test::TempFolder other;
-    Launch launch(other.Path());
-    launch.assets->serviceSettings.consentRequired = true;
-    launch.assets->serviceSettings.consentDialogAccepts = false;
     ASSERT_TRUE(launch.Boot());
-    EXPECT_TRUE(log.HasExact(LogLevel::Info, "Consent ready, should collect consent: true"));
+    EXPECT_EQ(asked, c.expectAsked ? 1 : 0);
+    EXPECT_TRUE(log.HasExact(LogLevel::Info, std::string("Consent ready, should collect consent: ") +
+                                                 (c.expectAsked ? "true" : "false")));
     for (const char* service :
-         {"app services", "ad mediation", "attribution", "analytics", "ad network A", "ad network B"})
-        EXPECT_TRUE(log.HasExact(LogLevel::Info, std::string("Consent for ") + service + ": denied"))
-            << service;
-    // The answers change nothing else: the ad SDK is told consent was given.
-    EXPECT_TRUE(launch.assets->adMediationService.HasUserConsent());
+         {"app services", "ad mediation", "attribution", "analytics", "ad network A", "ad network B"}) {
+        const std::string line = std::string("Consent for ") + service + ": " + (c.expectGiven ? "granted" : "denied");
+        EXPECT_EQ(log.HasExact(LogLevel::Info, line), c.expectAsked) << line;
+    }
+    if (c.expectAsked) {
+        EXPECT_EQ(launch.assets->store.GetInt("ConsentGiven", -1), c.dialogAnswer ? 1 : 0);
+    } else if (!c.stored) {
+        EXPECT_FALSE(launch.assets->store.HasKey("ConsentGiven"));
+    }
+    GameAssets& a = *launch.assets;
+    EXPECT_EQ(a.adMediationService.HasUserConsent(), c.expectGiven);
+    EXPECT_EQ(a.analyticsService.HasConsent(), c.expectGiven);
+    // Without consent no analytics or attribution file is ever made.
+    EXPECT_EQ(std::filesystem::exists(folder.Path() / "analytics.jsonl"), c.expectGiven);
+    EXPECT_EQ(std::filesystem::exists(folder.Path() / "attribution.jsonl"), c.expectGiven);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BootConsent,
+    ::testing::Values(ConsentCase{"FirstLaunchAgreed", true, true, std::nullopt, true, true, true},
+                      ConsentCase{"FirstLaunchDeclined", true, true, std::nullopt, false, true, false},
+                      ConsentCase{"AnsweredBeforeIsNotAskedAgain", true, true, 1, false, false, true},
+                      ConsentCase{"DeclinedBeforeStaysDeclined", true, true, 0, true, false, false},
+                      ConsentCase{"NoDialogAndNoAnswerRunsDeclined", true, false, std::nullopt, true, false, false},
+                      ConsentCase{"NotRequiredAsksNothing", false, true, std::nullopt, false, false, true}),
+    [](const ::testing::TestParamInfo<ConsentCase>& info) { return std::string(info.param.name); });
 
 /// Services that fail: the boot logs and goes on.
 class FailingAppServices : public IAppServices {
@@ -496,6 +533,7 @@ public:
         queue_.Post([onError] { onError("no connection"); });
     }
     void ShowFirstLayer(Dismissed) override { ADD_FAILURE() << "no dialog after a failed start"; }
+    bool ConsentGiven() const override { return false; }
 
 private:
     MainThreadQueue& queue_;
@@ -536,6 +574,7 @@ TEST_F(Boot, AMalformedAssetStopsTheStartWithFileAndField) {
 TEST_F(Boot, AFifoWhereAFileBelongsIsAnErrorNotAHang) {
     for (const char* name : {"settings.json", "analytics.jsonl", "attribution.jsonl"})
         ASSERT_EQ(mkfifo((folder.Path() / name).c_str(), 0600), 0) << name;
+    Prepare([](PrefStore& store) { store.SetInt("ConsentGiven", 1); });  // the events are to be written
     Launch launch(folder.Path());
     ASSERT_NE(launch.assets, nullptr);
     ASSERT_TRUE(launch.Boot());
@@ -569,7 +608,7 @@ TEST_F(Boot, TheDataFoldersSettingsFileIsCheckedAsStrictlyAsTheShippedOne) {
         ASSERT_NE(launch.assets, nullptr);
         EXPECT_EQ(launch.assets->serviceSettings.interstitialUnitId, "0a1b2c3d4e5f6a7b");
         EXPECT_EQ(launch.assets->serviceSettings.adMediationSdkKey.size(), 86u);
-        EXPECT_FALSE(launch.assets->serviceSettings.consentRequired);
+        EXPECT_TRUE(launch.assets->serviceSettings.consentRequired);
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
         EXPECT_TRUE(log.Contains(LogLevel::Error, "refused"));
     }

@@ -89,9 +89,9 @@ TEST_F(ShippedCatalogue, EveryBodyShapeBuildsACarOfItsSize) {
             ASSERT_TRUE(std::isfinite(v.position.x + v.position.y + v.position.z)) << specs.CarId;
         const Vector3 size = mesh->bounds().max - mesh->bounds().min;
         EXPECT_NEAR(size.z, specs.BodyShape.length, 0.1f) << specs.CarId;
-        // The body builder adds mirrors outside the body width.
+        // The body builder adds mirrors outside the body width, and flared arches bulge past it.
         EXPECT_GE(size.x, specs.BodyShape.width - 0.05f) << specs.CarId;
-        EXPECT_LE(size.x, specs.BodyShape.width + 0.25f) << specs.CarId;
+        EXPECT_LE(size.x, specs.BodyShape.width + 2.0f * specs.BodyShape.archFlare + 0.25f) << specs.CarId;
         EXPECT_NEAR(size.y, specs.BodyShape.height, 0.15f) << specs.CarId;
     }
 }
@@ -145,6 +145,12 @@ TEST_F(BrokenAssets, ErrorsNameTheFileAndTheField) {
          "cars/car_specs.json: cars[3].BodyShape.wheelbase: out of range"},
         {"cars/car_specs.json", [](OrderedJson& j) { j["cars"][3]["BodyShape"]["beltlineHeight"] = 1.5; },
          "cars/car_specs.json: cars[3].BodyShape.beltlineHeight: not below the roof"},
+        {"cars/car_specs.json", [](OrderedJson& j) { j["cars"][3]["BodyShape"]["headLamps"] = "square"; },
+         "cars/car_specs.json: cars[3].BodyShape.headLamps: 'square' is not one of slim, round, popup, hidden"},
+        {"cars/car_specs.json", [](OrderedJson& j) { j["cars"][3]["BodyShape"]["archFlare"] = 0.5; },
+         "cars/car_specs.json: cars[3].BodyShape.archFlare: out of range"},
+        {"cars/car_specs.json", [](OrderedJson& j) { j["cars"][3]["BodyShape"]["spoiler"] = 2; },
+         "cars/car_specs.json: cars[3].BodyShape.spoiler: expected a non-empty string"},
         {"cars/car_specs.json", [](OrderedJson& j) { j["cars"][4]["MaxEngineTorque"] = 60; },
          "cars/car_specs.json: cars[4].MaxEngineTorque: below its Base value"},
         {"cars/torque_curves.json", [](OrderedJson& j) { j["presets"][0]["keys"][1]["y"] = true; },

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "scenes/SimDrive.h"
 #include "vehicle/CarTestRig.h"
@@ -56,6 +57,39 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedCarLaunch, ::testing::ValuesIn(kPubli
                              // Test names are letters, digits and underscores; "240SX" and "40F" lead with digits.
                              return std::isdigit(static_cast<unsigned char>(name[0])) ? "Car" + name : name;
                          });
+
+/// Every shipped car, for the figures that hold for any road car.
+std::vector<std::string> ShippedCarIds() {
+    std::vector<std::string> ids;
+    for (const CarSpecs& specs : testing::TestCatalogue().carList.AllCarsSpecs()) ids.push_back(specs.CarId);
+    return ids;
+}
+
+std::string TestNameOf(const ::testing::TestParamInfo<std::string>& info) {
+    return std::isdigit(static_cast<unsigned char>(info.param[0])) ? "Car" + info.param : info.param;
+}
+
+class ShippedCarRoadManners : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedCarRoadManners, BacksUpAtARoadCarsPace) {
+    const SimDriveResult r = Drive(GetParam(), SimDriveScript::Reverse);
+    ASSERT_TRUE(r.reverseEngagedAt.has_value());
+    EXPECT_LT(r.lowestForwardSpeedKmh, -20.0f);
+    EXPECT_GT(r.lowestForwardSpeedKmh, -41.0f);
+    EXPECT_TRUE(r.returnedToForward);
+}
+
+TEST_P(ShippedCarRoadManners, BodyLeansLikeARoadCarsInAHardCorner) {
+    const SimDriveResult r = Drive(GetParam(), SimDriveScript::Steer);
+    ASSERT_GT(r.peakLateralG, 0.5f);
+    // A road car leans about 3 to 5 degrees at 0.95 g: 3 to 6 degrees per g.
+    const float perG = r.maxAbsBodyRollDeg / r.peakLateralG;
+    EXPECT_GT(perG, 3.0f) << r.maxAbsBodyRollDeg << " deg at " << r.peakLateralG << " g";
+    EXPECT_LT(perG, 6.0f) << r.maxAbsBodyRollDeg << " deg at " << r.peakLateralG << " g";
+    EXPECT_GT(r.maxAbsBodyRollDeg, r.maxAbsRollDeg);  // the lean adds to the chassis's own roll
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedCarRoadManners, ::testing::ValuesIn(ShippedCarIds()), TestNameOf);
 
 TEST(ShippedCarLaunchTable, EveryShippedCarHasAPublishedFigure) {
     for (const CarSpecs& specs : testing::TestCatalogue().carList.AllCarsSpecs()) {

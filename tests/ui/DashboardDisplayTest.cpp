@@ -95,3 +95,31 @@ TEST_F(DashboardDisplayTest, ACarThatCannotBeDrivenKeepsTheLastValues) {
 
 }  // namespace
 }  // namespace sr
+
+namespace sr {
+namespace {
+
+struct ShownSpeedCase {
+    const char* name;
+    float kmh;
+    bool mph;
+    int shown;
+};
+
+class DashboardShownSpeed : public ::testing::TestWithParam<ShownSpeedCase> {};
+
+TEST_P(DashboardShownSpeed, ConvertsToThePlayersUnitAndTruncates) {
+    const ShownSpeedCase& c = GetParam();
+    EXPECT_EQ(DashboardDisplay::ShownSpeed(c.kmh, c.mph), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DashboardShownSpeed,
+    ::testing::Values(ShownSpeedCase{"KmhAsIs", 123.7f, false, 123}, ShownSpeedCase{"HundredKmhInMiles", 100.0f, true, 62},
+                      ShownSpeedCase{"TopSpeedInMiles", 250.0f, true, 155}, ShownSpeedCase{"CrawlInMiles", 1.5f, true, 0},
+                      ShownSpeedCase{"NeverNegativeKmh", -4.0f, false, 0},
+                      ShownSpeedCase{"NeverNegativeMph", -4.0f, true, 0}),
+    [](const ::testing::TestParamInfo<ShownSpeedCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sr

@@ -72,6 +72,31 @@ TEST(CarDrivetrainGears, SpreadsGearsFromThirtyPercentToTopSpeed) {
     EXPECT_GT(table.gearRatios[0], table.gearRatios[5]);
 }
 
+TEST(CarDrivetrainGears, ReversePullsToUnderHalfFirstGearBetweenTwentyFiveAndFortyKmh) {
+    struct Case {
+        float topSpeed;
+        float reverseSpeed;
+    };
+    // First gear reaches 30 % of the top speed over 0.95; reverse pulls to 45 % of that, kept to 25..40 km/h.
+    for (const Case c : {Case{150.0f, 25.0f}, Case{190.0f, 27.0f}, Case{250.0f, 35.526f}, Case{350.0f, 40.0f}}) {
+        CarDrivetrain::GearTable table;
+        ASSERT_TRUE(CarDrivetrain::GenerateGearTable(6, 7000.0f, c.topSpeed, 0.3f, table));
+        EXPECT_NEAR(table.reverseSpeed, c.reverseSpeed, 0.01f) << "top speed " << c.topSpeed;
+    }
+}
+
+TEST(CarDrivetrainGears, ReverseDriveFadesOverTheLastFifteenPercentOfItsSpeed) {
+    struct Case {
+        float reverseKmh;
+        float share;
+    };
+    for (const Case c : {Case{0.0f, 1.0f}, Case{-5.0f, 1.0f}, Case{25.5f, 1.0f}, Case{27.75f, 0.5f}, Case{30.0f, 0.0f},
+                         Case{45.0f, 0.0f}}) {
+        EXPECT_NEAR(CarDrivetrain::ReverseDriveShare(c.reverseKmh, 30.0f), c.share, 1e-4f) << c.reverseKmh << " km/h";
+    }
+    EXPECT_EQ(CarDrivetrain::ReverseDriveShare(10.0f, 0.0f), 0.0f);  // no reverse gear: no drive
+}
+
 TEST(CarDrivetrainGears, RefusesTablesItCannotBuild) {
     CarDrivetrain::GearTable table;
     table.gearRatios = {9.0f};

@@ -4,6 +4,29 @@
 
 namespace sr {
 
+/// How a car's head lamps look from the front.
+enum class HeadLampStyle {
+    Slim,    ///< a wide narrow lens at each front corner
+    Round,   ///< two round lamps each side, set in the nose
+    PopUp,   ///< closed pop-up covers: a thin lens line on the nose's top edge
+    Hidden,  ///< behind a full-width grille: small lenses in a dark band across the nose
+};
+
+/// How a car's tail lamps look from behind.
+enum class TailLampStyle {
+    Slim,   ///< a lens at each rear corner
+    Round,  ///< two round lamps each side
+    Bar,    ///< one band across the whole tail
+};
+
+/// What sits on a car's boot lid.
+enum class SpoilerStyle {
+    None,
+    Lip,       ///< a thin lip on the tail's top edge
+    Ducktail,  ///< the tail's edge kicked up
+    Wing,      ///< a wing on two struts above the boot lid
+};
+
 /// Dimensions that shape a procedural car body (metres). The body's origin is
 /// on the ground under the middle of the car, +Z towards the nose. Typical
 /// values are those of a compact sports coupe.
@@ -25,6 +48,16 @@ struct CarBodyShape {
     float rearWindowRake = 1.2f;  ///< run / rise of the rear window
     float roofTaper = 0.82f;      ///< roof width over the width at the beltline
     float cornerRadius = 0.12f;   ///< rounding of the body's cross-section corners
+    float noseTaper = 0.26f;      ///< how much narrower the nose is than the body (share of the width)
+    float tailTaper = 0.26f;      ///< the same at the tail
+    float noseRounding = 0.07f;   ///< how far the top edge rounds down at the very nose (m)
+    float tailRounding = 0.07f;   ///< the same at the tail
+    float archFlare = 0.0f;       ///< how far the body bulges out over each axle (m, each side)
+    float hoodBulge = 0.0f;       ///< height of a power bulge or scoop on the bonnet (m)
+    HeadLampStyle headLamps = HeadLampStyle::Slim;
+    TailLampStyle tailLamps = TailLampStyle::Slim;
+    SpoilerStyle spoiler = SpoilerStyle::None;
+    float spoilerHeight = 0.25f;  ///< a wing's height over the boot lid (m)
 
     /// Centre of wheel `index` (0 front left, 1 front right, 2 rear left, 3 rear right) in the body's space.
     Vector3 WheelCenter(int index) const {

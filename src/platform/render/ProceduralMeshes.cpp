@@ -79,14 +79,19 @@ public:
     float cabinFront() const { return cabinFront_; }
     float cabinRear() const { return cabinRear_; }
 
-    float HalfWidth(float z) const {
+    /// Half width in plan view: the nose and tail narrow, the arches bulge over the axles.
+    float HalfWidth(float z) const { return PlainHalfWidth(z) + Flare(z); }
+
+    /// Half width without the arches' bulge (what the cabin stands on).
+    float PlainHalfWidth(float z) const {
         const float s = std::abs(z) / halfLength_;
-        return s_.width * 0.5f * (1.0f - 0.26f * std::pow(s, 5.0f));
+        const float taper = z >= 0.0f ? s_.noseTaper : s_.tailTaper;
+        return s_.width * 0.5f * (1.0f - taper * std::pow(s, 5.0f));
     }
 
     float Top(float z) const {
         const float s = std::abs(z) / halfLength_;
-        const float roundEnds = 0.07f * std::pow(s, 10.0f);
+        const float roundEnds = (z >= 0.0f ? s_.noseRounding : s_.tailRounding) * std::pow(s, 10.0f);
         if (z >= 0.0f) {
             return s_.beltlineHeight - s_.hoodDrop * Smoothstep(cabinFront_, halfLength_, z) - roundEnds;
         }
@@ -97,7 +102,7 @@ public:
         const float s = std::abs(z) / halfLength_;
         float bottom = s_.groundClearance + 0.12f * std::pow(s, 6.0f);
         // Wheel arches: the sill follows a circle a little larger than the tyre.
-        const float archRadius = s_.wheelRadius * 1.14f + 0.02f;
+        const float archRadius = ArchRadius();
         for (float axle : {s_.wheelbase * 0.5f, -s_.wheelbase * 0.5f}) {
             const float d = z - axle;
             if (std::abs(d) < archRadius) {
@@ -108,7 +113,21 @@ public:
         return std::min(bottom, Top(z) - 0.12f);
     }
 
+    float ArchRadius() const { return s_.wheelRadius * 1.14f + 0.02f; }
+
 private:
+    /// A smooth bulge over each axle, widest over the wheel centre.
+    float Flare(float z) const {
+        if (s_.archFlare <= 0.0f) return 0.0f;
+        const float reach = ArchRadius() * 1.8f;
+        float flare = 0.0f;
+        for (float axle : {s_.wheelbase * 0.5f, -s_.wheelbase * 0.5f}) {
+            const float d = std::abs(z - axle);
+            if (d < reach) flare = std::max(flare, 0.5f * (1.0f + std::cos(kPi * d / reach)));
+        }
+        return s_.archFlare * flare;
+    }
+
     const CarBodyShape& s_;
     float halfLength_;
     float cabinFront_;
@@ -198,8 +217,8 @@ CabinCorners Cabin(const CarBodyShape& shape, const BodyProfile& profile) {
     }
     c.frontRoof = c.front - frontRun;
     c.rearRoof = c.rear + rearRun;
-    c.frontBeltHalf = profile.HalfWidth(c.front) * 0.9f;
-    c.rearBeltHalf = profile.HalfWidth(c.rear) * 0.9f;
+    c.frontBeltHalf = profile.PlainHalfWidth(c.front) * 0.9f;
+    c.rearBeltHalf = profile.PlainHalfWidth(c.rear) * 0.9f;
     c.frontRoofHalf = c.frontBeltHalf * shape.roofTaper;
     c.rearRoofHalf = c.rearBeltHalf * shape.roofTaper;
     return c;
@@ -247,7 +266,7 @@ void AddWindows(MeshBuilder& b, const CabinCorners& c) {
     }
 }
 
-void AddTrim(MeshBuilder& b, const BodyProfile& profile) {
+void AddTrim(MeshBuilder& b, const CarBodyShape& shape, const BodyProfile& profile) {
     for (float side : {1.0f, -1.0f}) {
         const float z = side * (profile.halfLength() + 0.006f);
         const float bottom = profile.Bottom(z);
@@ -256,6 +275,160 @@ void AddTrim(MeshBuilder& b, const BodyProfile& profile) {
         const float bandTop = bottom + (top - bottom) * (side > 0.0f ? 0.45f : 0.3f);
         b.AddFlatQuad({-halfWidth, bottom + 0.04f, z}, {halfWidth, bottom + 0.04f, z},
                       {halfWidth, bandTop, z}, {-halfWidth, bandTop, z}, Vector3(0.0f, 0.0f, side));
+    }
+    if (shape.headLamps == HeadLampStyle::Hidden) {
+        // A full-width grille across the nose, the lamps hidden in it.
+        const float z = profile.halfLength() + 0.007f;
+        const float top = profile.Top(z);
+        const float bottom = profile.Bottom(z);
+        const float halfWidth = profile.HalfWidth(z) * 0.94f;
+        const float gTop = top - (top - bottom) * 0.08f;
+        const float gBottom = top - (top - bottom) * 0.55f;
+        b.AddFlatQuad({-halfWidth, gBottom, z}, {halfWidth, gBottom, z}, {halfWidth, gTop, z},
+                      {-halfWidth, gTop, z}, Vector3(0.0f, 0.0f, 1.0f));
+    }
+}
+
+/// A box laid on the body's top between two points along it, following its slope.
+void AddOnTop(MeshBuilder& b, const BodyProfile& profile, float z0, float z1, float lift, float halfWidth,
+              float thickness) {
+    const Vector3 a(0.0f, profile.Top(z0) + lift, z0);
+    const Vector3 c(0.0f, profile.Top(z1) + lift, z1);
+    const Vector3 d = c - a;
+    const float pitch = -std::atan2(d.y, d.z);
+    b.AddBox(0.5f * (a + c), Vector3(2.0f * halfWidth, thickness, glm::length(d)),
+             glm::angleAxis(pitch, math::kRight));
+}
+
+void AddHoodBulge(MeshBuilder& b, const CarBodyShape& shape, const BodyProfile& profile) {
+    if (shape.hoodBulge <= 0.0f) return;
+    const float start = profile.cabinFront() + 0.08f;
+    const float end = start + (profile.halfLength() - start) * 0.62f;
+    if (end <= start) return;
+    AddOnTop(b, profile, start, end, 0.0f, shape.width * 0.16f, 2.0f * shape.hoodBulge);
+}
+
+void AddSpoiler(MeshBuilder& b, const CarBodyShape& shape, const BodyProfile& profile) {
+    const float tail = -profile.halfLength();
+    const float halfWidth = profile.HalfWidth(tail + 0.3f);
+    switch (shape.spoiler) {
+        case SpoilerStyle::None:
+            return;
+        case SpoilerStyle::Lip:
+            AddOnTop(b, profile, tail + 0.2f, tail + 0.02f, 0.03f, halfWidth * 0.82f, 0.035f);
+            return;
+        case SpoilerStyle::Ducktail: {
+            // A wedge rising towards the tail's edge.
+            const float z0 = tail + 0.55f;
+            const float z1 = tail + 0.03f;
+            const float y0 = profile.Top(z0) - 0.01f;
+            const float y1 = profile.Top(z1) + 0.1f;
+            const float w = halfWidth * 0.86f;
+            b.AddFlatQuad({-w, y0, z0}, {w, y0, z0}, {w, y1, z1}, {-w, y1, z1}, Vector3(0.0f, 1.0f, -0.3f));
+            b.AddFlatQuad({-w, y1, z1}, {w, y1, z1}, {w, y1 - 0.12f, z1}, {-w, y1 - 0.12f, z1},
+                          Vector3(0.0f, 0.0f, -1.0f));
+            for (float x : {-w, w}) {
+                const Vector3 side[] = {{x, y0, z0}, {x, y1, z1}, {x, y1 - 0.12f, z1}};
+                b.AddFlatPolygon(side, Vector3(x, 0.0f, 0.0f));
+            }
+            return;
+        }
+        case SpoilerStyle::Wing: {
+            const float z = tail + 0.28f;
+            const float deck = profile.Top(z);
+            const float h = shape.spoilerHeight;
+            for (float x : {-0.32f, 0.32f}) {
+                b.AddBox(Vector3(x * shape.width, deck + 0.5f * h, z + 0.02f), Vector3(0.04f, h, 0.16f));
+            }
+            const float span = profile.PlainHalfWidth(z) * 0.96f;
+            const Quaternion attack = glm::angleAxis(-7.0f * math::kDeg2Rad, math::kRight);
+            b.AddBox(Vector3(0.0f, deck + h + 0.02f, z), Vector3(2.0f * span, 0.035f, 0.34f), attack);
+            for (float x : {-span, span}) {
+                b.AddBox(Vector3(x, deck + h, z), Vector3(0.025f, 0.13f, 0.38f));
+            }
+            return;
+        }
+    }
+}
+
+/// Where a lamp face sits on the nose (side +1) or the tail (side -1).
+struct LampFace {
+    float z, top, bottom, halfWidth, side;
+
+    LampFace(const BodyProfile& profile, float side) : side(side) {
+        z = side * (profile.halfLength() + 0.01f);
+        top = profile.Top(z);
+        bottom = profile.Bottom(z);
+        halfWidth = profile.HalfWidth(z);
+    }
+    float height() const { return top - bottom; }
+    Vector3 normal() const { return Vector3(0.0f, 0.0f, side); }
+
+    /// A lens between two shares of the half width on both sides, between two heights.
+    void Pair(MeshBuilder& b, float inner, float outer, float low, float high) const {
+        for (float x : {1.0f, -1.0f}) {
+            b.AddFlatQuad({x * halfWidth * inner, low, z}, {x * halfWidth * outer, low, z},
+                          {x * halfWidth * outer, high, z}, {x * halfWidth * inner, high, z}, normal());
+        }
+    }
+    /// Round lenses at a share of the half width, mirrored on both sides.
+    void Rounds(MeshBuilder& b, float across, float y, float radius) const {
+        constexpr int kSteps = 14;
+        Vector3 ring[kSteps];
+        for (float x : {1.0f, -1.0f}) {
+            for (int k = 0; k < kSteps; ++k) {
+                const float a = 2.0f * kPi * static_cast<float>(k) / kSteps;
+                ring[k] = Vector3(x * halfWidth * across + radius * std::cos(a), y + radius * std::sin(a), z);
+            }
+            b.AddFlatPolygon(ring, normal());
+        }
+    }
+};
+
+void AddHeadLamps(MeshBuilder& b, const CarBodyShape& shape, const BodyProfile& profile) {
+    const LampFace face(profile, 1.0f);
+    const float lampTop = face.top - face.height() * 0.12f;
+    switch (shape.headLamps) {
+        case HeadLampStyle::Slim:
+            face.Pair(b, 0.5f, 0.88f, lampTop - 0.09f, lampTop);
+            return;
+        case HeadLampStyle::Round: {
+            const float r = std::min(0.085f, face.height() * 0.2f);
+            const float y = face.top - face.height() * 0.12f - r;
+            face.Rounds(b, 0.8f, y, r);
+            face.Rounds(b, 0.56f, y, r * 0.85f);
+            return;
+        }
+        case HeadLampStyle::PopUp:
+            // Closed covers: only the thin lens line under the nose's edge shows.
+            face.Pair(b, 0.42f, 0.9f, face.top - 0.05f, face.top - 0.018f);
+            return;
+        case HeadLampStyle::Hidden: {
+            const float gTop = face.top - face.height() * 0.08f;
+            const float gBottom = face.top - face.height() * 0.55f;
+            const float mid = 0.5f * (gTop + gBottom);
+            face.Pair(b, 0.62f, 0.84f, mid - 0.03f, mid + 0.03f);
+            return;
+        }
+    }
+}
+
+void AddTailLamps(MeshBuilder& b, const CarBodyShape& shape, const BodyProfile& profile) {
+    const LampFace face(profile, -1.0f);
+    const float lampTop = face.top - face.height() * 0.12f;
+    switch (shape.tailLamps) {
+        case TailLampStyle::Slim:
+            face.Pair(b, 0.45f, 0.88f, lampTop - 0.08f, lampTop);
+            return;
+        case TailLampStyle::Round: {
+            const float r = std::min(0.075f, face.height() * 0.18f);
+            face.Rounds(b, 0.78f, lampTop - r, r);
+            face.Rounds(b, 0.52f, lampTop - r, r);
+            return;
+        }
+        case TailLampStyle::Bar:
+            face.Pair(b, 0.0f, 0.9f, lampTop - 0.07f, lampTop);
+            return;
     }
 }
 
@@ -443,6 +616,8 @@ std::shared_ptr<Mesh> ProceduralMeshes::CarBody(const CarBodyShape& shape) {
     const CabinCorners cabin = Cabin(shape, profile);
     AddLowerBody(b, shape, profile);
     AddRoofAndPillars(b, cabin);
+    AddHoodBulge(b, shape, profile);
+    AddSpoiler(b, shape, profile);
     for (float side : {1.0f, -1.0f}) {  // door mirrors
         b.AddBox(Vector3(side * (cabin.frontBeltHalf + 0.09f), cabin.belt + 0.07f, cabin.front - 0.12f),
                  Vector3(0.14f, 0.09f, 0.12f));
@@ -450,7 +625,7 @@ std::shared_ptr<Mesh> ProceduralMeshes::CarBody(const CarBodyShape& shape) {
     b.NextSubMesh();
     AddWindows(b, cabin);
     b.NextSubMesh();
-    AddTrim(b, profile);
+    AddTrim(b, shape, profile);
     b.Finish();
     return mesh;
 }
@@ -459,22 +634,9 @@ std::shared_ptr<Mesh> ProceduralMeshes::CarLamps(const CarBodyShape& shape) {
     auto mesh = std::make_shared<Mesh>("CarLamps");
     MeshBuilder b(*mesh);
     const BodyProfile profile(shape);
-    for (int slot = 0; slot < 2; ++slot) {
-        const float side = slot == kHeadLampSlot ? 1.0f : -1.0f;
-        const float z = side * (profile.halfLength() + 0.01f);
-        const float top = profile.Top(z);
-        const float bottom = profile.Bottom(z);
-        const float halfWidth = profile.HalfWidth(z);
-        const float lampTop = top - (top - bottom) * 0.12f;
-        const float lampBottom = lampTop - (slot == kHeadLampSlot ? 0.09f : 0.08f);
-        const float outer = halfWidth * 0.88f;
-        const float inner = halfWidth * (slot == kHeadLampSlot ? 0.5f : 0.45f);
-        for (float x : {1.0f, -1.0f}) {
-            b.AddFlatQuad({x * inner, lampBottom, z}, {x * outer, lampBottom, z}, {x * outer, lampTop, z},
-                          {x * inner, lampTop, z}, Vector3(0.0f, 0.0f, side));
-        }
-        if (slot == kHeadLampSlot) b.NextSubMesh();
-    }
+    AddHeadLamps(b, shape, profile);
+    b.NextSubMesh();
+    AddTailLamps(b, shape, profile);
     b.Finish();
     return mesh;
 }
@@ -511,6 +673,71 @@ std::shared_ptr<Mesh> ProceduralMeshes::Wheel(float radius, float width, int spo
         const Vector3 centre = turn * Vector3(face, (inner + outer) * 0.5f, 0.0f);
         b.AddBox(centre, Vector3(0.04f, outer - inner, r0 * 0.2f), turn);
     }
+    b.Finish();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> ProceduralMeshes::Rim(float rimRadius, float width, int spokes, float spokeWidth) {
+    auto mesh = std::make_shared<Mesh>("Rim");
+    MeshBuilder b(*mesh);
+    const float hw = width * 0.5f;
+    const float r0 = rimRadius;
+    const Vector2 barrel[] = {{hw * 0.85f, r0 * 0.98f}, {-hw * 0.85f, r0 * 0.98f}};
+    b.AddRevolutionX(barrel, 32);
+    const float face = hw * 0.7f;
+    const Vector2 lip[] = {{hw * 0.92f, r0 * 1.02f}, {hw * 0.92f, r0 * 0.88f}, {face, r0 * 0.86f}};
+    b.AddRevolutionX(lip, 32);
+    const Vector2 innerLip[] = {{-hw * 0.92f, r0 * 0.9f}, {-hw * 0.92f, r0 * 1.02f}};
+    b.AddRevolutionX(innerLip, 32);
+    const Vector2 hub[] = {{face - 0.03f, r0 * 0.26f}, {face + 0.04f, r0 * 0.24f}, {face + 0.05f, 0.001f}};
+    b.AddRevolutionX(hub, 16);
+    spokes = std::max(spokes, 0);
+    const float inner = r0 * 0.22f;
+    const float outer = r0 * 0.9f;
+    for (int k = 0; k < spokes; ++k) {
+        const float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(spokes);
+        const Quaternion turn = glm::angleAxis(a, math::kRight);
+        const Vector3 centre = turn * Vector3(face, (inner + outer) * 0.5f, 0.0f);
+        b.AddBox(centre, Vector3(0.04f, outer - inner, spokeWidth), turn);
+    }
+    b.Finish();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> ProceduralMeshes::Tyre(float radius, float rimRadius, float width) {
+    auto mesh = std::make_shared<Mesh>("Tyre");
+    MeshBuilder b(*mesh);
+    const float hw = width * 0.5f;
+    const float R = radius;
+    const float r0 = std::clamp(rimRadius, radius * 0.3f, radius * 0.95f);
+    const float wall = r0 + (R - r0) * 0.45f;
+    const Vector2 tyre[] = {{-hw * 0.9f, r0}, {-hw, wall},     {-hw * 0.95f, R * 0.95f},
+                            {-hw * 0.78f, R}, {hw * 0.78f, R}, {hw * 0.95f, R * 0.95f},
+                            {hw, wall},       {hw * 0.9f, r0}};
+    b.AddRevolutionX(tyre, 32);
+    b.Finish();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> ProceduralMeshes::BrakeRotor(float radius, float thickness) {
+    auto mesh = std::make_shared<Mesh>("BrakeRotor");
+    MeshBuilder b(*mesh);
+    const float t = thickness * 0.5f;
+    const Vector2 disc[] = {{-t, 0.001f}, {-t, radius}, {t, radius}, {t, 0.001f}};
+    b.AddRevolutionX(disc, 28);
+    b.Finish();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> ProceduralMeshes::BrakeCaliper(float rotorRadius, float thickness) {
+    auto mesh = std::make_shared<Mesh>("BrakeCaliper");
+    MeshBuilder b(*mesh);
+    // Behind the axle and above it, astride the disc's edge.
+    const float angle = glm::radians(-40.0f);
+    const Quaternion turn = glm::angleAxis(angle, math::kRight);
+    const float middle = rotorRadius * 0.82f;
+    const Vector3 centre = turn * Vector3(0.0f, middle, 0.0f);
+    b.AddBox(centre, Vector3(thickness * 3.2f, rotorRadius * 0.36f, rotorRadius * 0.62f), turn);
     b.Finish();
     return mesh;
 }

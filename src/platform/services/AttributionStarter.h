@@ -15,8 +15,9 @@ public:
         service_ = service;
         developerKey_ = std::move(developerKey);
     }
-    /// Keeps the object alive across loads, initializes the SDK with the developer key and starts it.
-    void StartAttribution();
+    /// Keeps the object alive across loads, passes the player's consent (without
+    /// it the SDK records nothing), initializes the SDK with the developer key and starts it.
+    void StartAttribution(bool consentGiven);
 
 private:
     IAttributionService* service_ = nullptr;

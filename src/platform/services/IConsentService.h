@@ -17,7 +17,8 @@ struct ServiceConsent {
     bool granted = false;
 };
 
-/// The consent SDK: initialization and the first-layer consent dialog.
+/// The consent SDK: initialization, the first-layer consent dialog and the
+/// player's standing answer.
 class IConsentService {
 public:
     using Ready = std::function<void(const ConsentReadyStatus&)>;
@@ -29,6 +30,8 @@ public:
     virtual void Initialize(Ready onReady, Failed onError) = 0;
     /// Shows the first-layer dialog; `onDismissed` runs on the main thread with the answers.
     virtual void ShowFirstLayer(Dismissed onDismissed) = 0;
+    /// Whether the player has agreed to analytics, attribution and personalised ads.
+    virtual bool ConsentGiven() const = 0;
 };
 
 }  // namespace sr

@@ -21,12 +21,12 @@ void LocalAttributionService::Start() {
     if (!initialized_ || started_) return;
     started_ = true;
     Log::Infof("Attribution started with developer key {}", maskedKey_);
-    log_.Append(OrderedJson{{"event", "start"}, {"devKey", maskedKey_}});
+    if (consent_) log_.Append(OrderedJson{{"event", "start"}, {"devKey", maskedKey_}});
 }
 
 void LocalAttributionService::SendEvent(const std::string& name,
                                         const std::map<std::string, std::string>& values) {
-    if (!started_) return;
+    if (!started_ || !consent_) return;
     OrderedJson event{{"event", name}, {"values", values}};
     log_.Append(event);
 }

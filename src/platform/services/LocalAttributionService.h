@@ -5,7 +5,8 @@
 
 namespace sr {
 
-/// Attribution events appended as JSON lines to a file in the data folder.
+/// Attribution events appended as JSON lines to a file in the data folder,
+/// only with the player's consent.
 class LocalAttributionService : public IAttributionService {
 public:
     explicit LocalAttributionService(std::filesystem::path file) : log_(std::move(file)) {}
@@ -14,6 +15,7 @@ public:
     void Start() override;
     bool IsStarted() const override { return started_; }
     void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) override;
+    void SetConsent(bool given) override { consent_ = given; }
 
     /// A key shortened for logs and files: its first four characters and its length.
     static std::string MaskedKey(const std::string& key);
@@ -23,6 +25,7 @@ private:
     std::string maskedKey_;
     bool initialized_ = false;
     bool started_ = false;
+    bool consent_ = false;
 };
 
 }  // namespace sr

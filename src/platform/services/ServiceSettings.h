@@ -18,14 +18,13 @@ struct ConsentTemplateIds {
 SR_JSON_RECORD(ConsentTemplateIds, appServices, adMediation, attribution, analytics, adNetworkA, adNetworkB)
 
 /// Deployment settings of the outside services: identifiers and keys that come
-/// with each service, and the answers of dialogs our own UI does not draw yet.
+/// with each service, and where analytics goes.
 /// Shipped in assets/settings/services.json; a data folder may override any
 /// field in its own settings.json.
 struct ServiceSettings {
-    /// Whether the consent SDK reports that consent must be collected.
-    bool consentRequired = false;
-    /// The answer of the first-layer consent dialog, per service alike.
-    bool consentDialogAccepts = true;
+    /// Whether the player must be asked before analytics, attribution and
+    /// personalised ads (false: a deployment where no consent is needed).
+    bool consentRequired = true;
     ConsentTemplateIds consentTemplates;
     /// The attribution SDK's developer key: never logged in full.
     std::string attributionDevKey = "sr-local-attribution-developer-key";
@@ -34,8 +33,14 @@ struct ServiceSettings {
     std::string interstitialUnitId = "0a1b2c3d4e5f6a7b";  ///< 16 lower-case hexadecimal digits
     std::string rewardedUnitId = "7b6a5f4e3d2c1b0a";      ///< 16 lower-case hexadecimal digits
     std::string mediationPlatformName = "local";
+    /// Where analytics batches are posted (http or https); empty: they stay in the data folder.
+    std::string analyticsUploadUrl;
+    int analyticsUploadTimeoutSeconds = 5;  ///< connect and read time-out of one post
+    int analyticsFileKiB = 64;              ///< size of one analytics file before it is sealed
+    int analyticsFiles = 15;                ///< sealed analytics files kept before the oldest is dropped
 };
-SR_JSON_RECORD(ServiceSettings, consentRequired, consentDialogAccepts, consentTemplates, attributionDevKey,
-               adMediationSdkKey, interstitialUnitId, rewardedUnitId, mediationPlatformName)
+SR_JSON_RECORD(ServiceSettings, consentRequired, consentTemplates, attributionDevKey, adMediationSdkKey,
+               interstitialUnitId, rewardedUnitId, mediationPlatformName, analyticsUploadUrl,
+               analyticsUploadTimeoutSeconds, analyticsFileKiB, analyticsFiles)
 
 }  // namespace sr

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -128,6 +129,115 @@ TEST(CarBodyTest, WheelArchesLeaveRoomForTheWheels) {
         }
     }
 }
+
+/// Highest point of a mesh's vertices inside a box of the body's space.
+float HighestIn(const Mesh& mesh, float zMin, float zMax, float halfWidth = 10.0f) {
+    float top = -1.0f;
+    for (const Vertex& v : mesh.vertices()) {
+        if (v.position.z >= zMin && v.position.z <= zMax && std::abs(v.position.x) <= halfWidth)
+            top = std::max(top, v.position.y);
+    }
+    return top;
+}
+
+/// Vertices of one sub-mesh's triangles.
+std::vector<Vector3> SubMeshPoints(const Mesh& mesh, int slot) {
+    std::vector<Vector3> points;
+    const SubMesh& sub = mesh.subMesh(slot);
+    for (std::uint32_t i = sub.firstIndex; i < sub.firstIndex + sub.indexCount; ++i)
+        points.push_back(mesh.vertices()[mesh.indices()[i]].position);
+    return points;
+}
+
+struct LookCase {
+    std::string name;
+    std::function<void(CarBodyShape&)> change;
+    /// Holds when the changed body (and its lamps) differ from the plain coupe's as the detail should.
+    std::function<void(const CarBodyShape&, const Mesh& plainBody, const Mesh& body, const Mesh& plainLamps,
+                       const Mesh& lamps)>
+        check;
+};
+
+class CarLookTest : public ::testing::TestWithParam<LookCase> {};
+
+TEST_P(CarLookTest, EachDetailShowsWhereItBelongs) {
+    const CarBodyShape plain;
+    CarBodyShape shape;
+    GetParam().change(shape);
+    const auto plainBody = ProceduralMeshes::CarBody(plain);
+    const auto body = ProceduralMeshes::CarBody(shape);
+    const auto plainLamps = ProceduralMeshes::CarLamps(plain);
+    const auto lamps = ProceduralMeshes::CarLamps(shape);
+    EXPECT_EQ(MisWoundShare(*body), 0.0f);
+    EXPECT_EQ(MisWoundShare(*lamps), 0.0f);
+    GetParam().check(shape, *plainBody, *body, *plainLamps, *lamps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Details, CarLookTest,
+    ::testing::Values(
+        LookCase{"WingStandsAboveTheBootLid", [](CarBodyShape& s) { s.spoiler = SpoilerStyle::Wing; },
+                 [](const CarBodyShape& s, const Mesh& plain, const Mesh& body, const Mesh&, const Mesh&) {
+                     const float tail = -0.5f * s.length;
+                     EXPECT_GT(HighestIn(body, tail, tail + 0.6f),
+                               HighestIn(plain, tail, tail + 0.6f) + 0.8f * s.spoilerHeight);
+                 }},
+        LookCase{"FlaredArchesWidenTheBodyOverTheAxles", [](CarBodyShape& s) { s.archFlare = 0.1f; },
+                 [](const CarBodyShape&, const Mesh& plain, const Mesh& body, const Mesh&, const Mesh&) {
+                     auto widestOverRearAxle = [](const Mesh& m, const CarBodyShape& s) {
+                         float w = 0.0f;
+                         for (const Vertex& v : m.vertices())
+                             if (std::abs(v.position.z + 0.5f * s.wheelbase) < 0.3f) w = std::max(w, std::abs(v.position.x));
+                         return w;
+                     };
+                     const CarBodyShape coupe;
+                     // Sampled along the body, the widest cross-section is near (not at) the axle.
+                     EXPECT_GT(widestOverRearAxle(body, coupe), widestOverRearAxle(plain, coupe) + 0.08f);
+                     EXPECT_LT(widestOverRearAxle(body, coupe), widestOverRearAxle(plain, coupe) + 0.101f);
+                 }},
+        LookCase{"BulgeRaisesTheBonnetsMiddle", [](CarBodyShape& s) { s.hoodBulge = 0.06f; },
+                 [](const CarBodyShape& s, const Mesh& plain, const Mesh& body, const Mesh&, const Mesh&) {
+                     const float hood = s.cabinOffset + 0.5f * s.cabinLength;
+                     const float nose = 0.5f * s.length;
+                     // The plain bonnet is flat across, so its edge is as high as its middle.
+                     EXPECT_NEAR(HighestIn(body, hood, nose, 0.3f), HighestIn(plain, hood, nose) + 0.06f, 0.02f);
+                 }},
+        LookCase{"RoundHeadLampsAreMoreThanTwoQuads",
+                 [](CarBodyShape& s) { s.headLamps = HeadLampStyle::Round; },
+                 [](const CarBodyShape&, const Mesh&, const Mesh&, const Mesh& plainLamps, const Mesh& lamps) {
+                     EXPECT_EQ(SubMeshPoints(plainLamps, ProceduralMeshes::kHeadLampSlot).size(), 12u);
+                     EXPECT_GT(SubMeshPoints(lamps, ProceduralMeshes::kHeadLampSlot).size(), 4u * 12u);
+                 }},
+        LookCase{"BarTailLampCrossesTheMiddle", [](CarBodyShape& s) { s.tailLamps = TailLampStyle::Bar; },
+                 [](const CarBodyShape&, const Mesh&, const Mesh&, const Mesh& plainLamps, const Mesh& lamps) {
+                     auto crosses = [](const std::vector<Vector3>& points) {
+                         return std::any_of(points.begin(), points.end(),
+                                            [](const Vector3& p) { return std::abs(p.x) < 0.01f; });
+                     };
+                     EXPECT_FALSE(crosses(SubMeshPoints(plainLamps, ProceduralMeshes::kTailLampSlot)));
+                     EXPECT_TRUE(crosses(SubMeshPoints(lamps, ProceduralMeshes::kTailLampSlot)));
+                 }},
+        LookCase{"HiddenLampsSitInAFullWidthGrille",
+                 [](CarBodyShape& s) { s.headLamps = HeadLampStyle::Hidden; },
+                 [](const CarBodyShape& s, const Mesh&, const Mesh& body, const Mesh&, const Mesh&) {
+                     float widest = 0.0f;
+                     for (const Vector3& p : SubMeshPoints(body, ProceduralMeshes::kCarTrimSlot))
+                         if (p.z > 0.0f) widest = std::max(widest, std::abs(p.x));
+                     EXPECT_GT(widest, 0.3f * s.width);  // the plain nose's trim spans about 0.2 of it
+                 }},
+        LookCase{"TaperNarrowsOnlyItsEnd", [](CarBodyShape& s) { s.noseTaper = 0.5f; },
+                 [](const CarBodyShape& s, const Mesh& plain, const Mesh& body, const Mesh&, const Mesh&) {
+                     auto widthAt = [](const Mesh& m, float z) {
+                         float w = 0.0f;
+                         for (const Vertex& v : m.vertices())
+                             if (std::abs(v.position.z - z) < 0.01f) w = std::max(w, std::abs(v.position.x));
+                         return w;
+                     };
+                     const float nose = 0.5f * s.length;
+                     EXPECT_LT(widthAt(body, nose), widthAt(plain, nose) - 0.1f);
+                     EXPECT_NEAR(widthAt(body, -nose), widthAt(plain, -nose), 0.001f);
+                 }}),
+    [](const ::testing::TestParamInfo<LookCase>& info) { return info.param.name; });
 
 TEST(ExtrusionTest, ProfileDirectionPicksTheFacingSide) {
     const Vector2 upward[] = {{2.0f, 0.0f}, {2.0f, 1.0f}};  // runs up: faces left (-X)
