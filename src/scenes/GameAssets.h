@@ -17,6 +17,7 @@
 #include "events/VoidEvent.h"
 #include "garage/CarPictureCache.h"
 #include "matchmaking/WinrateDifficultyManager.h"
+#include "platform/core/Notification.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/services/IAndroidRuntime.h"
@@ -117,9 +118,14 @@ public:
     UserFlowManager userFlow{store, analyticsService, attributionService};
     AnalyticsReporter analytics{userFlow};
 
+    /// The run can ask the privacy question in its window (the windowed game); others never ask.
+    bool askConsent = false;
     /// The stored settings the boot applied (the master volume waits here for the mixer).
     StoredPlayerSettings appliedSettings;
     BootOutcome bootOutcome;
+    /// Raised when the boot has initialized the save, just before the garage is asked for
+    /// (after the privacy question when the window asks it).
+    Notification<> BootFinished;
     /// The boot's calls into stores built elsewhere (test drives, track
     /// milestones, tournaments, track inventory), set where those stores are made.
     PreLoader::SaveHooks bootSaveHooks;
