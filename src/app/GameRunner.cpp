@@ -6,11 +6,9 @@
 #include "app/GameDriver.h"
 #include "app/PlayerInputListener.h"
 #include "config/QualitySwitchController.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/store/DataDirectory.h"
 #include "platform/traffic/TrackDefinition.h"
@@ -21,14 +19,6 @@
 
 namespace sr {
 namespace {
-
-/// The automatic quality switch, kept across scenes for the whole run.
-void StartQualitySwitch(Engine& engine, GameAssets& game) {
-    GameObject& holder = engine.scenes().activeScene().CreateGameObject("QualitySwitch");
-    GameObject::DontDestroyOnLoad(holder);
-    holder.AddComponent<QualitySwitchController>().Configure(&game.qualitySwitchSettings, &game.qualitySettings,
-                                                              &game.store);
-}
 
 /// The game in its window: the boot ends in the garage; its race buttons go through
 /// the track selection to the chosen track's meetup (a rival picked and raced), its
@@ -65,7 +55,9 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
     window.FollowQuality(game.qualitySettings);  // the stored "Graphics" level
     // Frames a player plays at real time say how fast the machine is; scripted frames
     // run at a fixed step and say nothing, so they leave the quality alone.
-    if (control.driver == nullptr) StartQualitySwitch(engine, game);
+    if (control.driver == nullptr)
+        QualitySwitchController::CreatePersistent(engine.scenes().activeScene(), game.qualitySwitchSettings,
+                                                  game.qualitySettings, game.store);
 
     shown.sounds = &booted->sounds();
     shown.store = &game.store;

@@ -11,6 +11,7 @@
 #include "app/QuietLog.h"
 #include "app/SimBattleCommand.h"
 #include "car/CarList.h"
+#include "config/QualitySwitchController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -79,6 +80,10 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     GameAssets& game = booted->game();
     game.renderer = &window.renderer();
     window.FollowQuality(game.qualitySettings);  // the stored "Graphics" level
+    // Played at real time, the frames measure the machine (a scripted player's do not).
+    if (control.driver == nullptr)
+        QualitySwitchController::CreatePersistent(engine.scenes().activeScene(), game.qualitySwitchSettings,
+                                                  game.qualitySettings, game.store);
 
     const PlayerInputListener playerInput(engine, window.input(), phone);
 

@@ -4,6 +4,8 @@
 
 #include "config/QualitySwitchSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/QualitySettings.h"
@@ -22,6 +24,15 @@ int QualitySwitchController::GetPerformanceIndex(float sum, int blocks) {
         ++index;
     }
     return index;
+}
+
+QualitySwitchController& QualitySwitchController::CreatePersistent(Scene& scene, QualitySwitchSettings& settings,
+                                                                   QualitySettings& engineQuality, PrefStore& prefs) {
+    GameObject& holder = scene.CreateGameObject("QualitySwitch");
+    GameObject::DontDestroyOnLoad(holder);
+    auto& controller = holder.AddComponent<QualitySwitchController>();
+    controller.Configure(&settings, &engineQuality, &prefs);
+    return controller;
 }
 
 void QualitySwitchController::Configure(QualitySwitchSettings* settings, QualitySettings* engineQuality,

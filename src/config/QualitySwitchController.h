@@ -9,6 +9,7 @@
 namespace sr {
 
 class PrefStore;
+class Scene;
 class QualitySettings;
 struct QualitySwitchSettings;
 
@@ -40,6 +41,10 @@ public:
     int finalIndex = 0;                ///< finished blocks
     float cumulativeDeltaTime = 0.0f;  ///< sum of the current block (s)
     std::uint16_t m_indexSample = 0;   ///< frames in the current block
+
+    /// A controller on an object of its own kept across scene loads, listening at once.
+    static QualitySwitchController& CreatePersistent(Scene& scene, QualitySwitchSettings& settings,
+                                                     QualitySettings& engineQuality, PrefStore& prefs);
 
     /// Sets the references and, when already active, listens to them at once.
     void Configure(QualitySwitchSettings* settings, QualitySettings* engineQuality, PrefStore* prefs);

@@ -141,7 +141,8 @@ void CarObjectBuilder::BuildBody() {
     rigid.SetSleepingAllowed(false);
 }
 
-// Wheels: physics wheel and wheel component on "FL", "FR", "RL", "RR"; models and brakes in holders.
+// Wheels: physics wheel and wheel component on "FL", "FR", "RL", "RR"; models in a holder, and the
+// brakes' holder, filled with discs and calipers when the car is drawn.
 void CarObjectBuilder::BuildWheels() {
     const CarChassis& c = chassis_;
     GameObject& wheelModels = Child(scene_, *root_, "WheelModels");
@@ -166,14 +167,10 @@ void CarObjectBuilder::BuildWheels() {
 
         GameObject& model =
             Child(scene_, wheelModels, name + " Model", anchors[i] - Vector3(0.0f, c.attachY, 0.0f));
-        Child(scene_, model, "Rim");
-        Child(scene_, model, "Tyre");
+        // The rim and tyre go on "Wheel": a rim's face is on its +X side, so the left wheels turn round.
+        GameObject& visual = Child(scene_, model, "Wheel");
+        if (i % 2 == 0) visual.transform().SetLocalRotation(math::Euler(0.0f, 180.0f, 0.0f));
         wheel.wheelModel = &model.transform();
-
-        GameObject& brake =
-            Child(scene_, brakes, name + " Brake", anchors[i] - Vector3(0.0f, c.attachY, 0.0f));
-        Child(scene_, brake, "Caliper");
-        Child(scene_, brake, "Rotor");
         wheels_[i] = &wheel;
     }
     wheelModels_ = &wheelModels;

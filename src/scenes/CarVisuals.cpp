@@ -4,6 +4,10 @@
 
 #include "car/CarData.h"
 #include "car/CarSpecs.h"
+#include "garage/CaliperRotator.h"
+#include "garage/PaintMaterialDatabase.h"
+#include "garage/VisualTuningController.h"
+#include "garage/WheelsTuningController.h"
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Scene.h"
@@ -15,6 +19,7 @@
 #include "scenes/CarBodyShapeOf.h"
 #include "scenes/CarBodySway.h"
 #include "scenes/CarResources.h"
+#include "scenes/WheelPartMeshes.h"
 #include "tuning/CarTuningController.h"
 #include "vehicle/CarLights.h"
 #include "vehicle/VDK_CarControllerV3.h"
@@ -25,35 +30,37 @@ namespace {
 const Vector3 kHeadLampGlow{4.0f, 3.8f, 3.2f};
 const Vector3 kTailLampLit{2.2f, 0.08f, 0.05f};
 const Vector3 kTailLampIdle{0.25f, 0.01f, 0.01f};
-constexpr const char* kWheelHolders[4] = {"FL Model", "FR Model", "RL Model", "RR Model"};
 
-/// A picked colour as the linear colour the renderer lights.
-Vector4 ToVector(const Color& picked) {
-    const Color c = picked.ToLinear();
-    return Vector4(c.r, c.g, c.b, 1.0f);
-}
-
-Material PaintOf(const std::string& finishName, const Color& color, const char* name) {
-    const PaintFinish finish = Material::FinishFromName(finishName).value_or(PaintFinish::Gloss);
-    return Material::Paint(finish, ToVector(color), name);
-}
-
-/// Spokes of a rim design: the rim's id picks one of a few patterns, so rims differ and stay the same.
-int SpokesOf(const std::string& rimId) {
-    unsigned h = 0;
-    for (char c : rimId) h = h * 31u + static_cast<unsigned char>(c);
-    static constexpr int kPatterns[] = {5, 6, 7, 10, 12};
-    return rimId.empty() ? 5 : kPatterns[h % 5];
+/// The paint, rims and tyres of `from` (what a car looks like), into `to`.
+void CopyLook(const CarData& from, CarData& to) {
+    to.bodyPaintType = from.bodyPaintType;
+    to.bodyColor = from.bodyColor;
+    to.frontRimsPaintType = from.frontRimsPaintType;
+    to.frontRimsColor = from.frontRimsColor;
+    to.rearRimsPaintType = from.rearRimsPaintType;
+    to.rearRimsColor = from.rearRimsColor;
+    to.currentFrontRims = from.currentFrontRims;
+    to.currentRearRims = from.currentRearRims;
+    to.frontRimSize = from.frontRimSize;
+    to.rearRimSize = from.rearRimSize;
 }
 
 }  // namespace
 
+CarVisuals::CarVisuals() = default;
+CarVisuals::~CarVisuals() = default;
+
+const Material* CarVisuals::bodyPaint() const {
+    return paint_ != nullptr && paint_->bodyMaterial ? paint_->bodyMaterial.get() : nullptr;
+}
+
 void CarVisuals::Dress(const CarSpecs& specs, const CarData& record) {
     if (dressed_) return;
     Transform* body = transform().Find("Body");
-    Transform* wheels = transform().Find("WheelModels");
-    if (body == nullptr || wheels == nullptr) {
-        Log::Errorf("CarVisuals: the car '{}' has no body or wheel-model holder; it stays undrawn",
+    auto* controller = GetComponent<VDK_CarControllerV3>();
+    auto* tuning = GetComponent<CarTuningController>();
+    if (body == nullptr || controller == nullptr || tuning == nullptr) {
+        Log::Errorf("CarVisuals: the car '{}' has no body holder or controllers; it stays undrawn",
                     gameObject().name());
         return;
     }
@@ -61,11 +68,16 @@ void CarVisuals::Dress(const CarSpecs& specs, const CarData& record) {
     visualsHolder_ = &body->gameObject();
     const CarBodyShape shape = CarBodyShapeOf(specs.BodyShape);
     Scene& s = scene();
+    if (paintMaterials == nullptr) {
+        ownPaints_ = std::make_unique<PaintMaterialDatabase>(PaintMaterialDatabase::Authored());
+        paintMaterials = ownPaints_.get();
+    }
+    if (wheelParts == nullptr) {
+        ownParts_ = std::make_unique<WheelPartMeshes>();
+        wheelParts = ownParts_.get();
+    }
+    CopyLook(record, tuning->carData);
 
-    paint_ = {
-        std::make_shared<Material>(PaintOf(record.bodyPaintType, record.bodyColor, "BodyPaint")),
-        std::make_shared<Material>(PaintOf(record.frontRimsPaintType, record.frontRimsColor, "FrontRims")),
-        std::make_shared<Material>(PaintOf(record.rearRimsPaintType, record.rearRimsColor, "RearRims"))};
     headLamp_ = std::make_shared<Material>(Material::Lamp(Vector4(0.85f, 0.88f, 0.9f, 1.0f), Vector3(0.0f)));
     tailLamp_ = std::make_shared<Material>(Material::Lamp(Vector4(0.5f, 0.02f, 0.02f, 1.0f), kTailLampIdle));
 
@@ -75,37 +87,29 @@ void CarVisuals::Dress(const CarSpecs& specs, const CarData& record) {
     body_ = &model.AddComponent<MeshRenderer>(
         ProceduralMeshes::CarBody(shape),
         std::vector<std::shared_ptr<Material>>{
-            paint_[0], std::make_shared<Material>(Material::Glass()),
+            std::make_shared<Material>(paintMaterials->NewPaintMaterial("BodyPaint")),
+            std::make_shared<Material>(Material::Glass()),
             std::make_shared<Material>(Material::LitColor(Vector4(0.03f, 0.03f, 0.035f, 1.0f), "Trim"))});
-    AddSlots(*body_);
+
+    // The paint: the body's paint slot and both rim axles, from the working record.
+    paint_ = &gameObject().AddComponent<VisualTuningController>();
+    paint_->paintMaterialDatabase = paintMaterials;
+    paint_->bodyParts = {&model};
+    paint_->rendererIndex = {ProceduralMeshes::kCarPaintSlot};
+    paint_->Initialize();
+
+    AddSlots(*body_, slots_);
     GameObject& lamps = s.CreateGameObject("Lamps", &model);
     AddSlots(lamps.AddComponent<MeshRenderer>(ProceduralMeshes::CarLamps(shape),
-                                              std::vector<std::shared_ptr<Material>>{headLamp_, tailLamp_}));
+                                              std::vector<std::shared_ptr<Material>>{headLamp_, tailLamp_}),
+             slots_);
     drawnParts_ = {&model, &lamps};
     if (const auto* car = GetComponent<VDK_CarControllerV3>(); car != nullptr) {
         model.AddComponent<CarBodySwayView>().Bind(
             *car, CarBodySway::SpringsOf(specs, CarResources::ChassisFor(specs)), CarBodySway::kRollCentreHeight);
     }
 
-    // Rims and tyres on each wheel model's "Rim": the holder follows the physics wheel.
-    auto rubber =
-        std::make_shared<Material>(Material::LitColor(Vector4(0.035f, 0.035f, 0.04f, 1.0f), "Tyre"));
-    auto front =
-        ProceduralMeshes::Wheel(shape.wheelRadius, shape.wheelWidth, SpokesOf(record.currentFrontRims));
-    auto rear =
-        record.currentRearRims == record.currentFrontRims
-            ? front
-            : ProceduralMeshes::Wheel(shape.wheelRadius, shape.wheelWidth, SpokesOf(record.currentRearRims));
-    for (int i = 0; i < 4; ++i) {
-        Transform* holder = wheels->Find(kWheelHolders[i]);
-        Transform* rim = holder != nullptr ? holder->Find("Rim") : nullptr;
-        if (rim == nullptr) continue;
-        // The rim's face is on the wheel's +X side: the left wheels turn round to show theirs.
-        if (i % 2 == 0) rim->SetLocalRotation(math::Euler(0.0f, 180.0f, 0.0f));
-        AddSlots(rim->gameObject().AddComponent<MeshRenderer>(
-            i < 2 ? front : rear, std::vector<std::shared_ptr<Material>>{rubber, paint_[i < 2 ? 1 : 2]}));
-        drawnParts_.push_back(&rim->gameObject());
-    }
+    DressWheels(shape.wheelWidth, record);
 
     GameObject& shadow = s.CreateGameObject("ContactShadow", &gameObject());
     shadow.transform().SetLocalPosition(Vector3(0.0f, -shape.wheelRadius + 0.02f, 0.0f));
@@ -122,22 +126,72 @@ void CarVisuals::Dress(const CarSpecs& specs, const CarData& record) {
         frontLight_->innerSpotAngle = 28.0f;
         frontLight_->color = Vector3(1.0f, 0.95f, 0.85f);
     }
-    if (auto* tuning = GetComponent<CarTuningController>(); tuning != nullptr && !tuning->bodyPainter) {
-        tuning->bodyPainter = [this](const CarData& data) { Repaint(data); };
-        tuning->rimBuilder = [this](const CarData& data) { Repaint(data); };
-    }
+    // A new setup loaded onto the car repaints it and refits its wheels.
+    VisualTuningController* paint = paint_;
+    WheelsTuningController* wheels = wheels_;
+    tuning->bodyPainter = [paint](const CarData&) {
+        paint->UpdateBodyPaint();
+        paint->UpdateRimsPaint();
+    };
+    tuning->rimBuilder = [wheels](const CarData&) { wheels->UpdateRims(); };
+    paint_->AfterBodyPaint.AddListener([this] { RefreshGhosts(); });
+    paint_->AfterRimsPaint.AddListener([this] { RefreshGhosts(); });
     seeThrough_ = false;
     LateUpdate();  // the first frame already shows the right look
 }
 
-void CarVisuals::AddSlots(MeshRenderer& renderer) {
+void CarVisuals::DressWheels(float wheelWidth, const CarData& /*record*/) {
+    wheels_ = &gameObject().AddComponent<WheelsTuningController>();
+    wheels_->resources = wheelParts;
+    wheels_->wheelSize.width = wheelWidth;
+    wheels_->AfterRimsBuilt.AddListener([this] { CollectWheelSlots(); });
+    wheels_->UpdateRims();
+
+    brakes_ = &gameObject().AddComponent<CaliperRotator>();
+    brakes_->resources = wheelParts;
+    const Color caliper = kCaliperColor.ToLinear();
+    brakes_->caliperMaterial = std::make_shared<Material>(
+        Material::Paint(kCaliperFinish, Vector4(caliper.r, caliper.g, caliper.b, 1.0f), "Caliper"));
+    brakes_->Build();
+    for (Transform* part : brakes_->calipers) {
+        if (part == nullptr) continue;
+        if (auto* renderer = part->gameObject().GetComponent<MeshRenderer>()) AddSlots(*renderer, slots_);
+        drawnParts_.push_back(&part->gameObject());
+    }
+    for (Transform* part : brakes_->rotors) {
+        if (part == nullptr) continue;
+        if (auto* renderer = part->gameObject().GetComponent<MeshRenderer>()) AddSlots(*renderer, slots_);
+        drawnParts_.push_back(&part->gameObject());
+    }
+}
+
+void CarVisuals::CollectWheelSlots() {
+    wheelSlots_.clear();
+    wheelParts_.clear();
+    if (wheels_ == nullptr) return;
+    for (GameObject* wheel : wheels_->wheels) {
+        if (wheel == nullptr) continue;
+        for (Transform* child : wheel->transform().children()) {
+            GameObject& part = child->gameObject();
+            if (!part.activeSelf()) continue;  // an old part, going at the end of the frame
+            wheelParts_.push_back(&part);
+            if (auto* renderer = part.GetComponent<MeshRenderer>()) AddSlots(*renderer, wheelSlots_);
+        }
+    }
+    if (seeThrough_) {
+        for (Slot& slot : wheelSlots_)
+            slot.renderer->materials[static_cast<std::size_t>(slot.index)] = slot.ghost;
+    }
+}
+
+void CarVisuals::AddSlots(MeshRenderer& renderer, std::vector<Slot>& into) {
     for (int i = 0; i < static_cast<int>(renderer.materials.size()); ++i) {
         Slot slot;
         slot.renderer = &renderer;
         slot.index = i;
         slot.opaque = renderer.materials[static_cast<std::size_t>(i)];
         RefreshGhost(slot);
-        slots_.push_back(std::move(slot));
+        into.push_back(std::move(slot));
     }
 }
 
@@ -153,19 +207,25 @@ void CarVisuals::RefreshGhost(Slot& slot) {
     }
 }
 
+void CarVisuals::RefreshGhosts() {
+    for (Slot& slot : slots_) RefreshGhost(slot);
+    for (Slot& slot : wheelSlots_) RefreshGhost(slot);
+}
+
 void CarVisuals::Repaint(const CarData& record) {
     if (!dressed_) return;
-    *paint_[0] = PaintOf(record.bodyPaintType, record.bodyColor, "BodyPaint");
-    *paint_[1] = PaintOf(record.frontRimsPaintType, record.frontRimsColor, "FrontRims");
-    *paint_[2] = PaintOf(record.rearRimsPaintType, record.rearRimsColor, "RearRims");
-    for (Slot& slot : slots_) RefreshGhost(slot);
+    if (auto* tuning = GetComponent<CarTuningController>()) CopyLook(record, tuning->carData);
+    paint_->UpdateBodyPaint();
+    paint_->UpdateRimsPaint();
+    wheels_->UpdateRims();
 }
 
 void CarVisuals::ApplySeeThrough(bool seeThrough) {
     seeThrough_ = seeThrough;
-    for (Slot& slot : slots_) {
-        slot.renderer->materials[static_cast<std::size_t>(slot.index)] =
-            seeThrough ? slot.ghost : slot.opaque;
+    for (std::vector<Slot>* slots : {&slots_, &wheelSlots_}) {
+        for (Slot& slot : *slots) {
+            slot.renderer->materials[static_cast<std::size_t>(slot.index)] = seeThrough ? slot.ghost : slot.opaque;
+        }
     }
 }
 
@@ -185,6 +245,7 @@ void CarVisuals::LateUpdate() {
     // The car moves its own holders between layers; what was made here follows them.
     const int layer = visualsHolder_->layer();
     for (GameObject* part : drawnParts_) part->SetLayer(layer);
+    for (GameObject* part : wheelParts_) part->SetLayer(layer);
     const bool seeThrough = layer == PhysicsLayers::kSeeThroughCarVisuals;
     if (seeThrough != seeThrough_) ApplySeeThrough(seeThrough);
     FollowLights();

@@ -93,6 +93,7 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     if (!ServiceSettingsLoader::Load(assets->resources, options.dataDir, assets->serviceSettings, error))
         return nullptr;
     if (!CarCatalogueLoader::Load(assets->resources, assets->cars, error)) return nullptr;
+    if (!WheelDatabase::Load(assets->resources, assets->wheelDatabase, error)) return nullptr;
     assets->qualitySwitchSettings.engineQuality = &assets->qualitySettings;
     if (!assets->qualitySwitchSettings.Load(assets->resources, error)) return nullptr;
     assets->highwayBattles = std::make_unique<HighwayBattleAssets>(

@@ -16,6 +16,8 @@
 #include "config/QualitySwitchSettings.h"
 #include "events/VoidEvent.h"
 #include "garage/CarPictureCache.h"
+#include "garage/PaintMaterialDatabase.h"
+#include "garage/WheelDatabase.h"
 #include "matchmaking/WinrateDifficultyManager.h"
 #include "platform/core/Notification.h"
 #include "platform/render/QualitySettings.h"
@@ -40,6 +42,7 @@
 #include "progression/TrackMilestoneList.h"
 #include "progression/WinStreakData.h"
 #include "scenes/GarageScene.h"
+#include "scenes/WheelPartMeshes.h"
 #include "tournament/TournamentManager.h"
 #include "tuning/CarTuningExperinceManager.h"
 #include "vehicle/InputSettingsManager.h"
@@ -87,6 +90,9 @@ public:
     PlayerCarList playerCarList;
     CarTuningExperinceManager carTuningExperince{playerCarList};  ///< research points of the garage's cars
     CarPictureCache carPictures;  ///< the car list's pictures, made once per look
+    PaintMaterialDatabase paintMaterials = PaintMaterialDatabase::Authored();  ///< the four paint finishes
+    WheelDatabase wheelDatabase;  ///< the rim catalogue and its prices
+    WheelPartMeshes wheelParts;   ///< rims, tyres, brake discs and calipers as drawn
     /// The window's renderer while there is one (pictures drawn offscreen); null headless.
     Renderer* renderer = nullptr;
     PlayerCreditsData playerCredits;

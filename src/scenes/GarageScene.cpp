@@ -30,6 +30,7 @@
 #include "scenes/GarageSet.h"
 #include "scenes/GarageTuningMenus.h"
 #include "scenes/HighwayBattleAssets.h"
+#include "scenes/PaintAndWheelsPanels.h"
 #include "scenes/SettingsMenuPanel.h"
 #include "scenes/TournamentMenuPanel.h"
 #include "scenes/TrackSelectPanel.h"
@@ -344,11 +345,14 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     shop.carShopSpend = [&assets](int cash, int gems, const std::string& carId) {
         assets.analytics.CarShopSpend(cash, gems, carId);
     };
-    shop.onCarPlaced = [](VDK_CarControllerV3& car) {
+    shop.onCarPlaced = [&assets](VDK_CarControllerV3& car) {
         car.SetCanControl(false);
         if (car.carSpecs == nullptr) return;
         const CarData record = car.tuningController != nullptr ? car.tuningController->carData : CarData{};
-        car.gameObject().AddComponent<CarVisuals>().Dress(*car.carSpecs, record);
+        auto& visuals = car.gameObject().AddComponent<CarVisuals>();
+        visuals.paintMaterials = &assets.paintMaterials;
+        visuals.wheelParts = &assets.wheelParts;
+        visuals.Dress(*car.carSpecs, record);
     };
 
     GameObject& general = ui.Stretched("GeneralMenu", root);
@@ -521,6 +525,7 @@ void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {
     GarageTuningMenus::Build(parts);
     parts.trackSelection = &TrackSelectPanel::Build(parts);  // before the cups, which race through it
     TournamentMenuPanel::Build(parts);
+    PaintAndWheelsPanels::Build(parts);
     // Further settings entries go into the menu it returns (SettingsMenu::AddRow, AddOption).
     SettingsMenu settings = SettingsMenuPanel::Build(parts);
     AddPrivacyEntry(parts, settings);

@@ -5,6 +5,7 @@
 #include "boot/PlatformTools.h"
 #include "garage/GarageMenuSwitcher.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -136,6 +137,17 @@ void BuildSoundTab(SettingsMenu& menu, GameAssets& assets) {
     slider.onVolumeChanged = [&assets](float value) { assets.appliedSettings.masterVolume = value; };
 }
 
+/// Sets the panel's height to reach just below the lowest element of a tab (all laid out from the top).
+void FitToTab(GameObject& panel, const GameObject& tab) {
+    float lowest = kContentTop;
+    for (const Transform* child : tab.transform().children()) {
+        const auto* rect = child->gameObject().GetComponent<RectTransform>();
+        if (rect == nullptr) continue;
+        lowest = std::min(lowest, rect->anchoredPosition.y - rect->sizeDelta.y * rect->pivot.y);
+    }
+    if (auto* rect = panel.GetComponent<RectTransform>()) rect->sizeDelta.y = kInset - lowest;
+}
+
 }  // namespace
 
 GameObject& SettingsMenu::AddRow(Options::Tab tab, const char* name, const std::string& caption) {
@@ -163,8 +175,6 @@ Button& SettingsMenu::AddOption(GameObject& row, const char* name, const std::st
 float SettingsMenu::TakeRoom(Options::Tab tab, float height) {
     const float top = nextTop[tab];
     nextTop[tab] -= height;
-    // The panel grows to hold its longest tab.
-    if (auto* rect = root->GetComponent<RectTransform>()) rect->sizeDelta.y = std::max(rect->sizeDelta.y, kInset - nextTop[tab]);
     return top;
 }
 
@@ -226,6 +236,8 @@ SettingsMenu SettingsMenuPanel::Build(GarageSceneParts& parts) {
     BuildGraphicsTab(menu);
     BuildSoundTab(menu, assets);
 
+    // The panel is as tall as the open tab's rows, measured when it shows (entries added later count too).
+    options.onTabShown = [&root, tabs = menu.tabs](int tab) { FitToTab(root, *tabs[static_cast<std::size_t>(tab)]); };
     parts.menus.RegisterMenu(GarageMenuSwitcher::kSettingsMenu, "SETTINGS", root);
     return menu;
 }

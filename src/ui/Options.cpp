@@ -36,6 +36,7 @@ void Options::ShowTab(int tab) {
         if (Image* image = tabImages[static_cast<std::size_t>(i)]) Paint(*image, i == tab);
     }
     openTab_ = tab;
+    if (onTabShown) onTabShown(tab);
 }
 
 void Options::Store(const char* key, int value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "events/VoidEvent.h"
 #include "platform/core/Component.h"
@@ -63,6 +64,8 @@ public:
     VehicleSettings* vehicle = nullptr;  ///< the global vehicle settings when unset
     QualitySettings* quality = nullptr;  ///< the engine's quality level the renderer follows
     bool isPC = true;                    ///< `PlatformTools::isPC()` of this device
+    /// Told the tab that shows after each switch (the menu fits its panel to it).
+    std::function<void(int)> onTabShown;
 
     void ActivateControlsMenu();
     void ActivateGameplayMenu();

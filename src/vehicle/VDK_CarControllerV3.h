@@ -22,6 +22,9 @@ namespace sr {
 
 class CarEffects;
 class CarTuningController;
+class CaliperRotator;
+class VisualTuningController;
+class WheelsTuningController;
 class CarWheel;
 class Collider;
 class RaceCamera;
@@ -67,6 +70,9 @@ public:
     // --- references (set on the car's template) ---
     const CarSpecs* carSpecs = nullptr;               ///< Gear count and torque curve.
     CarTuningController* tuningController = nullptr;  ///< Applies a setup to this controller.
+    VisualTuningController* visualTuningController = nullptr;  ///< Paints body and rims; null on undrawn cars.
+    WheelsTuningController* wheelsTuningController = nullptr;  ///< Builds rims and tyres; null on undrawn cars.
+    CaliperRotator* caliperRotator = nullptr;                  ///< Moves the brake parts; null on undrawn cars.
     Rigidbody* rigid = nullptr;                       ///< The car body; found at activation.
     CarWheel* FrontLeftWheelCollider = nullptr;       ///< The wheel named "FL" when not set.
     CarWheel* FrontRightWheelCollider = nullptr;      ///< The wheel named "FR" when not set.

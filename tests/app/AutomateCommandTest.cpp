@@ -313,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "script.txt:6: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
                     "clickable: [PauseButton], \"VIEW\""},
         FailingStep{"ClickOnADisabledButton",
-                    "click \"PAINT\"   # its caption; the face also says why\n",
-                    "script.txt:1: click \"PAINT\": \"PAINT Coming soon\" is not interactable; "
+                    "click ShopButton\nclick NextCar\nclick \"TEST DRIVE\"   # its caption; the face also says why\n",
+                    "script.txt:3: click \"TEST DRIVE\": \"TEST DRIVE Coming soon\" is not interactable; "
                     "clickable: "},
         FailingStep{
             "ClickOnALockedButton", "click \"BATTLE\"\nclick \"RACE\"\nscene MiddayHighway_PreRace\nclick \"RACE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/GlTestContext.h"
+#include "platform/render/PixelImage.h"
 
 namespace sr {
 namespace {
@@ -121,6 +122,61 @@ TEST_F(GarageTuningFlows, AFirstCarTunedChangesExactlyItsPurchasesInTheStore) {
     EXPECT_EQ(after, expected);
     for (const char* shot : {"garage.png", "shop.png", "upgrades.png", "stance.png", "garage-tuned.png"})
         EXPECT_TRUE(fs::exists(folder / "shots" / shot)) << shot;
+}
+
+/// Share of the pixels round the middle of a 1280x720 shot (where the car on the turntable
+/// stands, left of the side panel) that are a clear blue.
+float BlueShareOfTheCar(const fs::path& png) {
+    PixelImage image;
+    std::string error;
+    if (!image.ReadPng(png.string(), error)) {
+        ADD_FAILURE() << error;
+        return -1.0f;
+    }
+    int blue = 0;
+    int all = 0;
+    for (int y = image.height() * 42 / 100; y < image.height() * 62 / 100; ++y) {
+        for (int x = image.width() * 36 / 100; x < image.width() * 56 / 100; ++x) {
+            const Vector4 p = image.At(x, y);
+            if (p.z > p.x + 0.25f && p.z > p.y + 0.12f) ++blue;
+            ++all;
+        }
+    }
+    return static_cast<float>(blue) / static_cast<float>(all);
+}
+
+TEST_F(GarageTuningFlows, PaintAndRimsAreBoughtStoredAndDrawn) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Automate("paint_and_rims.txt", "1280x720", output), 0) << output;
+    const nlohmann::json nd5 = Record("ND5");
+    EXPECT_EQ(nd5["bodyPaintType"], "METALLIC");
+    EXPECT_NEAR(nd5["bodyColor"]["b"].get<float>(), 0.9f, 1e-4f);
+    EXPECT_EQ(nd5["frontRimsPaintType"], "MATTE");
+    EXPECT_EQ(nd5["rearRimsPaintType"], "MATTE");
+    EXPECT_LT(nd5["frontRimsColor"]["r"].get<float>(), 0.05f);
+    EXPECT_EQ(nd5["currentFrontRims"], "IFORGED_ESSEN");
+    EXPECT_EQ(nd5["currentRearRims"], "IFORGED_ESSEN");
+    EXPECT_EQ(nd5["boughtFrontRims"], ",IFORGED_ESSEN");
+    EXPECT_EQ(nd5["boughtRearRims"], ",IFORGED_ESSEN");
+    EXPECT_EQ(nd5["frontRimSize"], 2);
+    EXPECT_EQ(nd5["rearRimSize"], 2);
+    EXPECT_EQ(Prefs()["playerCash"], "9600");
+    // Drawn so: the red starter car on the turntable is blue once repainted.
+    EXPECT_LT(BlueShareOfTheCar(folder / "shots" / "paint-before.png"), 0.02f);
+    EXPECT_GT(BlueShareOfTheCar(folder / "shots" / "paint-body-blue.png"), 0.3f);
+    EXPECT_GT(BlueShareOfTheCar(folder / "shots" / "rims-fitted.png"), 0.3f) << "the stored paint stays on";
+}
+
+TEST_F(GarageTuningFlows, TheFourFinishesAreShownAndNothingIsBought) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("boot", &output), 0) << output;
+    const std::map<std::string, std::string> before = Prefs();
+    ASSERT_EQ(Automate("paint_finishes.txt", "1280x720", output), 0) << output;
+    for (const char* shot : {"finish-gloss.png", "finish-metallic.png", "finish-matte.png", "finish-chrome.png"})
+        EXPECT_GT(BlueShareOfTheCar(folder / "shots" / shot), 0.2f) << shot;
+    EXPECT_EQ(Prefs(), before) << "a preview is not a purchase";
 }
 
 }  // namespace

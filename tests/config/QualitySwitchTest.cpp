@@ -50,10 +50,7 @@ class QualitySwitch : public ::testing::Test {
 protected:
     QualitySwitch() {
         settings.engineQuality = &quality;
-        GameObject& holder = engine.scenes().activeScene().CreateGameObject("QualitySwitch");
-        GameObject::DontDestroyOnLoad(holder);
-        controller = &holder.AddComponent<QualitySwitchController>();
-        controller->Configure(&settings, &quality, &store);
+        controller = &QualitySwitchController::CreatePersistent(engine.scenes().activeScene(), settings, quality, store);
         controller->recordUserFlow = [this](const std::string& event) { events.push_back(event); };
     }
 
@@ -66,11 +63,12 @@ protected:
         quality.SetLevel(level);
     }
 
+    // What the controller refers to outlives the engine, whose scenes go first.
     test::TempFolder folder;
     PrefStore store{folder.Path() / "prefs.db"};
-    Engine engine{EngineOptions{.seed = 1, .headlessFrameMicros = 21000}};
     QualitySettings quality;
     QualitySwitchSettings settings;
+    Engine engine{EngineOptions{.seed = 1, .headlessFrameMicros = 21000}};
     QualitySwitchController* controller = nullptr;
     std::vector<std::string> events;
 };
@@ -159,6 +157,9 @@ TEST_F(QualitySwitch, TheSceneChangeJudgesWhatTheLastSceneMeasured) {
     EXPECT_EQ(store.GetInt("Graphics", -1), 1);
     EXPECT_EQ(quality.level(), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Quality switched to level 1"));
+    // It outlived the scene it was made in and measures the next one.
+    engine.RunFrames(5);
+    EXPECT_EQ(controller->m_indexSample, 5);
 }
 
 TEST_F(QualitySwitch, SwitchedOffOrShortOfBlocksItLogsAndStartsOver) {

@@ -52,12 +52,13 @@ TEST_P(CarLooks, BodyAndRimsTakeTheRecordsFinishesAndColours) {
     EXPECT_EQ(body.reflectivity, expected.reflectivity);
     EXPECT_EQ(body.metallic, expected.metallic);
     EXPECT_EQ(body.clearCoat, expected.clearCoat);
-    // The front rims (slot 1 of the front wheels) wear the front rim paint.
-    const auto* rim =
-        car.transform().Find("FL Model")->Find("Rim")->gameObject().GetComponent<MeshRenderer>();
+    // The front rims wear the front rim paint.
+    Transform* rimPart = car.transform().Find("FL Model")->Find("Wheel")->Find(record.currentFrontRims);
+    ASSERT_NE(rimPart, nullptr);
+    const auto* rim = rimPart->gameObject().GetComponent<MeshRenderer>();
     ASSERT_NE(rim, nullptr);
-    EXPECT_EQ(rim->material(1)->color, Vector4(rimLinear.r, rimLinear.g, rimLinear.b, 1.0f));
-    EXPECT_EQ(rim->material(1)->specular, expected.specular);
+    EXPECT_EQ(rim->material(0)->color, Vector4(rimLinear.r, rimLinear.g, rimLinear.b, 1.0f));
+    EXPECT_EQ(rim->material(0)->specular, expected.specular);
 }
 
 INSTANTIATE_TEST_SUITE_P(Finishes, CarLooks,
@@ -76,7 +77,8 @@ TEST(CarVisualsTest, WheelsFollowThePhysicsWheelsAndTheCarGoesSeeThroughOnItsLay
     rig.Settle();
     for (const char* name : {"FL Model", "FR Model", "RL Model", "RR Model"}) {
         Transform* holder = car.transform().Find(name);
-        Transform* rim = holder->Find("Rim");
+        Transform* rim = holder->Find("Wheel")->Find(rig.record.currentFrontRims);
+        ASSERT_NE(rim, nullptr) << name;
         ASSERT_NE(rim->gameObject().GetComponent<MeshRenderer>(), nullptr) << name;
         EXPECT_LT(glm::distance(rim->position(), holder->position()), 1e-4f) << "the rim sits on its wheel";
         // Left rims turn round to show their face outwards.

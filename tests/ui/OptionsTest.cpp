@@ -65,9 +65,9 @@ protected:
 
     test::TempFolder folder;
     PrefStore store{folder.Path() / "prefs.db"};
-    Engine engine{EngineOptions{.seed = 1, .headlessFrameMicros = 20000}};
     VehicleSettings vehicle;
     QualitySettings quality;
+    Engine engine{EngineOptions{.seed = 1, .headlessFrameMicros = 20000}};
     GameObject* root = nullptr;
     Options* options = nullptr;
 };

@@ -210,7 +210,6 @@ TEST(CarLayers, ACarInsideAnotherCarsTriggerTurnsSeeThrough) {
     for (Transform* t : car.CarBodyObjects) EXPECT_EQ(t->gameObject().layer(), PhysicsLayers::kSeeThroughCarVisuals);
     const Transform* firstModel = car.WheelTransformsHolder->transform().GetChild(0);
     EXPECT_EQ(firstModel->GetChild(0)->gameObject().layer(), PhysicsLayers::kSeeThroughCarVisuals);
-    EXPECT_EQ(firstModel->GetChild(1)->gameObject().layer(), PhysicsLayers::kSeeThroughCarVisuals);
     car.OnTriggerExit(trigger);
     EXPECT_EQ(car.CarBody->layer(), PhysicsLayers::kCars);
 

@@ -1,8 +1,12 @@
 #include "platform/render/PixelImage.h"
 
-// The PNG writer's code lives in this one file of the game.
+// The PNG writer's and reader's code lives in this one file of the game.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 
 #include <cerrno>
 #include <cstring>
@@ -41,6 +45,21 @@ bool PixelImage::WritePng(const std::string& path, std::string& error) const {
         error = "cannot write '" + path + "'" + (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
         return false;
     }
+    return true;
+}
+
+bool PixelImage::ReadPng(const std::string& path, std::string& error) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (data == nullptr) {
+        error = "cannot read '" + path + "': " + stbi_failure_reason();
+        return false;
+    }
+    Resize(width, height);
+    std::memcpy(pixels_.data(), data, pixels_.size());
+    stbi_image_free(data);
     return true;
 }
 

@@ -28,6 +28,8 @@ public:
 
     /// Writes a PNG file; false with the reason in `error`.
     bool WritePng(const std::string& path, std::string& error) const;
+    /// Reads a PNG file (any channels, as RGBA8); false with the reason in `error`, the picture unchanged.
+    bool ReadPng(const std::string& path, std::string& error);
 
 private:
     int width_ = 0;

@@ -677,6 +677,71 @@ std::shared_ptr<Mesh> ProceduralMeshes::Wheel(float radius, float width, int spo
     return mesh;
 }
 
+std::shared_ptr<Mesh> ProceduralMeshes::Rim(float rimRadius, float width, int spokes, float spokeWidth) {
+    auto mesh = std::make_shared<Mesh>("Rim");
+    MeshBuilder b(*mesh);
+    const float hw = width * 0.5f;
+    const float r0 = rimRadius;
+    const Vector2 barrel[] = {{hw * 0.85f, r0 * 0.98f}, {-hw * 0.85f, r0 * 0.98f}};
+    b.AddRevolutionX(barrel, 32);
+    const float face = hw * 0.7f;
+    const Vector2 lip[] = {{hw * 0.92f, r0 * 1.02f}, {hw * 0.92f, r0 * 0.88f}, {face, r0 * 0.86f}};
+    b.AddRevolutionX(lip, 32);
+    const Vector2 innerLip[] = {{-hw * 0.92f, r0 * 0.9f}, {-hw * 0.92f, r0 * 1.02f}};
+    b.AddRevolutionX(innerLip, 32);
+    const Vector2 hub[] = {{face - 0.03f, r0 * 0.26f}, {face + 0.04f, r0 * 0.24f}, {face + 0.05f, 0.001f}};
+    b.AddRevolutionX(hub, 16);
+    spokes = std::max(spokes, 0);
+    const float inner = r0 * 0.22f;
+    const float outer = r0 * 0.9f;
+    for (int k = 0; k < spokes; ++k) {
+        const float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(spokes);
+        const Quaternion turn = glm::angleAxis(a, math::kRight);
+        const Vector3 centre = turn * Vector3(face, (inner + outer) * 0.5f, 0.0f);
+        b.AddBox(centre, Vector3(0.04f, outer - inner, spokeWidth), turn);
+    }
+    b.Finish();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> ProceduralMeshes::Tyre(float radius, float rimRadius, float width) {
+    auto mesh = std::make_shared<Mesh>("Tyre");
+    MeshBuilder b(*mesh);
+    const float hw = width * 0.5f;
+    const float R = radius;
+    const float r0 = std::clamp(rimRadius, radius * 0.3f, radius * 0.95f);
+    const float wall = r0 + (R - r0) * 0.45f;
+    const Vector2 tyre[] = {{-hw * 0.9f, r0}, {-hw, wall},     {-hw * 0.95f, R * 0.95f},
+                            {-hw * 0.78f, R}, {hw * 0.78f, R}, {hw * 0.95f, R * 0.95f},
+                            {hw, wall},       {hw * 0.9f, r0}};
+    b.AddRevolutionX(tyre, 32);
+    b.Finish();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> ProceduralMeshes::BrakeRotor(float radius, float thickness) {
+    auto mesh = std::make_shared<Mesh>("BrakeRotor");
+    MeshBuilder b(*mesh);
+    const float t = thickness * 0.5f;
+    const Vector2 disc[] = {{-t, 0.001f}, {-t, radius}, {t, radius}, {t, 0.001f}};
+    b.AddRevolutionX(disc, 28);
+    b.Finish();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> ProceduralMeshes::BrakeCaliper(float rotorRadius, float thickness) {
+    auto mesh = std::make_shared<Mesh>("BrakeCaliper");
+    MeshBuilder b(*mesh);
+    // Behind the axle and above it, astride the disc's edge.
+    const float angle = glm::radians(-40.0f);
+    const Quaternion turn = glm::angleAxis(angle, math::kRight);
+    const float middle = rotorRadius * 0.82f;
+    const Vector3 centre = turn * Vector3(0.0f, middle, 0.0f);
+    b.AddBox(centre, Vector3(thickness * 3.2f, rotorRadius * 0.36f, rotorRadius * 0.62f), turn);
+    b.Finish();
+    return mesh;
+}
+
 std::shared_ptr<Mesh> ProceduralMeshes::ExtrudeProfile(std::span<const Vector3> path,
                                                        std::span<const Vector2> profile, float uvPerMetre) {
     auto mesh = std::make_shared<Mesh>("Extrusion");

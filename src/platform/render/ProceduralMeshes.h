@@ -44,6 +44,17 @@ public:
     /// `spokes` spokes, the rim's face on the +X side (turn the wheel 180
     /// degrees about Y for the car's left side). Slots: tyre, rim.
     static std::shared_ptr<Mesh> Wheel(float radius, float width, int spokes = 5, float rimFraction = 0.68f);
+    /// Rim alone (one slot): barrel, lip, hub and `spokes` spokes of `spokeWidth` (m), outer
+    /// radius `rimRadius`, for a tyre `width` wide; turning about X, face on the +X side, open
+    /// between the spokes so the brake behind shows.
+    static std::shared_ptr<Mesh> Rim(float rimRadius, float width, int spokes, float spokeWidth);
+    /// Tyre alone (one slot): outer radius `radius`, seated on a rim of `rimRadius`, `width` wide.
+    static std::shared_ptr<Mesh> Tyre(float radius, float rimRadius, float width);
+    /// Brake disc (one slot) turning about X, centred on the wheel's middle plane.
+    static std::shared_ptr<Mesh> BrakeRotor(float radius, float thickness);
+    /// Brake caliper (one slot) gripping a disc of `rotorRadius` at its rear upper edge,
+    /// symmetric about the wheel's middle plane.
+    static std::shared_ptr<Mesh> BrakeCaliper(float rotorRadius, float thickness);
 
     /// Cross-section swept along a path: each profile point is (lateral offset to
     /// the right of travel, height). A surface faces the side its profile

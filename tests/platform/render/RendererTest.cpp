@@ -209,6 +209,57 @@ TEST_F(RenderFixture, GlossPaintStaysSaturatedInTheDaySun) {
     EXPECT_GT((high - low) / high, 0.75f) << door.x << ", " << door.y << ", " << door.z;
 }
 
+/// A deep blue ball of each finish, the sun behind the camera, so its highlight stands in the
+/// middle of the picture: the paint keeps its colour and shines as its finish does.
+struct FinishLookCase {
+    const char* name;
+    PaintFinish finish;
+    /// Range of the highlight's whiteness (its lowest channel): the clear coat of a gloss shows the
+    /// sun white, the flakes of a metallic tint it, matte has none and chrome, a tinted mirror,
+    /// reflects in its own colour.
+    float whitestFrom;
+    float whitestTo;
+};
+
+class FinishLookTest : public RenderFixture, public ::testing::WithParamInterface<FinishLookCase> {};
+
+TEST_P(FinishLookTest, PaintKeepsItsColourAndShinesAsItsFinish) {
+    const Vector3 toSun = -glm::normalize(EnvironmentSettings{}.sunDirection);
+    AddCamera(toSun * 1.6f, Vector3(0.0f));
+    const Color blue = Color{0.1f, 0.3f, 0.9f, 1.0f}.ToLinear();
+    GameObject& ball = scene().CreateGameObject("Ball");
+    ball.AddComponent<MeshRenderer>(ProceduralMeshes::Sphere(1.0f, 48),
+                                    std::make_shared<Material>(Material::Paint(
+                                        GetParam().finish, Vector4(blue.r, blue.g, blue.b, 1.0f))));
+    Draw();
+    // Away from the highlight the paint is the picked blue, still saturated.
+    const Vector4 side = MeanAround(Vector3(0.22f, 0.5f, 0.0f));
+    const float high = std::max({side.x, side.y, side.z});
+    const float low = std::min({side.x, side.y, side.z});
+    EXPECT_EQ(high, side.z) << side.x << ", " << side.y << ", " << side.z;
+    EXPECT_GT((high - low) / high, 0.6f) << side.x << ", " << side.y << ", " << side.z;
+    // The highlight round the middle of the picture.
+    float whitest = 0.0f;
+    float brightest = 0.0f;
+    for (int y = kHeight / 4; y < kHeight * 3 / 4; ++y) {
+        for (int x = kWidth / 2 - kHeight / 4; x < kWidth / 2 + kHeight / 4; ++x) {
+            const Vector4 c = image.At(x, y);
+            whitest = std::max(whitest, std::min({c.x, c.y, c.z}));
+            brightest = std::max(brightest, std::max({c.x, c.y, c.z}));
+        }
+    }
+    EXPECT_GT(brightest, 0.9f) << "lit by the sun, the blue is as bright as it gets";
+    EXPECT_GE(whitest, GetParam().whitestFrom);
+    EXPECT_LE(whitest, GetParam().whitestTo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finishes, FinishLookTest,
+                         ::testing::Values(FinishLookCase{"Gloss", PaintFinish::Gloss, 0.8f, 1.0f},
+                                           FinishLookCase{"Metallic", PaintFinish::Metallic, 0.45f, 0.75f},
+                                           FinishLookCase{"Matte", PaintFinish::Matte, 0.0f, 0.35f},
+                                           FinishLookCase{"Chrome", PaintFinish::Chrome, 0.0f, 0.35f}),
+                         [](const ::testing::TestParamInfo<FinishLookCase>& info) { return info.param.name; });
+
 TEST_F(RenderFixture, NightFrameIsDarkerThanDayFrame) {
     Camera& camera = AddCamera(Vector3(-3.0f, 2.0f, -8.0f), Vector3(0.0f, 0.8f, 4.0f));
     AddGround();
