@@ -33,6 +33,8 @@ struct BootOptions {
     bool askConsent = false;
     /// An answer standing for this run when the save holds none (scripted runs).
     std::optional<bool> consentPreset;
+    /// Where analytics batches are posted, over the settings' address.
+    std::optional<std::string> analyticsUrl;
 };
 
 /// The game booted on an engine: the save goes through the real start-up (made

@@ -44,6 +44,7 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
     boot.garage = &garage;
     boot.askConsent = true;  // the window can ask the privacy question at the first launch
     boot.consentPreset = control.consentPreset;
+    boot.analyticsUrl = options.analyticsUrl;
     std::string error;
     booted = BootedGame::Boot(engine, boot, error);
     if (!booted) {

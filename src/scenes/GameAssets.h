@@ -151,6 +151,12 @@ private:
     void ConnectProgression();
     /// The garage, tuning, matchmaking, cups and races report to `analytics`.
     void ConnectAnalytics();
+
+public:
+    /// Posts the analytics log to `serviceSettings.analyticsUploadUrl` from now on (none when empty).
+    void SetUpAnalyticsUpload();
+
+private:
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
     /// Loads the cups and joins the tournament to the boot, the wallets and the matchmaker.
     bool LinkTournaments(std::string& error);
