@@ -279,7 +279,10 @@ TEST_F(RaceLoopFlows, AChampionshipIsPaidAsItsResultsShowed) {
     json car = RecordOf(Prefs(), "carData-ND5");
     car["tuningPoints"] = 2000;
     ASSERT_EQ(Run("prefs set carData-ND5 '" + car.dump() + "'", output), 0) << output;
-    ASSERT_EQ(Run("automate " + std::string(SR_SOURCE_DIR) + "/examples/automate/tune_to_pro.txt", output), 0)
+    ASSERT_EQ(Run("automate " + std::string(SR_SOURCE_DIR) + "/examples/automate/tune_to_pro.txt --out " +
+                      (folder / "shots").string(),
+                  output),
+              0)
         << output;
     const std::map<std::string, std::string> before = Prefs();
     const json tuned = json::parse(before.at("carData-ND5"));
