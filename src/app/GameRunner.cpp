@@ -57,9 +57,11 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
     window.FollowQuality(game.qualitySettings);  // the stored "Graphics" level
     // Frames a player plays at real time say how fast the machine is; scripted frames
     // run at a fixed step and say nothing, so they leave the quality alone.
-    if (control.driver == nullptr)
+    if (control.driver == nullptr) {
         QualitySwitchController::CreatePersistent(engine.scenes().activeScene(), game.qualitySwitchSettings,
-                                                  game.qualitySettings, game.store);
+                                                  game.qualitySettings, game.store)
+            .recordUserFlow = [&game](const std::string& name) { game.analytics.UserFlow(name); };
+    }
 
     shown.sounds = &booted->sounds();
     shown.store = &game.store;
