@@ -5,6 +5,7 @@
 #include "ads/AdsController.h"
 #include "ai/PathControllerAiSettingsLoader.h"
 #include "car/CarCatalogueLoader.h"
+#include "config/RemoteConfigController.h"
 #include "progression/TrackMilestoneManager.h"
 #include "scenes/FreeDriveScene.h"
 #include "scenes/HighwayBattleAssets.h"
@@ -34,6 +35,7 @@ GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
       adMediationService(engine.mainThread(), engine.time()),
       analyticsService(engine.mainThread(), options.dataDir / "analytics.jsonl"),
       device(options.deviceProfile),
+      remoteConfigService(engine.mainThread(), {}),
       engine_(engine) {
     // The interval between interstitials is real time since start-up.
     adFrequencyManager.realtimeSinceStartup = [&engine] { return engine.time().realtimeSinceStartup(); };
@@ -46,6 +48,17 @@ AdsController* GameAssets::ads() const { return engine_.scenes().persistentScene
 // The scenes' components hold references to these assets (event channels, wallets,
 // the garage) and let go of them as they are destroyed, so the scenes go first.
 GameAssets::~GameAssets() { engine_.scenes().UnloadAll(); }
+
+void GameAssets::ConfigureRemoteConfig(const GameAssetsOptions& options) {
+    HttpRemoteConfigService::Settings remote;
+    remote.url = options.remoteConfigUrl.value_or(serviceSettings.remoteConfigUrl);
+    remote.http.timeout = std::chrono::milliseconds(serviceSettings.remoteConfigTimeoutMs);
+    remote.http.maxResponseBytes = static_cast<std::size_t>(serviceSettings.remoteConfigMaxBytes);
+    remote.http.userAgent = std::string("StreetRacer/") + SR_VERSION;
+    remote.cacheFile = dataDir / RemoteConfigCacheFile;
+    remoteConfigService.Configure(std::move(remote));
+    remoteConfigService.SetDocumentCheck(&RemoteConfigController::CheckDocument);
+}
 
 void GameAssets::ConnectProgression() {
     trackDatabase = TrackDatabase::FromDefinitions(highwayBattles->tracks);
@@ -125,6 +138,7 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     if (!ServiceSettingsLoader::Load(assets->resources, options.dataDir, assets->serviceSettings, error))
         return nullptr;
     assets->adMediationService.settings() = assets->serviceSettings.localAdNetwork;
+    assets->ConfigureRemoteConfig(options);
     if (!CarCatalogueLoader::Load(assets->resources, assets->cars, error)) return nullptr;
     if (!WheelDatabase::Load(assets->resources, assets->wheelDatabase, error)) return nullptr;
     assets->qualitySwitchSettings.engineQuality = &assets->qualitySettings;

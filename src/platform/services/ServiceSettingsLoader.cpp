@@ -39,6 +39,10 @@ void CheckForms(AssetJsonReader& reader, const ServiceSettings& settings) {
         reader.Fail("localAdNetwork.interstitialSeconds", "expected 0 to 120 seconds");
     if (!(ads.rewardedSeconds > 0.0f && ads.rewardedSeconds <= 120.0f))
         reader.Fail("localAdNetwork.rewardedSeconds", "expected more than 0 and at most 120 seconds");
+    if (settings.remoteConfigTimeoutMs < 100 || settings.remoteConfigTimeoutMs > 60000)
+        reader.Fail("remoteConfigTimeoutMs", "expected 100 to 60000 milliseconds");
+    if (settings.remoteConfigMaxBytes < 1024 || settings.remoteConfigMaxBytes > (64 << 20))
+        reader.Fail("remoteConfigMaxBytes", "expected 1024 to 67108864 bytes");
 }
 
 /// Reads the data folder's file, if there is one, over `settings` (see ApplyOverride).
