@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderEnvironment.h"
+#include "platform/render/EnvironmentSettings.h"
 #include "platform/traffic/BuiltRoad.h"
 
 namespace sr {
@@ -25,34 +26,66 @@ constexpr float kMarkingHeight = 0.012f;  ///< paint sits just proud of the asph
 constexpr float kMarkingWidth = 0.15f;
 constexpr float kEdgeLineWidth = 0.2f;
 constexpr float kEdgeLineInset = 0.3f;    ///< from the lane edge towards the centre
-constexpr float kVergeWidth = 70.0f;      ///< grass strip outside each barrier
+constexpr float kVergeWidth = 70.0f;      ///< grass (or sand) strip outside each barrier
+constexpr float kQuayWidth = 34.0f;       ///< the harbour's quays, water beyond
 constexpr float kVergeDrop = 1.2f;        ///< how far the verge falls away from the barrier's foot
 constexpr float kGroundMargin = 3000.0f;  ///< the flat ground reaches this far past the ring
 constexpr float kClearOfRoad = 4.0f;  ///< scenery keeps this far outside the barriers of any part of the ring
 
 std::shared_ptr<Material> Shared(const Material& m) { return std::make_shared<Material>(m); }
 
-/// The materials of the road and its surroundings, by time of day.
-struct Palette {
-    std::shared_ptr<Material> asphalt, shoulder, marking, concrete, grass, ground, bark, leaves, building,
-        window, pole, lampGlow;
+Vector4 Rgb(const float (&c)[3]) { return Vector4(c[0], c[1], c[2], 1.0f); }
 
-    explicit Palette(bool night) {
-        Material tarmac = Material::LitColor(Vector4(0.055f, 0.055f, 0.06f, 1.0f), "Asphalt");
+Material Detailed(Material m, SurfaceDetail detail, float scale, float strength) {
+    m.detail = detail;
+    m.detailScale = scale;
+    m.detailStrength = strength;
+    return m;
+}
+
+/// The materials of the road and its surroundings, by the track's look and time of day.
+struct Palette {
+    std::shared_ptr<Material> asphalt, shoulder, marking, concrete, verge, ground, bark, leaves, building,
+        window, pole, lampGlow, rock, scrub, containers, craneSteel, warningLamp;
+
+    Palette(bool night, const TrackDefinition::Look& look, float laneWidth) {
+        using Scenery = TrackDefinition::Scenery;
+        const float grain = look.surfaceDetail;
+        Material tarmac = Detailed(Material::LitColor(Rgb(look.asphalt), "Asphalt"), SurfaceDetail::Asphalt,
+                                   laneWidth, grain);
         tarmac.specular = 0.15f;
         tarmac.shininess = 12.0f;
         if (night) tarmac.reflectivity = 0.04f;  // a little sheen where the lamps catch it
         asphalt = Shared(tarmac);
-        shoulder = Shared(Material::LitColor(Vector4(0.1f, 0.095f, 0.09f, 1.0f), "Shoulder"));
+        const Vector4 shoulderColour = Rgb(look.asphalt) * Vector4(1.7f, 1.65f, 1.55f, 1.0f);
+        shoulder = Shared(Detailed(Material::LitColor(shoulderColour, "Shoulder"), SurfaceDetail::Concrete, 1.0f,
+                                   grain));
         Material paint = Material::LitColor(Vector4(0.82f, 0.82f, 0.78f, 1.0f), "LaneMarking");
         if (night) paint.emission = Vector3(0.04f);  // retro-reflective beads catch the headlights
         marking = Shared(paint);
-        concrete = Shared(Material::LitColor(Vector4(0.5f, 0.49f, 0.46f, 1.0f), "Concrete"));
-        grass = Shared(Material::LitColor(Vector4(0.13f, 0.21f, 0.08f, 1.0f), "Grass"));
-        ground = Shared(Material::LitColor(Vector4(0.16f, 0.2f, 0.1f, 1.0f), "Ground"));
+        concrete = Shared(Detailed(Material::LitColor(Rgb(look.barrier), "Concrete"), SurfaceDetail::Concrete,
+                                   1.0f, grain));
+        const SurfaceDetail land = look.scenery == Scenery::Canyon    ? SurfaceDetail::Sand
+                                   : look.scenery == Scenery::Harbour ? SurfaceDetail::Concrete
+                                                                      : SurfaceDetail::Grass;
+        verge = Shared(Detailed(Material::LitColor(Rgb(look.verge), "Verge"), land, 1.0f, grain));
+        if (look.scenery == Scenery::Harbour) {
+            // Dark water round the quays: glossy, its ripples breaking up the lights' reflections.
+            Material water = Detailed(Material::LitColor(Rgb(look.ground), "Water"), SurfaceDetail::Water, 3.0f, 1.0f);
+            water.specular = 0.9f;
+            water.shininess = 90.0f;
+            water.reflectivity = 0.3f;
+            ground = Shared(water);
+        } else {
+            ground = Shared(Detailed(Material::LitColor(Rgb(look.ground), "Ground"), land, 1.0f, grain));
+        }
         bark = Shared(Material::LitColor(Vector4(0.17f, 0.11f, 0.06f, 1.0f), "Bark"));
         leaves = Shared(Material::LitColor(Vector4(0.06f, 0.18f, 0.05f, 1.0f), "Leaves"));
-        building = Shared(Material::LitColor(Vector4(0.42f, 0.41f, 0.39f, 1.0f), "Building"));
+        building = Shared(Detailed(Material::LitColor(look.scenery == Scenery::Harbour
+                                                          ? Vector4(0.2f, 0.22f, 0.24f, 1.0f)
+                                                          : Vector4(0.42f, 0.41f, 0.39f, 1.0f),
+                                                      "Building"),
+                                   SurfaceDetail::Concrete, 1.0f, grain));
         Material glass = Material::Lamp(Vector4(0.08f, 0.09f, 0.1f, 1.0f),
                                         night ? Vector3(0.9f, 0.75f, 0.45f) : Vector3(0.0f));
         glass.name = "Windows";
@@ -60,6 +93,15 @@ struct Palette {
         pole = Shared(Material::Paint(PaintFinish::Metallic, Vector4(0.35f, 0.36f, 0.38f, 1.0f), "LampPole"));
         lampGlow = Shared(Material::Lamp(Vector4(1.0f, 0.9f, 0.7f, 1.0f),
                                          night ? Vector3(7.0f, 5.2f, 2.8f) : Vector3(0.0f)));
+        rock = Shared(Detailed(Material::LitColor(Vector4(0.42f, 0.2f, 0.1f, 1.0f), "Rock"), SurfaceDetail::Rock,
+                               1.0f, 1.0f));
+        scrub = Shared(Material::LitColor(Vector4(0.16f, 0.15f, 0.06f, 1.0f), "Scrub"));
+        // Containers take their colours from their vertices: every stack in one draw.
+        containers = Shared(Detailed(Material::LitColor(Vector4(1.0f), "Containers"), SurfaceDetail::Concrete,
+                                     1.0f, 0.6f));
+        craneSteel = Shared(Material::Paint(PaintFinish::Gloss, Vector4(0.85f, 0.42f, 0.03f, 1.0f), "CraneSteel"));
+        warningLamp = Shared(Material::Lamp(Vector4(0.6f, 0.02f, 0.02f, 1.0f),
+                                            night ? Vector3(6.0f, 0.2f, 0.1f) : Vector3(0.6f, 0.02f, 0.01f)));
     }
 };
 
@@ -72,6 +114,7 @@ struct CrossSection {
     float foot;   ///< barrier footing below the surface
     int laneCount;
     float laneWidth;
+    float verge = kVergeWidth;  ///< width of the land outside each barrier
 };
 
 CrossSection SectionOf(const TrackDefinition::RoadProfile& p) {
@@ -101,6 +144,7 @@ public:
     Vector3 Right(int k) const { return path_.rights()[static_cast<std::size_t>(Index(k))]; }
     Vector3 Forward(int k) const { return path_.forwards()[static_cast<std::size_t>(Index(k))]; }
     int count() const { return count_; }  ///< cross-sections, both ends included
+    int PathIndex(int k) const { return Index(k); }  ///< the centre path point of cross-section k
 
     /// A band between two profile points (lateral, height); it faces a quarter
     /// turn towards up from its direction (left to right faces up, upwards faces left).
@@ -204,10 +248,10 @@ void BuildRoadPiece(Scene& scene, GameObject& parent, const Palette& palette, co
 
     auto verges = std::make_shared<Mesh>("Verges");
     MeshBuilder vb(*verges);
-    const float far = s.outer + kVergeWidth;
+    const float far = s.outer + s.verge;
     sweep.Band(vb, {-far, s.foot - kVergeDrop}, {-s.outer, s.foot * 0.5f});
     sweep.Band(vb, {s.outer, s.foot * 0.5f}, {far, s.foot - kVergeDrop});
-    AddDrawn(scene, parent, "Verges", Finished(verges, vb), palette.grass);
+    AddDrawn(scene, parent, "Verges", Finished(verges, vb), palette.verge);
 }
 
 /// True when a point lies well outside the barriers of every part of the ring.
@@ -228,15 +272,12 @@ struct SceneryShapes {
     std::shared_ptr<Mesh> bulb = ProceduralMeshes::Box(Vector3(0.7f, 0.12f, 0.35f));
 };
 
-void BuildSceneryPiece(Scene& scene, GameObject& parent, const Palette& palette, const SceneryShapes& shapes,
-                       const CrossSection& s, const Sweep& sweep, const TrafficRoadPath& path, Random& random,
-                       bool night, float lampPhase) {
+/// Trees and office blocks beside a highway piece, batched per material.
+void BuildHighwayPiece(Scene& scene, GameObject& parent, const Palette& palette, const SceneryShapes& shapes,
+                       const CrossSection& s, const Sweep& sweep, const TrafficRoadPath& path, Random& random) {
     const Mesh& trunk = *shapes.trunk;
     const Mesh& crown = *shapes.crown;
     const Mesh& block = *shapes.block;
-    const Mesh& pole = *shapes.pole;
-    const Mesh& arm = *shapes.arm;
-    const Mesh& bulb = *shapes.bulb;
 
     auto trunks = std::make_shared<Mesh>("TreeTrunks");
     auto crowns = std::make_shared<Mesh>("TreeCrowns");
@@ -291,7 +332,15 @@ void BuildSceneryPiece(Scene& scene, GameObject& parent, const Palette& palette,
         AddDrawn(scene, parent, "Windows", Finished(windows, wb), palette.window);
     }
 
-    // Street lamps on the right-hand verge, their arms reaching over the shoulder.
+}
+
+/// Street lamps on the right-hand verge, their arms reaching over the shoulder; lit at night.
+void BuildLamps(Scene& scene, GameObject& parent, const Palette& palette, const SceneryShapes& shapes,
+                const CrossSection& s, const Sweep& sweep, const TrafficRoadPath& path, bool night, float lampPhase) {
+    const Mesh& pole = *shapes.pole;
+    const Mesh& arm = *shapes.arm;
+    const Mesh& bulb = *shapes.bulb;
+    const float spacing = path.spacing();
     auto poles = std::make_shared<Mesh>("LampPoles");
     auto bulbs = std::make_shared<Mesh>("LampHeads");
     MeshBuilder pb(*poles), lb(*bulbs);
@@ -321,11 +370,204 @@ void BuildSceneryPiece(Scene& scene, GameObject& parent, const Palette& palette,
     }
 }
 
-void BuildEnvironment(Scene& scene, bool night) {
+/// A smooth value in 0..1 along the ring from a centre path index: pieces that
+/// share a cross-section get the same value there, so what is built from it meets.
+float RingNoise(std::uint64_t seed, float x) {
+    auto at = [seed](std::int64_t i) {
+        std::uint64_t h = seed ^ (static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull);
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        return static_cast<float>((h ^ (h >> 31)) >> 40) / static_cast<float>(1ull << 24);
+    };
+    const float i = std::floor(x);
+    const float t = x - i;
+    const float u = t * t * (3.0f - 2.0f * t);
+    return glm::mix(at(static_cast<std::int64_t>(i)), at(static_cast<std::int64_t>(i) + 1), u);
+}
+
+/// The canyon: tall rock walls on both sides, stepped and jagged, with boulders and scrub on the sand.
+void BuildCanyonPiece(Scene& scene, GameObject& parent, const Palette& palette, const SceneryShapes& shapes,
+                      const CrossSection& s, const Sweep& sweep, const TrafficRoadPath& path, Random& random,
+                      std::uint64_t seed) {
+    auto walls = std::make_shared<Mesh>("RockWalls");
+    MeshBuilder wb(*walls);
+    const int step = std::max(1, static_cast<int>(std::lround(7.0f / path.spacing())));
+    std::vector<int> sections;
+    for (int k = 0; k < sweep.count() - 1; k += step) sections.push_back(k);
+    sections.push_back(sweep.count() - 1);
+    constexpr int kProfilePoints = 5;
+    for (float side : {-1.0f, 1.0f}) {
+        const std::uint64_t sideSeed = seed ^ (side > 0.0f ? 0x51u : 0xA7u);
+        // The wall's cross-section at one cross-section of the road: foot, two ledges, the rim, the plateau.
+        auto profile = [&](int k, Vector3 (&out)[kProfilePoints]) {
+            const float g = static_cast<float>(sweep.PathIndex(k));
+            const float setBack = s.outer + 12.0f + 22.0f * RingNoise(sideSeed, g / 40.0f);
+            const float height = 16.0f + 46.0f * RingNoise(sideSeed + 1, g / 25.0f) + 6.0f * RingNoise(sideSeed + 2, g / 3.0f);
+            const float ledge = 2.0f + 6.0f * RingNoise(sideSeed + 3, g / 6.0f);
+            const Vector2 cut[kProfilePoints] = {{setBack, s.foot - kVergeDrop - 1.0f},
+                                                 {setBack + ledge * 0.4f, height * 0.45f},
+                                                 {setBack + ledge, height * 0.8f},
+                                                 {setBack + ledge + 3.0f, height},
+                                                 {setBack + ledge + 45.0f, height + 6.0f}};
+            for (int j = 0; j < kProfilePoints; ++j) out[j] = sweep.Point(k, side * cut[j].x, cut[j].y);
+        };
+        Vector3 previous[kProfilePoints];
+        bool previousClear = false;
+        for (std::size_t n = 0; n < sections.size(); ++n) {
+            Vector3 current[kProfilePoints];
+            profile(sections[n], current);
+            const bool clear = ClearOfRoad(path, s, current[0], 1.0f) &&
+                               ClearOfRoad(path, s, current[kProfilePoints - 1], 1.0f);
+            if (n > 0 && clear && previousClear) {
+                const Vector3 towardsRoad = -side * sweep.Right(sections[n]) + math::kUp * 0.3f;
+                for (int j = 0; j + 1 < kProfilePoints; ++j) {
+                    wb.AddFlatQuad(previous[j], current[j], current[j + 1], previous[j + 1],
+                                   j + 2 < kProfilePoints ? towardsRoad : math::kUp);
+                }
+            }
+            std::copy(std::begin(current), std::end(current), std::begin(previous));
+            previousClear = clear;
+        }
+    }
+    if (!walls->vertices().empty()) AddDrawn(scene, parent, "RockWalls", Finished(walls, wb), palette.rock);
+
+    // Boulders fallen from the walls and dry scrub on the sand between.
+    auto boulders = std::make_shared<Mesh>("Boulders");
+    auto scrub = std::make_shared<Mesh>("Scrub");
+    MeshBuilder bb(*boulders), sb(*scrub);
+    const int every = std::max(1, static_cast<int>(std::lround(10.0f / path.spacing())));
+    for (int k = 0; k + 1 < sweep.count(); k += every) {
+        for (float side : {-1.0f, 1.0f}) {
+            const float lateral = side * (s.outer + random.Range(4.0f, 16.0f));
+            const Vector3 base = sweep.Point(k, lateral, s.foot - kVergeDrop * 0.3f);
+            if (!ClearOfRoad(path, s, base, 2.0f)) continue;
+            if (random.Chance(0.3f)) {
+                const float size = random.Range(0.6f, 2.4f);
+                bb.AppendMesh(*shapes.crown, glm::scale(glm::translate(Matrix4x4(1.0f), base),
+                                                        Vector3(size, size * random.Range(0.4f, 0.8f), size) / 1.8f));
+            } else if (random.Chance(0.5f)) {
+                const float size = random.Range(0.3f, 0.8f);
+                sb.AppendMesh(*shapes.crown, glm::scale(glm::translate(Matrix4x4(1.0f), base + Vector3(0.0f, 0.2f, 0.0f)),
+                                                        Vector3(size, size * 0.6f, size) / 1.8f));
+            }
+        }
+    }
+    if (!boulders->vertices().empty()) AddDrawn(scene, parent, "Boulders", Finished(boulders, bb), palette.rock);
+    if (!scrub->vertices().empty()) AddDrawn(scene, parent, "Scrub", Finished(scrub, sb), palette.scrub);
+}
+
+/// The harbour: containers stacked on the quays, gantry cranes reaching out over the water, warehouses,
+/// and the quays' edges down to the water.
+void BuildHarbourPiece(Scene& scene, GameObject& parent, const Palette& palette, const SceneryShapes& shapes,
+                       const CrossSection& s, const Sweep& sweep, const TrafficRoadPath& path, Random& random) {
+    static const Vector4 kContainerColours[] = {{0.45f, 0.08f, 0.04f, 1.0f}, {0.05f, 0.16f, 0.42f, 1.0f},
+                                                {0.08f, 0.3f, 0.12f, 1.0f},  {0.55f, 0.55f, 0.55f, 1.0f},
+                                                {0.7f, 0.3f, 0.03f, 1.0f},   {0.75f, 0.72f, 0.65f, 1.0f},
+                                                {0.5f, 0.42f, 0.05f, 1.0f}};
+    auto stacks = std::make_shared<Mesh>("Containers");
+    auto steel = std::make_shared<Mesh>("Cranes");
+    auto lamps = std::make_shared<Mesh>("CraneLamps");
+    auto sheds = std::make_shared<Mesh>("Warehouses");
+    auto windows = std::make_shared<Mesh>("Windows");
+    auto quay = std::make_shared<Mesh>("QuayEdges");
+    MeshBuilder cb(*stacks), sb(*steel), lb(*lamps), hb(*sheds), wb(*windows), qb(*quay);
+    const float quayEdge = s.outer + s.verge;
+    sweep.Band(qb, {-quayEdge, s.foot - kVergeDrop - 4.0f}, {-quayEdge, s.foot - kVergeDrop});
+    sweep.Band(qb, {quayEdge, s.foot - kVergeDrop}, {quayEdge, s.foot - kVergeDrop - 4.0f});
+
+    const float spacing = path.spacing();
+    const int step = std::max(1, static_cast<int>(std::lround(13.0f / spacing)));
+    for (int k = 0; k + 1 < sweep.count(); k += step) {
+        const Quaternion facing = math::LookRotation(sweep.Forward(k));
+        for (float side : {-1.0f, 1.0f}) {
+            if (!random.Chance(0.7f)) continue;
+            // A row of stacks across the quay, forty-foot boxes lying along the road.
+            const int rows = random.Range(1, 4);
+            const float start = s.outer + random.Range(9.0f, 16.0f);
+            for (int row = 0; row < rows; ++row) {
+                const float lateral = side * (start + static_cast<float>(row) * 2.8f);
+                const Vector3 base = sweep.Point(k, lateral, s.foot - kVergeDrop * (start - s.outer) / s.verge);
+                if (!ClearOfRoad(path, s, base, 7.0f)) continue;
+                const int high = random.Range(1, 5);
+                for (int level = 0; level < high; ++level) {
+                    cb.SetColor(kContainerColours[random.Range(0, static_cast<int>(std::size(kContainerColours)))]);
+                    cb.AddBox(base + Vector3(0.0f, 1.3f + 2.62f * static_cast<float>(level), 0.0f),
+                              Vector3(2.44f, 2.6f, 12.2f), facing);
+                }
+            }
+        }
+        // Now and then a gantry crane at the quay's edge, its boom out over the water.
+        if (random.Chance(0.09f)) {
+            const float side = random.Chance(0.5f) ? 1.0f : -1.0f;
+            const Vector3 right = sweep.Right(k) * side;
+            const Vector3 foot = sweep.Point(k, side * (quayEdge - 10.0f), s.foot - kVergeDrop);
+            if (!ClearOfRoad(path, s, foot - right * 12.0f, 8.0f) ||
+                !ClearOfRoad(path, s, foot + right * 45.0f, 8.0f))
+                continue;
+            const float height = random.Range(34.0f, 44.0f);
+            for (float along : {-7.0f, 7.0f}) {
+                for (float across : {-6.0f, 6.0f}) {
+                    const Vector3 leg = foot + sweep.Forward(k) * along + right * across;
+                    sb.AddBox(leg + Vector3(0.0f, 0.5f * height, 0.0f), Vector3(1.1f, height, 1.1f), facing);
+                }
+                sb.AddBox(foot + sweep.Forward(k) * along + Vector3(0.0f, height * 0.55f, 0.0f),
+                          Vector3(13.0f, 0.9f, 0.9f), math::LookRotation(right));
+            }
+            // The boom from behind the legs out over the water, and the machinery house on top.
+            const Vector3 boomCentre = foot + right * 16.0f + Vector3(0.0f, height + 1.0f, 0.0f);
+            sb.AddBox(boomCentre, Vector3(2.4f, 2.2f, 66.0f), math::LookRotation(right));
+            sb.AddBox(foot + Vector3(0.0f, height + 3.5f, 0.0f), Vector3(9.0f, 5.0f, 15.0f), facing);
+            lb.AddBox(foot + right * 48.5f + Vector3(0.0f, height + 2.6f, 0.0f), Vector3(0.8f), facing);
+            lb.AddBox(foot + Vector3(0.0f, height + 6.4f, 0.0f), Vector3(0.8f), facing);
+        }
+        // Long warehouses further back, their windows lit at night.
+        if (random.Chance(0.04f)) {
+            const float side = random.Chance(0.5f) ? 1.0f : -1.0f;
+            const Vector3 size(random.Range(18.0f, 28.0f), random.Range(9.0f, 14.0f), random.Range(50.0f, 80.0f));
+            const Vector3 base = sweep.Point(k, side * (s.outer + 30.0f + 0.5f * size.x), s.foot - kVergeDrop * 0.6f);
+            if (!ClearOfRoad(path, s, base, 0.5f * size.z + 2.0f)) continue;
+            const Matrix4x4 at =
+                glm::translate(Matrix4x4(1.0f), base + Vector3(0.0f, 0.5f * size.y, 0.0f)) * glm::mat4_cast(facing);
+            hb.AppendMesh(*shapes.block, glm::scale(at, size));
+            const Matrix4x4 band = glm::translate(at, Vector3(0.0f, 0.2f * size.y, 0.0f));
+            wb.AppendMesh(*shapes.block, glm::scale(band, Vector3(size.x + 0.1f, 1.0f, size.z * 0.9f)));
+        }
+    }
+    AddDrawn(scene, parent, "QuayEdges", Finished(quay, qb), palette.concrete);
+    if (!stacks->vertices().empty()) AddDrawn(scene, parent, "Containers", Finished(stacks, cb), palette.containers);
+    if (!steel->vertices().empty()) {
+        AddDrawn(scene, parent, "Cranes", Finished(steel, sb), palette.craneSteel);
+        AddDrawn(scene, parent, "CraneLamps", Finished(lamps, lb), palette.warningLamp);
+    }
+    if (!sheds->vertices().empty()) {
+        AddDrawn(scene, parent, "Warehouses", Finished(sheds, hb), palette.building);
+        AddDrawn(scene, parent, "Windows", Finished(windows, wb), palette.window);
+    }
+}
+
+/// The sky, sun (or moon) and haze of the track's look and time of day.
+EnvironmentSettings EnvironmentOf(const TrackDefinition& track) {
+    EnvironmentSettings settings = track.night ? EnvironmentSettings::Night() : EnvironmentSettings::Day();
+    if (track.look.scenery == TrackDefinition::Scenery::Canyon && !track.night) {
+        // Desert light: a warm, lower sun, a dusty horizon and sand-coloured haze.
+        settings.skyZenith = {0.16f, 0.32f, 0.62f};
+        settings.skyHorizon = {0.82f, 0.66f, 0.5f};
+        settings.groundColor = {0.4f, 0.24f, 0.14f};
+        settings.fogColor = {0.78f, 0.6f, 0.44f};
+        settings.ambientGround = {0.3f, 0.17f, 0.09f};
+        settings.sunColor = {1.0f, 0.86f, 0.66f};
+        settings.sunDirection = glm::normalize(Vector3(-0.55f, -0.5f, 0.67f));
+    } else if (track.look.scenery == TrackDefinition::Scenery::Harbour && track.night) {
+        settings.fogColor = {0.02f, 0.03f, 0.05f};  // sea mist under the sodium lamps
+        settings.skyHorizon = {0.05f, 0.05f, 0.08f};
+    }
+    settings.fogDensity = track.look.fogDensity;
+    return settings;
+}
+
+void BuildEnvironment(Scene& scene, const TrackDefinition& track) {
     GameObject& environment = scene.CreateGameObject(RoadScenery::kEnvironmentObject);
-    EnvironmentSettings settings = night ? EnvironmentSettings::Night() : EnvironmentSettings::Day();
-    if (!night)
-        settings.fogDensity = 0.0018f;  // the highway's haze: traffic appears out of it, not out of nothing
+    const EnvironmentSettings settings = EnvironmentOf(track);
     environment.AddComponent<RenderEnvironment>(settings);
     GameObject& sun = scene.CreateGameObject(RoadScenery::kSunObject);
     sun.transform().SetLocalRotation(math::LookRotation(settings.sunDirection));
@@ -350,10 +592,13 @@ void RoadScenery::Build(Scene& scene, const BuiltRoad& road, const RoadSceneryOp
         Log::Warning("RoadScenery: the road has no centre path; nothing to draw");
         return;
     }
-    const bool night = road.definition.night;
-    BuildEnvironment(scene, night);
-    const Palette palette(night);
-    const CrossSection section = SectionOf(road.definition.road);
+    const TrackDefinition& track = road.definition;
+    const bool night = track.night;
+    BuildEnvironment(scene, track);
+    const Palette palette(night, track.look, track.road.laneWidth);
+    using Scenery = TrackDefinition::Scenery;
+    CrossSection section = SectionOf(track.road);
+    if (track.look.scenery == Scenery::Harbour) section.verge = kQuayWidth;
     GameObject& root = scene.CreateGameObject(kRootObject);
 
     // Pieces of whole dash periods, so the dashes run on evenly from piece to piece.
@@ -371,7 +616,20 @@ void RoadScenery::Build(Scene& scene, const BuiltRoad& road, const RoadSceneryOp
         GameObject& piece = scene.CreateGameObject("RoadPiece", &root);
         BuildRoadPiece(scene, piece, palette, section, sweep);
         if (options.scenery) {
-            BuildSceneryPiece(scene, piece, palette, shapes, section, sweep, path, random, night, lampPhase);
+            switch (track.look.scenery) {
+                case Scenery::Highway:
+                    BuildHighwayPiece(scene, piece, palette, shapes, section, sweep, path, random);
+                    break;
+                case Scenery::Harbour:
+                    BuildHarbourPiece(scene, piece, palette, shapes, section, sweep, path, random);
+                    break;
+                case Scenery::Canyon:
+                    BuildCanyonPiece(scene, piece, palette, shapes, section, sweep, path, random, SeedOf(track.TrackName));
+                    break;
+            }
+            // The canyon is lit by the sun alone; the other roads have their lamps.
+            if (track.look.scenery != Scenery::Canyon || night)
+                BuildLamps(scene, piece, palette, shapes, section, sweep, path, night, lampPhase);
             const float length = path.spacing() * static_cast<float>(count - 1);
             lampPhase = std::fmod(lampPhase - length, kLampSpacing);
             if (lampPhase < 0.0f) lampPhase += kLampSpacing;
@@ -387,8 +645,9 @@ void RoadScenery::Build(Scene& scene, const BuiltRoad& road, const RoadSceneryOp
     const Vector3 size = high - low + Vector3(2.0f * kGroundMargin);
     GameObject& ground =
         AddDrawn(scene, root, "Ground", ProceduralMeshes::Plane(size.x, size.z, 8), palette.ground);
-    ground.transform().SetLocalPosition(
-        Vector3(centre.x, low.y + section.foot - kVergeDrop - 0.6f, centre.z));
+    // The harbour's water lies a few metres under its quays' edges.
+    const float below = track.look.scenery == Scenery::Harbour ? 3.0f : 0.6f;
+    ground.transform().SetLocalPosition(Vector3(centre.x, low.y + section.foot - kVergeDrop - below, centre.z));
 }
 
 }  // namespace sr

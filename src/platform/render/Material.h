@@ -24,6 +24,18 @@ enum class BlendMode {
     Additive,     ///< light added on top: sparks, glows
 };
 
+/// Procedural detail the lit shader works into a surface's base colour from its
+/// world position (and, on a road, its position across the lanes): no textures.
+enum class SurfaceDetail {
+    None = 0,
+    Asphalt = 1,   ///< chip grain, patches, and worn wheel tracks in every lane (`detailScale`: lane width, m)
+    Grass = 2,     ///< tufts and drier patches
+    Sand = 3,      ///< wind ripples and grain
+    Rock = 4,      ///< layered strata and cracks
+    Concrete = 5,  ///< fine grain and stains
+    Water = 6,     ///< ripples that break up the reflection
+};
+
 /// Surface look of a mesh slot. A material is a plain value: copying one copies
 /// every property (the repaint code copies a finish template into a car's own
 /// material and then sets its colour).
@@ -45,6 +57,9 @@ struct Material {
     float reflectivity = 0.0f;  ///< sky reflection at normal incidence (fresnel raises it at grazing angles)
     float clearCoat = 0.0f;     ///< extra sharp white highlight and reflection of a lacquer layer
     float sparkle = 0.0f;       ///< metal flake glitter in the highlight
+    SurfaceDetail detail = SurfaceDetail::None;
+    float detailScale = 1.0f;     ///< asphalt: the lane width (m); other details: metres per pattern
+    float detailStrength = 1.0f;  ///< 0 flat .. 1 as designed .. 2 twice as marked
 
     /// Sets the shading parameters of a paint finish (the colour stays).
     void ApplyFinish(PaintFinish finish);

@@ -72,6 +72,9 @@ bool Renderer::Initialize(std::string& error) {
     l.reflectivity = p.Uniform("uReflectivity");
     l.clearCoat = p.Uniform("uClearCoat");
     l.sparkle = p.Uniform("uSparkle");
+    l.detail = p.Uniform("uDetail");
+    l.detailScale = p.Uniform("uDetailScale");
+    l.detailStrength = p.Uniform("uDetailStrength");
     l.cameraPos = p.Uniform("uCameraPos");
     l.sunDirection = p.Uniform("uSunDirection");
     l.sunColor = p.Uniform("uSunColor");
@@ -315,6 +318,9 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items) {
             glUniform1f(l.reflectivity, m.reflectivity);
             glUniform1f(l.clearCoat, m.clearCoat);
             glUniform1f(l.sparkle, m.sparkle);
+            glUniform1i(l.detail, static_cast<GLint>(m.detail));
+            glUniform1f(l.detailScale, std::max(m.detailScale, 0.01f));
+            glUniform1f(l.detailStrength, m.detailStrength);
             if (m.blend == BlendMode::Additive) {
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             } else {

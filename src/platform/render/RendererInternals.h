@@ -16,7 +16,7 @@ struct Renderer::Locations {
     // lit program
     GLint model, normalMatrix, viewProjection;
     GLint color, alphaScale, emission, unlit, diffuse, specular, shininess, metallic, reflectivity, clearCoat,
-        sparkle;
+        sparkle, detail, detailScale, detailStrength;
     GLint cameraPos, sunDirection, sunColor, ambientSky, ambientGround, fogColor, fogDensity;
     GLint skyZenith, skyHorizon, groundColor, exposure;
     GLint lightCount, lightPosition, lightColor, lightSpot, lightSpotInner;

@@ -78,6 +78,9 @@ uniform float uMetallic;
 uniform float uReflectivity;
 uniform float uClearCoat;
 uniform float uSparkle;
+uniform int uDetail;
+uniform float uDetailScale;
+uniform float uDetailStrength;
 
 uniform vec3 uCameraPos;
 uniform vec3 uSunDirection;
@@ -99,6 +102,76 @@ uniform vec4 uLightSpot[kMaxLights];      // xyz direction, w cosine of the oute
 uniform float uLightSpotInner[kMaxLights];
 
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+// Integer hash of a lattice cell: stable far from the origin, where sin() hashes break up.
+float CellHash(ivec2 cell) {
+    uvec2 q = uvec2(cell);
+    uint h = q.x * 1597334677u ^ q.y * 3812015801u;
+    h = (h ^ (h >> 16)) * 2246822519u;
+    h ^= h >> 13;
+    return float(h) * (1.0 / 4294967295.0);
+}
+
+float ValueNoise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = p - i;
+    ivec2 c = ivec2(i);
+    float a = CellHash(c), b = CellHash(c + ivec2(1, 0)), d = CellHash(c + ivec2(0, 1)), e = CellHash(c + ivec2(1, 1));
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(a, b, u.x), mix(d, e, u.x), u.y);
+}
+
+float Fbm(vec2 p) { return 0.5 * ValueNoise(p) + 0.3 * ValueNoise(p * 2.03 + 17.1) + 0.2 * ValueNoise(p * 4.01 + 3.7); }
+
+// The surface's procedural detail worked into its base colour; water also ripples its normal.
+vec3 WithSurfaceDetail(vec3 base, inout vec3 N, float dist) {
+    if (uDetail == 0) return base;
+    vec2 w = vWorldPos.xz;
+    float s = uDetailStrength;
+    float near = clamp(1.0 - dist / 80.0, 0.0, 1.0);  // fine grain fades before it would shimmer
+    if (uDetail == 1) {
+        float grain = (CellHash(ivec2(floor(w * 30.0))) - 0.5) * near;
+        float patches = Fbm(w * 0.12) - 0.5;
+        float lane = mod(vUv.x, uDetailScale) - 0.5 * uDetailScale;  // 0 in a lane's middle
+        float tracks = exp(-pow((abs(lane) - 0.85) / 0.32, 2.0));  // polished by the tyres
+        float oil = exp(-pow(lane / 0.35, 2.0)) * smoothstep(0.45, 0.8, Fbm(w * vec2(0.6, 0.08)));
+        float shade = 1.0 + s * (0.45 * grain + 0.5 * patches - 0.22 * tracks - 0.3 * oil);
+        return base * max(shade, 0.2);
+    }
+    if (uDetail == 2) {
+        float patches = smoothstep(0.35, 0.75, Fbm(w / uDetailScale * 0.08));
+        float tufts = (ValueNoise(w * 3.0) - 0.5) * (0.4 + 0.6 * near);
+        vec3 dry = base * vec3(1.55, 1.3, 0.6);
+        return mix(base, dry, patches * 0.6 * s) * (1.0 + s * 0.5 * tufts);
+    }
+    if (uDetail == 3) {
+        float ripples = sin(dot(w, vec2(0.8, 1.3)) / uDetailScale + 6.0 * Fbm(w * 0.05)) * 0.5;
+        float grain = (CellHash(ivec2(floor(w * 20.0))) - 0.5) * near;
+        float drifts = Fbm(w * 0.02) - 0.5;
+        return base * (1.0 + s * (0.12 * ripples + 0.25 * grain + 0.45 * drifts));
+    }
+    if (uDetail == 4) {
+        float along = (w.x + w.y) * 0.05 / uDetailScale;
+        float strata = Fbm(vec2(vWorldPos.y * 0.9 / uDetailScale + 3.0 * ValueNoise(vec2(along, 0.3)), along));
+        float cracks = 1.0 - smoothstep(0.0, 0.025, abs(ValueNoise(vec2(along * 12.0, vWorldPos.y * 0.5)) - 0.5));
+        vec3 layered = base * (0.62 + 0.8 * strata);
+        layered = mix(layered, layered * vec3(1.15, 0.92, 0.75), smoothstep(0.45, 0.7, strata));
+        return mix(base, layered * (1.0 - 0.35 * cracks), s);
+    }
+    if (uDetail == 5) {
+        float grain = (CellHash(ivec2(floor(w * 25.0 + vWorldPos.y * 25.0))) - 0.5) * near;
+        float stains = Fbm(vec2(w.x + w.y, vWorldPos.y) * 0.3) - 0.5;
+        return base * (1.0 + s * (0.2 * grain + 0.35 * stains));
+    }
+    if (uDetail == 6) {
+        vec2 p = w / uDetailScale;
+        float h0 = Fbm(p * 0.9);
+        vec2 slope = vec2(Fbm(p * 0.9 + vec2(0.05, 0.0)) - h0, Fbm(p * 0.9 + vec2(0.0, 0.05)) - h0) / 0.05;
+        N = normalize(N + vec3(-slope.x, 0.0, -slope.y) * 0.08 * s);
+        return base * (0.85 + 0.3 * h0);
+    }
+    return base;
+}
 
 // Share of the sun reaching this point: 3x3 filtered look-ups of the sun's depth,
 // fading out towards the shadowed area's edge.
@@ -131,6 +204,7 @@ void main() {
     } else {
         vec3 N = normalize(vNormal);
         if (!gl_FrontFacing) N = -N;
+        base = WithSurfaceDetail(base, N, dist);
         vec3 specTint = mix(vec3(1.0), base, uMetallic);
         float flakes = uSparkle > 0.0 ? step(0.93, Hash(floor(vUv * 260.0))) * uSparkle : 0.0;
 

@@ -38,6 +38,24 @@ struct TrackDefinition {
         float height = 0.0f;  ///< m
     };
 
+    /// What stands beside the road.
+    enum class Scenery {
+        Highway,  ///< grass verges, trees, office blocks and street lamps
+        Harbour,  ///< quays over dark water, stacked containers, gantry cranes and warehouses
+        Canyon,   ///< sand verges under tall rock walls, boulders and scrub
+    };
+
+    /// The track's look: its scenery and the colours of its surfaces (linear RGB 0..1).
+    struct Look {
+        Scenery scenery = Scenery::Highway;
+        float asphalt[3] = {0.055f, 0.055f, 0.06f};
+        float verge[3] = {0.13f, 0.21f, 0.08f};   ///< the strip outside the barriers
+        float ground[3] = {0.16f, 0.2f, 0.1f};    ///< the land (or the water) around the ring
+        float barrier[3] = {0.5f, 0.49f, 0.46f};
+        float fogDensity = 0.0018f;  ///< per metre: the haze traffic appears out of (0.004 at night when not given)
+        float surfaceDetail = 1.0f;  ///< strength of the surfaces' grain, wear and patches (0 flat .. 2)
+    };
+
     /// A place on the road: distance along the centre path and a lane.
     struct Spawn {
         float distance = 0.0f;  ///< m along the centre path from distance 0
@@ -56,6 +74,7 @@ struct TrackDefinition {
     // --- the road ---
     bool night = false;  ///< lit by street lights and headlights instead of the sun
     RoadProfile road;
+    Look look;
     /// Traffic speed of each lane in km/h, index 0 the leftmost lane.
     std::vector<float> laneSpeedsKmh;
     std::vector<Corner> corners;

@@ -132,6 +132,42 @@ TrackDefinition::RoadProfile ReadRoad(FieldReader& in, const json& doc) {
     return road;
 }
 
+void ReadColour(FieldReader& in, const json& look, const char* key, float (&out)[3]) {
+    const auto it = look.find(key);
+    if (it == look.end() || !in.ok()) return;
+    const std::string name = std::string("look.") + key;
+    if (!it->is_array() || it->size() != 3) return in.Fail(name, "expected a list of three numbers (red, green, blue)");
+    for (std::size_t i = 0; i < 3 && in.ok(); ++i) {
+        if (!(*it)[i].is_number()) return in.Fail(FieldReader::Item(name, i), "expected a number");
+        out[i] = in.CheckedNumber((*it)[i].get<double>(), FieldReader::Item(name, i), out[i], 0.0f, 1.0f);
+    }
+}
+
+/// The optional "look": scenery by name, colours, haze and surface detail; each field may be left out.
+TrackDefinition::Look ReadLook(FieldReader& in, const json& doc, bool night) {
+    TrackDefinition::Look look;
+    if (night) look.fogDensity = 0.004f;  // a night's thicker murk
+    const auto it = doc.find("look");
+    if (it == doc.end()) return look;
+    const json& l = in.Object(doc, "", "look");
+    if (!in.ok()) return look;
+    const std::string scenery = in.String(l, "look", "scenery", false);
+    if (scenery == "harbour") {
+        look.scenery = TrackDefinition::Scenery::Harbour;
+    } else if (scenery == "canyon") {
+        look.scenery = TrackDefinition::Scenery::Canyon;
+    } else if (!scenery.empty() && scenery != "highway") {
+        in.Fail("look.scenery", "'" + scenery + "' is not one of highway, harbour, canyon");
+    }
+    ReadColour(in, l, "asphalt", look.asphalt);
+    ReadColour(in, l, "verge", look.verge);
+    ReadColour(in, l, "ground", look.ground);
+    ReadColour(in, l, "barrier", look.barrier);
+    look.fogDensity = in.Number(l, "look", "fogDensity", false, look.fogDensity, 0.0f, 0.05f);
+    look.surfaceDetail = in.Number(l, "look", "surfaceDetail", false, look.surfaceDetail, 0.0f, 2.0f);
+    return look;
+}
+
 TrackDefinition::Spawn ReadSpawn(FieldReader& in, const json& doc, const std::string& key, int laneCount) {
     TrackDefinition::Spawn spawn;
     const json& s = in.Object(doc, "", key);
@@ -207,6 +243,7 @@ TrackDefinition ReadTrack(FieldReader& in, const json& doc) {
     track.SortingOrder = in.Int(doc, "", "SortingOrder", true, 0, -100000, 100000);
     track.night = in.Bool(doc, "", "night");
     track.road = ReadRoad(in, doc);
+    track.look = ReadLook(in, doc, track.night);
     ReadLaneSpeeds(in, doc, track);
     ReadCorners(in, doc, track);
     ReadElevation(in, doc, track);

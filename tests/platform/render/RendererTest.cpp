@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "platform/core/Color.h"
 #include "platform/core/Engine.h"
@@ -193,6 +195,76 @@ INSTANTIATE_TEST_SUITE_P(Colours, PickedColourTest,
                                            PickedColourCase{"MidGrey", {0.5f, 0.5f, 0.5f, 1.0f}},
                                            PickedColourCase{"DarkGreen", {0.05f, 0.25f, 0.1f, 1.0f}}),
                          [](const ::testing::TestParamInfo<PickedColourCase>& info) { return info.param.name; });
+
+struct DetailCase {
+    const char* name;
+    SurfaceDetail detail;
+};
+
+/// A flat grey surface with one kind of procedural detail, lit alike from everywhere.
+class SurfaceDetailTest : public RenderFixture, public ::testing::WithParamInterface<DetailCase> {
+protected:
+    /// Mean and spread of the brightness over the picture's middle, 0..1.
+    std::pair<float, float> DrawGround(SurfaceDetail detail) {
+        EnvironmentSettings flat;
+        flat.ambientSky = flat.ambientGround = Vector3(1.0f);
+        flat.sunIntensity = 0.0f;
+        flat.fogDensity = 0.0f;
+        scene().CreateGameObject("Environment").AddComponent<RenderEnvironment>(flat);
+        AddCamera(Vector3(0.3f, 4.0f, -4.0f), Vector3(0.3f, 0.0f, 2.0f));
+        Material grey = Material::LitColor(Vector4(0.2f, 0.2f, 0.2f, 1.0f));
+        grey.specular = 0.0f;
+        grey.detail = detail;
+        grey.detailScale = detail == SurfaceDetail::Asphalt ? 3.6f : 1.0f;
+        scene().CreateGameObject("Ground").AddComponent<MeshRenderer>(ProceduralMeshes::Plane(60.0f, 60.0f),
+                                                                      std::make_shared<Material>(grey));
+        Draw();
+        double sum = 0.0, squares = 0.0;
+        int n = 0;
+        for (int y = kHeight / 2; y < kHeight; ++y) {
+            for (int x = kWidth / 4; x < 3 * kWidth / 4; ++x) {
+                const Vector4 c = image.At(x, y);
+                const double v = (c.x + c.y + c.z) / 3.0;
+                sum += v;
+                squares += v * v;
+                ++n;
+            }
+        }
+        const double mean = sum / n;
+        return {static_cast<float>(mean), static_cast<float>(std::sqrt(std::max(squares / n - mean * mean, 0.0)))};
+    }
+};
+
+TEST_P(SurfaceDetailTest, BreaksUpAFlatFillWithoutChangingItsTone) {
+    const auto [mean, spread] = DrawGround(GetParam().detail);
+    // Linear 0.2 lit by one shows as about 0.48 on the display.
+    EXPECT_NEAR(mean, 0.48f, 0.1f);
+    EXPECT_GT(spread, 0.01f) << "the surface is still a flat fill";
+}
+
+INSTANTIATE_TEST_SUITE_P(Details, SurfaceDetailTest,
+                         ::testing::Values(DetailCase{"Asphalt", SurfaceDetail::Asphalt},
+                                           DetailCase{"Grass", SurfaceDetail::Grass},
+                                           DetailCase{"Sand", SurfaceDetail::Sand},
+                                           DetailCase{"Concrete", SurfaceDetail::Concrete}),
+                         [](const ::testing::TestParamInfo<DetailCase>& info) { return info.param.name; });
+
+TEST_F(RenderFixture, APlainFillStaysFlat) {
+    EnvironmentSettings flat;
+    flat.ambientSky = flat.ambientGround = Vector3(1.0f);
+    flat.sunIntensity = 0.0f;
+    flat.fogDensity = 0.0f;
+    scene().CreateGameObject("Environment").AddComponent<RenderEnvironment>(flat);
+    AddCamera(Vector3(0.3f, 4.0f, -4.0f), Vector3(0.3f, 0.0f, 2.0f));
+    Material grey = Material::LitColor(Vector4(0.2f, 0.2f, 0.2f, 1.0f));
+    grey.specular = 0.0f;
+    scene().CreateGameObject("Ground").AddComponent<MeshRenderer>(ProceduralMeshes::Plane(60.0f, 60.0f),
+                                                                  std::make_shared<Material>(grey));
+    Draw();
+    const Vector4 a = image.At(kWidth / 3, kHeight * 3 / 4);
+    const Vector4 b = image.At(kWidth * 2 / 3, kHeight - 5);
+    EXPECT_NEAR(a.x, b.x, 1.5f / 255.0f);
+}
 
 TEST_F(RenderFixture, GlossPaintStaysSaturatedInTheDaySun) {
     // Sunlight brighter than one must not bleach a deep blue towards a pastel.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -72,6 +73,28 @@ TEST(TrackLoaderTest, ReadsEveryField) {
     EXPECT_FLOAT_EQ(t->elevation[1].height, 10.0f);
     EXPECT_EQ(t->playerSpawn.lane, 2);
     EXPECT_EQ(t->sourceFile, "test.json");
+    // No "look": the highway's, with the night's thicker murk.
+    EXPECT_EQ(t->look.scenery, TrackDefinition::Scenery::Highway);
+    EXPECT_FLOAT_EQ(t->look.fogDensity, 0.004f);
+}
+
+TEST(TrackLoaderTest, ReadsTheLookAndKeepsTheDefaultsOfWhatItLeavesOut) {
+    json doc = ValidTrack();
+    doc["look"] = {{"scenery", "canyon"}, {"verge", {0.5, 0.34, 0.19}}, {"surfaceDetail", 1.5}};
+    std::string error;
+    const auto t = TrackLoader::Parse(doc.dump(), "test.json", error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->look.scenery, TrackDefinition::Scenery::Canyon);
+    EXPECT_FLOAT_EQ(t->look.verge[1], 0.34f);
+    EXPECT_FLOAT_EQ(t->look.surfaceDetail, 1.5f);
+    EXPECT_FLOAT_EQ(t->look.asphalt[0], TrackDefinition::Look{}.asphalt[0]);
+
+    std::map<std::string, TrackDefinition::Scenery> shipped;
+    for (const TrackDefinition& track : TrackLoader::LoadFolder(TrackLoader::DefaultTracksFolder()))
+        shipped[track.TrackName] = track.look.scenery;
+    EXPECT_EQ(shipped["Midday Highway"], TrackDefinition::Scenery::Highway);
+    EXPECT_EQ(shipped["Harbor Night Run"], TrackDefinition::Scenery::Harbour);
+    EXPECT_EQ(shipped["Canyon Ring"], TrackDefinition::Scenery::Canyon);
 }
 
 struct BadCase {
@@ -101,6 +124,13 @@ const BadCase kBadCases[] = {
     {"elevation at 1", [](json& j) { j["elevation"][1]["at"] = 1.0; }, "elevation[1].at: 1 is outside"},
     {"spawn lane", [](json& j) { j["botSpawn"]["lane"] = 3; }, "botSpawn.lane: 3 is outside 0 .. 2"},
     {"spawn missing", [](json& j) { j.erase("playerSpawn"); }, "playerSpawn: missing"},
+    {"look not object", [](json& j) { j["look"] = "grim"; }, "look: expected an object"},
+    {"unknown scenery", [](json& j) { j["look"] = {{"scenery", "jungle"}}; },
+     "look.scenery: 'jungle' is not one of highway, harbour, canyon"},
+    {"colour of two", [](json& j) { j["look"] = {{"verge", {0.1, 0.2}}}; },
+     "look.verge: expected a list of three numbers"},
+    {"colour too bright", [](json& j) { j["look"] = {{"asphalt", {0.1, 1.5, 0.1}}}; }, "look.asphalt[1]: 1.5 is outside"},
+    {"fog too thick", [](json& j) { j["look"] = {{"fogDensity", 0.5}}; }, "look.fogDensity: 0.5 is outside"},
 };
 
 TEST(TrackLoaderTest, MalformedDocumentsNameTheFileAndTheField) {
