@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/geometric.hpp>
 
 #include "ai/PathControllerAiSettings.h"
@@ -110,6 +111,21 @@ void AStarPathController::FixedUpdate() {
             std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid, roadBarriers, obstacleBoxes);
     }
     const CarFrame frame = ReadFrame();
+    const float dt = engine().time().fixedDeltaTime();
+    CarSignals signals;
+    signals.changingGear = carController->changingGear;
+    signals.cutGas = carController->cutGas;
+    signals.direction = carController->direction;
+    signals.steeringDragMult = carController->SteeringDragMult;
+    signals.steeringDragMax = carController->SteeringDragMax;
+    if (stepsSincePlan_ >= 0 && stepsSincePlan_ + 1 < std::max(planEverySteps, 1)) {
+        ++stepsSincePlan_;
+        FollowPlan(frame, *probe_);
+        lastFeed = ComputeFeedWithObstacleReach(frame, signals, obstacleReach_, dt);
+        ApplyFeed(lastFeed);
+        return;
+    }
+    stepsSincePlan_ = 0;
     // Nearly every ray of a step runs inside this sphere: toward a candidate, a little
     // beyond the previous target, from a corner of the car.
     probe_->Focus(frame.start, forwardFilterDistance + kHysteresisProbeReach + carLength + kFocusSlack);
@@ -121,15 +137,23 @@ void AStarPathController::FixedUpdate() {
                      points[static_cast<std::size_t>(i)].data(), points[static_cast<std::size_t>(j)].data(),
                      nav->blockPointCount};
     PlanStep(frame, blocks, *probe_);
-
-    CarSignals signals;
-    signals.changingGear = carController->changingGear;
-    signals.cutGas = carController->cutGas;
-    signals.direction = carController->direction;
-    signals.steeringDragMult = carController->SteeringDragMult;
-    signals.steeringDragMax = carController->SteeringDragMax;
-    lastFeed = ComputeFeed(frame, signals, *probe_, engine().time().fixedDeltaTime());
+    obstacleReach_ = TurnProbeReach(frame, *probe_);
+    lastFeed = ComputeFeedWithObstacleReach(frame, signals, obstacleReach_, dt);
     ApplyFeed(lastFeed);
+}
+
+void AStarPathController::FollowPlan(const CarFrame& frame, const IObstacleProbe& probe) {
+    // The traffic ahead is looked at every step: braking for it late costs more than
+    // the probe. Only the search for a target waits for the next plan.
+    ProbeBrakeAlongMotion(frame, probe);
+    PlanSpeedAndHeading(frame);
+}
+
+void AStarPathController::ProbeBrakeAlongMotion(const CarFrame& frame, const IObstacleProbe& probe) {
+    // The probe is as wide as the car's footprint across its direction of travel.
+    const float slip = math::Angle(frame.forward(), UnitOrZero(frame.velocity)) * math::kDeg2Rad;
+    brakeRayWidth = carWidth * std::cos(slip) + carLength * std::sin(std::fabs(slip));
+    ProbeBrake(frame, probe);
 }
 
 void AStarPathController::ApplyFeed(const CarFeed& feed) {
@@ -382,7 +406,6 @@ void AStarPathController::Pedals(float ratio, float speed, float accelerationGai
 
 void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& blocks,
                                    const IObstacleProbe& probe) {
-    const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
     currentRoadDirection = blocks.nextStart - blocks.currentStart;
 
     ChooseTarget(frame, blocks, probe);
@@ -398,11 +421,12 @@ void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& block
         previousTargetPoint = targetPositionVector;
     }
 
-    // The probe is as wide as the car's footprint across its direction of travel.
-    const float slip = math::Angle(frame.forward(), UnitOrZero(frame.velocity)) * math::kDeg2Rad;
-    brakeRayWidth = carWidth * std::cos(slip) + carLength * std::sin(std::fabs(slip));
-    ProbeBrake(frame, probe);
+    ProbeBrakeAlongMotion(frame, probe);
+    PlanSpeedAndHeading(frame);
+}
 
+void AStarPathController::PlanSpeedAndHeading(const CarFrame& frame) {
+    const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
     const float w = BrakeHelperShare(frame.speed);
     const float d = std::min(targetDistance, glm::length(targetPositionVector - frame.position));
     const float traction = s.tractionLimitMin + w * (s.tractionLimitMax - s.tractionLimitMin);
@@ -424,6 +448,26 @@ void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& block
 AStarPathController::CarFeed AStarPathController::ComputeFeed(const CarFrame& frame,
                                                               const CarSignals& signals,
                                                               const IObstacleProbe& probe, float dt) const {
+    return ComputeFeedWithObstacleReach(frame, signals, TurnProbeReach(frame, probe), dt);
+}
+
+float AStarPathController::TurnProbeReach(const CarFrame& frame, const IObstacleProbe& probe) const {
+    float reach = std::numeric_limits<float>::infinity();
+    const Vector3 planarVelocity = UnitOrZero(math::ProjectOnPlane(frame.velocity, frame.up()));
+    Vector3 hitPoint;
+    if (NearbyObstacles(planarVelocity, kTurnProbeLength, hitPoint, frame, probe)) {
+        reach = std::min(reach, glm::length(hitPoint - frame.start));
+    }
+    if (NearbyObstacles(frame.forward(), kTurnProbeLength, hitPoint, frame, probe)) {
+        reach = std::min(reach, glm::length(hitPoint - frame.start));
+    }
+    return reach;
+}
+
+AStarPathController::CarFeed AStarPathController::ComputeFeedWithObstacleReach(const CarFrame& frame,
+                                                                               const CarSignals& signals,
+                                                                               float obstacleReach,
+                                                                               float dt) const {
     const PathControllerAiSettings& s = aiSettings != nullptr ? *aiSettings : DefaultSettings();
     CarFeed feed;
     if (!signals.changingGear && !signals.cutGas) {
@@ -442,16 +486,7 @@ AStarPathController::CarFeed AStarPathController::ComputeFeed(const CarFrame& fr
     feed.dragAcceleration = -frame.forward() * feed.steeringDrag;
 
     // Obstacles near the car's path, like a near target, make it turn faster.
-    float reach = glm::length(frame.start - targetPositionVector);
-    const Vector3 forward = frame.forward();
-    const Vector3 planarVelocity = UnitOrZero(math::ProjectOnPlane(frame.velocity, frame.up()));
-    Vector3 hitPoint;
-    if (NearbyObstacles(planarVelocity, kTurnProbeLength, hitPoint, frame, probe)) {
-        reach = std::min(reach, glm::length(hitPoint - frame.start));
-    }
-    if (NearbyObstacles(forward, kTurnProbeLength, hitPoint, frame, probe)) {
-        reach = std::min(reach, glm::length(hitPoint - frame.start));
-    }
+    const float reach = std::min(glm::length(frame.start - targetPositionVector), obstacleReach);
     const float ratio = reach > 0.0f ? s.distanceToTargetRotationLimit / reach : s.distanceToTargetMultMax;
     feed.turnRateFactor = math::Clamp(ratio, s.distanceToTargetMultMin, s.distanceToTargetMultMax);
 

@@ -29,6 +29,12 @@ struct PathControllerAiSettings;
 /// Planning is split from the car: `PlanStep` and `ComputeFeed` read a
 /// snapshot of the car (`CarFrame`) and the physics world through an
 /// `IObstacleProbe`, and return what the car controller and the rigid body get.
+///
+/// The search for a target (and the turn-rate probes) runs every
+/// `planEverySteps` physics steps; on the steps between, the car follows that
+/// plan (`FollowPlan`): the brake probe looks at the traffic ahead again, and
+/// the speed plan, pedals, steering and heading torque are worked out again
+/// from the car's new pose and speed, toward the same target.
 class AStarPathController : public Component {
 public:
     /// The car as the controller sees it in one physics step. Positions are world space.
@@ -103,6 +109,16 @@ public:
     /// and the heading torque for a step of `dt` seconds.
     CarFeed ComputeFeed(const CarFrame& frame, const CarSignals& signals, const IObstacleProbe& probe,
                         float dt) const;
+    /// A step between two plans: the brake probe, the speed plan, pedals and heading
+    /// as `PlanStep` works them out, toward the target of the last plan.
+    void FollowPlan(const CarFrame& frame, const IObstacleProbe& probe);
+    /// `ComputeFeed` with the turn-rate probes' answer given: the distance from the
+    /// start point to the nearest obstacle they met (infinity for none).
+    CarFeed ComputeFeedWithObstacleReach(const CarFrame& frame, const CarSignals& signals, float obstacleReach,
+                                         float dt) const;
+    /// The turn-rate probes: the distance from the start point to the nearest obstacle met
+    /// 40 m along the car's motion or its nose, or infinity.
+    float TurnProbeReach(const CarFrame& frame, const IObstacleProbe& probe) const;
 
     /// Corridor check from the car along `direction` (unit) over `raycastDistance`:
     /// a ray from the centre point and one from each rear corner, so the corridor
@@ -173,6 +189,8 @@ public:
     bool isOnAiLayer = false;              ///< the bot's masks rather than the player's
     float forwardFilterDistance = 150.0f;  ///< m, candidate radius
     float brakeRayWidth = 0.0f;            ///< m
+    /// Physics steps from one plan (target search and probes) to the next; 1 plans every step.
+    int planEverySteps = 3;
 
     /// The last step's feed (read by tests and readouts).
     CarFeed lastFeed;
@@ -195,6 +213,10 @@ private:
     float BrakeHelperShare(float speed) const;
     void ChooseTarget(const CarFrame& frame, const BlockPair& blocks, const IObstacleProbe& probe);
     void ProbeBrake(const CarFrame& frame, const IObstacleProbe& probe);
+    /// Step 5 and 6: the brake probe's width across the car's motion, then the probe.
+    void ProbeBrakeAlongMotion(const CarFrame& frame, const IObstacleProbe& probe);
+    /// Steps 7 to 9: the speed plan and pedals from the obstacle noted, and the heading to the target.
+    void PlanSpeedAndHeading(const CarFrame& frame);
 
     std::unique_ptr<PhysicsObstacleProbe> probe_;  ///< the physics world's answers, made at start
 
@@ -204,6 +226,8 @@ private:
         int index;
     };
     std::vector<Candidate> candidates_;  ///< working list, sized once
+    int stepsSincePlan_ = -1;            ///< -1 until the first plan
+    float obstacleReach_ = 0.0f;         ///< the last plan's `TurnProbeReach`
 };
 
 }  // namespace sr

@@ -45,28 +45,29 @@ void ObstacleBoxSnapshot::Refresh() {
 }
 
 bool ObstacleBoxSnapshot::HitBox(const Box& box, const Vector3& origin, const Vector3& direction, float best,
-                                 float& enter) {
+                                 float& enter, float grow) {
     // Boxes out of the ray's reach are passed over before any rotation.
     const Vector3 toBox = box.centre - origin;
     const float along = glm::dot(toBox, direction);
-    if (along + box.boundingRadius < 0.0f || along - box.boundingRadius > best) return false;
-    if (glm::dot(toBox, toBox) - along * along > box.boundingRadius * box.boundingRadius) return false;
+    const float bound = box.boundingRadius + grow * 1.7320508f;  // the grown box's corner
+    if (along + bound < 0.0f || along - bound > best) return false;
+    if (glm::dot(toBox, toBox) - along * along > bound * bound) return false;
     // Slabs in the box's own frame.
+    const Vector3 half = box.halfExtents + Vector3(grow);
     const Vector3 o = box.inverseRotation * (-toBox);
     const Vector3 d = box.inverseRotation * direction;
-    if (std::fabs(o.x) <= box.halfExtents.x && std::fabs(o.y) <= box.halfExtents.y &&
-        std::fabs(o.z) <= box.halfExtents.z) {
+    if (std::fabs(o.x) <= half.x && std::fabs(o.y) <= half.y && std::fabs(o.z) <= half.z) {
         return false;  // the ray starts inside this box
     }
     enter = 0.0f;
     float exit = best;
     for (int a = 0; a < 3; ++a) {
         if (std::fabs(d[a]) < 1e-9f) {
-            if (std::fabs(o[a]) > box.halfExtents[a]) return false;
+            if (std::fabs(o[a]) > half[a]) return false;
             continue;
         }
-        float t0 = (-box.halfExtents[a] - o[a]) / d[a];
-        float t1 = (box.halfExtents[a] - o[a]) / d[a];
+        float t0 = (-half[a] - o[a]) / d[a];
+        float t1 = (half[a] - o[a]) / d[a];
         if (t0 > t1) std::swap(t0, t1);
         enter = std::max(enter, t0);
         exit = std::min(exit, t1);
@@ -77,10 +78,10 @@ bool ObstacleBoxSnapshot::HitBox(const Box& box, const Vector3& origin, const Ve
 
 void ObstacleBoxSnapshot::KeepNearer(const Box& box, const Vector3& origin, const Vector3& direction,
                                      std::uint32_t layerMask, const Rigidbody* ignore, float& best,
-                                     const Box*& hitBox) {
+                                     const Box*& hitBox, float grow) {
     if ((box.layerBit & layerMask) == 0 || (ignore != nullptr && box.body == ignore)) return;
     float enter = 0.0f;
-    if (!HitBox(box, origin, direction, best, enter)) return;
+    if (!HitBox(box, origin, direction, best, enter, grow)) return;
     best = enter;
     hitBox = &box;
 }
@@ -103,6 +104,24 @@ bool ObstacleBoxSnapshot::Raycast(const Vector3& origin, const Vector3& directio
     float best = maxDistance;
     hitBox = nullptr;
     for (const std::uint32_t i : subset) KeepNearer(boxes_[i], origin, direction, layerMask, ignore, best, hitBox);
+    if (hitBox == nullptr) return false;
+    distance = best;
+    return true;
+}
+
+bool ObstacleBoxSnapshot::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                                     float maxDistance, std::uint32_t layerMask, const Rigidbody* ignore,
+                                     const std::vector<std::uint32_t>* subset, float& distance,
+                                     const Box*& hitBox) const {
+    float best = maxDistance;
+    hitBox = nullptr;
+    const float grow = std::max(radius, 0.0f);
+    if (subset != nullptr) {
+        for (const std::uint32_t i : *subset)
+            KeepNearer(boxes_[i], origin, direction, layerMask, ignore, best, hitBox, grow);
+    } else {
+        for (const Box& box : boxes_) KeepNearer(box, origin, direction, layerMask, ignore, best, hitBox, grow);
+    }
     if (hitBox == nullptr) return false;
     distance = best;
     return true;

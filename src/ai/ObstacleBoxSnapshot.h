@@ -55,6 +55,16 @@ public:
                  const Rigidbody* ignore, const std::vector<std::uint32_t>& subset, float& distance,
                  const Box*& hitBox) const;
 
+    /// First box on `layerMask` (never one of `ignore`'s) that a sphere of `radius` swept
+    /// from `origin` along `direction` (unit) meets within `maxDistance`, as the distance
+    /// its centre travels: the sweep is a ray against each box grown by the radius, which
+    /// takes the box's edges and corners a little wider than round (by at most 0.74 of the
+    /// radius at a corner). A box the sphere overlaps at the start is not reported.
+    /// `subset` as for `Raycast`, or null for every box.
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                    std::uint32_t layerMask, const Rigidbody* ignore, const std::vector<std::uint32_t>* subset,
+                    float& distance, const Box*& hitBox) const;
+
     /// Lists (in `out`, ascending) every box that may touch the sphere around `centre`,
     /// never one of `ignore`'s: a ray that stays inside the sphere can hit no other.
     void Gather(const Vector3& centre, float radius, const Rigidbody* ignore,
@@ -67,11 +77,13 @@ public:
 private:
     void CollectTraffic();
     /// Ray against one box: the distance of entry when nearer than `best`.
+    /// `grow` m is added to every half extent (a swept sphere's radius).
     static bool HitBox(const Box& box, const Vector3& origin, const Vector3& direction, float best,
-                       float& enter);
+                       float& enter, float grow = 0.0f);
     /// Makes `box` the hit when the ray meets it (on the mask, not `ignore`'s) nearer than `best`.
     static void KeepNearer(const Box& box, const Vector3& origin, const Vector3& direction,
-                           std::uint32_t layerMask, const Rigidbody* ignore, float& best, const Box*& hitBox);
+                           std::uint32_t layerMask, const Rigidbody* ignore, float& best, const Box*& hitBox,
+                           float grow = 0.0f);
 
     std::vector<const BoxCollider*> carColliders_;
     std::vector<const BoxCollider*> colliders_;  ///< the cars' and the traffic's, in a fixed order

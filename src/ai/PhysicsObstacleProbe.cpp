@@ -84,10 +84,39 @@ void PhysicsObstacleProbe::Focus(const Vector3& centre, float radius) {
 bool PhysicsObstacleProbe::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                                       float maxDistance, std::uint32_t layerMask, Hit& hit) const {
     if (glm::dot(direction, direction) < 1e-12f || maxDistance <= 0.0f) return false;
-    RaycastHit found;
-    if (!world_.SphereCast(origin, radius, direction, found, maxDistance, layerMask, ownBody_)) return false;
-    Fill(found, hit);
-    return true;
+    constexpr LayerMask kBoxLayers = ObstacleBoxSnapshot::kLayers;
+    const LayerMask boxMask = boxes_ != nullptr ? layerMask & kBoxLayers : 0u;
+    const LayerMask inWorldMask = layerMask & ~boxMask;
+    const Vector3 unit = glm::normalize(direction);
+    float reach = maxDistance;
+    bool found = false;
+    if (inWorldMask != 0) {
+        RaycastHit worldHit;
+        if (world_.SphereCast(origin, radius, unit, worldHit, reach, inWorldMask, ownBody_)) {
+            Fill(worldHit, hit);
+            reach = worldHit.distance;
+            found = true;
+        }
+    }
+    if (boxMask != 0) {
+        // The boxes a sweep that stays inside the focus sphere can meet are among those noted there.
+        const Vector3 end = origin + unit * reach;
+        const float inside = focusRadius_ - radius;
+        const bool focused = focusRadius_ >= 0.0f && inside > 0.0f &&
+                             glm::dot(origin - focusCentre_, origin - focusCentre_) <= inside * inside &&
+                             glm::dot(end - focusCentre_, end - focusCentre_) <= inside * inside;
+        float distance = 0.0f;
+        const ObstacleBoxSnapshot::Box* box = nullptr;
+        if (boxes_->SphereCast(origin, radius, unit, reach, boxMask, ownBody_, focused ? &nearBoxes_ : nullptr,
+                               distance, box)) {
+            hit.point = origin + unit * (distance + radius);  // the front of the sphere as it meets the box
+            hit.distance = distance;
+            hit.hasBody = box->body != nullptr;
+            hit.bodyVelocity = box->body != nullptr ? box->body->velocity() : Vector3(0.0f);
+            found = true;
+        }
+    }
+    return found;
 }
 
 }  // namespace sr

@@ -16,8 +16,8 @@ class Rigidbody;
 /// the colliders of the car that asks (its probes start inside its own body).
 /// With a barrier tracer, rays meet the barriers through the road's own
 /// geometry (`RoadBarrierTracer`); with a box snapshot, they meet the traffic
-/// and the race cars as its oriented boxes (`ObstacleBoxSnapshot`); the physics
-/// world answers for any other layer and for every sphere cast.
+/// and the race cars as its oriented boxes (`ObstacleBoxSnapshot`), and so do
+/// sphere casts (the brake probe); the physics world answers for any other layer.
 class PhysicsObstacleProbe : public IObstacleProbe {
 public:
     PhysicsObstacleProbe(PhysicsWorld& world, const Rigidbody* ownBody,

@@ -97,7 +97,7 @@ bool GoodShotName(const std::string& name, std::string& error) {
 }
 
 constexpr const char* kStepNames =
-    "click, key, drag, wait, shot, expect-text, expect-pref, expect-setting, scene, race auto, quit";
+    "click, key, drag, wait, shot, expect-text, print-texts, expect-pref, expect-setting, scene, race auto, quit";
 
 /// The values `expect-setting` knows for a setting; empty when the name is not one.
 std::vector<std::string> SettingValues(const std::string& name) {
@@ -250,6 +250,9 @@ std::optional<AutomateStep> AutomateScript::ParseLine(std::string_view line, int
             return std::nullopt;
         }
         step.action = AutomateAction::RaceAuto;
+    } else if (name == "print-texts") {
+        if (!arity(0, 0, "print-texts")) return std::nullopt;
+        step.action = AutomateAction::PrintTexts;
     } else if (name == "quit") {
         if (!arity(0, 0, "quit")) return std::nullopt;
         step.action = AutomateAction::Quit;

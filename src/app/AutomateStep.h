@@ -15,6 +15,7 @@ enum class AutomateAction {
     Wait,        ///< wait SECONDS: frames pass
     Shot,        ///< shot NAME.png: the current frame written to a picture
     ExpectText,  ///< expect-text "TEXT": some visible text contains TEXT
+    PrintTexts,  ///< print-texts: every visible text written out, one a line
     ExpectPref,  ///< expect-pref KEY VALUE: the store holds VALUE under KEY
     ExpectSetting,  ///< expect-setting NAME VALUE: the running game uses VALUE for setting NAME
     Scene,       ///< scene NAME [SECONDS]: wait until that scene is active

@@ -44,6 +44,9 @@ CarData WithUniformStage(CarData record, int stage) {
 }  // namespace
 
 struct BattleRunner::Data {
+    /// The routine frames of every battle's engine, kept from one battle to the next (first,
+    /// so it outlives them all).
+    RoutineFramePool routineFrames;
     Engine bootEngine;  ///< the boot's; every battle has an engine of its own
     std::unique_ptr<BootedGame> game;
     /// The vehicle settings the boot applied from the save; the process keeps its own.
@@ -158,7 +161,7 @@ std::unique_ptr<RunningBattle> BattleRunner::StartBattle(const BattleRequest& re
     settings = data_->bootedSettings;
     settings.activeHandlingModeSettings = &battles.playerHandlingModeSettings;
 
-    p->engine = std::make_unique<Engine>(EngineOptions{.seed = request.seed});
+    p->engine = std::make_unique<Engine>(EngineOptions{.seed = request.seed, .routineFrames = &data_->routineFrames});
     Engine& engine = *p->engine;
     for (IEngineSystem* system : stage.systems) engine.AddSystem(*system);
     p->physics = std::make_unique<PhysicsWorld>(engine);
@@ -281,7 +284,7 @@ std::unique_ptr<RunningFreeDrive> BattleRunner::StartFreeDrive(const FreeDriveRe
     settings = data_->bootedSettings;
     settings.activeHandlingModeSettings = &battles.playerHandlingModeSettings;
 
-    p->engine = std::make_unique<Engine>(EngineOptions{.seed = request.seed});
+    p->engine = std::make_unique<Engine>(EngineOptions{.seed = request.seed, .routineFrames = &data_->routineFrames});
     Engine& engine = *p->engine;
     p->physics = std::make_unique<PhysicsWorld>(engine);
     // The game's input listener lives across scenes; here it only stands by (the car drives itself).

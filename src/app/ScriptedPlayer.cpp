@@ -137,6 +137,9 @@ bool ScriptedPlayer::Run(const AutomateStep& step, std::string& why) {
             return Shot(step, why);
         case AutomateAction::ExpectText:
             return ExpectText(step, why);
+        case AutomateAction::PrintTexts:
+            PrintTexts();
+            return true;
         case AutomateAction::ExpectPref:
             return ExpectPref(step, why);
         case AutomateAction::ExpectSetting:
@@ -407,6 +410,14 @@ bool ScriptedPlayer::ExpectText(const AutomateStep& step, std::string& why) {
         why = "no visible text contains " + Quoted(step.text) + "; on screen: " + ListOf(quoted);
     }
     return false;
+}
+
+void ScriptedPlayer::PrintTexts() {
+    if (options_.log == nullptr) return;
+    Engine& engine = window_->engine();
+    for (const std::string& text :
+         UiScreenReader::VisibleTexts(engine.scenes().activeScene(), &engine.scenes().persistentScene(), screenSize()))
+        *options_.log << "text: " << text << "\n";
 }
 
 bool ScriptedPlayer::ExpectPref(const AutomateStep& step, std::string& why) {

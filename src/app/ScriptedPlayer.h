@@ -61,6 +61,7 @@ private:
     bool Wait(const AutomateStep& step, std::string& why);
     bool Shot(const AutomateStep& step, std::string& why);
     bool ExpectText(const AutomateStep& step, std::string& why);
+    void PrintTexts();
     bool ExpectPref(const AutomateStep& step, std::string& why);
     bool ExpectSetting(const AutomateStep& step, std::string& why);
     /// The value the running game uses for an `expect-setting` name, written as the step writes it.

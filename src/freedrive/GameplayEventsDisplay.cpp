@@ -2,6 +2,9 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include <iterator>
+#include <utility>
+
 #include "platform/core/Engine.h"
 
 namespace sr {
@@ -9,18 +12,28 @@ namespace sr {
 namespace {
 constexpr float kMetresPerKilometre = 1000.0f;
 constexpr float kMetresPerMile = 1609.34f;
+/// Characters the two message lines keep room for, so messages in play need no new memory.
+constexpr std::size_t kMessageCapacity = 64;
+
+/// Formats into `out`, reusing its memory.
+template <typename... Args>
+void FormatInto(std::string& out, fmt::format_string<Args...> format, Args&&... args) {
+    fmt::memory_buffer buffer;  // its own room is large enough for any message
+    fmt::format_to(std::back_inserter(buffer), format, std::forward<Args>(args)...);
+    out.assign(buffer.data(), buffer.size());
+}
 }  // namespace
 
 void GameplayEventsDisplay::Awake() {
     eventMessageCurrentText.clear();
     eventMessageNewText.clear();
+    eventMessageCurrentText.reserve(kMessageCapacity);
+    eventMessageNewText.reserve(kMessageCapacity);
     pointsText = "0";
     healthLeftText = "100";
 }
 
-void GameplayEventsDisplay::Push(std::string text) {
-    eventMessageCurrentText = std::move(eventMessageNewText);
-    eventMessageNewText = std::move(text);
+void GameplayEventsDisplay::PushFormatted() {
     FirePushMessage();
     currentMessageDisplayTime = messageDisplayTime;
     isMessageToDisplay = true;
@@ -28,11 +41,16 @@ void GameplayEventsDisplay::Push(std::string text) {
 
 void GameplayEventsDisplay::PushNewMessage(std::string_view message1, std::string_view message2, float mult,
                                            int pointsToAdd) {
-    Push(fmt::format("{}X{:.1f}{}+{}", message1, mult, message2, pointsToAdd));
+    // The newest line moves up; the two lines swap their memory rather than give it away.
+    eventMessageCurrentText.swap(eventMessageNewText);
+    FormatInto(eventMessageNewText, "{}X{:.1f}{}+{}", message1, mult, message2, pointsToAdd);
+    PushFormatted();
 }
 
 void GameplayEventsDisplay::PushNewMessage(std::string_view message, int pointsToAdd) {
-    Push(fmt::format("{}{}", message, pointsToAdd));
+    eventMessageCurrentText.swap(eventMessageNewText);
+    FormatInto(eventMessageNewText, "{}{}", message, pointsToAdd);
+    PushFormatted();
 }
 
 void GameplayEventsDisplay::PushNewMessageCumulative(std::string_view message, int pointsToAdd) {
@@ -40,7 +58,7 @@ void GameplayEventsDisplay::PushNewMessageCumulative(std::string_view message, i
         PushNewMessage(message, pointsToAdd);
         return;
     }
-    eventMessageNewText = fmt::format("{}{}", message, pointsToAdd);
+    FormatInto(eventMessageNewText, "{}{}", message, pointsToAdd);
     currentMessageDisplayTime = messageDisplayTime;
 }
 
@@ -49,7 +67,7 @@ void GameplayEventsDisplay::Update() {
     currentMessageDisplayTime -= engine().time().deltaTime();
     if (currentMessageDisplayTime > 0.0f) return;
     // The message has had its time: it moves up and the newest line empties.
-    eventMessageCurrentText = std::move(eventMessageNewText);
+    eventMessageCurrentText.swap(eventMessageNewText);
     eventMessageNewText.clear();
     FirePushMessage();
     isMessageToDisplay = false;

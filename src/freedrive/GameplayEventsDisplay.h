@@ -41,7 +41,8 @@ public:
     bool displayMetric = true;
 
 private:
-    void Push(std::string text);
+    /// Shows the newest line just written and starts its display time.
+    void PushFormatted();
     void FirePushMessage() { ++pushMessageTriggers; }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "tournament/TournamentWinStreakDisplayController.h"
 #include "platform/store/PrefStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -95,6 +96,12 @@ void RaceResultController::EndRace(bool isWin, bool byCrash, int playerScore) {
     if (carTuningExperienceDisplayController != nullptr) carTuningExperienceDisplayController->UpdateDisplay(true, kSnapTime);
     if (creditsDisplayController != nullptr) creditsDisplayController->UpdateCredits(true, kSnapTime);
     if (diamondsDisplayController != nullptr) diamondsDisplayController->UpdateAmount(true, kSnapTime);
+    // A cup battle shows the cup's stages where an ordinary one shows the win streak.
+    if (winStreakDisplayController != nullptr) winStreakDisplayController->gameObject().SetActive(!isTournament);
+    if (tournamentWinStreakDisplayController != nullptr) {
+        tournamentWinStreakDisplayController->gameObject().SetActive(isTournament);
+        if (isTournament) tournamentWinStreakDisplayController->UpdateWinStreaks(true, kSnapTime);
+    }
     if (winStreakDisplayController != nullptr && !isTournament)
         winStreakDisplayController->UpdateWinStreaks(true, kSnapTime);
     StoreOutcome(isWin, byCrash);
@@ -171,6 +178,9 @@ void RaceResultController::ShowOutcome(bool isWin) {
     if (diamondsDisplayController != nullptr) diamondsDisplayController->UpdateAmount(true, kSnapTime);
     if (isTournament) {
         const bool runGoesOn = tournamentOutcome && tournamentOutcome->settled && !tournamentOutcome->runEnded;
+        // The outcome's streak: the champion's three bars, or none after a loss.
+        if (tournamentWinStreakDisplayController != nullptr && tournamentOutcome && tournamentOutcome->settled)
+            tournamentWinStreakDisplayController->ShowWinStreak(tournamentOutcome->winStreak, false, kStreakAnimation);
         // The garage stays offered while the cup goes on: the run is stored and waits there.
         ShowButtons(runGoesOn, true, false);
     } else {

@@ -21,6 +21,7 @@ class PlayerCreditsDisplayController;
 class PlayerDiamondsDisplayController;
 class ShutterController;
 class Text;
+class TournamentWinStreakDisplayController;
 class WinStreakDisplayController;
 class WinrateDifficultyManager;
 
@@ -100,6 +101,8 @@ public:
     PlayerCreditsDisplayController* creditsDisplayController = nullptr;
     PlayerDiamondsDisplayController* diamondsDisplayController = nullptr;
     WinStreakDisplayController* winStreakDisplayController = nullptr;
+    /// A cup battle's stages (its bars fill with the stage won); shown instead of the win streak.
+    TournamentWinStreakDisplayController* tournamentWinStreakDisplayController = nullptr;
     /// The interstitial step before leaving: runs it, then calls the continuation
     /// (also when no ad shows or it fails). Unset: leave at once.
     std::function<void(std::function<void()> afterInterstitial)> showInterstitial;

@@ -11,6 +11,7 @@
 #include "race/RaceMenuController.h"
 #include "race/RaceResultController.h"
 #include "scenes/HighwayBattlePresentation.h"
+#include "tournament/TournamentWinStreakDisplayController.h"
 #include "tuning/CarTuningExperienceDisplayController.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiTheme.h"
@@ -87,6 +88,27 @@ void RaceResultsScreen::Build(const UiBuilder& ui, GameObject& menuCanvas, GameO
         fill.fillAmount = 0.0f;
         streakDisplay.CurrentWinStreakBars[static_cast<std::size_t>(i)] = &fill;
     }
+
+    // A cup battle's stages in the same place: the stage label and three bars.
+    GameObject& stages = ui.Element("TournamentStages", card, {0.5f, 1.0f}, {0.0f, -500.0f}, {1040.0f, 56.0f});
+    auto& stagesDisplay = stages.AddComponent<TournamentWinStreakDisplayController>();
+    stagesDisplay.currentTournamentManager = results.tournamentManager;
+    stagesDisplay.CurrentWinStrekText = &ui.Label("StageLabel", stages, {0.0f, 0.5f}, {88.0f, 0.0f}, {520.0f, 48.0f},
+                                                  "", T::kBodySize, true, TextAlignment::MiddleLeft, T::kText);
+    for (int i = 0; i < TournamentWinStreakDisplayController::kBarCount; ++i) {
+        GameObject& back = ui.Element("StageBar", stages, {1.0f, 0.5f},
+                                      {-88.0f - static_cast<float>(TournamentWinStreakDisplayController::kBarCount - 1 - i) * 136.0f, 0.0f},
+                                      {120.0f, 24.0f}, {1.0f, 0.5f});
+        UiBuilder::Fill(back, Vector4(1.0f, 1.0f, 1.0f, 0.12f), ImageShape::RoundedRectangle).cornerRadius = 6.0f;
+        Image& fill = UiBuilder::Fill(ui.Stretched("Fill", back), T::kAccent, ImageShape::RoundedRectangle);
+        fill.cornerRadius = 6.0f;
+        fill.type = ImageType::Filled;
+        fill.fillMethod = FillMethod::Horizontal;
+        fill.fillAmount = 0.0f;
+        stagesDisplay.CurrentWinStreakBars[static_cast<std::size_t>(i)] = &fill;
+    }
+    stages.SetActive(results.isTournament);
+    results.tournamentWinStreakDisplayController = &stagesDisplay;
 
     // The balances after the payment, rolling up from before it.
     GameObject& balances = ui.Element("Balances", card, {0.5f, 1.0f}, {0.0f, -572.0f}, {1040.0f, 48.0f});

@@ -99,12 +99,13 @@ protected:
 
     test::TempFolder folder;
     PrefStore store{PrefStore::FileIn(folder.Path())};
-    Engine engine;
     TrackDatabase database;
     DefaultTracksList defaults;
     PlayersTrackInventory inventory{store, defaults};
     PlayerCreditsData wallet{store};
     VoidEvent fullMenu, noBackMenu, carMenu;
+    // After the data the scene's components refer to, so its scenes go first.
+    Engine engine;
     GameObject* modes = nullptr;
     GameObject* cups = nullptr;
     TrackSelectController* selection = nullptr;

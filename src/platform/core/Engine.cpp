@@ -5,7 +5,7 @@
 namespace sr {
 
 Engine::Engine(EngineOptions options)
-    : options_(options), random_(options.seed), routines_(time_), scenes_(*this) {}
+    : options_(options), random_(options.seed), routines_(time_, options.routineFrames), scenes_(*this) {}
 
 Engine::~Engine() { scenes_.UnloadAll(); }
 

@@ -19,6 +19,9 @@ struct EngineOptions {
     std::int64_t headlessFrameMicros = 20000;
     /// Most physics steps one frame may take; a longer frame drops the rest.
     int maxFixedStepsPerFrame = 8;
+    /// Where the frames of routines come from, when the engine is one of many in turn
+    /// (the battles of one runner) and the pool outlives it; null for one of its own.
+    RoutineFramePool* routineFrames = nullptr;
 };
 
 /// The loop. Each frame: systems' frame begin (input), main-thread queue,

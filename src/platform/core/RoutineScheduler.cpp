@@ -8,6 +8,16 @@
 
 namespace sr {
 
+namespace {
+/// Routines running at once that the scheduler keeps room for from the start.
+constexpr std::size_t kEntryCapacity = 64;
+}  // namespace
+
+RoutineScheduler::RoutineScheduler(const Time& time, RoutineFramePool* framePool)
+    : framePool_(framePool != nullptr ? framePool : &ownFramePool_), time_(time) {
+    entries_.reserve(kEntryCapacity);
+}
+
 RoutineScheduler::~RoutineScheduler() {
     for (Entry& e : entries_) {
         if (e.top) e.top.destroy();

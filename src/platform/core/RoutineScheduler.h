@@ -16,7 +16,10 @@ class Time;
 /// that a wait resumes on exactly the same frame in every run.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    /// `framePool`: where routine frames come from, when it is to outlive this scheduler
+    /// (an engine of one battle of many, sharing the frames of the battles before it);
+    /// null for a pool of its own.
+    explicit RoutineScheduler(const Time& time, RoutineFramePool* framePool = nullptr);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -32,7 +35,7 @@ public:
     void ResumePhysicsStepWaits();
 
     /// Where the frames of components' routines come from and go back to.
-    RoutineFramePool& framePool() { return framePool_; }
+    RoutineFramePool& framePool() { return *framePool_; }
 
     /// Routines still running (stopped ones excluded).
     std::size_t count() const;
@@ -58,7 +61,8 @@ private:
     void Compact();
 
     // First, so it outlives the routines destroyed with the scheduler.
-    RoutineFramePool framePool_;
+    RoutineFramePool ownFramePool_;
+    RoutineFramePool* framePool_;  ///< the own pool or the one given
     const Time& time_;
     std::vector<Entry> entries_;
     int passDepth_ = 0;

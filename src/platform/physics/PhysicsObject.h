@@ -53,6 +53,10 @@ struct PhysicsObject {
     Vector3 stepStartVelocity{0.0f};  ///< for collision callbacks
     bool removed = false;
     bool rebuild = false;  ///< Body: compound and mass properties to be rebuilt
+    /// Body on wheels: at the start of this step every wheel stands on the ground and the
+    /// whole of the body's shape lies clearly above it, so the body cannot touch the road
+    /// during the step and its contact tests against the road are left out.
+    bool clearOfRoad = false;
 
     btRigidBody* rigidBody() const {
         return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr;

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BulletMemoryPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
@@ -202,7 +203,10 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 // ---------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<PhysicsWorldImpl>(*this)) {
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine),
+      // Bullet's memory comes from the reused blocks (installed at start; this keeps it linked in).
+      impl_((BulletMemoryPool::Install(), std::make_unique<PhysicsWorldImpl>(*this))) {
     impl_->world.setGravity(ToBt(gravity_));
     engine_.AddSystem(*this);
     FindExistingComponents();

@@ -53,8 +53,12 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner)
       pairFilter(matrix) {
     matrix.fill(PhysicsLayers::kAllLayers);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    dispatcher.setNearCallback(&PhysicsWorldImpl::NearCallback);
     // Static objects never move by themselves; moved ones are refreshed explicitly.
     world.setForceUpdateAllAabbs(false);
+    // A moved box only updates its leaf; the pairs are found once a step for all moved
+    // boxes together (one tree against tree), not by a tree search for each box at once.
+    broadphase.m_deferedcollide = true;
     manifoldRefs.reserve(64);
     pairs.reserve(64);
     previousPairs.reserve(64);
@@ -67,6 +71,29 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     for (auto& object : objects) RemoveFromWorld(*object);
     objects.clear();
     graveyard.clear();
+}
+
+void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                    const btDispatcherInfo& info) {
+    const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const PhysicsObject* a = ObjectOf(object0);
+    const PhysicsObject* b = ObjectOf(object1);
+    auto onRoad = [](const PhysicsObject* o) {
+        return o != nullptr && o->kind == PhysicsObject::Kind::StaticCollider && o->layer == PhysicsLayers::kRoad;
+    };
+    auto clear = [](const PhysicsObject* o) { return o != nullptr && o->clearOfRoad; };
+    if ((clear(a) && onRoad(b)) || (clear(b) && onRoad(a))) {
+        // Nothing can touch: drop what the pair held (its contacts are stale), so the solver
+        // sees none, and make nothing new. The test comes back when the body nears the road.
+        if (pair.m_algorithm != nullptr) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 PhysicsObject* PhysicsWorldImpl::ObjectOf(const btCollisionObject* object) {

@@ -107,6 +107,12 @@ struct PhysicsWorldImpl {
     void UpdateWheel(WheelCollider& wheel, PhysicsObject& bodyObject, float dt, const Vector3& bodyVelocity,
                      const RaycastHit& ground);
     void ComputeSprungMasses(PhysicsObject& bodyObject);
+    /// Whether a body whose wheels have just been updated stands clear of the road (see
+    /// `PhysicsObject::clearOfRoad`).
+    bool StandsClearOfRoad(const PhysicsObject& bodyObject, float dt) const;
+    /// Bullet's pair dispatch, leaving out a body clear of the road against the road's pieces.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
     void PullTransforms();
     void CollectContacts();
     void DeliverEvents();

@@ -79,7 +79,39 @@ void PhysicsWorldImpl::UpdateWheels(float dt) {
         owner.RaycastGroup(wheelRays, wheelHits, record.body);
         for (std::size_t i = 0; i < record.wheels.size(); ++i)
             UpdateWheel(*record.wheels[i], record, dt, velocity, wheelHits[i]);
+        record.clearOfRoad = StandsClearOfRoad(record, dt);
     }
+}
+
+bool PhysicsWorldImpl::StandsClearOfRoad(const PhysicsObject& record, float dt) const {
+    // m beyond the distance at which Bullet starts keeping contacts for the body (its
+    // contact breaking threshold), for the road bending under the car.
+    constexpr float kClearanceSlack = 0.01f;
+    const btRigidBody* rigid = record.rigidBody();
+    if (rigid == nullptr || !record.dynamic || record.wheels.empty()) return false;
+    for (const WheelCollider* wheel : record.wheels) {
+        if (!wheel->grounded_ || wheel->hit_.collider == nullptr) return false;
+        // Only on the road itself: a wheel on anything else (a car, a wall) says nothing of it.
+        if (wheel->hit_.collider->gameObject().layer() != PhysicsLayers::kRoad) return false;
+    }
+    const btTransform& pose = rigid->getWorldTransform();
+    btVector3 low, high;
+    rigid->getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
+    const float fall = std::max(0.0f, -rigid->getLinearVelocity().dot(ToBt(record.wheels.front()->hit_.normal))) * dt;
+    // A contact is kept within the threshold; beyond it and what the body can fall in a
+    // step (twice over, for the speed it gains), the body cannot reach the road.
+    const float threshold = rigid->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold);
+    const float needed = threshold + kClearanceSlack + 2.0f * fall;
+    for (int corner = 0; corner < 8; ++corner) {
+        const btVector3 local((corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(),
+                              (corner & 4) ? high.z() : low.z());
+        const Vector3 point = FromBt(pose * local);
+        // Height above the ground under every wheel, the least of them.
+        for (const WheelCollider* wheel : record.wheels) {
+            if (glm::dot(point - wheel->hit_.point, wheel->hit_.normal) < needed) return false;
+        }
+    }
+    return true;
 }
 
 PhysicsWorld::GroupRay PhysicsWorldImpl::GroundRayOf(WheelCollider& wheel, const Rigidbody& body) const {

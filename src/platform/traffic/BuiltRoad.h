@@ -36,8 +36,7 @@ struct BuiltRoad {
     /// The meshes above as collision geometry (see RoadColliders), made with the road
     /// and shared by every scene that races it, so their search trees are built once.
     struct CollisionPieces {
-        std::vector<std::shared_ptr<const CollisionMesh>> surface;
-        std::vector<std::shared_ptr<const CollisionMesh>> shoulders;
+        std::vector<std::shared_ptr<const CollisionMesh>> surface;  ///< the lanes and shoulders
         std::shared_ptr<const CollisionMesh> barriers;
     };
     CollisionPieces collision;

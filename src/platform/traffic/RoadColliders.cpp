@@ -1,6 +1,7 @@
 #include "platform/traffic/RoadColliders.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <unordered_map>
 
 #include "platform/core/Scene.h"
@@ -14,32 +15,60 @@ namespace {
 /// hard hit, so the contact always points back up out of the surface.
 constexpr float kRoadSolidDepth = 4.0f;
 
-/// Triangles per solid piece. A band's triangles run along the road two per
-/// cross-section, so a piece covers about this many metres. A solid piece is checked
-/// prism by prism against a car touching it, which made one piece for the whole road
-/// cost more than the car; much smaller pieces crowd the broadphase instead.
-constexpr std::size_t kTrianglesPerPiece = 64;
+/// Road sections per solid piece: each section holds two triangles of every band (the
+/// lanes and the two shoulders), so a piece covers about twice this many metres. A
+/// solid piece is checked prism by prism against a car touching it, which made one
+/// piece for the whole road cost more than the car; much smaller pieces crowd the
+/// broadphase instead. The lanes and shoulders of a stretch are one piece, so a
+/// wheel's ground ray and a car's contacts meet one search tree there, not three.
+constexpr std::size_t kSectionsPerPiece = 32;
 
-/// Triangles [first, first + count) of a mesh with only the vertices they use.
-std::shared_ptr<const CollisionMesh> Piece(const RoadMesh& mesh, std::size_t firstTriangle,
-                                           std::size_t count) {
+/// A stretch of triangles of one mesh: [first, first + count).
+struct TriangleRange {
+    const RoadMesh* mesh;
+    std::size_t first;
+    std::size_t count;
+};
+
+/// The triangles of `ranges` as one collision mesh with only the vertices they use.
+std::shared_ptr<const CollisionMesh> Piece(std::initializer_list<TriangleRange> ranges) {
     std::vector<Vector3> vertices;
     std::vector<std::uint32_t> indices;
-    std::unordered_map<std::uint32_t, std::uint32_t> remap;
-    const std::size_t end = std::min(mesh.indices.size(), 3 * (firstTriangle + count));
-    for (std::size_t i = 3 * firstTriangle; i < end; ++i) {
-        const std::uint32_t source = mesh.indices[i];
-        auto [it, added] = remap.try_emplace(source, static_cast<std::uint32_t>(vertices.size()));
-        if (added) vertices.push_back(mesh.vertices[source]);
-        indices.push_back(it->second);
+    for (const TriangleRange& range : ranges) {
+        std::unordered_map<std::uint32_t, std::uint32_t> remap;
+        const RoadMesh& mesh = *range.mesh;
+        const std::size_t end = std::min(mesh.indices.size(), 3 * (range.first + range.count));
+        for (std::size_t i = 3 * range.first; i < end; ++i) {
+            const std::uint32_t source = mesh.indices[i];
+            auto [it, added] = remap.try_emplace(source, static_cast<std::uint32_t>(vertices.size()));
+            if (added) vertices.push_back(mesh.vertices[source]);
+            indices.push_back(it->second);
+        }
     }
     return std::make_shared<CollisionMesh>(std::move(vertices), std::move(indices), kRoadSolidDepth);
 }
 
-std::vector<std::shared_ptr<const CollisionMesh>> SolidPieces(const RoadMesh& mesh) {
+/// The lanes with the shoulders beside them, stretch by stretch. Each band of the
+/// meshes runs along the road two triangles a section: the lanes one band, the
+/// shoulders two (the left one round the whole ring, then the right one).
+std::vector<std::shared_ptr<const CollisionMesh>> SolidPieces(const RoadMesh& lanes, const RoadMesh& shoulders) {
     std::vector<std::shared_ptr<const CollisionMesh>> pieces;
-    for (std::size_t first = 0; first < mesh.triangleCount(); first += kTrianglesPerPiece) {
-        pieces.push_back(Piece(mesh, first, kTrianglesPerPiece));
+    const std::size_t bandTriangles = lanes.triangleCount();
+    const bool withShoulders = shoulders.triangleCount() == 2 * bandTriangles;
+    const std::size_t step = 2 * kSectionsPerPiece;
+    for (std::size_t first = 0; first < bandTriangles; first += step) {
+        if (withShoulders) {
+            pieces.push_back(Piece({{&lanes, first, step},
+                                    {&shoulders, first, step},
+                                    {&shoulders, bandTriangles + first, step}}));
+        } else {
+            pieces.push_back(Piece({{&lanes, first, step}}));
+        }
+    }
+    if (!withShoulders) {
+        // Shoulders laid out otherwise: pieces of their own.
+        for (std::size_t first = 0; first < shoulders.triangleCount(); first += step)
+            pieces.push_back(Piece({{&shoulders, first, step}}));
     }
     return pieces;
 }
@@ -60,8 +89,7 @@ void AddPieces(Scene& scene, GameObject& parent, const char* name, int layer,
 
 BuiltRoad::CollisionPieces RoadColliders::BuildPieces(const BuiltRoad& road) {
     BuiltRoad::CollisionPieces pieces;
-    pieces.surface = SolidPieces(road.surface);
-    pieces.shoulders = SolidPieces(road.shoulders);
+    pieces.surface = SolidPieces(road.surface, road.shoulders);
     // The walls stay one bare sheet (its own search tree culls it): the AI's barrier
     // tracer is matched against their exact faces.
     pieces.barriers = std::make_shared<CollisionMesh>(road.barriers.vertices, road.barriers.indices);
@@ -76,8 +104,6 @@ GameObject& RoadColliders::Create(Scene& scene, const BuiltRoad& road) {
     GameObject& root = scene.CreateGameObject("Road");
     root.SetLayer(PhysicsLayers::kRoad);
     AddPieces(scene, root, "Road Surface", PhysicsLayers::kRoad, pieces.surface);
-    if (!pieces.shoulders.empty())
-        AddPieces(scene, root, "Road Shoulders", PhysicsLayers::kRoad, pieces.shoulders);
     GameObject& barriers = scene.CreateGameObject("Road Barriers", &root);
     barriers.SetLayer(PhysicsLayers::kBarriers);
     barriers.AddComponent<MeshCollider>().SetMesh(pieces.barriers);

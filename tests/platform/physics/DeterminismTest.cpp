@@ -1,25 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
-#include <LinearMath/btAlignedAllocator.h>
-
 #include "TrafficScenario.h"
+#include "platform/physics/BulletMemoryPool.h"
 #include "support/AllocationCounter.h"
 
 namespace sr {
 namespace {
 
 using testing::AllocationCount;
-using testing::CountAllocation;
 using testing::TrafficScenario;
-
-void* CountedBulletAlloc(std::size_t size) {
-    CountAllocation();
-    return std::malloc(size);
-}
-void BulletFree(void* p) { std::free(p); }
 
 TEST(PhysicsDeterminismTest, TheSameScriptGivesBitIdenticalRuns) {
     TrafficScenario first;
@@ -44,12 +33,14 @@ TEST(PhysicsAllocationTest, ASecondLapAllocatesNothing) {
     TrafficScenario scenario;
     scenario.Advance(400);
     scenario.Restart();
-    btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
     const std::size_t before = AllocationCount();
+    const std::size_t bulletBefore = BulletMemoryPool::Requests();
     scenario.Advance(400);
     const std::size_t during = AllocationCount() - before;
-    btAlignedAllocSetCustom(std::malloc, BulletFree);
+    // Not even from the reused blocks of Bullet's pool: no request at all.
+    const std::size_t bulletDuring = BulletMemoryPool::Requests() - bulletBefore;
     EXPECT_EQ(during, 0u);
+    EXPECT_EQ(bulletDuring, 0u);
     EXPECT_GE(scenario.mostContactPairs, 1);  // the crash happened in the lap
 }
 

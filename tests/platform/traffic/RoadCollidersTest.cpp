@@ -43,9 +43,11 @@ TEST_F(RoadCollidersTest, RaysFindTheSurfaceShouldersAndBarriersOnTheirLayers) {
         EXPECT_EQ(hit.collider->gameObject().name(), "Road Surface");
         EXPECT_EQ(hit.collider->gameObject().layer(), PhysicsLayers::kRoad);
         EXPECT_NEAR(hit.point.y, centre.y, 0.05f);
+        // The shoulders are part of the same surface pieces.
         ASSERT_TRUE(
             physics.Raycast(centre + right * (lanes + 1.0f) + Vector3(0, 5, 0), -math::kUp, hit, 10.0f));
-        EXPECT_EQ(hit.collider->gameObject().name(), "Road Shoulders");
+        EXPECT_EQ(hit.collider->gameObject().name(), "Road Surface");
+        EXPECT_NEAR(hit.point.y, centre.y, 0.05f);
         // Sideways from the middle of the road: the barrier's inner face on both sides.
         for (float side : {1.0f, -1.0f}) {
             ASSERT_TRUE(physics.Raycast(centre + Vector3(0, 0.5f, 0), right * side, hit, 50.0f,

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/render/GlTestContext.h"
+
+namespace sr {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+/// The race loop played end to end by the scripted player on a save of the test's
+/// own, round after round, the save held against what the screens showed.
+class RaceLoopFlows : public ::testing::Test {
+protected:
+    RaceLoopFlows()
+        : folder(fs::temp_directory_path() /
+                 ("sr_race_loop_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~RaceLoopFlows() override { fs::remove_all(folder); }
+
+    /// The game's command line on the test's save; the exit status, the output in `output`.
+    int Run(const std::string& args, std::string& output) {
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                    std::string(SR_STREETRACER_EXE) + " --headless --data-dir " +
+                                    (folder / "data").string() + " " + args + " 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return -1;
+        output.clear();
+        std::array<char, 4096> buffer{};
+        while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) output += buffer.data();
+        const int raw = ::pclose(pipe);
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::map<std::string, std::string> Prefs() {
+        std::string text;
+        EXPECT_EQ(Run("prefs list", text), 0) << text;
+        std::map<std::string, std::string> prefs;
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const std::size_t tab = line.find('\t');
+            if (tab != std::string::npos && line.find('[') != 0) prefs[line.substr(0, tab)] = line.substr(tab + 1);
+        }
+        return prefs;
+    }
+
+    fs::path folder;
+};
+
+/// The texts each `print-texts` step of a run wrote, one list per step.
+std::vector<std::vector<std::string>> Screens(const std::string& output) {
+    std::vector<std::vector<std::string>> screens(1);
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("text: ", 0) == 0) {
+            screens.back().push_back(line.substr(6));
+        } else if (line.find(": print-texts") != std::string::npos && line.rfind("ok  line", 0) == 0) {
+            screens.emplace_back();
+        }
+    }
+    screens.pop_back();  // nothing follows the last step's texts
+    return screens;
+}
+
+/// The first number of the first text matching `pattern` (whose group 1 is the number).
+std::optional<int> Number(const std::vector<std::string>& texts, const char* pattern) {
+    const std::regex re(pattern);
+    for (const std::string& text : texts) {
+        std::smatch m;
+        if (std::regex_match(text, m, re)) return std::stoi(m[1].str());
+    }
+    return std::nullopt;
+}
+
+bool Shows(const std::vector<std::string>& texts, const std::string& wanted) {
+    for (const std::string& text : texts)
+        if (text == wanted) return true;
+    return false;
+}
+
+/// The int stored under `key`, `fallback` when it is not stored.
+int IntOf(const std::map<std::string, std::string>& prefs, const std::string& key, int fallback) {
+    const auto found = prefs.find(key);
+    return found != prefs.end() ? std::stoi(found->second) : fallback;
+}
+
+/// The record stored under `key` (an empty one when it is not stored).
+json RecordOf(const std::map<std::string, std::string>& prefs, const std::string& key) {
+    const auto found = prefs.find(key);
+    return found != prefs.end() ? json::parse(found->second) : json::object();
+}
+
+/// What a results card paid, as it shows it.
+struct CardRewards {
+    int cash = 0;
+    int gems = 0;
+    int research = 0;   ///< whole research points of the experience paid
+    int newPoints = 0;  ///< research points the car gained ("3 NEW RESEARCH POINTS!")
+};
+
+std::optional<CardRewards> RewardsOn(const std::vector<std::string>& card) {
+    const std::optional<int> cash = Number(card, R"(\+(\d+) CR)");
+    const std::optional<int> gems = Number(card, R"(\+(\d+) GEMS?)");
+    const std::optional<int> research = Number(card, R"(\+(\d+) RP)");
+    if (!cash || !gems || !research) return std::nullopt;
+    return CardRewards{*cash, *gems, *research, Number(card, R"((\d+) NEW RESEARCH POINTS?!)").value_or(0)};
+}
+
+/// The car's research in experience units (a point is 100).
+int ExperienceOf(const json& car) { return car["tuningPoints"].get<int>() * 100 + car["tuningExperience"].get<int>(); }
+
+/// The analytics counter `key` (the user flow's, a stored count of one event) went up by `times`.
+void ExpectCounted(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after,
+                   std::map<std::string, std::string>& expected, const std::string& key, int times) {
+    EXPECT_EQ(IntOf(after, key, 0), IntOf(before, key, 0) + times) << key;
+    if (after.count(key) != 0) expected[key] = after.at(key);
+}
+
+/// A car record without the fields a battle changes, to compare the rest.
+json Untouched(json record) {
+    for (const char* field : {"tuningPoints", "tuningExperience", "battlesCount", "battleWinsCount"}) record.erase(field);
+    return record;
+}
+
+// From a new save, twenty battles in a row from the garage's BATTLE through the track and the
+// meetup to the results and back: after every round the save differs from before by exactly
+// what the results card showed (outcome, cash, gems, research), the car's statistics, the
+// win-rate state, the streak and the rival picked; the rivals and their rating move with it.
+TEST_F(RaceLoopFlows, TwentyBattlesInARowChangeTheSaveByWhatTheResultsShowed) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("boot", output), 0) << output;
+    int wins = 0;
+    std::set<std::string> rivalsMet;
+    std::set<std::string> opponentMults;
+    for (int round = 1; round <= 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::map<std::string, std::string> before = Prefs();
+        ASSERT_EQ(Run("--seed " + std::to_string(round) + " automate " + std::string(SR_SOURCE_DIR) +
+                          "/examples/automate/battle_round.txt",
+                      output),
+                  0)
+            << output;
+        const std::map<std::string, std::string> after = Prefs();
+        const auto screens = Screens(output);
+        ASSERT_EQ(screens.size(), 2u) << output;
+        const std::vector<std::string>& meetup = screens[0];
+        const std::vector<std::string>& card = screens[1];
+
+        // The meetup: the rival on show (its number, car and rating) and what beating it pays.
+        const std::optional<int> rivalNumber = Number(meetup, R"(([1-5])/5)");
+        const std::optional<int> winCash = Number(meetup, R"((\d+) \$)");
+        ASSERT_TRUE(rivalNumber && winCash) << output;
+        const std::size_t named = static_cast<std::size_t>(std::find(meetup.begin(), meetup.end(), "RIVAL") - meetup.begin());
+        ASSERT_LT(named + 1, meetup.size());
+        rivalsMet.insert(meetup[named + 1] + " " + meetup[named + 3]);
+
+        // The card: the outcome and every reward paid.
+        const bool win = Shows(card, "You win!");
+        const bool crashed = Shows(card, "You crashed");
+        ASSERT_TRUE(win || crashed || Shows(card, "You lose")) << output;
+        const std::optional<CardRewards> paid = RewardsOn(card);
+        ASSERT_TRUE(paid) << output;
+        if (win) {
+            ++wins;
+            EXPECT_EQ(paid->cash, *winCash) << "the meetup showed what the win paid";
+        } else {
+            EXPECT_EQ(paid->cash, 0);
+        }
+
+        std::map<std::string, std::string> expected = before;
+        expected["playerCash"] = std::to_string(IntOf(before, "playerCash", -1) + paid->cash);
+        expected["playerDiamonds"] = std::to_string(IntOf(before, "playerDiamonds", -1) + paid->gems);
+        expected["currentWinStreak"] = win ? std::to_string(IntOf(before, "currentWinStreak", 0) + 1) : "0";
+        expected["MeetupRivalIndex"] = std::to_string(*rivalNumber - 1);
+
+        const json carBefore = json::parse(before.at("carData-ND5"));
+        const json carAfter = json::parse(after.at("carData-ND5"));
+        EXPECT_EQ(carAfter["battlesCount"], carBefore["battlesCount"].get<int>() + 1);
+        EXPECT_EQ(carAfter["battleWinsCount"], carBefore["battleWinsCount"].get<int>() + (win ? 1 : 0));
+        EXPECT_EQ(carAfter["tuningPoints"], carBefore["tuningPoints"].get<int>() + paid->newPoints);
+        const int experience = ExperienceOf(carAfter) - ExperienceOf(carBefore);
+        EXPECT_GE(experience, paid->research * 100) << "the card shows whole research points";
+        EXPECT_LT(experience, paid->research * 100 + 100);
+        EXPECT_EQ(Untouched(carAfter), Untouched(carBefore));
+        expected["carData-ND5"] = after.at("carData-ND5");
+
+        const json rateBefore = RecordOf(before, "currentWinrateDifficulty");
+        const json rateAfter = RecordOf(after, "currentWinrateDifficulty");
+        EXPECT_EQ(rateAfter.value("CurrentTotalRacesCount", -1), rateBefore.value("CurrentTotalRacesCount", 0) + 1);
+        EXPECT_EQ(rateAfter.value("CurrentWinsCount", -1), rateBefore.value("CurrentWinsCount", 0) + (win ? 1 : 0));
+        EXPECT_EQ(rateAfter.value("CurrentCrashesCount", -1), rateBefore.value("CurrentCrashesCount", 0) + (crashed ? 1 : 0));
+        opponentMults.insert(rateAfter["CurrentOpponentPrMult"].dump());
+        expected["currentWinrateDifficulty"] = after.at("currentWinrateDifficulty");
+
+        ExpectCounted(before, after, expected, "UserFlow:HighwayBattle", 1);
+        ExpectCounted(before, after, expected, "race_launch", 1);
+        EXPECT_EQ(after, expected) << "nothing else in the save changed";
+    }
+    EXPECT_GT(wins, 0);
+    EXPECT_LT(wins, 20) << "the rivals grow with the wins";
+    EXPECT_GE(rivalsMet.size(), 5u) << "every rival of the five raced, and replaced";
+    EXPECT_GT(opponentMults.size(), 1u) << "the win rate moves the rivals' rating";
+}
+
+// From a new save, one free drive from the garage's FREE DRIVE through the track selection to
+// its results and back: the save differs by the run the results showed (its points on the
+// track's milestone ring, its research on the car) and the distance on the car's record.
+TEST_F(RaceLoopFlows, AFreeDriveChangesTheSaveByWhatItsResultsShowed) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("boot", output), 0) << output;
+    const std::map<std::string, std::string> before = Prefs();
+    ASSERT_EQ(Run("automate " + std::string(SR_SOURCE_DIR) + "/examples/automate/free_drive.txt --out " +
+                      (folder / "shots").string(),
+                  output),
+              0)
+        << output;
+    const std::map<std::string, std::string> after = Prefs();
+    const auto screens = Screens(output);
+    ASSERT_EQ(screens.size(), 1u) << output;
+    const std::optional<int> points = Number(screens[0], R"(\+(\d+) pts)");
+    const std::optional<int> research = Number(screens[0], R"(\+(\d+) RP)");
+    ASSERT_TRUE(points && research) << output;
+
+    std::map<std::string, std::string> expected = before;
+    // The run's points count toward the track's next milestone; no other track moves.
+    const json tracks = RecordOf(after, "allUserTrackStates");
+    ASSERT_TRUE(tracks.contains("array")) << after.at("allUserTrackStates");
+    for (const json& track : tracks["array"]) {
+        const bool raced = track["trackName"] == "Midday Highway";
+        EXPECT_EQ(track["currentPoints"], raced ? *points : 0) << track;
+        EXPECT_EQ(track["totalDistanceDriven"].get<double>() > 0.0, raced) << track;
+    }
+    expected["allUserTrackStates"] = after.at("allUserTrackStates");
+    const json carBefore = json::parse(before.at("carData-ND5"));
+    const json carAfter = json::parse(after.at("carData-ND5"));
+    const int experience = ExperienceOf(carAfter) - ExperienceOf(carBefore);
+    EXPECT_GE(experience, *research * 100);
+    EXPECT_LT(experience, *research * 100 + 100);
+    EXPECT_GT(carAfter["freeDriveDistance"].get<double>(), 0.0);
+    EXPECT_EQ(carAfter["freeDriveTotalDamage"], 0) << "the run was stopped, not wrecked";
+    expected["carData-ND5"] = after.at("carData-ND5");
+    ExpectCounted(before, after, expected, "UserFlow:FreeDrive", 1);
+    ExpectCounted(before, after, expected, "race_launch", 1);
+    EXPECT_EQ(after, expected) << "nothing else in the save changed";
+}
+
+// A cup won from the garage: the starter car tuned to PRO through the upgrades menu (a new
+// save's points and cash are raised for it first), then the Light Cup entered, its three battles
+// raced through the pre-race countdowns, and the champion paid; the save differs by the bet,
+// what the three results cards showed, the cup's counters and the car's statistics.
+// The cup's FINAL draws from the top of its range: the tuned starter wins all three on seed 2
+// (seeds 1 and 3 to 8 lose a stage), so the seed is named here.
+TEST_F(RaceLoopFlows, AChampionshipIsPaidAsItsResultsShowed) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("boot", output), 0) << output;
+    ASSERT_EQ(Run("prefs set playerCash 200000", output), 0) << output;
+    json car = RecordOf(Prefs(), "carData-ND5");
+    car["tuningPoints"] = 2000;
+    ASSERT_EQ(Run("prefs set carData-ND5 '" + car.dump() + "'", output), 0) << output;
+    ASSERT_EQ(Run("automate " + std::string(SR_SOURCE_DIR) + "/examples/automate/tune_to_pro.txt --out " +
+                      (folder / "shots").string(),
+                  output),
+              0)
+        << output;
+    const std::map<std::string, std::string> before = Prefs();
+    const json tuned = json::parse(before.at("carData-ND5"));
+    for (const char* part : {"engineStage", "boostStage", "gearboxStage", "weightStage", "brakesStage", "suspensionStage"})
+        EXPECT_EQ(tuned[part], 3) << part;
+
+    ASSERT_EQ(Run("--seed 2 automate " + std::string(SR_SOURCE_DIR) + "/examples/automate/championship.txt --out " +
+                      (folder / "shots").string(),
+                  output),
+              0)
+        << output;
+    const std::map<std::string, std::string> after = Prefs();
+    const auto screens = Screens(output);
+    ASSERT_EQ(screens.size(), 6u) << output;  // each stage's pre-race, then its results
+    CardRewards total;
+    for (std::size_t stage = 0; stage < 3; ++stage) {
+        const std::optional<CardRewards> paid = RewardsOn(screens[2 * stage + 1]);
+        ASSERT_TRUE(paid) << output;
+        EXPECT_EQ(paid->cash, stage == 2 ? 9000 : 0) << "only the champion is paid cash";
+        total.cash += paid->cash;
+        total.gems += paid->gems;
+        total.research += paid->research;
+        total.newPoints += paid->newPoints;
+    }
+    EXPECT_EQ(total.gems, 3);
+
+    std::map<std::string, std::string> expected = before;
+    expected["playerCash"] = std::to_string(IntOf(before, "playerCash", -1) - 2000 + total.cash);
+    expected["playerDiamonds"] = std::to_string(IntOf(before, "playerDiamonds", -1) + total.gems);
+    const json cups = RecordOf(after, "allUserTournamentCupStates");
+    ASSERT_TRUE(cups.contains("array")) << after.at("allUserTournamentCupStates");
+    for (const json& cup : cups["array"]) {
+        const bool light = cup["cupId"] == "LightCup";
+        EXPECT_EQ(cup["cupBetsCount"], light ? 1 : 0) << cup;
+        EXPECT_EQ(cup["cupWinsCount"], light ? 1 : 0) << cup;
+    }
+    expected["allUserTournamentCupStates"] = after.at("allUserTournamentCupStates");
+    const json carAfter = json::parse(after.at("carData-ND5"));
+    EXPECT_EQ(carAfter["battlesCount"], tuned["battlesCount"].get<int>() + 3);
+    EXPECT_EQ(carAfter["battleWinsCount"], tuned["battleWinsCount"].get<int>() + 3);
+    EXPECT_EQ(carAfter["tuningPoints"], tuned["tuningPoints"].get<int>() + total.newPoints);
+    const int experience = ExperienceOf(carAfter) - ExperienceOf(tuned);
+    EXPECT_GE(experience, total.research * 100);
+    EXPECT_LT(experience, total.research * 100 + 300);  // each card rounds down its own
+    EXPECT_EQ(Untouched(carAfter), Untouched(tuned));
+    expected["carData-ND5"] = after.at("carData-ND5");
+    const json rate = RecordOf(after, "currentWinrateDifficulty");
+    EXPECT_EQ(rate.value("CurrentWinsCount", -1), RecordOf(before, "currentWinrateDifficulty").value("CurrentWinsCount", 0) + 3);
+    expected["currentWinrateDifficulty"] = after.at("currentWinrateDifficulty");
+    EXPECT_EQ(after.count("currentTournamentRun") ? after.at("currentTournamentRun") : "",
+              before.count("currentTournamentRun") ? before.at("currentTournamentRun") : "")
+        << "no run is left under way";
+    ExpectCounted(before, after, expected, "UserFlow:TournamentMenu", 1);
+    ExpectCounted(before, after, expected, "UserFlow:TournamentRace", 1);  // counted once a cup
+    ExpectCounted(before, after, expected, "race_launch", 3);
+    EXPECT_EQ(after, expected) << "nothing else in the save changed";
+}
+
+}  // namespace
+}  // namespace sr
