@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/AutomateScript.h"
 #include "app/GameRunner.h"
@@ -12,13 +13,16 @@
 namespace sr {
 namespace {
 
-constexpr const char* kUsage = "usage: streetracer automate SCRIPT [--out DIR] [--size WxH]";
+constexpr const char* kUsage =
+    "usage: streetracer automate SCRIPT [--out DIR] [--size WxH] [--consent yes|no|ask]";
 
 struct AutomateArgs {
     std::string script;
     std::filesystem::path outDir = ".";
     int width = 1280;
     int height = 720;
+    /// The privacy answer standing when the save holds none; none ("ask"): the game asks, as at a first launch.
+    std::optional<bool> consent = true;
 };
 
 int Usage(const std::string& message) {
@@ -37,6 +41,18 @@ std::string Parse(const std::vector<std::string>& args, AutomateArgs& out) {
             if (!hasValue || !WindowOptions::ParseSize(args[i + 1], out.width, out.height))
                 return "--size needs WIDTHxHEIGHT, each 16 to 16384 (for example 1280x720)";
             ++i;
+        } else if (arg == "--consent") {
+            if (!hasValue) return "--consent needs yes, no or ask";
+            const std::string& answer = args[++i];
+            if (answer == "yes") {
+                out.consent = true;
+            } else if (answer == "no") {
+                out.consent = false;
+            } else if (answer == "ask") {
+                out.consent.reset();
+            } else {
+                return "--consent needs yes, no or ask (not '" + answer + "')";
+            }
         } else if (arg.rfind("--", 0) == 0) {
             return "unknown option '" + arg + "'";
         } else if (out.script.empty()) {
@@ -99,6 +115,7 @@ int RunAutomateCommand(const GlobalOptions& globals, const std::vector<std::stri
     RaceRunControl control;
     control.assumeDisplay = true;  // offscreen stands in for a display when there is none
     control.driver = &player;
+    control.consentPreset = automate.consent;
     const int status = RunGame(options, control);
     if (const AutomateStep* failed = player.failedStep()) {
         std::cerr << "streetracer automate: " << automate.script << ":" << failed->line << ": "

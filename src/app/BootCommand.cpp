@@ -26,6 +26,8 @@ bool RunBootChain(Engine& engine, GameAssets& assets, std::chrono::milliseconds 
         if (assets.bootOutcome.finished &&
             engine.scenes().activeScene().name() == GameScenes::GarageSceneName)
             return true;
+        // The privacy question waits for the player: the window's own frames go on with it.
+        if (assets.consentService.AwaitingAnswer()) return true;
         // Waiting on a worker thread's answer: let it run.
         if (engine.mainThread().pending() == 0) std::this_thread::yield();
     }

@@ -93,6 +93,12 @@ std::unique_ptr<BootedGame> BootedGame::Boot(Engine& engine, const BootOptions& 
         return nullptr;
     }
     if (options.garage != nullptr) d->game->garageOptions = *options.garage;
+    d->game->askConsent = options.askConsent;
+    if (options.analyticsUrl) {
+        d->game->serviceSettings.analyticsUploadUrl = *options.analyticsUrl;
+        d->game->SetUpAnalyticsUpload();
+    }
+    if (options.consentPreset) d->game->consentService.PresetAnswer(*options.consentPreset);
     if (!RunBootChain(engine, *d->game, kBootTimeout)) {
         error = "the start-up did not reach the garage";
         return nullptr;

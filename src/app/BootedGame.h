@@ -28,6 +28,13 @@ struct BootOptions {
     std::string deviceProfile = "desktop";  ///< "desktop" or "phone"
     /// How the garage the boot ends in is run (its input and ways out); none: headless defaults.
     const GarageSceneOptions* garage = nullptr;
+    /// The privacy question may be asked in the window: `Boot` then returns while it
+    /// waits for the answer in the start-up scene, and the window's frames go on from there.
+    bool askConsent = false;
+    /// An answer standing for this run when the save holds none (scripted runs).
+    std::optional<bool> consentPreset;
+    /// Where analytics batches are posted, over the settings' address.
+    std::optional<std::string> analyticsUrl;
 };
 
 /// The game booted on an engine: the save goes through the real start-up (made

@@ -36,7 +36,8 @@ constexpr std::string_view kUsage =
     "  --windowed WxH       open a window of that size (default 1280x720)\n"
     "  --fullscreen         fill the screen\n"
     "  --device NAME        device profile: desktop or phone\n"
-    "  --remote-config URL  address of the remote configuration document\n";
+    "  --remote-config URL  address of the remote configuration document\n"
+    "  --analytics-url URL  post the analytics events there (with the player's consent)\n";
 
 struct Subcommand {
     std::string_view name;
@@ -144,6 +145,9 @@ int RunCommandLine(const std::vector<std::string>& args) {
             if (!value(text) || (text != "desktop" && text != "phone"))
                 return UsageError("--device needs 'desktop' or 'phone'");
             options.device = text;
+        } else if (arg == "--analytics-url") {
+            if (!value(text) || text.empty()) return UsageError("--analytics-url needs an address");
+            options.analyticsUrl = text;
         } else if (arg == "--remote-config") {
             if (!value(text) || text.empty()) return UsageError("--remote-config needs an address");
             options.remoteConfig = text;

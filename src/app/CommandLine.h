@@ -15,6 +15,7 @@ struct GlobalOptions {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> device;        ///< "desktop" or "phone"
     std::optional<std::string> remoteConfig;  ///< address of the remote configuration
+    std::optional<std::string> analyticsUrl;  ///< where analytics batches are posted
     bool headless = false;
     WindowOptions window;  ///< size from --windowed WxH, --fullscreen
 };

@@ -42,6 +42,9 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
         options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
     boot.deviceProfile = phone ? "phone" : "desktop";
     boot.garage = &garage;
+    boot.askConsent = true;  // the window can ask the privacy question at the first launch
+    boot.consentPreset = control.consentPreset;
+    boot.analyticsUrl = options.analyticsUrl;
     std::string error;
     booted = BootedGame::Boot(engine, boot, error);
     if (!booted) {
@@ -53,9 +56,11 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
     window.FollowQuality(game.qualitySettings);  // the stored "Graphics" level
     // Frames a player plays at real time say how fast the machine is; scripted frames
     // run at a fixed step and say nothing, so they leave the quality alone.
-    if (control.driver == nullptr)
+    if (control.driver == nullptr) {
         QualitySwitchController::CreatePersistent(engine.scenes().activeScene(), game.qualitySwitchSettings,
-                                                  game.qualitySettings, game.store);
+                                                  game.qualitySettings, game.store)
+            .recordUserFlow = [&game](const std::string& name) { game.analytics.UserFlow(name); };
+    }
 
     shown.sounds = &booted->sounds();
     shown.store = &game.store;
@@ -68,16 +73,30 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
         engine.time().SetTimeScale(1.0f);
         engine.scenes().LoadScene(GameScenes::GarageSceneName);
     };
-    // Every track's races are drawn and heard in the window.
-    for (std::size_t i = 0; i < booted->TrackNames().size(); ++i) {
-        const TrackHandle track{i};
-        if (booted->RegisterPresentedBattle(track, shown, error).empty())
-            Log::Errorf("The battles of '{}' cannot start: {}", booted->Track(track).TrackName, error);
-        booted->RegisterPresentedFreeDrive(track, shown);
+    // Every track's races are drawn and heard in the window, once the save holds the player's car
+    // (at a first launch that waits for the answer to the privacy question).
+    const auto presentRaces = [&booted, &shown] {
+        std::string problem;
+        for (std::size_t i = 0; i < booted->TrackNames().size(); ++i) {
+            const TrackHandle track{i};
+            if (booted->RegisterPresentedBattle(track, shown, problem).empty())
+                Log::Errorf("The battles of '{}' cannot start: {}", booted->Track(track).TrackName, problem);
+            booted->RegisterPresentedFreeDrive(track, shown);
+        }
+    };
+    if (game.bootOutcome.finished) {
+        presentRaces();
+    } else {
+        game.BootFinished.Subscribe(presentRaces);
     }
 
     window.escapeQuits = false;  // Esc goes back in the garage and pauses a race
-    std::cout << "In the garage with " << booted->currentCarId() << " (Esc goes back, BATTLE picks a track and a rival)\n";
+    if (game.bootOutcome.finished) {
+        std::cout << "In the garage with " << booted->currentCarId()
+                  << " (Esc goes back, BATTLE picks a track and a rival)\n";
+    } else {
+        std::cout << "Asking the privacy question; the garage follows the answer\n";
+    }
     const int status =
         control.driver != nullptr ? control.driver->Play(window, game) : window.Run(control.limits).exitStatus;
     engine.scenes().UnloadAll();  // the scene's bodies go before the physics world does

@@ -81,9 +81,11 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     game.renderer = &window.renderer();
     window.FollowQuality(game.qualitySettings);  // the stored "Graphics" level
     // Played at real time, the frames measure the machine (a scripted player's do not).
-    if (control.driver == nullptr)
+    if (control.driver == nullptr) {
         QualitySwitchController::CreatePersistent(engine.scenes().activeScene(), game.qualitySwitchSettings,
-                                                  game.qualitySettings, game.store);
+                                                  game.qualitySettings, game.store)
+            .recordUserFlow = [&game](const std::string& name) { game.analytics.UserFlow(name); };
+    }
 
     const PlayerInputListener playerInput(engine, window.input(), phone);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ struct RaceRunControl {
     /// Plays the window in place of the real-time loop; with a driver a window
     /// that cannot be opened is a failure, never a headless battle instead.
     GameDriver* driver = nullptr;
+    /// The privacy answer standing for the run when the save holds none; none: the game asks.
+    std::optional<bool> consentPreset;
 };
 int RunRace(const GlobalOptions& options, const std::vector<std::string>& args,
             const RaceRunControl& control);

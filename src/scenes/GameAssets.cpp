@@ -9,6 +9,8 @@
 #include "scenes/HighwayBattleAssets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/net/HttpUrl.h"
+#include "platform/services/HttpUploadTransport.h"
 #include "platform/services/ServiceSettingsLoader.h"
 #include "tournament/TournamentCupsLoader.h"
 
@@ -53,7 +55,25 @@ void GameAssets::ConnectProgression() {
     rewards.rewardsConfigHolder = &rewardsConfigHolder;
 }
 
+void GameAssets::SetUpAnalyticsUpload() {
+    const std::string& url = serviceSettings.analyticsUploadUrl;
+    if (url.empty()) {
+        analyticsService.SetUpload({});
+        return;
+    }
+    const std::string scheme = HttpUrl::SchemeOf(url);
+    if (scheme != "http" && scheme != "https") {
+        Log::Errorf("Analytics upload address is not http or https; the events stay in the data folder");
+        analyticsService.SetUpload({});
+        return;
+    }
+    const auto timeout = std::chrono::seconds(std::clamp(serviceSettings.analyticsUploadTimeoutSeconds, 1, 60));
+    analyticsService.SetUpload(MakeHttpUploadTransport(url, timeout));
+    Log::Info("Analytics batches are posted to the configured collector");
+}
+
 void GameAssets::ConnectAnalytics() {
+    SetUpAnalyticsUpload();
     // A later answer (from the settings) reaches the services at once; the
     // boot hands them the first one itself.
     consentService.AnswerChanged.Subscribe([this](bool given) {

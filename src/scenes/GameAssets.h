@@ -19,6 +19,7 @@
 #include "garage/PaintMaterialDatabase.h"
 #include "garage/WheelDatabase.h"
 #include "matchmaking/WinrateDifficultyManager.h"
+#include "platform/core/Notification.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/services/IAndroidRuntime.h"
@@ -123,9 +124,14 @@ public:
     UserFlowManager userFlow{store, analyticsService, attributionService};
     AnalyticsReporter analytics{userFlow};
 
+    /// The run can ask the privacy question in its window (the windowed game); others never ask.
+    bool askConsent = false;
     /// The stored settings the boot applied (the master volume waits here for the mixer).
     StoredPlayerSettings appliedSettings;
     BootOutcome bootOutcome;
+    /// Raised when the boot has initialized the save, just before the garage is asked for
+    /// (after the privacy question when the window asks it).
+    Notification<> BootFinished;
     /// The boot's calls into stores built elsewhere (test drives, track
     /// milestones, tournaments, track inventory), set where those stores are made.
     PreLoader::SaveHooks bootSaveHooks;
@@ -145,6 +151,12 @@ private:
     void ConnectProgression();
     /// The garage, tuning, matchmaking, cups and races report to `analytics`.
     void ConnectAnalytics();
+
+public:
+    /// Posts the analytics log to `serviceSettings.analyticsUploadUrl` from now on (none when empty).
+    void SetUpAnalyticsUpload();
+
+private:
     GameAssets(Engine& engine, const GameAssetsOptions& options, const std::filesystem::path& assetsRoot);
     /// Loads the cups and joins the tournament to the boot, the wallets and the matchmaker.
     bool LinkTournaments(std::string& error);

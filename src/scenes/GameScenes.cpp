@@ -10,6 +10,9 @@
 #include "scenes/GarageScene.h"
 #include "scenes/HighwayBattleAssets.h"
 #include "scenes/PreRaceScene.h"
+#include "ui/ConsentDialog.h"
+#include "ui/UiBuilder.h"
+#include "ui/UiFocusNavigator.h"
 
 namespace sr {
 
@@ -27,6 +30,8 @@ void GameScenes::RegisterAll(SceneManager& scenes, GameAssets& assets) {
 }
 
 void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {
+    BuildConsentQuestion(scene, assets);
+
     auto& analytics = scene.CreateGameObject("AnalyticsController").AddComponent<AnalyticsController>();
     analytics.Configure(&assets.analyticsService, &assets.store, &assets.userFlow, &assets.analytics);
 
@@ -65,6 +70,26 @@ void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {
     preLoader.SaveInitialized.Subscribe([&assets](InitializationMode mode) {
         assets.bootOutcome.finished = true;
         assets.bootOutcome.mode = mode;
+        assets.BootFinished.Invoke();
+    });
+}
+
+void GameScenes::BuildConsentQuestion(Scene& scene, GameAssets& assets) {
+    if (!assets.askConsent) {
+        assets.consentService.SetDialog({});  // nothing to draw it on: the boot does not ask
+        return;
+    }
+    UiBuilder ui(scene);
+    UiFocusNavigator& navigator = UiFocusNavigator::Create(ui, assets.garageOptions.input);
+    ConsentDialog& dialog = ConsentDialog::Build(ui, &navigator, kConsentCanvasOrder);
+    LocalConsentService& consent = assets.consentService;
+    consent.SetDialog([&dialog, &consent](std::function<void(bool)> answer) {
+        dialog.Show(
+            [&consent, answer = std::move(answer)](bool accepted) {
+                consent.SetDialog({});  // the dialog goes with this scene
+                answer(accepted);
+            },
+            consent.StoredAnswer(), /*mayClose=*/false);
     });
 }
 

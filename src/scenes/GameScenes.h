@@ -17,6 +17,10 @@ public:
 
     /// The start-up scene: the boot and the service components it starts.
     static void BuildStartupScene(Scene& scene, GameAssets& assets);
+    /// Draws over every other canvas of its scene (the garage's shutter is 100).
+    static constexpr int kConsentCanvasOrder = 150;
+    /// The privacy question of the first launch, in a run that can ask it.
+    static void BuildConsentQuestion(Scene& scene, GameAssets& assets);
     /// The garage (see GarageScene), run with `assets.garageOptions`.
     static void BuildGarageScene(Scene& scene, GameAssets& assets);
 };

@@ -1,5 +1,8 @@
 #include "scenes/GarageScene.h"
 
+#include "scenes/GameScenes.h"
+#include "ui/ConsentDialog.h"
+
 #include "camera/MouseOrbitImproved.h"
 #include "camera/OrbitPressArea.h"
 #include "car/CarSpecs.h"
@@ -524,7 +527,19 @@ void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {
     TournamentMenuPanel::Build(parts);
     PaintAndWheelsPanels::Build(parts);
     // Further settings entries go into the menu it returns (SettingsMenu::AddRow, AddOption).
-    SettingsMenuPanel::Build(parts);
+    SettingsMenu settings = SettingsMenuPanel::Build(parts);
+    AddPrivacyEntry(parts, settings);
+}
+
+void GarageScene::AddPrivacyEntry(GarageSceneParts& parts, SettingsMenu& settings) {
+    // The privacy question again, over the garage: a new answer is stored and reaches the services at once.
+    ConsentDialog& dialog = ConsentDialog::Build(parts.ui, &parts.navigator, GameScenes::kConsentCanvasOrder);
+    LocalConsentService& consent = parts.assets.consentService;
+    GameObject& row = settings.AddRow(Options::kGameplayTab, "PrivacyRow", "PRIVACY");
+    settings.AddOption(row, "PrivacyChoice", "DATA AND ADS", 0, 1, [&dialog, &consent] {
+        dialog.Show([&consent](bool accepted) { consent.StoreAnswer(accepted); }, consent.StoredAnswer(),
+                    /*mayClose=*/true);
+    });
 }
 
 }  // namespace sr

@@ -10,6 +10,8 @@
 
 namespace sr {
 
+struct SettingsMenu;
+
 class Button;
 class Cars;
 class GameAssets;
@@ -77,6 +79,8 @@ public:
     /// car list...) and registers each with `parts.menus`. Each panel adds
     /// one line here.
     static void BuildMenuPanels(GarageSceneParts& parts);
+    /// The settings' PRIVACY row: the privacy question asked again.
+    static void AddPrivacyEntry(GarageSceneParts& parts, SettingsMenu& settings);
 
 private:
     static void BuildShop(GarageSceneParts& parts);

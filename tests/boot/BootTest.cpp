@@ -473,13 +473,14 @@ TEST_P(BootConsent, TheAnswerIsStoredAndReachesTheServices) {
     Launch launch(folder.Path());
     launch.assets->serviceSettings.consentRequired = c.consentRequired;
     int asked = 0;
-    if (c.dialogShown) {
+    // The dialog stands in for the window's, set once the start-up scene is built.
+    ASSERT_TRUE(launch.Boot([&](PreLoader&) {
+        if (!c.dialogShown) return;
         launch.assets->consentService.SetDialog([&](std::function<void(bool)> answer) {
             ++asked;
             answer(c.dialogAnswer);
         });
-    }
-    ASSERT_TRUE(launch.Boot());
+    }));
     EXPECT_EQ(asked, c.expectAsked ? 1 : 0);
     EXPECT_TRUE(log.HasExact(LogLevel::Info, std::string("Consent ready, should collect consent: ") +
                                                  (c.expectAsked ? "true" : "false")));

@@ -29,7 +29,9 @@ void LocalConsentService::ShowFirstLayer(Dismissed onDismissed) {
         mainThread_.Post([this, onDismissed = std::move(onDismissed)] { onDismissed(AnswersFor(ConsentGiven())); });
         return;
     }
+    awaiting_ = true;
     dialog_([this, onDismissed = std::move(onDismissed)](bool accepted) {
+        awaiting_ = false;
         StoreAnswer(accepted);
         const std::vector<ServiceConsent> answers = AnswersFor(accepted);
         mainThread_.Post([onDismissed, answers] { onDismissed(answers); });
@@ -38,7 +40,7 @@ void LocalConsentService::ShowFirstLayer(Dismissed onDismissed) {
 
 std::optional<bool> LocalConsentService::StoredAnswer() const {
     if (unsavedAnswer_) return unsavedAnswer_;
-    if (!store_.HasKey(ConsentKey)) return std::nullopt;
+    if (!store_.HasKey(ConsentKey)) return presetAnswer_;
     return store_.GetInt(ConsentKey, 0) == 1;
 }
 

@@ -30,6 +30,11 @@ public:
 
     void SetDialog(Dialog dialog) { dialog_ = std::move(dialog); }
     bool HasDialog() const { return static_cast<bool>(dialog_); }
+    /// True from the dialog's showing until the player has answered.
+    bool AwaitingAnswer() const { return awaiting_; }
+    /// An answer that stands for this run when none is stored (a scripted run
+    /// playing a new game); it is not written.
+    void PresetAnswer(bool accepted) { presetAnswer_ = accepted; }
 
     void Initialize(Ready onReady, Failed onError) override;
     void ShowFirstLayer(Dismissed onDismissed) override;
@@ -52,6 +57,8 @@ private:
     PrefStore& store_;
     Dialog dialog_;
     std::optional<bool> unsavedAnswer_;  ///< an answer the store refused, kept for this run
+    std::optional<bool> presetAnswer_;
+    bool awaiting_ = false;
 };
 
 }  // namespace sr
