@@ -79,8 +79,10 @@ void BuildCarLineup(Scene& scene, const CarLineupOptions& options) {
     const float rowWidth = count * pitch;
     const float back = 1.5f + rowWidth * 0.95f;
     GameObject& eye = scene.CreateGameObject("LineupCamera");
-    const Vector3 from(0.0f, 1.6f + rowWidth * 0.14f, -back);
-    const Vector3 at(0.0f, 0.45f, 0.0f);
+    // Turned three-quarters on, the last car's far end reaches out past the row's centre line.
+    const float across = 0.1f * rowWidth;
+    const Vector3 from(across, 1.6f + rowWidth * 0.14f, -back);
+    const Vector3 at(across, 0.45f, 0.0f);
     eye.transform().SetLocalPosition(from);
     eye.transform().SetLocalRotation(math::LookRotation(at - from));
     Camera& camera = eye.AddComponent<Camera>();
