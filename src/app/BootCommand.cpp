@@ -16,9 +16,9 @@ bool RunBootChain(Engine& engine, GameAssets& assets, std::chrono::milliseconds 
     const auto deadline = std::chrono::steady_clock::now() + realTimeout;
     const std::int64_t frameMicros = engine.options().headlessFrameMicros;
     while (std::chrono::steady_clock::now() < deadline) {
-        // While the dependency check's worker has not answered, frames would pass in numbers
+        // While the dependency check's or the remote fetch's worker has not answered, frames would pass in numbers
         // that vary from run to run; the boot waits for the answer instead.
-        if (assets.appServices.checkRunning()) {
+        if (assets.appServices.checkRunning() || assets.remoteConfigService.fetchRunning()) {
             std::this_thread::yield();
             continue;
         }
@@ -46,6 +46,7 @@ int RunBootCommand(const GlobalOptions& options, const std::vector<std::string>&
     assetOptions.dataDir = DataDirectory::Resolve(
         options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
     if (options.device) assetOptions.deviceProfile = *options.device;
+    assetOptions.remoteConfigUrl = options.remoteConfig;
     std::string error;
     std::unique_ptr<GameAssets> assets = GameAssets::Create(engine, assetOptions, error);
     if (!assets) {

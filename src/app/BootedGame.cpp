@@ -86,6 +86,7 @@ std::unique_ptr<BootedGame> BootedGame::Boot(Engine& engine, const BootOptions& 
     GameAssetsOptions assetOptions;
     assetOptions.dataDir = d->dataDir;
     assetOptions.deviceProfile = options.deviceProfile;
+    assetOptions.remoteConfigUrl = options.remoteConfigUrl;
     d->game = GameAssets::Create(engine, assetOptions, error);
     if (!d->game) return nullptr;
     if (!d->game->highwayBattles || d->game->highwayBattles->tracks.empty()) {

@@ -26,6 +26,8 @@ struct BootOptions {
     /// reaches the player's real store (headless runs, screenshots).
     bool scratchCopy = false;
     std::string deviceProfile = "desktop";  ///< "desktop" or "phone"
+    /// The remote configuration's address (`--remote-config`); none: the settings' one.
+    std::optional<std::string> remoteConfigUrl;
     /// How the garage the boot ends in is run (its input and ways out); none: headless defaults.
     const GarageSceneOptions* garage = nullptr;
     /// The privacy question may be asked in the window: `Boot` then returns while it

@@ -41,6 +41,7 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
     boot.saveDir = DataDirectory::Resolve(
         options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
     boot.deviceProfile = phone ? "phone" : "desktop";
+    boot.remoteConfigUrl = options.remoteConfig;
     boot.garage = &garage;
     boot.askConsent = true;  // the window can ask the privacy question at the first launch
     boot.consentPreset = control.consentPreset;

@@ -67,6 +67,7 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
     BootOptions boot;
     boot.saveDir = dataDir;
     boot.deviceProfile = phone ? "phone" : "desktop";
+    boot.remoteConfigUrl = options.remoteConfig;
     auto booted = BootedGame::Boot(engine, boot, error);
     if (!booted) {
         std::cerr << "streetracer: cannot start: " << error << "\n";

@@ -105,9 +105,24 @@ void PreLoader::ContinueSystemsActivation(bool consentGiven) {
     refs_.adsController->ManualAwake(consentGiven);
 }
 
+void PreLoader::Update() {
+    if (waitingForRemoteConfig_ && refs_.remoteConfigSettled()) {
+        waitingForRemoteConfig_ = false;
+        FinishBoot();
+    }
+}
+
 void PreLoader::OnAnalyticsInitialized() {
     refs_.analyticsController->AnalyticsInitialized.Unsubscribe(analyticsSubscription_);
     analyticsSubscription_ = 0;
+    if (refs_.remoteConfigSettled && !refs_.remoteConfigSettled()) {
+        waitingForRemoteConfig_ = true;  // Update goes on once it is
+        return;
+    }
+    FinishBoot();
+}
+
+void PreLoader::FinishBoot() {
     appliedSettings = StoredPlayerSettings::Load(*refs_.store, *refs_.inputSettingsManager,
                                                  *refs_.cameraModeSettings, *refs_.device);
     if (refs_.applySettings) refs_.applySettings(appliedSettings);

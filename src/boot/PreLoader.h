@@ -72,6 +72,10 @@ public:
         CarList* opponentsList = nullptr;
         /// Hands the stored settings to the audio mixer, the renderer and the vehicle package.
         std::function<void(const StoredPlayerSettings&)> applySettings;
+        /// True once the remote configuration is in effect (or has given up, within its
+        /// own bound); the boot waits for it before it reads the settings and the save,
+        /// so a new game starts on the delivered values. Empty: no waiting.
+        std::function<bool()> remoteConfigSettled;
         SaveHooks saveHooks;
     };
 
@@ -94,6 +98,7 @@ public:
     StoredPlayerSettings appliedSettings;
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -103,6 +108,8 @@ private:
     void CheckATT();
     void ContinueSystemsActivation(bool consentGiven);
     void OnAnalyticsInitialized();
+    /// Settings, save and "Garage_scene", once the remote configuration is settled.
+    void FinishBoot();
 
     /// The stored version; a missing or unusable one beside a player's data is repaired.
     int ReadStoredVersion();
@@ -126,6 +133,7 @@ private:
     std::uint64_t analyticsSubscription_ = 0;
     bool started_ = false;
     bool versionRepaired_ = false;
+    bool waitingForRemoteConfig_ = false;
 };
 
 }  // namespace sr

@@ -4,6 +4,7 @@
 
 #include "ai/PathControllerAiSettingsLoader.h"
 #include "car/CarCatalogueLoader.h"
+#include "config/RemoteConfigController.h"
 #include "progression/TrackMilestoneManager.h"
 #include "scenes/FreeDriveScene.h"
 #include "scenes/HighwayBattleAssets.h"
@@ -33,11 +34,23 @@ GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
       adMediationService(engine.mainThread()),
       analyticsService(engine.mainThread(), options.dataDir / "analytics.jsonl"),
       device(options.deviceProfile),
+      remoteConfigService(engine.mainThread(), {}),
       engine_(engine) {}
 
 // The scenes' components hold references to these assets (event channels, wallets,
 // the garage) and let go of them as they are destroyed, so the scenes go first.
 GameAssets::~GameAssets() { engine_.scenes().UnloadAll(); }
+
+void GameAssets::ConfigureRemoteConfig(const GameAssetsOptions& options) {
+    HttpRemoteConfigService::Settings remote;
+    remote.url = options.remoteConfigUrl.value_or(serviceSettings.remoteConfigUrl);
+    remote.http.timeout = std::chrono::milliseconds(serviceSettings.remoteConfigTimeoutMs);
+    remote.http.maxResponseBytes = static_cast<std::size_t>(serviceSettings.remoteConfigMaxBytes);
+    remote.http.userAgent = std::string("StreetRacer/") + SR_VERSION;
+    remote.cacheFile = dataDir / RemoteConfigCacheFile;
+    remoteConfigService.Configure(std::move(remote));
+    remoteConfigService.SetDocumentCheck(&RemoteConfigController::CheckDocument);
+}
 
 void GameAssets::ConnectProgression() {
     trackDatabase = TrackDatabase::FromDefinitions(highwayBattles->tracks);
@@ -112,6 +125,7 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
     std::unique_ptr<GameAssets> assets(new GameAssets(engine, options, root));
     if (!ServiceSettingsLoader::Load(assets->resources, options.dataDir, assets->serviceSettings, error))
         return nullptr;
+    assets->ConfigureRemoteConfig(options);
     if (!CarCatalogueLoader::Load(assets->resources, assets->cars, error)) return nullptr;
     if (!WheelDatabase::Load(assets->resources, assets->wheelDatabase, error)) return nullptr;
     assets->qualitySwitchSettings.engineQuality = &assets->qualitySettings;

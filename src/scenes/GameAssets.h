@@ -13,6 +13,7 @@
 #include "camera/CameraModeSettings.h"
 #include "car/CarCatalogue.h"
 #include "car/PlayerCarList.h"
+#include "config/SocialFeaturesConfigManager.h"
 #include "config/QualitySwitchSettings.h"
 #include "events/VoidEvent.h"
 #include "garage/CarPictureCache.h"
@@ -29,6 +30,8 @@
 #include "platform/services/LocalAttributionService.h"
 #include "platform/services/LocalConsentService.h"
 #include "platform/services/LocalDeviceInfo.h"
+#include "platform/services/HttpRemoteConfigService.h"
+#include "platform/services/SdlUrlOpener.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/store/PrefStore.h"
 #include "progression/PlayerCreditsData.h"
@@ -59,6 +62,8 @@ struct GameAssetsOptions {
     std::filesystem::path dataDir;          ///< the save folder
     std::filesystem::path assetsRoot;       ///< authored data; empty = the default assets folder
     std::string deviceProfile = "desktop";  ///< "desktop" or "phone"
+    /// The remote configuration's address for this run (`--remote-config`); none: the settings' one.
+    std::optional<std::string> remoteConfigUrl;
 };
 
 /// What the last boot did, for the command line and the scenes after it.
@@ -119,6 +124,13 @@ public:
     LocalAdMediationService adMediationService;
     LocalAnalyticsService analyticsService;
     LocalDeviceInfo device;
+    /// The remote configuration: fetched once at start-up, its last good document cached in the data folder.
+    HttpRemoteConfigService remoteConfigService;
+    /// Raised after each applied remote configuration fetch.
+    ArchitectureTools::Events::VoidEvent remoteConfigsInitialized;
+    /// The community link (the "socialfeatures" record replaces it) and how links are opened.
+    SocialFeaturesConfigManager socialFeaturesConfig{SocialFeaturesConfig::DefaultDiscordServerURL};
+    SdlUrlOpener urlOpener;
     NoAndroidRuntime androidRuntime;
     /// The user-flow counters and where every part of the game reports to analytics.
     UserFlowManager userFlow{store, analyticsService, attributionService};
@@ -146,7 +158,12 @@ public:
     /// Matchmaking, battle tuning, tracks and roads of the highway battles (made once the catalogue is loaded).
     std::unique_ptr<HighwayBattleAssets> highwayBattles;
 
+    /// The name of the remote configuration's cache in the data folder.
+    static constexpr const char* RemoteConfigCacheFile = "remote_config.json";
+
 private:
+    /// Points the remote configuration at its address, time-out, size limit and cache.
+    void ConfigureRemoteConfig(const GameAssetsOptions& options);
     /// Tracks, milestones and rewards once the tracks are loaded; the boot's store hooks.
     void ConnectProgression();
     /// The garage, tuning, matchmaking, cups and races report to `analytics`.

@@ -3,6 +3,7 @@
 #include "ads/AdsController.h"
 #include "analytics/AnalyticsController.h"
 #include "boot/PreLoader.h"
+#include "config/RemoteConfigController.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AttributionStarter.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -29,7 +30,38 @@ void GameScenes::RegisterAll(SceneManager& scenes, GameAssets& assets) {
     }
 }
 
+namespace {
+
+/// The remote configuration of the start-up scene, each key handed to the asset that uses it.
+RemoteConfigController& BuildRemoteConfig(Scene& scene, GameAssets& assets) {
+    auto& remote = scene.CreateGameObject("RemoteConfigController").AddComponent<RemoteConfigController>();
+    remote.Configure(&assets.remoteConfigService, &assets.store,
+                     assets.remoteConfigService.settings().http.timeout + std::chrono::seconds(1));
+    remote.RemoteConfigsInitialized = &assets.remoteConfigsInitialized;
+    remote.InputSettings = [&assets](const InputSettingsConfig& c) { assets.inputSettingsManager.InitializeFromConfig(c); };
+    remote.CameraSettings = [&assets](const CameraSettingsConfig& c) { assets.cameraModeSettings.InitializeFromConfig(c); };
+    remote.Rewards = [&assets](const RewardsConfig& c) { assets.rewardsConfigHolder.InitializeFromConfig(c); };
+    remote.Winrate = [&assets](const GameplayConfig& c) { assets.winrateDifficultyManager.InitializeFromConfig(c); };
+    remote.QualitySwitch = [&assets](const QualitySwitchConfig& c) { assets.qualitySwitchSettings.InitializeFromConfig(c); };
+    remote.DefaultTracks = [&assets](const DefaultTracksConfig& c) { assets.defaultTracksList.InitializeFromConfig(c); };
+    remote.SocialFeatures = &assets.socialFeaturesConfig;
+    if (HighwayBattleAssets* battles = assets.highwayBattles.get()) {
+        remote.Matchmaking = [battles](const MatchmakingConfig& c) { battles->meetupConfig.InitializeFromConfig(c); };
+        remote.BotAi = [battles](const BotAiConfig& c) { battles->botAiConfig.InitializeFromConfig(c); };
+        remote.TrafficDensity = [battles](const TrafficDensityConfig& c) { battles->trafficDensity.InitializeFromConfig(c); };
+        // The steering helpers are the same for every car: the player's and the bots' handling alike.
+        remote.Handling = [battles](const HandlingConfig& c) {
+            battles->botHandlingModeSettings.InitializeFromConfig(c);
+            battles->playerHandlingModeSettings.InitializeFromConfig(c);
+        };
+    }
+    return remote;
+}
+
+}  // namespace
+
 void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {
+    RemoteConfigController& remote = BuildRemoteConfig(scene, assets);
     BuildConsentQuestion(scene, assets);
 
     auto& analytics = scene.CreateGameObject("AnalyticsController").AddComponent<AnalyticsController>();
@@ -60,6 +92,7 @@ void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {
     refs.defaultCarList = &assets.cars.defaultCars;
     refs.opponentsList = &assets.cars.carList;
     refs.saveHooks = assets.bootSaveHooks;
+    refs.remoteConfigSettled = [&remote] { return remote.Settled(); };
     refs.applySettings = [&assets](const StoredPlayerSettings& settings) {
         // The master volume waits in the assets for the audio mixer.
         assets.appliedSettings = settings;

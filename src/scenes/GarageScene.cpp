@@ -8,6 +8,7 @@
 #include "car/CarSpecs.h"
 #include "car/PerformanceRatingDisplayController.h"
 #include "car/PerformanceRatingDisplayDataInjector.h"
+#include "config/DiscordLinkButtonController.h"
 #include "events/VoidListener.h"
 #include "garage/CarInfoController.h"
 #include "garage/Cars.h"
@@ -206,6 +207,20 @@ void BuildCurrentCarCard(const UiBuilder& ui, GameObject& menu, GameObject& alwa
     });
 }
 
+/// The community button under the car card: shown while there is an invite link, it opens the
+/// link in the system's browser.
+void BuildCommunityButton(const UiBuilder& ui, GameObject& menu, GameAssets& assets) {
+    Button& button = ui.ThemedButton("CommunityButton", menu, Vector2(0.0f, 1.0f),
+                                     Vector2(kMargin, -kTopBar - 3.0f * T::kGrid - 196.0f - kGap),
+                                     Vector2(240.0f, T::kButtonHeight), "COMMUNITY", ButtonStyle::Secondary,
+                                     Vector2(0.0f, 1.0f), T::kLabelSize + 1.0f);
+    auto& link = ui.scene().CreateGameObject("CommunityLink", &menu).AddComponent<DiscordLinkButtonController>();
+    link.socialFeaturesConfig = &assets.socialFeaturesConfig;
+    link.DiscordLinkButton = &button.gameObject();
+    link.urlOpener = &assets.urlOpener;
+    button.onClick.AddListener([&link] { link.OpenDiscordURL(); });
+}
+
 struct GeneralButtons {
     Button* upgrades;
     Button* stance;
@@ -358,6 +373,7 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     GameObject& general = ui.Stretched("GeneralMenu", root);
     BuildCurrentCarCard(ui, general, root, assets, assets.updatePerformanceRating);
     const GeneralButtons buttons = BuildGeneralButtons(ui, general);
+    BuildCommunityButton(ui, general, assets);
     const TopBar bar = BuildTopBar(ui, root, assets);
     if (!assets.store.IsPersistent()) {
         // The save is played from memory (read-only folder, full disk): the player must know

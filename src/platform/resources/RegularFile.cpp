@@ -72,4 +72,42 @@ bool RegularFile::AppendAll(int fd, std::string_view text) {
     return true;
 }
 
+bool RegularFile::WriteAtomically(const std::filesystem::path& file, std::string_view text, std::string& error) {
+    struct stat existing {};
+    if (::lstat(file.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        error = "not a regular file";
+        return false;
+    }
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    // A leftover temporary of an earlier crash is simply replaced; O_NOFOLLOW
+    // keeps a link planted there from redirecting the write.
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::string("cannot be written: ") + std::strerror(errno);
+        return false;
+    }
+    const bool written = AppendAll(fd, text) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(temporary.c_str());
+        error = std::string("cannot be written: ") + std::strerror(writeErrno);
+        return false;
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        error = std::string("cannot be replaced: ") + std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
 }  // namespace sr

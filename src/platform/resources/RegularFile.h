@@ -22,6 +22,13 @@ public:
 
     /// Writes all of `text` at the end of the file behind `fd`; false on a short or failed write.
     static bool AppendAll(int fd, std::string_view text);
+
+    /// Replaces `file` with `text` so that a crash or a full disk at any moment
+    /// leaves either the old content or the new one, never a mix: written to
+    /// "<file>.tmp", flushed to the disk, renamed over `file`, the folder flushed.
+    /// False, with `error` set and `file` as it was, when any step fails (also
+    /// when `file` exists and is not a regular file).
+    static bool WriteAtomically(const std::filesystem::path& file, std::string_view text, std::string& error);
 };
 
 }  // namespace sr

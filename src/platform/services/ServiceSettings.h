@@ -38,9 +38,17 @@ struct ServiceSettings {
     int analyticsUploadTimeoutSeconds = 5;  ///< connect and read time-out of one post
     int analyticsFileKiB = 64;              ///< size of one analytics file before it is sealed
     int analyticsFiles = 15;                ///< sealed analytics files kept before the oldest is dropped
+    /// Address of the remote configuration document (http or https); empty: none.
+    /// `--remote-config URL` overrides it for one run.
+    std::string remoteConfigUrl;
+    /// Bound of the remote configuration fetch in milliseconds (100 to 60000).
+    int remoteConfigTimeoutMs = 3000;
+    /// Largest remote configuration document accepted, in bytes (1 KiB to 64 MiB).
+    int remoteConfigMaxBytes = 1 << 20;
 };
 SR_JSON_RECORD(ServiceSettings, consentRequired, consentTemplates, attributionDevKey, adMediationSdkKey,
                interstitialUnitId, rewardedUnitId, mediationPlatformName, analyticsUploadUrl,
-               analyticsUploadTimeoutSeconds, analyticsFileKiB, analyticsFiles)
+               analyticsUploadTimeoutSeconds, analyticsFileKiB, analyticsFiles, remoteConfigUrl, remoteConfigTimeoutMs,
+               remoteConfigMaxBytes)
 
 }  // namespace sr

@@ -32,6 +32,10 @@ void CheckForms(AssetJsonReader& reader, const ServiceSettings& settings) {
     if (!IsSdkKey(settings.adMediationSdkKey))
         reader.Fail("adMediationSdkKey", "expected 86 letters, digits, '-' or '_'");
     if (settings.attributionDevKey.empty()) reader.Fail("attributionDevKey", "empty");
+    if (settings.remoteConfigTimeoutMs < 100 || settings.remoteConfigTimeoutMs > 60000)
+        reader.Fail("remoteConfigTimeoutMs", "expected 100 to 60000 milliseconds");
+    if (settings.remoteConfigMaxBytes < 1024 || settings.remoteConfigMaxBytes > (64 << 20))
+        reader.Fail("remoteConfigMaxBytes", "expected 1024 to 67108864 bytes");
 }
 
 /// Reads the data folder's file, if there is one, over `settings` (see ApplyOverride).

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/BootCommand.h"
+#include "config/RemoteConfigController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/ScratchFolder.h"
+#include "scenes/GameAssets.h"
+#include "support/LocalHttpServer.h"
+
+namespace sr {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::chrono::milliseconds kTimeout = 1000ms;
+constexpr const char* kDocument = R"({"abindex":"B","rewards":{"HbC":2000},"quality":{"FPS":30}})";
+constexpr const char* kRemoteLine = "Config Origin Remote";
+constexpr const char* kCachedLine = "No settings loaded this session; using cached values from a previous session.";
+constexpr const char* kDefaultLine = "No settings loaded this session; using default values.";
+
+/// What one boot against a configuration address ended with.
+struct BootResult {
+    bool reachedGarage = false;
+    double seconds = 0.0;
+    float cashMultiplier = 0.0f;
+    int fpsLimit = 0;
+    std::string abIndex;
+    std::vector<LogEntry> log;
+
+    bool Logged(const std::string& line) const {
+        return std::any_of(log.begin(), log.end(), [&](const LogEntry& e) { return e.message == line; });
+    }
+    bool LoggedWarning(const std::string& fragment) const {
+        return std::any_of(log.begin(), log.end(), [&](const LogEntry& e) {
+            return e.level == LogLevel::Warning && e.message.find(fragment) != std::string::npos;
+        });
+    }
+};
+
+/// Boots the game in `folder` with the remote configuration at `url` and a
+/// one-second time-out (a data folder setting, as a player would set it).
+BootResult Boot(const std::filesystem::path& folder, const std::string& url) {
+    {
+        std::ofstream settings(folder / "settings.json");
+        settings << R"({"remoteConfigTimeoutMs":)" << kTimeout.count() << "}";
+    }
+    LogCapture capture;
+    BootResult result;
+    Engine engine;
+    GameAssetsOptions options;
+    options.dataDir = folder;
+    options.remoteConfigUrl = url;
+    std::string error;
+    std::unique_ptr<GameAssets> assets = GameAssets::Create(engine, options, error);
+    EXPECT_NE(assets, nullptr) << error;
+    if (!assets) return result;
+    const auto start = std::chrono::steady_clock::now();
+    result.reachedGarage = RunBootChain(engine, *assets, 10s);
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.cashMultiplier = assets->rewardsConfigHolder.HighwayBattleCashMult;
+    result.fpsLimit = assets->qualitySwitchSettings.FPSLimit;
+    result.abIndex = assets->store.GetString("abindex", "");
+    result.log = capture.Entries();
+    return result;
+}
+
+/// A local server answering the ways a configuration server can, good and bad.
+class RemoteConfigBootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        httplib::Server& server = local.server();
+        server.Get("/config.json", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(kDocument, "application/json");
+        });
+        server.Get("/error", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 500;
+            response.set_content("{}", "application/json");
+        });
+        server.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
+            local.StallUpTo(10s);
+            response.set_content(kDocument, "application/json");
+        });
+        server.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(R"({"rewards":{"HbC":)", "application/json");
+        });
+        server.Get("/wrong-type", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(R"({"rewards":{"HbC":"double"}})", "application/json");
+        });
+        server.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
+            std::string body = R"({"rewards":{"HbC":2000},"padding":")";
+            body.append(5u << 20, 'x');
+            body += "\"}";
+            response.set_content(body, "application/json");
+        });
+        local.Start();
+    }
+
+    struct Failure {
+        const char* name;
+        std::string url;
+        const char* reason;  ///< in the warning that names the failure
+    };
+
+    std::vector<Failure> Failures() const {
+        return {
+            {"ServerError", local.Url("/error"), "HTTP 500"},
+            {"Stall", local.Url("/stall"), "timed out"},
+            {"BrokenJson", local.Url("/broken"), "not valid JSON"},
+            {"WrongType", local.Url("/wrong-type"), "rewards.HbC: expected an integer"},
+            {"FiveMegabytes", local.Url("/huge"), "too large"},
+            {"ClosedConnection", closing.Url("/config.json"), "connection broken"},
+            {"Refused", "http://127.0.0.1:" + std::to_string(testing::UnusedLocalPort()) + "/config.json",
+             "connection failed"},
+        };
+    }
+
+    testing::LocalHttpServer local;
+    testing::ClosingServer closing;
+};
+
+// Bounds on elapsed time below are generous upper limits (the machine is
+// shared): they show the boot cannot hang on the server, not how fast it is.
+constexpr double kBootBound = 1.0 + 1.0;  // the time-out and one second
+
+TEST_F(RemoteConfigBootTest, AGoodDocumentIsAppliedStoredAndCached) {
+    ScratchFolder folder("sr-remote-boot");
+    const BootResult boot = Boot(folder.path(), local.Url("/config.json"));
+    ASSERT_TRUE(boot.reachedGarage);
+    EXPECT_TRUE(boot.Logged(kRemoteLine));
+    EXPECT_TRUE(boot.Logged("Initialized Config rewards"));
+    EXPECT_FLOAT_EQ(boot.cashMultiplier, 2.0f);
+    EXPECT_EQ(boot.fpsLimit, 30);
+    EXPECT_EQ(boot.abIndex, "B");
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "remote_config.json"));
+}
+
+TEST_F(RemoteConfigBootTest, EveryFailureEndsInTimeWithTheBuiltInValues) {
+    for (const Failure& failure : Failures()) {
+        ScratchFolder folder("sr-remote-boot");
+        const BootResult boot = Boot(folder.path(), failure.url);
+        ASSERT_TRUE(boot.reachedGarage) << failure.name;
+        EXPECT_LT(boot.seconds, kBootBound) << failure.name;
+        EXPECT_TRUE(boot.Logged(kDefaultLine)) << failure.name;
+        EXPECT_TRUE(boot.LoggedWarning(failure.reason)) << failure.name;
+        EXPECT_FLOAT_EQ(boot.cashMultiplier, 1.0f) << failure.name;
+        EXPECT_EQ(boot.fpsLimit, 60) << failure.name;
+        EXPECT_EQ(boot.abIndex, "A") << failure.name;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "remote_config.json")) << failure.name;
+    }
+}
+
+TEST_F(RemoteConfigBootTest, EveryFailureAfterAGoodFetchKeepsTheCachedValues) {
+    ScratchFolder folder("sr-remote-boot");
+    ASSERT_TRUE(Boot(folder.path(), local.Url("/config.json")).reachedGarage);
+    const std::string cached = [&] {
+        std::ifstream in(folder.path() / "remote_config.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const Failure& failure : Failures()) {
+        const BootResult boot = Boot(folder.path(), failure.url);
+        ASSERT_TRUE(boot.reachedGarage) << failure.name;
+        EXPECT_LT(boot.seconds, kBootBound) << failure.name;
+        EXPECT_TRUE(boot.Logged(kCachedLine)) << failure.name;
+        EXPECT_FLOAT_EQ(boot.cashMultiplier, 2.0f) << failure.name;
+        EXPECT_EQ(boot.abIndex, "B") << failure.name;
+        std::ifstream in(folder.path() / "remote_config.json");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cached)
+            << failure.name << ": a failed fetch leaves the cache as it was";
+    }
+}
+
+TEST_F(RemoteConfigBootTest, ADamagedCacheFallsBackToTheBuiltInValues) {
+    ScratchFolder folder("sr-remote-boot");
+    {
+        std::ofstream cache(folder.path() / "remote_config.json");
+        cache << R"({"rewards":{"HbC":)";
+    }
+    const BootResult boot = Boot(folder.path(), local.Url("/error"));
+    ASSERT_TRUE(boot.reachedGarage);
+    EXPECT_TRUE(boot.Logged(kDefaultLine));
+    EXPECT_TRUE(boot.LoggedWarning("the cache"));
+    EXPECT_FLOAT_EQ(boot.cashMultiplier, 1.0f);
+}
+
+TEST(RemoteConfigExampleTest, TheShippedExampleIsAcceptedWhole) {
+    std::ifstream in(std::string(SR_SOURCE_DIR) + "/examples/remote-config/config.json");
+    const OrderedJson document = OrderedJson::parse(in, nullptr, /*allow_exceptions=*/false);
+    ASSERT_TRUE(document.is_object());
+    std::string error;
+    EXPECT_TRUE(RemoteConfigController::CheckDocument(document, error)) << error;
+    EXPECT_EQ(document.size(), 13u) << "abindex and the twelve records";
+}
+
+}  // namespace
+}  // namespace sr
