@@ -12,12 +12,23 @@
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 #include "progression/WalletData.h"
 #include "tuning/CarTuningController.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
 namespace {
+
+/// Off without its handler, even in a group that keeps one toggle on.
+void SwitchOff(Toggle* toggle) {
+    if (toggle == nullptr) return;
+    if (ToggleGroup* group = toggle->group()) {
+        group->SetAllTogglesOff(false);
+    } else {
+        toggle->SetIsOnWithoutNotify(false);
+    }
+}
 
 void Show(GameObject* object, bool shown) {
     if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
@@ -309,10 +320,10 @@ void Visuals::ResetChanges() {
     }
     initializeOnEnable = true;
     for (Toggle* toggle : materialToggles) {
-        if (toggle != nullptr) toggle->SetIsOnWithoutNotify(false);
+        SwitchOff(toggle);
     }
     for (Toggle* toggle : axleToggles) {
-        if (toggle != nullptr) toggle->SetIsOnWithoutNotify(false);
+        SwitchOff(toggle);
     }
     HideFaces();
 }

@@ -124,12 +124,10 @@ Visuals& BuildPaintPanel(GarageSceneParts& parts, const std::function<void()>& s
     GameObject& axles = ui.Element("PaintAxles", root, {0.0f, 1.0f}, {0.0f, -160.0f}, {kPanelWidth, 80.0f},
                                    {0.0f, 1.0f});
     auto& axleGroup = axles.AddComponent<ToggleGroup>();
-    axleGroup.allowSwitchOff = true;
     visuals.axleToggles = AxleRow(ui, axles, "Paint", 0.0f, axleGroup);
 
     SectionCaption(ui, root, "FinishCaption", "FINISH", -264.0f);
     auto& finishes = root.AddComponent<ToggleGroup>();
-    finishes.allowSwitchOff = true;
     const float finishWidth = (kInner - 3.0f * T::kGrid) / 4.0f;
     for (std::size_t i = 0; i < 4; ++i) {
         const std::string& name = visuals.materialNames[i];
@@ -234,7 +232,6 @@ WheelsTuningMenu& BuildRimsPanel(GarageSceneParts& parts, const std::function<vo
                                  true, TextAlignment::MiddleRight, T::kDanger);
     SectionCaption(ui, root, "AxleCaption", "AXLE", -36.0f);
     auto& axleGroup = root.AddComponent<ToggleGroup>();
-    axleGroup.allowSwitchOff = true;
     menu.axleToggles = AxleRow(ui, root, "Rims", -64.0f, axleGroup);
     for (std::size_t i = 0; i < 3; ++i) {
         menu.axleToggles[i]->onValueChanged.AddListener([&menu, i](bool on) {

@@ -21,6 +21,8 @@
 #include "scenes/CarVisuals.h"
 #include "scenes/GameAssets.h"
 #include "tuning/CarTuningController.h"
+#include "garage/LiveryInjector.h"
+#include "vehicle/CarTestRig.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
@@ -336,6 +338,67 @@ TEST_F(PaintAndWheels, CalipersTurnWithTheSteeringAndLeanWithTheCamberNotWithThe
     brakes.LateUpdate();
     EXPECT_LT(glm::abs(glm::dot(brakes.rotors[0]->localRotation(), rotorBefore)), 0.99f);
     EXPECT_GT(glm::abs(glm::dot(brakes.calipers[0]->localRotation(), caliperBefore)), 0.99999f);
+}
+
+// ------------------------------------------------------------------ any car
+
+TEST(CarWheelsTest, ARaceCarWearsItsRecordsRimsSizesAndPaintOnEachAxle) {
+    testing::CarTestRig rig;
+    VDK_CarControllerV3& car = rig.Spawn("E30");
+    CarData record = rig.record;
+    record.currentFrontRims = "BBS_LMR";
+    record.frontRimSize = 2;
+    record.currentRearRims = "ROTA_GRID";
+    record.rearRimSize = 0;
+    record.rearRimsColor = kBlue;
+    auto& looks = car.gameObject().AddComponent<CarVisuals>();
+    looks.Dress(*car.carSpecs, record);
+    WheelsTuningController& wheels = *car.wheelsTuningController;
+    struct Expected {
+        int wheel;
+        const char* rim;
+        const char* tyre;
+        float scale;
+    };
+    for (const Expected& e : {Expected{0, "BBS_LMR", "TYRE_L", 1.18f}, Expected{1, "BBS_LMR", "TYRE_L", 1.18f},
+                              Expected{2, "ROTA_GRID", "TYRE_S", 1.08f}, Expected{3, "ROTA_GRID", "TYRE_S", 1.08f}}) {
+        Transform* rim = nullptr;
+        Transform* tyre = nullptr;
+        for (Transform* child : wheels.wheels[static_cast<std::size_t>(e.wheel)]->transform().children()) {
+            if (child->gameObject().name() == e.rim) rim = child;
+            if (child->gameObject().name() == e.tyre) tyre = child;
+        }
+        ASSERT_NE(rim, nullptr) << e.wheel;
+        ASSERT_NE(tyre, nullptr) << e.wheel;
+        EXPECT_FLOAT_EQ(rim->localScale().y, e.scale);
+        const Material* paint = rim->gameObject().GetComponent<MeshRenderer>()->material(0);
+        EXPECT_EQ(paint, e.wheel < 2 ? car.visualTuningController->frontRimsMaterial.get()
+                                     : car.visualTuningController->rearRimsMaterial.get());
+    }
+    EXPECT_EQ(car.visualTuningController->rearRimsMaterial->color, VisualTuningController::LinearPaintColor(kBlue));
+    // Four discs and four calipers, in the calipers' own paint.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(car.caliperRotator->calipers[i], nullptr);
+        ASSERT_NE(car.caliperRotator->rotors[i], nullptr);
+        EXPECT_EQ(car.caliperRotator->calipers[i]->gameObject().GetComponent<MeshRenderer>()->material(0),
+                  car.caliperRotator->caliperMaterial.get());
+    }
+}
+
+TEST(CarWheelsTest, ALiveryReplacesTheBodyPaintUntilTheNextRepaint) {
+    testing::CarTestRig rig;
+    VDK_CarControllerV3& car = rig.Spawn("ND5");
+    auto& looks = car.gameObject().AddComponent<CarVisuals>();
+    looks.Dress(*car.carSpecs, rig.record);
+    auto& livery = car.gameObject().AddComponent<LiveryInjector>();
+    livery.visualTuningController = car.visualTuningController;
+    livery.liveryMaterial = Material::Paint(PaintFinish::Chrome, Vector4(0.9f, 0.8f, 0.1f, 1.0f), "Livery");
+    livery.InjectLivery();
+    EXPECT_EQ(looks.bodyPaint()->color, livery.liveryMaterial.color);
+    EXPECT_EQ(looks.bodyPaint()->reflectivity, livery.liveryMaterial.reflectivity);
+    EXPECT_EQ(looks.bodyRenderer()->material(0), looks.bodyPaint()) << "the body draws the car's own paint";
+    car.visualTuningController->UpdateBodyPaint();
+    EXPECT_EQ(looks.bodyPaint()->color, VisualTuningController::LinearPaintColor(rig.record.bodyColor));
 }
 
 }  // namespace
