@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/GlTestContext.h"
+#include "support/GameOnOwnSave.h"
 #include "platform/render/PixelImage.h"
 
 namespace sr {
@@ -21,54 +22,17 @@ namespace fs = std::filesystem;
 
 /// The garage's tuning menus played end to end by the scripted player, from
 /// the example scripts, on a save of the test's own.
-class GarageTuningFlows : public ::testing::Test {
+class GarageTuningFlows : public test::GameOnOwnSave {
 protected:
-    GarageTuningFlows()
-        : folder(fs::temp_directory_path() /
-                 ("sr_tuning_flows_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~GarageTuningFlows() override { fs::remove_all(folder); }
-
-    /// Runs the game's command line on the test's save; the exit status, the output in `output`.
-    int Run(const std::string& args, std::string* output = nullptr) {
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                    std::string(SR_STREETRACER_EXE) + " --headless --data-dir " +
-                                    (folder / "data").string() + " " + args + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return -1;
-        std::string text;
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) text += buffer.data();
-        const int raw = ::pclose(pipe);
-        if (output != nullptr) *output = text;
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
+    GarageTuningFlows() : GameOnOwnSave("sr_tuning_flows_") {}
     int Automate(const std::string& example, const std::string& size, std::string& output) {
         return Run("automate " + std::string(SR_SOURCE_DIR) + "/examples/automate/" + example + " --out " +
                        (folder / "shots").string() + " --size " + size,
                    &output);
     }
-    /// Every stored key with its value, as `prefs list` prints them.
-    std::map<std::string, std::string> Prefs() {
-        std::string text;
-        EXPECT_EQ(Run("prefs list", &text), 0) << text;
-        std::map<std::string, std::string> prefs;
-        std::istringstream lines(text);
-        std::string line;
-        while (std::getline(lines, line)) {
-            const std::size_t tab = line.find('\t');
-            if (tab != std::string::npos && line.find('[') != 0) prefs[line.substr(0, tab)] = line.substr(tab + 1);
-        }
-        return prefs;
-    }
     nlohmann::json Record(const std::string& carId) {
         return nlohmann::json::parse(Prefs()["carData-" + carId], nullptr, false);
     }
-
-    fs::path folder;
 };
 
 TEST_F(GarageTuningFlows, UpgradesResearchBuyAndExchange) {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/GlTestContext.h"
+#include "support/GameOnOwnSave.h"
 
 namespace sr {
 namespace {
@@ -25,44 +26,10 @@ using nlohmann::json;
 
 /// The race loop played end to end by the scripted player on a save of the test's
 /// own, round after round, the save held against what the screens showed.
-class RaceLoopFlows : public ::testing::Test {
+class RaceLoopFlows : public test::GameOnOwnSave {
 protected:
-    RaceLoopFlows()
-        : folder(fs::temp_directory_path() /
-                 ("sr_race_loop_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~RaceLoopFlows() override { fs::remove_all(folder); }
+    RaceLoopFlows() : GameOnOwnSave("sr_race_loop_") {}
 
-    /// The game's command line on the test's save; the exit status, the output in `output`.
-    int Run(const std::string& args, std::string& output) {
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                    std::string(SR_STREETRACER_EXE) + " --headless --data-dir " +
-                                    (folder / "data").string() + " " + args + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return -1;
-        output.clear();
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) output += buffer.data();
-        const int raw = ::pclose(pipe);
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    std::map<std::string, std::string> Prefs() {
-        std::string text;
-        EXPECT_EQ(Run("prefs list", text), 0) << text;
-        std::map<std::string, std::string> prefs;
-        std::istringstream lines(text);
-        std::string line;
-        while (std::getline(lines, line)) {
-            const std::size_t tab = line.find('\t');
-            if (tab != std::string::npos && line.find('[') != 0) prefs[line.substr(0, tab)] = line.substr(tab + 1);
-        }
-        return prefs;
-    }
-
-    fs::path folder;
 };
 
 /// The texts each `print-texts` step of a run wrote, one list per step.

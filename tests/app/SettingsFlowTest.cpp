@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/render/GlTestContext.h"
+#include "support/GameOnOwnSave.h"
 
 namespace sr {
 namespace {
@@ -18,42 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The settings menu played end to end by the scripted player on a save of the test's own.
-class SettingsFlow : public ::testing::Test {
+class SettingsFlow : public test::GameOnOwnSave {
 protected:
-    SettingsFlow()
-        : folder(fs::temp_directory_path() / ("sr_settings_flow_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~SettingsFlow() override { fs::remove_all(folder); }
+    SettingsFlow() : GameOnOwnSave("sr_settings_flow_") {}
 
-    int Run(const std::string& args, std::string& output) {
-        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                    std::string(SR_STREETRACER_EXE) + " --headless --data-dir " +
-                                    (folder / "data").string() + " " + args + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) return -1;
-        output.clear();
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) output += buffer.data();
-        const int raw = ::pclose(pipe);
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    std::map<std::string, std::string> Prefs() {
-        std::string text;
-        EXPECT_EQ(Run("prefs list", text), 0) << text;
-        std::map<std::string, std::string> prefs;
-        std::istringstream lines(text);
-        std::string line;
-        while (std::getline(lines, line)) {
-            const std::size_t tab = line.find('\t');
-            if (tab != std::string::npos && line.find('[') != 0) prefs[line.substr(0, tab)] = line.substr(tab + 1);
-        }
-        return prefs;
-    }
-
-    fs::path folder;
 };
 
 TEST_F(SettingsFlow, ChangesAreStoredInEffectAtOnceAndReadAgainAtTheNextLaunch) {
