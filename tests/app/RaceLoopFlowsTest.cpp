@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <regex>
+#include <cctype>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,12 +49,17 @@ std::vector<std::vector<std::string>> Screens(const std::string& output) {
     return screens;
 }
 
-/// The first number of the first text matching `pattern` (whose group 1 is the number).
-std::optional<int> Number(const std::vector<std::string>& texts, const char* pattern) {
-    const std::regex re(pattern);
+/// The number of the first text that reads `prefix`, digits, then one of
+/// `suffixes` (read by hand: std::regex draws GCC 12's false warnings).
+std::optional<int> Number(const std::vector<std::string>& texts, const std::string& prefix,
+                          std::initializer_list<const char*> suffixes) {
     for (const std::string& text : texts) {
-        std::smatch m;
-        if (std::regex_match(text, m, re)) return std::stoi(m[1].str());
+        if (text.compare(0, prefix.size(), prefix) != 0) continue;
+        std::size_t end = prefix.size();
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end == prefix.size()) continue;
+        for (const char* suffix : suffixes)
+            if (text.compare(end, std::string::npos, suffix) == 0) return std::stoi(text.substr(prefix.size()));
     }
     return std::nullopt;
 }
@@ -85,11 +91,11 @@ struct CardRewards {
 };
 
 std::optional<CardRewards> RewardsOn(const std::vector<std::string>& card) {
-    const std::optional<int> cash = Number(card, R"(\+(\d+) CR)");
-    const std::optional<int> gems = Number(card, R"(\+(\d+) GEMS?)");
-    const std::optional<int> research = Number(card, R"(\+(\d+) RP)");
+    const std::optional<int> cash = Number(card, "+", {" CR"});
+    const std::optional<int> gems = Number(card, "+", {" GEM", " GEMS"});
+    const std::optional<int> research = Number(card, "+", {" RP"});
     if (!cash || !gems || !research) return std::nullopt;
-    return CardRewards{*cash, *gems, *research, Number(card, R"((\d+) NEW RESEARCH POINTS?!)").value_or(0)};
+    return CardRewards{*cash, *gems, *research, Number(card, "", {" NEW RESEARCH POINT!", " NEW RESEARCH POINTS!"}).value_or(0)};
 }
 
 /// The car's research in experience units (a point is 100).
@@ -134,8 +140,8 @@ TEST_F(RaceLoopFlows, TwentyBattlesInARowChangeTheSaveByWhatTheResultsShowed) {
         const std::vector<std::string>& card = screens[1];
 
         // The meetup: the rival on show (its number, car and rating) and what beating it pays.
-        const std::optional<int> rivalNumber = Number(meetup, R"(([1-5])/5)");
-        const std::optional<int> winCash = Number(meetup, R"((\d+) \$)");
+        const std::optional<int> rivalNumber = Number(meetup, "", {"/5"});
+        const std::optional<int> winCash = Number(meetup, "", {" $"});
         ASSERT_TRUE(rivalNumber && winCash) << output;
         const std::size_t named = static_cast<std::size_t>(std::find(meetup.begin(), meetup.end(), "RIVAL") - meetup.begin());
         ASSERT_LT(named + 1, meetup.size());
@@ -205,8 +211,8 @@ TEST_F(RaceLoopFlows, AFreeDriveChangesTheSaveByWhatItsResultsShowed) {
     const std::map<std::string, std::string> after = Prefs();
     const auto screens = Screens(output);
     ASSERT_EQ(screens.size(), 1u) << output;
-    const std::optional<int> points = Number(screens[0], R"(\+(\d+) pts)");
-    const std::optional<int> research = Number(screens[0], R"(\+(\d+) RP)");
+    const std::optional<int> points = Number(screens[0], "+", {" pts"});
+    const std::optional<int> research = Number(screens[0], "+", {" RP"});
     ASSERT_TRUE(points && research) << output;
 
     std::map<std::string, std::string> expected = before;
