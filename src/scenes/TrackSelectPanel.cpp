@@ -127,12 +127,14 @@ TrackSelectController& TrackSelectPanel::Build(GarageSceneParts& parts) {
     const auto& tracks = assets.trackDatabase.TracksList;
     const float span = static_cast<float>(tracks.size()) * kCardWidth +
                        static_cast<float>(tracks.size() > 0 ? tracks.size() - 1 : 0) * kCardGap;
+    std::vector<GameObject*> cards;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const float x = -span / 2.0f + kCardWidth / 2.0f + static_cast<float>(i) * (kCardWidth + kCardGap);
-        BuildCard(ui, menu, assets, tracks[i], x, selection, list);
+        cards.push_back(&BuildCard(ui, menu, assets, tracks[i], x, selection, list).gameObject());
     }
     menu.SetActive(false);
     menus.RegisterMenu(kMenuName, kTitle, menu);
+    menus.SetFramePanels(kMenuName, std::move(cards));  // the car stands above the cards
     menus.SetBackAction(kMenuName, [&selection, &menus] {
         // Back goes where the selection was opened from; the waiting race is dropped.
         const bool fromCups = selection.raceMode == RaceMode::Tournament;
