@@ -135,6 +135,49 @@ TEST_F(GarageSceneTest, TheShopOpensFromItsButtonBrowsesAndBuysThenBackReturns) 
     EXPECT_EQ(TextOf(Find("CurrentCarCard"), "CarName"), "Toyota Corolla AE86");
 }
 
+// The top bar's rating and research points are the current car's, follow a research, an upgrade
+// and a new current car at once, and step aside in the car menus.
+TEST_F(GarageSceneTest, TheTopBarShowsTheCurrentCarsRatingAndPointsLive) {
+    auto& menus = *garage->scene().FindObjectOfType<GarageMenuSwitcher>();
+    GameObject& rating = Find("CarInfoRating");
+    GameObject& points = Find("CarInfoPoints");
+    const auto ratingOf = [this](const char* carId) {
+        return std::to_string(game().playerCarList.GetCarSetupStateById(carId)->PerformanceRating);
+    };
+    const std::string stockRating = ratingOf("ND5");
+    EXPECT_TRUE(rating.activeInHierarchy());
+    EXPECT_EQ(TextOf(rating, "PerformanceRating"), stockRating);
+    EXPECT_EQ(TextOf(points, "Points"), "100");
+    // Left of the settings button, which shows in the garage's own screen only.
+    const auto rightEdge = [this] { return Find("TopBarCarInfo").GetComponent<RectTransform>()->anchoredPosition.x; };
+    const float besideSettings = rightEdge();
+
+    Click("UpgradesButton");
+    ASSERT_EQ(menus.openMenu(), GarageMenuSwitcher::kUpgradesMenu);
+    EXPECT_TRUE(points.activeInHierarchy());
+    EXPECT_GT(rightEdge(), besideSettings) << "moved into the settings button's place";
+    Click("TurboResearch");  // 74 of the starter car's 100 points
+    garage->RunFor(0.3f);
+    EXPECT_EQ(TextOf(points, "Points"), "26");
+    Click("TurboUpgrade");
+    EXPECT_NE(ratingOf("ND5"), stockRating);
+    EXPECT_EQ(TextOf(rating, "PerformanceRating"), ratingOf("ND5"));
+
+    Tap(Key::Escape);
+    Click("ShopButton");  // the car menus show the car on show, not the current one: no car info
+    EXPECT_FALSE(rating.activeInHierarchy());
+    EXPECT_FALSE(points.activeInHierarchy());
+    Click("NextCar");
+    Click("BuyForCash");  // the AE86 becomes the current car
+    Tap(Key::Escape);
+    ASSERT_EQ(menus.openMenu(), "");
+    EXPECT_TRUE(points.activeInHierarchy());
+    EXPECT_EQ(TextOf(rating, "PerformanceRating"), ratingOf("AE86"));
+    EXPECT_EQ(TextOf(points, "Points"),
+              std::to_string(game().carTuningExperince.GetCarTuningPointsByCarId("AE86")));
+    EXPECT_FLOAT_EQ(rightEdge(), besideSettings);
+}
+
 TEST_F(GarageSceneTest, KeysAloneReachTheShopAndLeaveIt) {
     auto& navigator = *garage->scene().FindObjectOfType<UiFocusNavigator>();
     auto& menus = *garage->scene().FindObjectOfType<GarageMenuSwitcher>();
