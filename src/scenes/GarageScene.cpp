@@ -5,6 +5,7 @@
 
 #include "ads/InterstitialShowController.h"
 #include "camera/MouseOrbitImproved.h"
+#include "camera/OrbitFraming.h"
 #include "camera/OrbitPressArea.h"
 #include "car/CarSpecs.h"
 #include "car/PerformanceRatingDisplayController.h"
@@ -109,6 +110,7 @@ Text& WalletPill(const UiBuilder& ui, GameObject& bar, const char* name, float r
 }
 
 struct TopBar {
+    GameObject* strip = nullptr;
     Text* title = nullptr;
     Button* back = nullptr;
     Button* settings = nullptr;
@@ -128,6 +130,7 @@ void ListenForLayout(const UiBuilder& ui, GameObject& bar, ArchitectureTools::Ev
 TopBar BuildTopBar(const UiBuilder& ui, GameObject& canvas, GameAssets& assets) {
     TopBar bar;
     GameObject& strip = TopStrip(ui, "TopBar", canvas, kTopBar);
+    bar.strip = &strip;
     UiBuilder::Fill(strip, T::kPanel, ImageShape::Rectangle, true);
     bar.back = &ui.ThemedButton("BackButton", strip, Vector2(0.0f, 0.5f), Vector2(kMargin, 0.0f),
                                 Vector2(150.0f, 80.0f), "BACK", ButtonStyle::Secondary, Vector2(0.0f, 0.5f));
@@ -414,6 +417,12 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
         menus.PlaceTitle();
         carInfo.PlaceAt(settings->activeSelf() ? kCarInfoBesideSettings : kCarInfoBesideStats);
     };
+    // The car stands beside an open menu's panel, not under it.
+    auto& framing = cameraObject.AddComponent<OrbitFraming>();
+    framing.orbit = &orbit;
+    framing.input = options.input;
+    framing.topBar = bar.strip;
+    framing.coveringPanels = [&menus] { return menus.OpenMenuFramePanels(); };
     bar.back->onClick.AddListener([&menus] { menus.Back(); });
     menus.BindButton(*buttons.upgrades, GarageMenuSwitcher::kUpgradesMenu);
     menus.BindButton(*buttons.stance, GarageMenuSwitcher::kStanceMenu);
@@ -555,6 +564,7 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
                            // Back in the garage the current car stands on the turntable again.
                            if (shop.GetActiveCarId() != shop.playerCarList->CurrentCarID()) shop.carPlacer(true, {});
                        });
+    menus.SetFramePanels(GarageMenuSwitcher::kShopMenu, {&panel});
 }
 
 void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {

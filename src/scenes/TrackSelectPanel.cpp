@@ -138,12 +138,14 @@ TrackSelectController& TrackSelectPanel::Build(GarageSceneParts& parts) {
     auto& view = strip.AddComponent<TrackSelectListView>();
     view.input = parts.options.input;
     view.navigator = &parts.navigator;
+    std::vector<GameObject*> cards;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const float x = static_cast<float>(i) * (kCardWidth + kCardGap);
-        BuildCard(ui, menu, strip, assets, tracks[i], x, selection, list, offers);
+        cards.push_back(&BuildCard(ui, menu, strip, assets, tracks[i], x, selection, list, offers).gameObject());
     }
     menu.SetActive(false);
     menus.RegisterMenu(kMenuName, kTitle, menu, {}, [&offers] { offers.Dismiss(); });
+    menus.SetFramePanels(kMenuName, std::move(cards));  // the car stands above the cards
     menus.SetBackAction(kMenuName, [&selection, &menus] {
         // Back goes where the selection was opened from; the waiting race is dropped.
         const bool fromCups = selection.raceMode == RaceMode::Tournament;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <span>
 #include <string>
 
 #include "app/BootedGame.h"
 #include "app/OffscreenGarage.h"
+#include "camera/MouseOrbitImproved.h"
+#include "camera/OrbitFraming.h"
 #include "car/PerformanceRatingDisplayController.h"
 #include "car/PlayerCarList.h"
 #include "garage/Cars.h"
@@ -12,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -192,6 +197,56 @@ TEST_F(GarageSceneTest, KeysAloneReachTheShopAndLeaveIt) {
     EXPECT_EQ(menus.openMenu(), GarageMenuSwitcher::kShopMenu);
     Tap(Key::Escape);
     EXPECT_EQ(menus.openMenu(), "");
+}
+
+// The car on the turntable is framed beside an open side panel, gliding there, and comes back
+// to the middle when the panel closes; a steady frame with a panel open allocates nothing.
+TEST_F(GarageSceneTest, TheCarStandsBesideAnOpenSidePanel) {
+    auto& menus = *garage->scene().FindObjectOfType<GarageMenuSwitcher>();
+    GameObject& cameraObject = Find(GarageScene::kCameraObject);
+    Camera& camera = *cameraObject.GetComponent<Camera>();
+    MouseOrbitImproved& orbit = *cameraObject.GetComponent<MouseOrbitImproved>();
+    const Vector2 screen(1280.0f, 720.0f);
+    // Where the point the orbit looks at (the car's middle) lands, 0..1 across the screen.
+    auto carOnScreen = [&] {
+        return camera.WorldToViewportPoint(orbit.target->TransformPoint(orbit.targetOffset), screen.x / screen.y);
+    };
+    EXPECT_NEAR(carOnScreen().x, 0.5f, 1e-3f);
+
+    struct Case {
+        const char* menu;
+        const char* panel;
+        bool panelOnTheRight;
+    };
+    for (const Case& c : {Case{GarageMenuSwitcher::kPaintMenu, "PaintMenu", true},
+                          Case{GarageMenuSwitcher::kStanceMenu, "StanceMenu", false},
+                          Case{GarageMenuSwitcher::kUpgradesMenu, "UpgradesMenu", true}}) {
+        SCOPED_TRACE(c.menu);
+        menus.Open(c.menu);
+        garage->RunFor(0.02f);
+        const float firstStep = carOnScreen().x - 0.5f;
+        garage->RunFor(1.5f);
+        GameObject* panel = &Find(c.panel);
+        const std::optional<UiRect> covered = OrbitFraming::CoveredArea(std::span<GameObject* const>(&panel, 1), screen);
+        ASSERT_TRUE(covered.has_value());
+        const float x = carOnScreen().x;
+        if (c.panelOnTheRight) {
+            EXPECT_NEAR(x, covered->min.x / 2.0f, 0.01f) << "in the middle of the free part";
+            EXPECT_LT(firstStep, 0.0f);
+        } else {
+            EXPECT_NEAR(x, (covered->max.x + 1.0f) / 2.0f, 0.01f);
+            EXPECT_GT(firstStep, 0.0f);
+        }
+        EXPECT_LT(std::abs(firstStep), std::abs(x - 0.5f) * 0.5f) << "it glides, it does not jump";
+        EXPECT_NEAR(carOnScreen().y, 0.5f, 1e-3f) << "beside a side panel the car keeps its height";
+
+        const std::size_t before = testing::AllocationCount();
+        garage->engine().RunFrames(30);
+        EXPECT_EQ(testing::AllocationCount() - before, 0u);
+        Tap(Key::Escape);
+        garage->RunFor(1.5f);
+        EXPECT_NEAR(carOnScreen().x, 0.5f, 1e-3f) << "back in the middle once the panel closes";
+    }
 }
 
 TEST_F(GarageSceneTest, ASteadyFrameAllocatesNothing) {
