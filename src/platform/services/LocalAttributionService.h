@@ -15,6 +15,8 @@ public:
     void Start() override;
     bool IsStarted() const override { return started_; }
     void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) override;
+    /// Written as an "ad_revenue" line.
+    void LogAdRevenue(const AttributionAdRevenue& revenue) override;
     void SetConsent(bool given) override { consent_ = given; }
 
     /// A key shortened for logs and files: its first four characters and its length.
