@@ -17,6 +17,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/services/LocalAdMediationService.h"
 #include "platform/services/LocalAnalyticsService.h"
 #include "platform/services/LocalAttributionService.h"
@@ -289,6 +291,64 @@ TEST(AdsConsent, ANewAnswerReachesTheSdkAtOnceOrWhenItIsReady) {
     engine.RunFrames(2);
     ASSERT_TRUE(ads.IsSdkInitialized());
     EXPECT_TRUE(network.HasUserConsent());
+}
+
+/// A pad's button pressed and released over two frames.
+void Tap(ScriptedInputSource& pad, GamepadButton button, Engine& engine) {
+    pad.GamepadButton(1, button, true);
+    engine.RunFrames(1);
+    pad.GamepadButton(1, button, false);
+    engine.RunFrames(1);
+}
+
+TEST(AdCard, ThePadAndTheKeysCloseItAndNothingBehindItHearsThem) {
+    AdsRig rig(Network(true));
+    ScriptedInputSource source;
+    InputSystem input(source);
+    rig.engine.AddSystem(input);
+    source.GamepadAdded(1);
+    // What a screen behind the card sees of the keys, frame by frame.
+    struct Behind : Component {
+        InputSystem* input = nullptr;
+        int heard = 0;
+        void Update() override {
+            for (const char* action : {"Submit", "Cancel"})
+                heard += input->action(action)->WasPressedThisFrame() ? 1 : 0;
+        }
+    };
+    auto& behind = rig.engine.scenes().activeScene().CreateGameObject("Behind").AddComponent<Behind>();
+    behind.input = &input;
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.ads->IsInterstitialReady() && rig.ads->IsRewardedReady(); }, 2.0f));
+
+    int closed = 0;
+    rig.ads->ShowInterstitial([&] { ++closed; }, {});
+    rig.engine.RunFrames(1);
+    Tap(source, GamepadButton::B, rig.engine);  // back before the timer has run out: nothing
+    Tap(source, GamepadButton::A, rig.engine);  // the first press only shows the focus
+    EXPECT_TRUE(rig.screen->isShowing());
+    EXPECT_TRUE(rig.screen->focusShown());
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.screen->canClose(); }, 2.0f));
+    Tap(source, GamepadButton::A, rig.engine);
+    EXPECT_FALSE(rig.screen->isShowing());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(behind.heard, 0) << "the presses on the card reached the screen behind it";
+    EXPECT_FALSE(input.actionsTaken());
+    Tap(source, GamepadButton::A, rig.engine);
+    EXPECT_EQ(behind.heard, 1) << "once the card is gone the keys are the screens' again";
+
+    // A video: Esc is back, which skips it without its reward.
+    bool paid = false;
+    rig.ads->ShowRewarded([&] { paid = true; });
+    rig.engine.RunFrames(1);
+    ASSERT_TRUE(rig.screen->isShowing());
+    source.KeyDown(Key::Escape);
+    rig.engine.RunFrames(1);
+    source.KeyUp(Key::Escape);
+    rig.RunUntil([] { return false; }, 4.0f);
+    EXPECT_FALSE(rig.screen->isShowing());
+    EXPECT_FALSE(paid);
+    EXPECT_EQ(behind.heard, 1);
+    rig.engine.RemoveSystem(input);
 }
 
 }  // namespace
