@@ -242,17 +242,18 @@ void UiFocusNavigator::Update() {
         if (!Pressed(*input, step.action)) continue;
         keysInUse_ = true;
         if (step.direction.y == 0.0f && StepSlider(step.direction.x)) continue;
+        if (focused_ != nullptr && focused_->IsInteractable() && focused_->OnMoveKey(step.direction)) continue;
         Move(step.direction);
     }
     if (Pressed(*input, "Submit")) {
         if (focused_ == nullptr || !keysInUse_) {
             keysInUse_ = true;
             if (focused_ == nullptr) Move(Vector2(0.0f, -1.0f));
-        } else {
+        } else if (!(focused_->IsInteractable() && focused_->OnSubmitKey())) {
             Submit();
         }
     }
-    if (Pressed(*input, "Cancel")) Back();
+    if (Pressed(*input, "Cancel") && !(focused_ != nullptr && focused_->OnCancelKey())) Back();
 }
 
 void UiFocusNavigator::LateUpdate() { PlaceOutline(); }

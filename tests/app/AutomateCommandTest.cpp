@@ -313,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "script.txt:6: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
                     "clickable: [PauseButton], \"VIEW\""},
         FailingStep{"ClickOnADisabledButton",
-                    "click \"BATTLE\"\nclick GetCashButton   # a track the wallet cannot reach\n",
-                    "script.txt:2: click GetCashButton: \"45000$ GET CASH\" is not interactable; "
+                    "click \"BATTLE\"\nclick \"Race Canyon Ring\"   # a track not owned\n",
+                    "script.txt:2: click \"Race Canyon Ring\": \"RACE\" is not interactable; "
                     "clickable: "},
         FailingStep{
             "ClickOnALockedButton", "click \"BATTLE\"\nclick \"RACE\"\nscene MiddayHighway_PreRace\nclick \"RACE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",

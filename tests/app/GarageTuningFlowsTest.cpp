@@ -16,6 +16,7 @@
 #include "platform/render/GlTestContext.h"
 #include "support/GameOnOwnSave.h"
 #include "platform/render/PixelImage.h"
+#include "platform/ui/ColorPicker.h"
 
 namespace sr {
 namespace {
@@ -90,8 +91,8 @@ TEST_F(GarageTuningFlows, AFirstCarTunedChangesExactlyItsPurchasesInTheStore) {
         EXPECT_TRUE(fs::exists(folder / "shots" / shot)) << shot;
 }
 
-/// Share of the pixels round the middle of a 1280x720 shot (where the car on the turntable
-/// stands, left of the side panel) that are a clear blue.
+/// Share of the pixels round the car on the turntable in a 1280x720 shot (framed in the middle of
+/// the screen left of the side panel) that are a clear blue.
 float BlueShareOfTheCar(const fs::path& png) {
     PixelImage image;
     std::string error;
@@ -102,7 +103,7 @@ float BlueShareOfTheCar(const fs::path& png) {
     int blue = 0;
     int all = 0;
     for (int y = image.height() * 42 / 100; y < image.height() * 62 / 100; ++y) {
-        for (int x = image.width() * 36 / 100; x < image.width() * 56 / 100; ++x) {
+        for (int x = image.width() * 20 / 100; x < image.width() * 40 / 100; ++x) {
             const Vector4 p = image.At(x, y);
             if (p.z > p.x + 0.25f && p.z > p.y + 0.12f) ++blue;
             ++all;
@@ -143,6 +144,21 @@ TEST_F(GarageTuningFlows, TheFourFinishesAreShownAndNothingIsBought) {
     for (const char* shot : {"finish-gloss.png", "finish-metallic.png", "finish-matte.png", "finish-chrome.png"})
         EXPECT_GT(BlueShareOfTheCar(folder / "shots" / shot), 0.2f) << shot;
     EXPECT_EQ(Prefs(), before) << "a preview is not a purchase";
+}
+
+TEST_F(GarageTuningFlows, TheColourPickerPaintsByKeysAlone) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Automate("paint_by_keys.txt", "1280x720", output), 0) << output;
+    // The starter car's red (0.8, 0.05, 0.08): four presses down and five left from value 0.8 and
+    // saturation 0.9375, the hue kept.
+    const nlohmann::json colour = Record("ND5")["bodyColor"];
+    const Vector3 hsv = ColorPicker::RgbToHsv(
+        Vector3(colour["r"].get<float>(), colour["g"].get<float>(), colour["b"].get<float>()));
+    EXPECT_NEAR(hsv.z, 0.6f, 1e-3f);
+    EXPECT_NEAR(hsv.y, 0.6875f, 1e-3f);
+    EXPECT_NEAR(hsv.x, ColorPicker::RgbToHsv(Vector3(0.8f, 0.05f, 0.08f)).x, 0.05f);
+    EXPECT_EQ(Prefs()["playerCash"], "22500");
 }
 
 /// The ads around races and the rewarded videos, played by the scripted player from the

@@ -314,5 +314,26 @@ TEST_F(RaceLoopFlows, AChampionshipIsPaidAsItsResultsShowed) {
     EXPECT_EQ(after, expected) << "nothing else in the save changed";
 }
 
+// A track out of the wallet's reach: its GET CASH opens the rewarded cash offers, and the list it
+// returns to turns the face to BUY as soon as the videos have paid the price (the script expects
+// both faces); the track bought is stored as owned and paid for.
+TEST_F(RaceLoopFlows, ALockedTrackIsEarnedThroughItsGetCashOffersAndBought) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("automate " + std::string(SR_SOURCE_DIR) + "/examples/automate/track_get_cash.txt --out " +
+                      (folder / "shots").string(),
+                  output),
+              0)
+        << output;
+    const std::map<std::string, std::string> after = Prefs();
+    EXPECT_EQ(IntOf(after, "playerCash", -1), 0) << "25000 - 15000 for the car + 2 x 5000 - 20000 for the track";
+    const json owned = RecordOf(after, "TrackInventory");
+    ASSERT_TRUE(owned.contains("array")) << owned;
+    std::set<std::string> names;
+    for (const json& name : owned["array"]) names.insert(name.get<std::string>());
+    EXPECT_TRUE(names.count("Harbor Night Run")) << owned;
+    EXPECT_FALSE(names.count("Canyon Ring")) << owned;
+}
+
 }  // namespace
 }  // namespace sr
