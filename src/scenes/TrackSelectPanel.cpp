@@ -167,7 +167,9 @@ TrackSelectController& TrackSelectPanel::Build(GarageSceneParts& parts) {
     }
     raceLoader.raceStartedFlow = [&assets] { assets.analytics.AnyRaceStarted(); };
     GarageRaceHooks hooks = parts.raceHooks;
-    hooks.openTrackSelection = [&menus, &selection](RaceMode mode, TrackSelectController::Callback callback) {
+    hooks.openTrackSelection = [&menus, &selection, &assets](RaceMode mode, TrackSelectController::Callback callback) {
+        // The track selection is the garage's race menu, whichever button opened it.
+        assets.analytics.UserFlow(UserFlowManager::RaceMenuEvent);
         menus.Open(kMenuName);
         selection.ActivateTrackSelectMenu(mode, std::move(callback));
     };

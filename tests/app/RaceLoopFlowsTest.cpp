@@ -186,6 +186,7 @@ TEST_F(RaceLoopFlows, TwentyBattlesInARowChangeTheSaveByWhatTheResultsShowed) {
         expected["currentWinrateDifficulty"] = after.at("currentWinrateDifficulty");
 
         ExpectCounted(before, after, expected, "UserFlow:HighwayBattle", 1);
+        ExpectCounted(before, after, expected, "UserFlow:RaceMenu", 1);  // the track selection
         ExpectCounted(before, after, expected, "race_launch", 1);
         EXPECT_EQ(after, expected) << "nothing else in the save changed";
     }
@@ -234,6 +235,7 @@ TEST_F(RaceLoopFlows, AFreeDriveChangesTheSaveByWhatItsResultsShowed) {
     EXPECT_EQ(carAfter["freeDriveTotalDamage"], 0) << "the run was stopped, not wrecked";
     expected["carData-ND5"] = after.at("carData-ND5");
     ExpectCounted(before, after, expected, "UserFlow:FreeDrive", 1);
+    ExpectCounted(before, after, expected, "UserFlow:RaceMenu", 1);  // the track selection
     ExpectCounted(before, after, expected, "race_launch", 1);
     EXPECT_EQ(after, expected) << "nothing else in the save changed";
 }
@@ -310,6 +312,7 @@ TEST_F(RaceLoopFlows, AChampionshipIsPaidAsItsResultsShowed) {
         << "no run is left under way";
     ExpectCounted(before, after, expected, "UserFlow:TournamentMenu", 1);
     ExpectCounted(before, after, expected, "UserFlow:TournamentRace", 1);  // counted once a cup
+    ExpectCounted(before, after, expected, "UserFlow:RaceMenu", 1);  // the cup's track, picked once
     ExpectCounted(before, after, expected, "race_launch", 3);
     EXPECT_EQ(after, expected) << "nothing else in the save changed";
 }
