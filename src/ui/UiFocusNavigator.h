@@ -95,6 +95,8 @@ private:
     Scope base_;
     std::vector<Scope> scopes_;
     Selectable* focused_ = nullptr;
+    /// The focused element while it is hidden for a moment; it takes the focus back when it shows.
+    Selectable* dormant_ = nullptr;
     bool keysInUse_ = false;
 };
 

@@ -162,8 +162,9 @@ TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
         if (old == before.end() || old->second != value) changed.push_back(key);
     }
     // The rival picked at the meetup (the first, as shown), then the race's outcome; the
-    // counts of battles opened and races started.
-    EXPECT_EQ(changed, (std::vector<std::string>{"MeetupRivalIndex", "UserFlow:HighwayBattle", "carData-ND5",
+    // counts of battles opened, of the race menu (the track selection) and of races started.
+    EXPECT_EQ(changed, (std::vector<std::string>{"MeetupRivalIndex", "UserFlow:HighwayBattle", "UserFlow:RaceMenu",
+                                                 "carData-ND5",
                                                  "currentWinStreak", "currentWinrateDifficulty", "playerCash",
                                                  "race_launch"}));
     PrefStore store(PrefStore::FileIn(folder / "data"));

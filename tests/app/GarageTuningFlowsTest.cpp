@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -170,6 +172,30 @@ TEST_F(AdFlows, AnInterstitialBeforeTheThirdBattle) {
     EXPECT_TRUE(fs::exists(folder / "shots" / "interstitial.png"));
 }
 
+TEST_F(AdFlows, TheOffersTheVideoAndTheInterstitialByTheKeysAlone) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("prefs set playerCash 100", &output), 0) << output;
+    ASSERT_EQ(Automate("ads_by_keys.txt", "1920x1080", output), 0) << output;
+    EXPECT_EQ(Prefs()["playerCash"], "5100");
+    for (const char* shot : {"offers-focus.png", "video-focus.png", "interstitial-focus.png"})
+        EXPECT_TRUE(fs::exists(folder / "shots" / shot)) << shot;
+    // The offer's own events, each a JSON object of its line.
+    std::ifstream log(folder / "data" / "analytics.jsonl");
+    std::set<std::string> seen;
+    for (std::string line; std::getline(log, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(event.is_object()) << line;
+        if (event["event"] == "design") seen.insert(event["id"].get<std::string>());
+        if (event["event"] == "resource") seen.insert(event["itemType"].get<std::string>() + " " +
+                                                      event["itemId"].get<std::string>() + " " +
+                                                      std::to_string(event["amount"].get<int>()));
+    }
+    for (const char* expected : {"UserFlow:RewardedCashClicked:1_Times", "UserFlow:RewardCashGranted:1_Times",
+                                 "AdReward RewardedAdsCash 5000", "UserFlow:HighwayBattleInterShow:1_Times"})
+        EXPECT_TRUE(seen.count(expected)) << expected;
+}
+
 TEST_F(AdFlows, ARewardedVideoDoublesTheBattleReward) {
     SR_REQUIRE_GL();
     std::string output;
@@ -200,7 +226,10 @@ TEST_F(AdFlows, ATestDriveOfACarNotOwnedLeavesTheGarageAsItWas) {
     // grant used up.
     ASSERT_TRUE(after.count("allUserTrackStates")) << "the run's points reach the ring";
     expected["allUserTrackStates"] = after["allUserTrackStates"];
-    expected["race_launch"] = after["race_launch"];  // analytics counts every race started
+    // Analytics counts every race started and the menus and offers used.
+    for (const auto& [key, value] : after) {
+        if (key == "race_launch" || key.rfind("UserFlow:", 0) == 0) expected[key] = value;
+    }
     EXPECT_EQ(after["playerCash"], "25000") << "a short drive passes no milestone";
     EXPECT_EQ(after["testDriveGranted"], "0");
     EXPECT_EQ(after, expected);
