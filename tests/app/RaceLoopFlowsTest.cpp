@@ -186,6 +186,7 @@ TEST_F(RaceLoopFlows, TwentyBattlesInARowChangeTheSaveByWhatTheResultsShowed) {
         expected["currentWinrateDifficulty"] = after.at("currentWinrateDifficulty");
 
         ExpectCounted(before, after, expected, "UserFlow:HighwayBattle", 1);
+        ExpectCounted(before, after, expected, "UserFlow:RaceMenu", 1);  // the track selection
         ExpectCounted(before, after, expected, "race_launch", 1);
         EXPECT_EQ(after, expected) << "nothing else in the save changed";
     }
@@ -234,6 +235,7 @@ TEST_F(RaceLoopFlows, AFreeDriveChangesTheSaveByWhatItsResultsShowed) {
     EXPECT_EQ(carAfter["freeDriveTotalDamage"], 0) << "the run was stopped, not wrecked";
     expected["carData-ND5"] = after.at("carData-ND5");
     ExpectCounted(before, after, expected, "UserFlow:FreeDrive", 1);
+    ExpectCounted(before, after, expected, "UserFlow:RaceMenu", 1);  // the track selection
     ExpectCounted(before, after, expected, "race_launch", 1);
     EXPECT_EQ(after, expected) << "nothing else in the save changed";
 }
@@ -332,8 +334,30 @@ TEST_F(RaceLoopFlows, CupRunsChangeTheSaveByTheirBetsAndWhatTheirCardsShowed) {
         << "no run is left under way";
     ExpectCounted(before, after, expected, "UserFlow:TournamentMenu", runs);
     ExpectCounted(before, after, expected, "UserFlow:TournamentRace", runs);  // counted once a cup
+    ExpectCounted(before, after, expected, "UserFlow:RaceMenu", runs);        // the cup's track, picked once a run
     ExpectCounted(before, after, expected, "race_launch", battles);
     EXPECT_EQ(after, expected) << "nothing else in the save changed";
+}
+
+// A track out of the wallet's reach: its GET CASH opens the rewarded cash offers, and the list it
+// returns to turns the face to BUY as soon as the videos have paid the price (the script expects
+// both faces); the track bought is stored as owned and paid for.
+TEST_F(RaceLoopFlows, ALockedTrackIsEarnedThroughItsGetCashOffersAndBought) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("automate " + std::string(SR_SOURCE_DIR) + "/examples/automate/track_get_cash.txt --out " +
+                      (folder / "shots").string(),
+                  output),
+              0)
+        << output;
+    const std::map<std::string, std::string> after = Prefs();
+    EXPECT_EQ(IntOf(after, "playerCash", -1), 0) << "25000 - 15000 for the car + 2 x 5000 - 20000 for the track";
+    const json owned = RecordOf(after, "TrackInventory");
+    ASSERT_TRUE(owned.contains("array")) << owned;
+    std::set<std::string> names;
+    for (const json& name : owned["array"]) names.insert(name.get<std::string>());
+    EXPECT_TRUE(names.count("Harbor Night Run")) << owned;
+    EXPECT_FALSE(names.count("Canyon Ring")) << owned;
 }
 
 }  // namespace
