@@ -360,5 +360,30 @@ TEST_F(RaceLoopFlows, ALockedTrackIsEarnedThroughItsGetCashOffersAndBought) {
     EXPECT_FALSE(names.count("Canyon Ring")) << owned;
 }
 
+// The track list on a screen too narrow for its three cards (640x800): the strip is swiped to
+// the last track, which is bought, swiped back to the first, and walked with the keys to the
+// last track's RACE, which loads its meetup. Swiped with the mouse, and as a finger on a phone.
+class TrackStripFlows : public RaceLoopFlows, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TrackStripFlows, TheLastTrackIsReachedBySwipingAndByTheKeys) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("boot", output), 0) << output;
+    ASSERT_EQ(Run("prefs set playerCash 45000", output), 0) << output;
+    ASSERT_EQ(Run("--device " + std::string(GetParam()) + " automate " + std::string(SR_SOURCE_DIR) +
+                      "/examples/automate/track_strip.txt --size 640x800 --out " + (folder / "shots").string(),
+                  output),
+              0)
+        << output;
+    const json owned = RecordOf(Prefs(), "TrackInventory");
+    ASSERT_TRUE(owned.contains("array")) << owned;
+    std::set<std::string> names;
+    for (const json& name : owned["array"]) names.insert(name.get<std::string>());
+    EXPECT_TRUE(names.count("Canyon Ring")) << owned;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TrackStripFlows, ::testing::Values("desktop", "phone"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace sr
