@@ -19,6 +19,7 @@
 #include "ui/TrackListController.h"
 #include "ui/TrackSelectButtonController.h"
 #include "ui/TrackSelectController.h"
+#include "ui/TrackSelectListView.h"
 #include "ui/UiTheme.h"
 
 namespace sr {
@@ -57,10 +58,11 @@ Button& PriceButton(const UiBuilder& ui, GameObject& card, const char* name, But
 }
 
 /// One track's card: the shop's button and the selection's button on it.
-TrackButton& BuildCard(const UiBuilder& ui, GameObject& menu, GameAssets& assets, const TrackData& track, float x,
-                       TrackSelectController& selection, TrackListController& list, RewardedOffersPanel& offers) {
-    GameObject& card = ui.Panel(track.TrackName.c_str(), menu, {0.5f, 0.0f}, {x, T::kSafeMargin},
-                                {kCardWidth, kCardHeight}, {0.5f, 0.0f});
+TrackButton& BuildCard(const UiBuilder& ui, GameObject& menu, GameObject& strip, GameAssets& assets,
+                       const TrackData& track, float x, TrackSelectController& selection, TrackListController& list,
+                       RewardedOffersPanel& offers) {
+    GameObject& card = ui.Panel(track.TrackName.c_str(), strip, {0.0f, 0.0f}, {x, 0.0f}, {kCardWidth, kCardHeight},
+                                {0.0f, 0.0f});
     const TrackDefinition* definition = DefinitionOf(assets, track.TrackName);
     GameObject& preview = ui.Element("Preview", card, {0.5f, 1.0f}, {0.0f, -16.0f},
                                      {kCardWidth - 32.0f, kPreviewHeight}, {0.5f, 1.0f});
@@ -127,13 +129,19 @@ TrackSelectController& TrackSelectPanel::Build(GarageSceneParts& parts) {
 
     RewardedOffersPanel& offers = RewardedOffersPanel::Build(ui, parts.menuCanvas, assets);
     offers.navigator = &parts.navigator;
+    // The cards side by side on a strip: centred while they fit the screen, dragged sideways when not.
     const auto& tracks = assets.trackDatabase.TracksList;
     const float span = static_cast<float>(tracks.size()) * kCardWidth +
                        static_cast<float>(tracks.size() > 0 ? tracks.size() - 1 : 0) * kCardGap;
+    GameObject& strip = ui.Element("TrackStrip", menu, {0.0f, 0.0f}, {T::kSafeMargin, T::kSafeMargin},
+                                   {span, kCardHeight}, {0.0f, 0.0f});
+    auto& view = strip.AddComponent<TrackSelectListView>();
+    view.input = parts.options.input;
+    view.navigator = &parts.navigator;
     std::vector<GameObject*> cards;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
-        const float x = -span / 2.0f + kCardWidth / 2.0f + static_cast<float>(i) * (kCardWidth + kCardGap);
-        cards.push_back(&BuildCard(ui, menu, assets, tracks[i], x, selection, list, offers).gameObject());
+        const float x = static_cast<float>(i) * (kCardWidth + kCardGap);
+        cards.push_back(&BuildCard(ui, menu, strip, assets, tracks[i], x, selection, list, offers).gameObject());
     }
     menu.SetActive(false);
     menus.RegisterMenu(kMenuName, kTitle, menu, {}, [&offers] { offers.Dismiss(); });
