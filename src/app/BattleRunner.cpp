@@ -78,6 +78,7 @@ std::unique_ptr<BattleRunner> BattleRunner::Create(const HeadlessOptions& option
         boot.saveDir = options.saveDir;
         boot.scratchCopy = true;
         boot.deviceProfile = options.deviceProfile;
+        boot.remoteConfigUrl = options.remoteConfigUrl;
         d->game = BootedGame::Boot(d->bootEngine, boot, error);
         if (!d->game) return nullptr;
         d->bootedSettings = VehicleSettings::Instance();

@@ -186,6 +186,7 @@ TEST_F(RaceLoopFlows, TwentyBattlesInARowChangeTheSaveByWhatTheResultsShowed) {
         expected["currentWinrateDifficulty"] = after.at("currentWinrateDifficulty");
 
         ExpectCounted(before, after, expected, "UserFlow:HighwayBattle", 1);
+        ExpectCounted(before, after, expected, "UserFlow:RaceMenu", 1);  // the track selection
         ExpectCounted(before, after, expected, "race_launch", 1);
         EXPECT_EQ(after, expected) << "nothing else in the save changed";
     }
@@ -234,6 +235,7 @@ TEST_F(RaceLoopFlows, AFreeDriveChangesTheSaveByWhatItsResultsShowed) {
     EXPECT_EQ(carAfter["freeDriveTotalDamage"], 0) << "the run was stopped, not wrecked";
     expected["carData-ND5"] = after.at("carData-ND5");
     ExpectCounted(before, after, expected, "UserFlow:FreeDrive", 1);
+    ExpectCounted(before, after, expected, "UserFlow:RaceMenu", 1);  // the track selection
     ExpectCounted(before, after, expected, "race_launch", 1);
     EXPECT_EQ(after, expected) << "nothing else in the save changed";
 }
@@ -310,9 +312,56 @@ TEST_F(RaceLoopFlows, AChampionshipIsPaidAsItsResultsShowed) {
         << "no run is left under way";
     ExpectCounted(before, after, expected, "UserFlow:TournamentMenu", 1);
     ExpectCounted(before, after, expected, "UserFlow:TournamentRace", 1);  // counted once a cup
+    ExpectCounted(before, after, expected, "UserFlow:RaceMenu", 1);  // the cup's track, picked once
     ExpectCounted(before, after, expected, "race_launch", 3);
     EXPECT_EQ(after, expected) << "nothing else in the save changed";
 }
+
+// A track out of the wallet's reach: its GET CASH opens the rewarded cash offers, and the list it
+// returns to turns the face to BUY as soon as the videos have paid the price (the script expects
+// both faces); the track bought is stored as owned and paid for.
+TEST_F(RaceLoopFlows, ALockedTrackIsEarnedThroughItsGetCashOffersAndBought) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("automate " + std::string(SR_SOURCE_DIR) + "/examples/automate/track_get_cash.txt --out " +
+                      (folder / "shots").string(),
+                  output),
+              0)
+        << output;
+    const std::map<std::string, std::string> after = Prefs();
+    EXPECT_EQ(IntOf(after, "playerCash", -1), 0) << "25000 - 15000 for the car + 2 x 5000 - 20000 for the track";
+    const json owned = RecordOf(after, "TrackInventory");
+    ASSERT_TRUE(owned.contains("array")) << owned;
+    std::set<std::string> names;
+    for (const json& name : owned["array"]) names.insert(name.get<std::string>());
+    EXPECT_TRUE(names.count("Harbor Night Run")) << owned;
+    EXPECT_FALSE(names.count("Canyon Ring")) << owned;
+}
+
+// The track list on a screen too narrow for its three cards (640x800): the strip is swiped to
+// the last track, which is bought, swiped back to the first, and walked with the keys to the
+// last track's RACE, which loads its meetup. Swiped with the mouse, and as a finger on a phone.
+class TrackStripFlows : public RaceLoopFlows, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TrackStripFlows, TheLastTrackIsReachedBySwipingAndByTheKeys) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("boot", output), 0) << output;
+    ASSERT_EQ(Run("prefs set playerCash 45000", output), 0) << output;
+    ASSERT_EQ(Run("--device " + std::string(GetParam()) + " automate " + std::string(SR_SOURCE_DIR) +
+                      "/examples/automate/track_strip.txt --size 640x800 --out " + (folder / "shots").string(),
+                  output),
+              0)
+        << output;
+    const json owned = RecordOf(Prefs(), "TrackInventory");
+    ASSERT_TRUE(owned.contains("array")) << owned;
+    std::set<std::string> names;
+    for (const json& name : owned["array"]) names.insert(name.get<std::string>());
+    EXPECT_TRUE(names.count("Canyon Ring")) << owned;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TrackStripFlows, ::testing::Values("desktop", "phone"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace sr

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/TempFolder.h"
 #include "race/FreestyleResultController.h"
+#include "support/LocalHttpServer.h"
 #include "tournament/TournamentManager.h"
 
 namespace sr {
@@ -107,6 +108,45 @@ TEST_F(SimModesTest, BadArgumentsExitWithUsageNamingTheArgument) {
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(args[4]), std::string::npos) << line << ": " << err;
     }
+}
+
+TEST_F(SimModesTest, ARemoteDocumentTunesTheRunAsInTheGame) {
+    // The document doubles the points a metre driven is worth; the drive itself is the same.
+    testing::LocalHttpServer server;
+    server.server().Get("/config.json", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"rewards":{"Dst":6000}})", "application/json");
+    });
+    server.Start();
+    FreeDriveRequest request;
+    request.seed = 4;
+    request.stopAfter = 20.0f;
+    const auto drive = [&](std::optional<std::string> url) {
+        HeadlessOptions options;
+        options.remoteConfigUrl = std::move(url);
+        std::string error;
+        auto runner = BattleRunner::Create(options, error);
+        EXPECT_NE(runner, nullptr) << error;
+        FreeDriveOutcome outcome;
+        if (runner != nullptr) {
+            EXPECT_TRUE(runner->RunFreeDrive(request, outcome, error)) << error;
+        }
+        return outcome;
+    };
+    const FreeDriveOutcome authored = drive(std::nullopt);
+    const FreeDriveOutcome tuned = drive(server.Url("/config.json"));
+    const FreeDriveOutcome unreachable = drive("http://127.0.0.1:" + std::to_string(testing::UnusedLocalPort()) + "/");
+    ASSERT_GT(authored.distance, 100.0f);
+    EXPECT_FLOAT_EQ(tuned.distance, authored.distance);
+    EXPECT_GE(tuned.score, authored.score + static_cast<int>(authored.distance * 3.0f) - 2);
+    EXPECT_EQ(FreeDriveOutcomeJson(unreachable), FreeDriveOutcomeJson(authored)) << "no answer: the built-in values";
+
+    // The test road has no settings to tune: the address is refused, not silently dropped.
+    test::TempFolder data;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunCommandLine({"--data-dir", data.Path().string(), "--remote-config", server.Url("/config.json"), "sim",
+                              "drive", "--car", "ND5"}),
+              kExitUsage);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("--remote-config"), std::string::npos);
 }
 
 }  // namespace
