@@ -214,7 +214,7 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
         "expect-text \"OPPONENT\"\n"
         "scene MiddayHighway_Battle 6     # the race loads by itself\n"
         "expect-pref playerCash 23000\n"
-        "race auto                       # seed 1: the TOP 8 is won\n"
+        "race auto                       # seed 3: the TOP 8 is won\n"
         "expect-text \"Welcome to TOP 4!\"\n"
         "expect-text \"RACE TOP 4\"\n"
         "click \"GARAGE\"              # the results card's way out while the cup goes on\n"
@@ -222,7 +222,8 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
         "click \"TOURNAMENT\"\n"
         "expect-text \"RACE THE TOP 4\"     # the cup goes on where it stood\n"
         "expect-text \"Another cup is under way\"\n"
-        "expect-pref playerCash 23000\n");
+        "expect-pref playerCash 23000\n",
+        "--seed 3");
     ASSERT_EQ(run.status, 0) << run.output;
     PrefStore store(PrefStore::FileIn(folder / "data"));
     EXPECT_EQ(store.GetString("currentTournamentRun").find("{\"cupId\":\"LightCup\",\"currentWinStreak\":1,"),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,38 @@ TEST_F(SimModesTest, ACupTakesItsBetRacesUntilTheRunEndsAndPaysOnlyTheChampion) 
         if (run == 0) first = json;
         else EXPECT_EQ(json, first) << "the same seed raced a different cup";
     }
+}
+
+// The first cup's balance: the starter car with every part at PRO wins the Light Cup on most
+// seeds, the starter as a new game has it on fewer than half. The cup's rating range sets this
+// (the FINAL is drawn from the entrant's own rating up, or from just below the range's top for an
+// entrant above it), so a change to the range or the catalogue that upsets it shows here.
+TEST_F(SimModesTest, TheTunedStarterCarWinsTheFirstCupOnMostSeedsTheStockOneOnFewerThanHalf) {
+    constexpr int kSeeds = 20;
+    struct Entrant {
+        const char* name;
+        std::optional<std::string> car;  ///< none: the new game's starter car as stored
+        int stage;
+    };
+    int champions[2] = {0, 0};
+    const Entrant entrants[2] = {{"stock starter", std::nullopt, 0}, {"starter at PRO", "ND5", 3}};
+    for (int e = 0; e < 2; ++e) {
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            auto runner = NewGame();
+            ASSERT_NE(runner, nullptr);
+            TournamentRequest request;
+            request.seed = static_cast<std::uint64_t>(seed);
+            request.playerCar = entrants[e].car;
+            request.playerStage = entrants[e].stage;
+            TournamentOutcome outcome;
+            std::string error;
+            ASSERT_TRUE(runner->RunTournament(request, outcome, error)) << entrants[e].name << ": " << error;
+            ASSERT_EQ(outcome.cupId, "LightCup") << entrants[e].name;
+            champions[e] += outcome.champion ? 1 : 0;
+        }
+    }
+    EXPECT_LT(champions[0] * 2, kSeeds) << "the stock starter won " << champions[0] << " of " << kSeeds;
+    EXPECT_GT(champions[1] * 2, kSeeds) << "the starter at PRO won " << champions[1] << " of " << kSeeds;
 }
 
 TEST_F(SimModesTest, BadArgumentsExitWithUsageNamingTheArgument) {
