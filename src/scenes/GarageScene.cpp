@@ -332,11 +332,11 @@ Button& BuyFace(const UiBuilder& ui, GameObject& menu, const char* name, bool af
         caption->gameObject().GetComponent<RectTransform>()->Stretch(Vector2(0.0f, 0.55f), Vector2(1.0f, 0.92f));
     }
     const Vector4 colour = affordable ? T::kOnAccent : T::kDanger;
-    price = &ui.Label("Price", face.gameObject(), Vector2(0.5f, 0.0f), Vector2(-14.0f, 40.0f), Vector2(240.0f, 52.0f),
+    // The number ends just before its icon, the pair about the face's middle for a five-digit price.
+    price = &ui.Label("Price", face.gameObject(), Vector2(0.5f, 0.0f), Vector2(56.0f, 40.0f), Vector2(300.0f, 52.0f),
                       "0", T::kHeadingSize - 4.0f, true, TextAlignment::MiddleRight, colour);
-    price->gameObject().GetComponent<RectTransform>()->pivot = Vector2(0.5f, 0.5f);
-    price->alignment = TextAlignment::MiddleCenter;
-    MoneyIcon(ui, face.gameObject(), Vector2(0.5f, 0.0f), Vector2(130.0f, 40.0f),
+    price->gameObject().GetComponent<RectTransform>()->pivot = Vector2(1.0f, 0.5f);
+    MoneyIcon(ui, face.gameObject(), Vector2(0.5f, 0.0f), Vector2(86.0f, 40.0f),
               affordable ? T::kOnAccent : (gems ? T::kGems : T::kCash), gems ? 1 : 0, 40.0f);
     return face;
 }
