@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/resources/RegularFile.h"
+#include "platform/store/JsonNesting.h"
 
 namespace sr {
 namespace {
@@ -84,7 +85,7 @@ void HttpRemoteConfigService::Complete(const HttpResponse& response) {
 }
 
 bool HttpRemoteConfigService::Accept(std::string_view text, OrderedJson& document, std::string& error) const {
-    document = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
+    document = ParseJsonWithinNesting(text);
     if (document.is_discarded()) {
         error = "not valid JSON";
         return false;
