@@ -15,7 +15,16 @@ namespace {
 std::string AddressForLog(const std::string& url) {
     std::string error;
     const std::optional<HttpUrl> parsed = HttpUrl::Parse(url, error);
-    if (!parsed) return "\"" + url.substr(0, url.find('?')) + "\"";
+    if (!parsed) {
+        // An unusable address is shown as written, but without its query and
+        // without a user name or password it may hold (everything up to an "@").
+        std::string shown = url.substr(0, url.find_first_of("?#"));
+        const std::size_t scheme = shown.find("://");
+        const std::size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
+        const std::size_t at = shown.rfind('@');
+        if (at != std::string::npos && at >= authority) shown.erase(authority, at + 1 - authority);
+        return "\"" + shown + "\"";
+    }
     return parsed->Origin() + parsed->target.substr(0, parsed->target.find('?'));
 }
 
