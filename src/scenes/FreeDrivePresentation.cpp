@@ -15,6 +15,7 @@
 #include "platform/vehicle/DashboardInputs.h"
 #include "race/CountdownController.h"
 #include "race/FreeDriveMatchController.h"
+#include "race/FreeDriveMenuController.h"
 #include "race/FreeDriveOverlayDisplay.h"
 #include "race/FreeDriveSessionController.h"
 #include "race/FreestyleResultController.h"
@@ -26,6 +27,7 @@
 #include "scenes/RoadScenery.h"
 #include "scenes/TrafficVisuals.h"
 #include "ui/UiBuilder.h"
+#include "vehicle/MobileInputControls.h"
 #include "ui/UiTheme.h"
 
 namespace sr {
@@ -67,11 +69,60 @@ void BuildHud(Scene& scene, const HighwayBattlePresentationOptions& options, Fre
                                       TextAlignment::MiddleCenter, Vector4(1.0f, 0.95f, 0.85f, 1.0f));
     display.messageText = &ui.Label("EventLine", hud, {0.0f, 1.0f}, {T::kSafeMargin, -T::kSafeMargin - 250.0f},
                                     {700.0f, 48.0f}, "", T::kBodySize, true, TextAlignment::MiddleLeft, T::kText);
-    Button& endRun = ui.ThemedButton("EndRunButton", hud, {1.0f, 1.0f}, {-T::kSafeMargin, -T::kSafeMargin},
+    // Top right, from the edge in: pause, the camera view, END RUN; slow motion below them.
+    Button& endRun = ui.ThemedButton("EndRunButton", hud, {1.0f, 1.0f}, {-288.0f, -T::kSafeMargin},
                                      {260.0f, T::kButtonHeight}, "END RUN", ButtonStyle::Secondary, {1.0f, 1.0f});
     endRun.onClick.AddListener([&display] { display.EndRun(); });
     display.endRunButton = &endRun.gameObject();
     results.raceUI = &hud;
+}
+
+/// The pause button, the camera view and the slow-motion switch on the HUD; the pause screen on a canvas of its own.
+void BuildMenus(Scene& scene, const HighwayBattlePresentationOptions& options, FreeDriveSessionController& session,
+                FreeDriveMatchController& match, GamePauseController& pause, ChaseCamera& chase,
+                MobileInputControls& touch) {
+    const UiBuilder ui(scene);
+    GameObject* hud = scene.Find(HighwayBattlePresentation::kHudCanvas);
+    Canvas& canvas = ui.MakeCanvas(HighwayBattlePresentation::kMenuCanvas, 10);
+    auto& menu = canvas.gameObject().AddComponent<FreeDriveMenuController>();
+    menu.pauseController = &pause;
+    menu.session = &session;
+    menu.match = &match;
+    menu.input = options.input;
+    menu.touchControls = &touch.gameObject();
+    if (hud == nullptr) return;
+
+    const Vector4 buttonFill = T::kPanel;
+    Button& pauseButton = ui.MakeButton("PauseButton", *hud, {1.0f, 1.0f}, {-92.0f, -92.0f}, {88.0f, 88.0f}, "",
+                                        30.0f, buttonFill);
+    for (float x : {-14.0f, 14.0f}) {
+        UiBuilder::Fill(ui.Element("Bar", pauseButton.gameObject(), {0.5f, 0.5f}, {x, 0.0f}, {12.0f, 40.0f}),
+                        T::kText);
+    }
+    pauseButton.onClick.AddListener([&menu] { menu.OpenPauseScreen(); });
+    menu.pauseButton = &pauseButton.gameObject();
+    Button& viewButton = ui.MakeButton("ViewButton", *hud, {1.0f, 1.0f}, {-212.0f, -92.0f}, {120.0f, 88.0f},
+                                       "VIEW", T::kLabelSize + 2.0f, buttonFill);
+    viewButton.gameObject().transform().Find("Label")->gameObject().GetComponent<Text>()->color = T::kText;
+    viewButton.onClick.AddListener([&chase] { chase.ToggleMode(); });
+    Button& slowMotion = ui.ThemedButton("SlowMotionButton", *hud, {1.0f, 1.0f}, {-T::kSafeMargin, -152.0f},
+                                         {260.0f, T::kButtonHeight}, FreeDriveMenuController::kSlowMotionOff,
+                                         ButtonStyle::Secondary, {1.0f, 1.0f});
+    slowMotion.onClick.AddListener([&menu] { menu.SwitchSlowMotion(); });
+    menu.slowMotionButton = &slowMotion.gameObject();
+    menu.slowMotionCaption = UiBuilder::CaptionOf(slowMotion);
+
+    GameObject& screen = ui.Stretched("PauseScreen", canvas.gameObject());
+    UiBuilder::Fill(screen, T::kScrim, ImageShape::Rectangle, true);
+    ui.Label("Title", screen, {0.5f, 0.5f}, {0.0f, 220.0f}, {900.0f, 160.0f}, "PAUSED", 120.0f, true,
+             TextAlignment::MiddleCenter, T::kText);
+    Button& resume = ui.ThemedButton("Resume", screen, {0.5f, 0.5f}, {0.0f, 30.0f}, {520.0f, 120.0f}, "RESUME",
+                                     ButtonStyle::Primary);
+    resume.onClick.AddListener([&menu] { menu.ClosePauseScreen(); });
+    Button& end = ui.ThemedButton("EndRun", screen, {0.5f, 0.5f}, {0.0f, -130.0f}, {520.0f, 120.0f}, "END RUN",
+                                  ButtonStyle::Secondary);
+    end.onClick.AddListener([&menu] { menu.EndRunFromPauseScreen(); });
+    menu.pauseScreen = &screen;
 }
 
 void BuildResults(Scene& scene, FreestyleResultController& results) {
@@ -173,6 +224,7 @@ void FreeDrivePresentation::Build(Scene& scene, const BuiltRoad& road, const Hig
     auto& pause = scene.CreateGameObject("GamePause").AddComponent<GamePauseController>();
     pause.storedVolume = options.FullVolume();
     results->gamePauseController = &pause;
+    BuildMenus(scene, options, *session, *match, pause, chase, *session->mobileInput);
     BuildShutter(scene, scene.FindObjectOfType<ShutterController>(), options.FullVolume());
 }
 
