@@ -39,8 +39,7 @@ constexpr float kFocusPadding = 6.0f;
 constexpr float kCloseWidth = 240.0f;
 
 bool Pressed(const InputSystem& input, const char* action, const void* taker) {
-    const InputAction* a = input.TakenAction(action, taker);
-    return a != nullptr && a->WasPressedThisFrame();
+    return input.TakenActionPressed(action, taker);
 }
 }  // namespace
 

@@ -307,17 +307,17 @@ TEST(AdCard, ThePadAndTheKeysCloseItAndNothingBehindItHearsThem) {
     InputSystem input(source);
     rig.engine.AddSystem(input);
     source.GamepadAdded(1);
-    // What a screen behind the card sees of the keys, frame by frame.
+    // What a screen behind the card sees of the keys, frame by frame, through the
+    // actions it looked up once (as the race's input listeners do at their start).
     struct Behind : Component {
-        InputSystem* input = nullptr;
+        const InputAction* submit = nullptr;
+        const InputAction* cancel = nullptr;
         int heard = 0;
-        void Update() override {
-            for (const char* action : {"Submit", "Cancel"})
-                heard += input->action(action)->WasPressedThisFrame() ? 1 : 0;
-        }
+        void Update() override { heard += (submit->WasPressedThisFrame() ? 1 : 0) + (cancel->WasPressedThisFrame() ? 1 : 0); }
     };
     auto& behind = rig.engine.scenes().activeScene().CreateGameObject("Behind").AddComponent<Behind>();
-    behind.input = &input;
+    behind.submit = input.action("Submit");
+    behind.cancel = input.action("Cancel");
     ASSERT_TRUE(rig.RunUntil([&] { return rig.ads->IsInterstitialReady() && rig.ads->IsRewardedReady(); }, 2.0f));
 
     int closed = 0;
@@ -328,7 +328,10 @@ TEST(AdCard, ThePadAndTheKeysCloseItAndNothingBehindItHearsThem) {
     EXPECT_TRUE(rig.screen->isShowing());
     EXPECT_TRUE(rig.screen->focusShown());
     ASSERT_TRUE(rig.RunUntil([&] { return rig.screen->canClose(); }, 2.0f));
-    Tap(source, GamepadButton::A, rig.engine);
+    source.GamepadButton(1, GamepadButton::A, true);  // held down past the card's end
+    rig.engine.RunFrames(4);
+    source.GamepadButton(1, GamepadButton::A, false);
+    rig.engine.RunFrames(1);
     EXPECT_FALSE(rig.screen->isShowing());
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(behind.heard, 0) << "the presses on the card reached the screen behind it";

@@ -65,26 +65,22 @@ public:
 
     InputActionSet& actions() { return actions_; }
     const InputActionSet& actions() const { return actions_; }
-    /// The action of that name as the screens read it: while a screen over all
-    /// the others has taken the actions (`TakeActions`), every action reads as
-    /// released here; null when no action has that name.
-    const InputAction* action(std::string_view name) const {
-        const InputAction* found = actions_.Find(name);
-        return found != nullptr && taker_ != nullptr ? &released_ : found;
-    }
+    /// Shorthand for actions().Find(name). While a screen holds the actions
+    /// (`TakeActions`) every action reads as released.
+    const InputAction* action(std::string_view name) const { return actions_.Find(name); }
 
     /// A screen drawn over every other (the ad card) takes the actions for itself
-    /// while it shows, so nothing behind it reacts to the keys or the pad; it
-    /// reads them through `TakenAction`. A later taker replaces an earlier one.
-    void TakeActions(const void* taker) { taker_ = taker; }
+    /// while it shows, so nothing behind it reacts to the keys or the pad (the
+    /// actions are muted); it reads them through `TakenActionPressed`. A later
+    /// taker replaces an earlier one.
+    void TakeActions(const void* taker);
     /// Gives the actions back to the screens (only the taker can).
-    void ReturnActions(const void* taker) {
-        if (taker_ == taker) taker_ = nullptr;
-    }
+    void ReturnActions(const void* taker);
     bool actionsTaken() const { return taker_ != nullptr; }
-    /// The action for the screen that took them; null for anyone else.
-    const InputAction* TakenAction(std::string_view name, const void* taker) const {
-        return taker != nullptr && taker == taker_ ? actions_.Find(name) : nullptr;
+    /// For the screen that took the actions: pressed in this frame; false for anyone else.
+    bool TakenActionPressed(std::string_view name, const void* taker) const {
+        const InputAction* a = taker != nullptr && taker == taker_ ? actions_.Find(name) : nullptr;
+        return a != nullptr && a->PressedThisFrameEvenIfMuted();
     }
 
     Vector2 screenSize() const { return screenSize_; }
@@ -117,7 +113,6 @@ private:
     IInputSource& source_;
     InputActionSet actions_;
     const void* taker_ = nullptr;
-    const InputAction released_{"", {}};  ///< never evaluated: what the screens read while the actions are taken
     std::vector<InputEvent> events_;
     std::bitset<kKeyCount> keysDown_, keysPressed_, keysReleased_;
     Vector2 mousePosition_{0.0f};
