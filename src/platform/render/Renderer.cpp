@@ -482,6 +482,15 @@ void Renderer::DrawParticles(const Scene& scene, const Scene* extra, const Camer
                              const Matrix4x4& view, const Matrix4x4& projection,
                              const EnvironmentSettings& env, const Vector3& eye) {
     particleVertices_.clear();
+    // Room for every particle the systems can hold, taken when they appear rather
+    // than when their particles grow in play (a burst of sparks, a dust cloud).
+    std::size_t mostVertices = 0;
+    auto capacity = [&](ParticleSystem& system) {
+        mostVertices += 6 * static_cast<std::size_t>(std::max(system.maxParticles, system.aliveCount()));
+    };
+    scene.ForEachObjectOfType<ParticleSystem>(capacity);
+    if (extra != nullptr) extra->ForEachObjectOfType<ParticleSystem>(capacity);
+    if (mostVertices > particleVertices_.capacity()) particleVertices_.reserve(mostVertices);
     const Vector3 cameraUp = camera.transform().up();
     auto build = [&](ParticleSystem& system) {
         if (camera.SeesLayer(system.gameObject().layer())) BuildParticleQuads(system, eye, cameraUp);
