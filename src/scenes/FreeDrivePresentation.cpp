@@ -10,9 +10,14 @@
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/DashboardInputs.h"
+#include "progression/MilestoneDisplayController.h"
+#include "progression/TrackMilestoneDisplayController.h"
+#include "progression/TrackMilestoneManager.h"
 #include "race/CountdownController.h"
 #include "race/FreeDriveMatchController.h"
 #include "race/FreeDriveMenuController.h"
@@ -125,6 +130,37 @@ void BuildMenus(Scene& scene, const HighwayBattlePresentationOptions& options, F
     menu.pauseScreen = &screen;
 }
 
+/// The track's milestone ring under the rewards: the points to the next milestone, the bar and a mark per milestone.
+void BuildMilestoneBar(const UiBuilder& ui, GameObject& card, FreestyleResultController& results) {
+    TrackMilestoneManager* ring = results.currentTrackMilestoneManager;
+    if (ring == nullptr || ring->milestones.empty()) return;
+    GameObject& row = ui.Element("Milestones", card, {0.5f, 1.0f}, {0.0f, -400.0f}, {720.0f, 140.0f}, {0.5f, 1.0f});
+    auto& display = row.AddComponent<TrackMilestoneDisplayController>();
+    display.trackMilestoneManager = ring;
+    display.pointsToNextMilestoneText = &ui.Label("PointsToNext", row, {0.5f, 1.0f}, {0.0f, -20.0f}, {720.0f, 40.0f},
+                                                  "", T::kLabelSize, true, TextAlignment::MiddleCenter, T::kLabel);
+    GameObject& bar = ui.Element("Bar", row, {0.5f, 1.0f}, {0.0f, -70.0f}, {680.0f, 16.0f});
+    UiBuilder::Fill(bar, Vector4(1.0f, 1.0f, 1.0f, 0.12f), ImageShape::RoundedRectangle).cornerRadius = 8.0f;
+    Image& fill = UiBuilder::Fill(ui.Stretched("Fill", bar), T::kAccent, ImageShape::RoundedRectangle);
+    fill.cornerRadius = 8.0f;
+    fill.type = ImageType::Filled;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillAmount = 0.0f;
+    display.progressBar = &fill;
+    for (std::size_t i = 0; i < ring->milestones.size(); ++i) {
+        // Placed along the bar by its own position when the display first shows the ring.
+        GameObject& markObject = ui.Element("Milestone", bar, {1.0f, 0.5f}, {0.0f, 0.0f}, {28.0f, 28.0f});
+        auto& mark = markObject.AddComponent<MilestoneDisplayController>();
+        mark.rectTransform = markObject.GetComponent<RectTransform>();
+        mark.image = &UiBuilder::Fill(markObject, T::kText, ImageShape::RoundedRectangle);
+        mark.image->cornerRadius = 14.0f;
+        mark.cashRewardText = &ui.Label("Cash", markObject, {0.5f, 0.0f}, {0.0f, -22.0f}, {160.0f, 36.0f}, "",
+                                        T::kLabelSize, true, TextAlignment::MiddleCenter, T::kCash);
+        display.milestoneDisplays.push_back(&mark);
+    }
+    results.milestoneDisplayController = &display;
+}
+
 void BuildResults(Scene& scene, FreestyleResultController& results) {
     const UiBuilder ui(scene);
     Canvas& canvas = ui.MakeCanvas(FreeDrivePresentation::kResultsCanvas, 5);
@@ -148,6 +184,7 @@ void BuildResults(Scene& scene, FreestyleResultController& results) {
                                           T::kBodySize + 4.0f, true, TextAlignment::MiddleRight, T::kCash);
     results.XPRewards = &xpRow;
     results.CashRewards = &cashRow;
+    BuildMilestoneBar(ui, card, results);
 
     GameObject& buttons = ui.Element("Buttons", card, {0.5f, 0.0f}, {0.0f, 60.0f}, {820.0f, 110.0f}, {0.5f, 0.0f});
     results.buttonsHolder = &buttons.AddComponent<CanvasGroup>();
