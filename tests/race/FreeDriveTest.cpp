@@ -11,8 +11,10 @@
 #include "platform/ui/Text.h"
 #include "progression/PlayerCreditsData.h"
 #include "race/FreeDriveMatchController.h"
+#include "race/FreeDriveMenuController.h"
 #include "race/FreeDriveSessionController.h"
 #include "race/FreestyleResultController.h"
+#include "race/GamePauseController.h"
 
 namespace sr {
 namespace {
@@ -170,6 +172,92 @@ TEST_F(FreeDriveEnd, LeavingClearsSlowMotionAndTheFreeze) {
     engine.RunFrames(10);
     EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
     EXPECT_EQ(engine.scenes().activeScene().name(), FreestyleResultController::kGarageScene);
+}
+
+/// The free drive's menus over the run: pause screen, slow motion, and what the end leaves.
+class FreeDriveMenus : public FreeDriveEnd {
+protected:
+    FreeDriveMenus() {
+        GameObject& object = scene().CreateGameObject("menus");
+        pause = &object.AddComponent<GamePauseController>();
+        session = &object.AddComponent<FreeDriveSessionController>();
+        menu = &object.AddComponent<FreeDriveMenuController>();
+        results->gamePauseController = pause;
+        menu->pauseController = pause;
+        menu->session = session;
+        menu->match = match;
+        menu->pauseButton = &scene().CreateGameObject("pause");
+        menu->pauseScreen = &scene().CreateGameObject("screen");
+        menu->slowMotionButton = &scene().CreateGameObject("slow");
+        menu->slowMotionCaption = &menu->slowMotionButton->AddComponent<Text>();
+        menu->touchControls = &scene().CreateGameObject("touch");
+        engine.RunFrames(1);  // everything starts (the session, without a car, goes no further)
+    }
+    float timeScale() { return engine.time().timeScale(); }
+    /// Shown: pause button, pause screen, slow-motion switch, touch controls.
+    std::string Shown() const {
+        std::string shown;
+        for (GameObject* o : {menu->pauseButton, menu->pauseScreen, menu->slowMotionButton, menu->touchControls})
+            shown += o->activeSelf() ? '1' : '0';
+        return shown;
+    }
+
+    GamePauseController* pause = nullptr;
+    FreeDriveSessionController* session = nullptr;
+    FreeDriveMenuController* menu = nullptr;
+};
+
+TEST_F(FreeDriveMenus, PausingSwitchesSlowMotionOffAndResumingBringsFullSpeedBack) {
+    EXPECT_EQ(Shown(), "1011");
+    menu->SwitchSlowMotion();
+    EXPECT_FLOAT_EQ(timeScale(), session->SloMoTimeScale);
+    EXPECT_EQ(menu->slowMotionCaption->text, FreeDriveMenuController::kSlowMotionOn);
+
+    menu->OpenPauseScreen();
+    EXPECT_EQ(Shown(), "0101");
+    EXPECT_FALSE(session->IsSloMo);
+    EXPECT_EQ(menu->slowMotionCaption->text, FreeDriveMenuController::kSlowMotionOff);
+    engine.RunFrames(20);
+    EXPECT_TRUE(pause->isGamePaused);
+    EXPECT_FLOAT_EQ(timeScale(), GamePauseController::kFrozenTimeScale);
+    menu->SwitchSlowMotion();  // no slow motion under the pause screen
+    EXPECT_FLOAT_EQ(timeScale(), GamePauseController::kFrozenTimeScale);
+
+    menu->ClosePauseScreen();
+    EXPECT_EQ(Shown(), "1011");
+    menu->SwitchSlowMotion();  // nor while the clock thaws
+    EXPECT_FALSE(session->IsSloMo);
+    engine.RunFrames(20);
+    EXPECT_FALSE(pause->isGamePaused);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_TRUE(match->isRaceActive());
+    menu->SwitchSlowMotion();
+    EXPECT_FLOAT_EQ(timeScale(), session->SloMoTimeScale);
+}
+
+TEST_F(FreeDriveMenus, EndingTheRunFromThePauseScreenGoesStraightToTheResultsStillFrozen) {
+    events->totalScore = 900.0f;
+    menu->OpenPauseScreen();
+    engine.RunFrames(20);
+    menu->EndRunFromPauseScreen();
+    ASSERT_TRUE(results->result.has_value());
+    EXPECT_STREQ(match->endReason(), "stopped");
+    engine.RunFrames(2);
+    EXPECT_EQ(Shown(), "0000") << "only the results are left to press";
+    EXPECT_TRUE(pause->isGamePaused);
+    EXPECT_FLOAT_EQ(timeScale(), GamePauseController::kFrozenTimeScale);  // no second freeze, no thaw
+    menu->OpenPauseScreen();
+    menu->SwitchSlowMotion();
+    EXPECT_EQ(Shown(), "0000");
+    EXPECT_FLOAT_EQ(timeScale(), GamePauseController::kFrozenTimeScale);
+}
+
+TEST_F(FreeDriveMenus, AWreckClearsTheDrivingControlsAway) {
+    events->CollisionDamage(150);
+    ASSERT_TRUE(results->result.has_value());
+    engine.RunFrames(1);
+    EXPECT_EQ(Shown(), "0000");
+    EXPECT_FALSE(menu->pauseScreenOpen());
 }
 
 }  // namespace
