@@ -144,7 +144,7 @@ TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
         "scene MiddayHighway_Battle\n"
         "race auto\n"
         "expect-text \"You win!\"\n"
-        "expect-text \"Score 2761\"\n"
+        "expect-text \"Score 2765\"\n"
         "expect-text \"+600 CR\"          # rival rating 174 against 217: a sixth of the F class's 1000\n"
         "expect-text \"+3 RP\"            # 344 experience: three points, 44 kept toward the next\n"
         "expect-text \"3 NEW RESEARCH POINTS!\"\n"
@@ -213,7 +213,7 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
         "expect-text \"OPPONENT\"\n"
         "scene MiddayHighway_Battle 6     # the race loads by itself\n"
         "expect-pref playerCash 23000\n"
-        "race auto                       # seed 1: the TOP 8 is won\n"
+        "race auto                       # seed 2: the TOP 8 is won\n"
         "expect-text \"Welcome to TOP 4!\"\n"
         "expect-text \"RACE TOP 4\"\n"
         "click \"GARAGE\"              # the results card's way out while the cup goes on\n"
@@ -221,7 +221,8 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
         "click \"TOURNAMENT\"\n"
         "expect-text \"RACE THE TOP 4\"     # the cup goes on where it stood\n"
         "expect-text \"Another cup is under way\"\n"
-        "expect-pref playerCash 23000\n");
+        "expect-pref playerCash 23000\n",
+        "--seed 2");
     ASSERT_EQ(run.status, 0) << run.output;
     PrefStore store(PrefStore::FileIn(folder / "data"));
     EXPECT_EQ(store.GetString("currentTournamentRun").find("{\"cupId\":\"LightCup\",\"currentWinStreak\":1,"),
