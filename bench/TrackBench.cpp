@@ -1,12 +1,16 @@
 // Cost of the road work a race scene does: building a whole track (centre path,
 // lanes, meshes), authoring its navigation blocks, one navigation block query
-// (once per self-driving car per physics step), and one traffic step.
+// (once per self-driving car per physics step), one traffic step, and building
+// the road's collision trees as the first battle of a process does.
 
 #include <benchmark/benchmark.h>
 
 #include "ai/SceneNavigationPointsController.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MathTypes.h"
 #include "platform/core/Random.h"
+#include "platform/physics/CollisionMesh.h"
+#include "platform/traffic/RoadColliders.h"
 #include "platform/traffic/RoadBuilder.h"
 #include "platform/traffic/TrackLoader.h"
 #include "platform/traffic/TrafficSimulation.h"
@@ -31,6 +35,30 @@ void BM_BuildTrack(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildTrack)->Unit(benchmark::kMillisecond);
+
+// The shapes of the road's collision pieces built from nothing: the solid prisms
+// and their tree for contacts, the sheets' search trees for queries, and the
+// barrier sheet (cutting the pieces from the track's meshes is not timed). A process pays this once per track
+// (the first battle on it); every battle after shares the shapes.
+void BM_ColdRoadCollisionTrees(benchmark::State& state) {
+    const sr::Vector3 unit(1.0f);
+    int triangles = 0;
+    sr::BuiltRoad::CollisionPieces pieces;
+    for (auto _ : state) {
+        state.PauseTiming();
+        pieces = sr::RoadColliders::BuildPieces(MiddayRoad());  // the last round's shapes go here, untimed
+        state.ResumeTiming();
+        triangles = pieces.barriers->triangleCount();
+        for (const auto& piece : pieces.surface) {
+            benchmark::DoNotOptimize(piece->ContactShape(unit));
+            benchmark::DoNotOptimize(piece->QueryShape(unit));
+            triangles += piece->triangleCount();
+        }
+        benchmark::DoNotOptimize(pieces.barriers->ContactShape(unit));
+    }
+    state.counters["triangles"] = triangles;
+}
+BENCHMARK(BM_ColdRoadCollisionTrees)->Unit(benchmark::kMillisecond);
 
 void BM_AuthorNavigationBlocks(benchmark::State& state) {
     sr::Engine engine;

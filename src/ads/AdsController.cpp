@@ -6,6 +6,8 @@
 #include "analytics/AnalyticsController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
+#include "platform/services/IAnalyticsService.h"
+#include "platform/services/IAttributionService.h"
 
 namespace sr {
 
@@ -34,6 +36,11 @@ void AdsController::ManualAwake(bool consetGiven) {
     }
     service_->SetSdkKey(settings_.sdkKey);
     service_->Initialize([this] { OnSdkInitialized(); });
+}
+
+void AdsController::SetConsentGiven(bool given) {
+    isConsentGiven_ = given;
+    if (sdkInitialized_) service_->SetHasUserConsent(given);
 }
 
 void AdsController::OnSdkInitialized() {
@@ -148,6 +155,24 @@ void AdsController::ShowRewarded(std::function<void()> complete) {
 
 void AdsController::ReportRevenue(const AdInfo& info) {
     Log::Infof("Ad impression: {} from {} ({} USD)", AdFormatName(info.format), info.networkName, info.revenue);
+    const std::string format = AdFormatName(info.format);
+    if (analyticsController_ != nullptr) {
+        AdImpression impression;
+        impression.platform = settings_.mediationPlatformName;
+        impression.source = info.networkName;
+        impression.unitName = info.adUnitIdentifier;
+        impression.format = format;
+        impression.value = info.revenue;
+        analyticsController_->ReportAdImpression(impression);
+    }
+    if (attribution_ != nullptr) {
+        AttributionAdRevenue revenue;
+        revenue.networkName = info.networkName;
+        revenue.mediationType = settings_.mediationPlatformName;
+        revenue.revenue = info.revenue;
+        revenue.extra = {{"ad_unit", info.adUnitIdentifier}, {"ad_type", format}};
+        attribution_->LogAdRevenue(revenue);
+    }
     AdRevenuePaid.Invoke(info, settings_.mediationPlatformName);
 }
 

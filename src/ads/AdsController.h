@@ -11,6 +11,7 @@ namespace sr {
 
 class AdFrequencyManager;
 class AnalyticsController;
+class IAttributionService;
 
 /// The single bridge to the ad mediation SDK: starts it after the player's
 /// consent decision, then analytics; keeps one interstitial and one rewarded
@@ -31,11 +32,16 @@ public:
 
     void Configure(IAdMediationService* service, AnalyticsController* analyticsController,
                    AdFrequencyManager* adFrequenceyManager, Settings settings);
+    /// Where paid impressions go besides analytics; null: attribution hears nothing of them.
+    void SetAttribution(IAttributionService* attribution) { attribution_ = attribution; }
 
     /// Called once by the boot after the consent step: keeps the object across
     /// loads, sets the SDK key and initializes the SDK. When it is ready the
     /// consent flag goes to the SDK, both ads load and analytics starts.
     void ManualAwake(bool consetGiven);
+    /// A new answer from the player (the settings' privacy question): kept, and
+    /// passed to the SDK at once when it is running (else when it is ready).
+    void SetConsentGiven(bool given);
 
     bool IsInterstitialReady() const;
     bool IsRewardedReady() const;
@@ -61,8 +67,8 @@ public:
     Notification<> OnInterstitialAdClosed;
     Notification<> OnInterstitialAdFailedToShow;
     Notification<> OnRewardedAdCompleted;
-    /// One paid impression, with the mediation platform's name: the analytics
-    /// ("ad_impression") and attribution revenue reports hang here.
+    /// One paid impression, with the mediation platform's name, raised after it
+    /// has been reported to analytics ("ad_impression") and attribution.
     Notification<const AdInfo&, const std::string&> AdRevenuePaid;
 
     int interRetryAttempt = 0;
@@ -81,6 +87,7 @@ private:
 
     IAdMediationService* service_ = nullptr;
     AnalyticsController* analyticsController_ = nullptr;
+    IAttributionService* attribution_ = nullptr;
     AdFrequencyManager* adFrequenceyManager_ = nullptr;
     Settings settings_;
     bool isConsentGiven_ = false;

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/input/InputSystem.h"
 #include "platform/services/LocalAdMediationService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -33,6 +34,13 @@ constexpr Advert kAdverts[] = {
 constexpr int kAdvertCount = static_cast<int>(sizeof(kAdverts) / sizeof(kAdverts[0]));
 
 int WholeSecondsLeft(float seconds) { return static_cast<int>(std::ceil(std::max(0.0f, seconds))); }
+
+constexpr float kFocusPadding = 6.0f;
+constexpr float kCloseWidth = 240.0f;
+
+bool Pressed(const InputSystem& input, const char* action, const void* taker) {
+    return input.TakenActionPressed(action, taker);
+}
 }  // namespace
 
 LocalAdScreen& LocalAdScreen::Build(Scene& scene, LocalAdMediationService& network) {
@@ -67,9 +75,19 @@ LocalAdScreen& LocalAdScreen::Build(Scene& scene, LocalAdMediationService& netwo
     screen.timer_ = &ui.Label("AdTimer", panel, {0.5f, 0.0f}, {0.0f, 48.0f}, {1000.0f, 44.0f}, "", T::kBodySize,
                               true, TextAlignment::MiddleCenter, T::kText);
     Button& close = ui.ThemedButton("AdCloseButton", card, {1.0f, 1.0f}, {-T::kSafeMargin, -T::kSafeMargin},
-                                    {240.0f, T::kButtonHeight}, "CLOSE", ButtonStyle::Secondary, {1.0f, 1.0f});
+                                    {kCloseWidth, T::kButtonHeight}, "CLOSE", ButtonStyle::Secondary, {1.0f, 1.0f});
     close.onClick.AddListener([&screen] { screen.Close(); });
     screen.close_ = &close;
+    // The focus of the keys and the pad: the card's one button, outlined in the accent.
+    GameObject& outline = ui.Element("AdFocusOutline", card, {1.0f, 1.0f},
+                                     {-T::kSafeMargin + kFocusPadding, -T::kSafeMargin + kFocusPadding},
+                                     {kCloseWidth + 2.0f * kFocusPadding, T::kButtonHeight + 2.0f * kFocusPadding},
+                                     {1.0f, 1.0f});
+    Image& ring = UiBuilder::Fill(outline, T::kAccent, ImageShape::RoundedOutline);
+    ring.ringThickness = T::kFocusOutlineWidth;
+    ring.cornerRadius = T::kButtonCornerRadius + kFocusPadding;
+    outline.SetActive(false);
+    screen.focusOutline_ = &outline;
     card.SetActive(false);
 
     GameObject::DontDestroyOnLoad(root);
@@ -82,7 +100,10 @@ bool LocalAdScreen::Present(Request request) {
     request_ = std::move(request);
     elapsed_ = 0.0f;
     rewardEarned_ = false;
+    keysInUse_ = false;
+    returnKeys_ = false;
     showing_ = true;
+    if (InputSystem* input = Input()) input->TakeActions(this);
     const Advert& advert = kAdverts[adNumber_++ % kAdvertCount];
     advertiser_->text = advert.headline;
     message_->text = advert.line;
@@ -99,7 +120,36 @@ bool LocalAdScreen::canClose() const {
     return showing_ && (request_.format == AdFormat::Rewarded || elapsed_ >= request_.seconds);
 }
 
+InputSystem* LocalAdScreen::Input() const { return engine().FindSystem<InputSystem>(); }
+
+void LocalAdScreen::ReadKeys() {
+    InputSystem* input = Input();
+    if (input == nullptr) return;
+    if (glm::dot(input->mouseDelta(), input->mouseDelta()) > 0.0f || input->touchCount() > 0) keysInUse_ = false;
+    if (Pressed(*input, "Cancel", this)) {
+        Close();
+        return;
+    }
+    const bool submit = Pressed(*input, "Submit", this);
+    bool moved = false;
+    for (const char* step : {"MenuUp", "MenuDown", "MenuLeft", "MenuRight"}) moved = moved || Pressed(*input, step, this);
+    if (!submit && !moved) return;
+    if (!keysInUse_) {
+        keysInUse_ = true;  // the first key only shows where the focus is
+        return;
+    }
+    if (submit) Close();
+}
+
 void LocalAdScreen::Update() {
+    if (returnKeys_) {
+        returnKeys_ = false;
+        if (!showing_) {
+            if (InputSystem* input = Input()) input->ReturnActions(this);
+        }
+    }
+    if (!showing_) return;
+    ReadKeys();
     if (!showing_) return;
     elapsed_ += engine().time().unscaledDeltaTime();
     if (request_.format == AdFormat::Rewarded && !rewardEarned_ && elapsed_ >= request_.seconds) {
@@ -127,12 +177,15 @@ void LocalAdScreen::Refresh() {
         if (caption != nullptr) caption->text = "CLOSE";
         UiBuilder::SetAvailable(*close_, open, open ? "" : std::to_string(left) + " s");
     }
+    if (focusOutline_->activeSelf() != keysInUse_) focusOutline_->SetActive(keysInUse_);
 }
 
 void LocalAdScreen::Close() {
     if (!canClose()) return;
     showing_ = false;
     card_->SetActive(false);
+    keysInUse_ = false;
+    returnKeys_ = true;
     if (request_.format == AdFormat::Rewarded && !rewardEarned_) Log::Info("Rewarded video closed early: no reward");
     // The request goes before its last call, which may ask for the next ad.
     Request finished = std::move(request_);
@@ -141,6 +194,9 @@ void LocalAdScreen::Close() {
 }
 
 void LocalAdScreen::OnDestroy() {
+    if (showing_ || returnKeys_) {
+        if (InputSystem* input = Input()) input->ReturnActions(this);
+    }
     if (network_ != nullptr && network_->display() == this) network_->SetDisplay(nullptr);
 }
 

@@ -9,6 +9,7 @@ namespace sr {
 
 class Button;
 class Image;
+class InputSystem;
 class LocalAdMediationService;
 class Scene;
 class Text;
@@ -21,8 +22,15 @@ class Text;
 /// the engine's unscaled clock, so they run while the game is frozen, and on
 /// simulated time headless.
 ///
+/// Without a pointer: while the card shows it takes the keys and the pad
+/// for itself (nothing behind it reacts). The first key or button shows the
+/// accent focus round CLOSE (a stray Enter ends nothing); then Enter or A
+/// presses it; Esc or B is back, which closes the card as CLOSE would (SKIP
+/// before a video's end).
+///
 /// Names for tests and the scripted player: "AdScreen", "AdTitle",
-/// "AdTimer", "AdProgress", "AdCloseButton" (caption "CLOSE" or "SKIP").
+/// "AdTimer", "AdProgress", "AdCloseButton" (caption "CLOSE" or "SKIP"),
+/// "AdFocusOutline".
 class LocalAdScreen : public Component, public IAdDisplay {
 public:
     static constexpr const char* kCanvasName = "AdCanvas";
@@ -38,12 +46,17 @@ public:
     bool isShowing() const { return showing_; }
     bool canClose() const;
     float elapsed() const { return elapsed_; }
+    /// True while the focus round CLOSE is shown (the last input came from the keys or a pad).
+    bool focusShown() const { return keysInUse_; }
 
     void Update() override;
     void OnDestroy() override;
 
 private:
     void Refresh();
+    /// The keys and the pad while the card shows.
+    void ReadKeys();
+    InputSystem* Input() const;
 
     LocalAdMediationService* network_ = nullptr;
     GameObject* card_ = nullptr;
@@ -53,10 +66,15 @@ private:
     Text* timer_ = nullptr;
     Image* progress_ = nullptr;
     Button* close_ = nullptr;
+    GameObject* focusOutline_ = nullptr;
     Request request_;
     float elapsed_ = 0.0f;
     bool showing_ = false;
     bool rewardEarned_ = false;
+    bool keysInUse_ = false;
+    /// The keys go back to the screens the frame after the card closes, so the
+    /// press that closed it reaches nothing behind it.
+    bool returnKeys_ = false;
     int adNumber_ = 0;
 };
 

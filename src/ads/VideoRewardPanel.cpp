@@ -11,10 +11,6 @@
 
 namespace sr {
 
-namespace {
-constexpr const char* kAdRewardItemType = "AdReward";
-}
-
 int CashForVideo::Amount() const {
     return adFrequencyManager != nullptr ? adFrequencyManager->GetCashRewardForVideoAd() : 0;
 }
@@ -86,7 +82,7 @@ void VideoRewardPanel::RewardPlayer() {
     rewardsPaid += amount;
     Log::Infof("Rewarded video paid {} {}", amount, Currency());
     if (recordUserFlow) recordUserFlow(GrantedFlow());
-    if (recordResourceSource) recordResourceSource(Currency(), amount, kAdRewardItemType, ItemId());
+    if (reportReward) reportReward(amount);
 }
 
 }  // namespace sr

@@ -33,8 +33,8 @@ public:
     float storedVolume = 1.0f;
     /// Counts a user-flow event by name; unset: not counted.
     std::function<void(const std::string&)> recordUserFlow;
-    /// Reports the paid amount as a resource source (currency, amount, item type, item id); unset: not reported.
-    std::function<void(const std::string&, int, const std::string&, const std::string&)> recordResourceSource;
+    /// Reports the amount paid to analytics (a resource source of the panel's currency); unset: not reported.
+    std::function<void(int amount)> reportReward;
 
     /// The watch button.
     void ShowRewardedAd();
@@ -56,7 +56,6 @@ protected:
     virtual const char* ClickedFlow() const = 0;
     virtual const char* GrantedFlow() const = 0;
     virtual const char* Currency() const = 0;
-    virtual const char* ItemId() const = 0;
 
 private:
     void ShowWatch(bool watch, bool loading);
@@ -78,8 +77,7 @@ protected:
     int Amount() const override;
     const char* ClickedFlow() const override { return "UserFlow:RewardedCashClicked"; }
     const char* GrantedFlow() const override { return "UserFlow:RewardCashGranted"; }
-    const char* Currency() const override { return "Cash"; }
-    const char* ItemId() const override { return "RewardedAdsCash"; }
+    const char* Currency() const override { return "cash"; }
 };
 
 /// Gems for a rewarded video (`gemsRewardForVideoAd`, 10 by default).
@@ -92,8 +90,7 @@ protected:
     int Amount() const override;
     const char* ClickedFlow() const override { return "UserFlow:RewardedGemsClicked"; }
     const char* GrantedFlow() const override { return "UserFlow:RewardGemsGranted"; }
-    const char* Currency() const override { return "Gems"; }
-    const char* ItemId() const override { return "RewardedAdsGems"; }
+    const char* Currency() const override { return "gems"; }
 };
 
 }  // namespace sr

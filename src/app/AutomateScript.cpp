@@ -105,6 +105,7 @@ std::vector<std::string> SettingValues(const std::string& name) {
     if (name == "units") return {"mph", "km/h"};
     if (name == "gearbox") return {"automatic", "manual"};
     if (name == "controls") return {"tilt", "buttons", "wheel"};
+    if (name == "consent") return {"yes", "no"};
     if (name == "volume") {
         std::vector<std::string> percents;
         for (int i = 0; i <= 100; ++i) percents.push_back(std::to_string(i));
@@ -218,7 +219,7 @@ std::optional<AutomateStep> AutomateScript::ParseLine(std::string_view line, int
         if (!arity(2, 2, "expect-setting NAME VALUE")) return std::nullopt;
         const std::vector<std::string> values = SettingValues(words[1].text);
         if (values.empty()) {
-            error = "expect-setting knows quality, volume, units, gearbox and controls, not '" + words[1].text + "'";
+            error = "expect-setting knows quality, volume, units, gearbox, controls and consent, not '" + words[1].text + "'";
             return std::nullopt;
         }
         if (std::find(values.begin(), values.end(), words[2].text) == values.end()) {

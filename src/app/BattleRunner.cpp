@@ -12,6 +12,7 @@
 #include "car/CarList.h"
 #include "car/PlayerCarList.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BulletMemoryPool.h"
 #include "platform/store/PrefStore.h"
 #include "platform/traffic/TrackDefinition.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -43,6 +44,10 @@ CarData WithUniformStage(CarData record, int stage) {
 
 }  // namespace
 
+/// Routine frames up to this size are kept ready, a few of each size.
+constexpr std::size_t kReservedRoutineFrameBytes = 1024;
+constexpr std::size_t kReservedRoutineFramesPerSize = 4;
+
 struct BattleRunner::Data {
     /// The routine frames of every battle's engine, kept from one battle to the next (first,
     /// so it outlives them all).
@@ -64,12 +69,16 @@ BattleRunner::~BattleRunner() = default;
 
 std::unique_ptr<BattleRunner> BattleRunner::Create(const HeadlessOptions& options, std::string& error) {
     auto d = std::make_unique<Data>();
+    // Frames for the routines a battle starts once in play (the shutter's fade, the first
+    // gear change of each kind): the game's first battle then allocates no more than the next.
+    d->routineFrames.Reserve(kReservedRoutineFrameBytes, kReservedRoutineFramesPerSize);
     {
         VehicleSettingsScope processSettings;
         BootOptions boot;
         boot.saveDir = options.saveDir;
         boot.scratchCopy = true;
         boot.deviceProfile = options.deviceProfile;
+        boot.remoteConfigUrl = options.remoteConfigUrl;
         d->game = BootedGame::Boot(d->bootEngine, boot, error);
         if (!d->game) return nullptr;
         d->bootedSettings = VehicleSettings::Instance();
@@ -226,6 +235,8 @@ std::unique_ptr<RunningBattle> BattleRunner::StartBattle(const BattleRequest& re
         error = "the battle could not start (see the log)";
         return nullptr;
     }
+    // The cars and the traffic are in the world: the play's first contacts find blocks waiting.
+    BulletMemoryPool::Reserve();
     p->sceneStart = engine.time().time() - engine.time().deltaTime();
     p->realSceneStart = engine.time().unscaledTime() - engine.time().unscaledDeltaTime();
 

@@ -33,6 +33,10 @@ struct HeadlessOptions {
     /// reaches the player's real store.
     std::optional<std::filesystem::path> saveDir;
     std::string deviceProfile = "desktop";
+    /// The remote configuration's address for the run (`--remote-config`): its
+    /// document is fetched and applied by the boot as in the game; none: the
+    /// save's settings say (by default no fetch).
+    std::optional<std::string> remoteConfigUrl;
 };
 
 /// How a started battle is staged beyond its logic.

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <ostream>
 #include <thread>
 
+#include "ads/AdsController.h"
 #include "ai/AStarPathController.h"
 #include "app/CommandLine.h"
 #include "app/WindowedGame.h"
@@ -451,7 +453,29 @@ std::string ScriptedPlayer::LiveSetting(const std::string& name) const {
     if (name == "gearbox") return vehicle.useAutomaticGear ? "automatic" : "manual";
     if (name == "controls")
         return vehicle.useAccelerometerForSteering ? "tilt" : vehicle.useSteeringWheelForSteering ? "wheel" : "buttons";
+    if (name == "consent") return LiveConsent();
     return {};
+}
+
+std::string ScriptedPlayer::LiveConsent() const {
+    // "yes" or "no" only when every outside service holds the same answer; else who holds what.
+    const AdsController* ads = game_->ads();
+    const struct {
+        const char* service;
+        bool given;
+    } held[] = {{"ads controller", ads != nullptr && ads->isConsentGiven()},
+                {"ad network", game_->adMediationService.HasUserConsent()},
+                {"analytics", game_->analyticsService.HasConsent()},
+                {"attribution", game_->attributionService.HasConsent()}};
+    std::string mixed;
+    int given = 0;
+    for (const auto& h : held) {
+        given += h.given ? 1 : 0;
+        mixed += fmt::format("{}{} {}", mixed.empty() ? "" : ", ", h.service, h.given ? "yes" : "no");
+    }
+    if (given == 0) return "no";
+    if (given == static_cast<int>(std::size(held))) return "yes";
+    return mixed;
 }
 
 bool ScriptedPlayer::ExpectSetting(const AutomateStep& step, std::string& why) {

@@ -66,6 +66,8 @@ private:
     bool ExpectSetting(const AutomateStep& step, std::string& why);
     /// The value the running game uses for an `expect-setting` name, written as the step writes it.
     std::string LiveSetting(const std::string& name) const;
+    /// The privacy answer every outside service holds.
+    std::string LiveConsent() const;
     bool WaitForScene(const AutomateStep& step, std::string& why);
     bool RaceAuto(std::string& why);
 

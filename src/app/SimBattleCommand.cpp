@@ -196,6 +196,7 @@ std::unique_ptr<BattleRunner> OpenHeadlessGame(const GlobalOptions& options, Sim
     HeadlessOptions headless;
     headless.saveDir = DataDirectory::Resolve(
         options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+    headless.remoteConfigUrl = options.remoteConfig;
     auto runner = BattleRunner::Create(headless, error);
     if (!runner) return nullptr;
     if (!runner->ResolveTrack(args.track, args.request.track, error) ||

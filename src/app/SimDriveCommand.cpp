@@ -74,6 +74,11 @@ int RunSimDriveCommand(const GlobalOptions& options, const std::vector<std::stri
         }
     }
     if (!haveCar) return Usage("--car is required");
+    // The test road runs the car's own data without the game's save or settings,
+    // so a remote document would have nothing to tune.
+    if (options.remoteConfig)
+        return Usage("--remote-config does not apply to sim drive (it runs without the game's settings); "
+                     "sim battle, battles, freedrive and tournament apply it");
 
     Log::SetMinimumLevel(LogLevel::Warning);
     ResourceLoader resources;

@@ -94,6 +94,7 @@ std::unique_ptr<BattleRunner> OpenGame(const GlobalOptions& options, const ModeA
     HeadlessOptions headless;
     headless.saveDir = DataDirectory::Resolve(
         options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+    headless.remoteConfigUrl = options.remoteConfig;
     std::string error;
     auto runner = BattleRunner::Create(headless, error);
     if (!runner) {

@@ -1,10 +1,12 @@
 #include "camera/MouseOrbitImproved.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
 
 namespace sr {
 
@@ -51,6 +53,15 @@ void MouseOrbitImproved::PlaceCamera() {
     CameraTransform().SetPositionAndRotation(focus + rotation * Vector3(0.0f, 0.0f, -distance), rotation);
 }
 
+void MouseOrbitImproved::StepFraming(float seconds) {
+    const float t = std::min(std::max(seconds, 0.0f) * framingLerp, 1.0f);
+    shownFraming_ += (framing - shownFraming_) * t;
+    // The last hair of the glide is not worth a redraw of its own.
+    if (glm::length(framing - shownFraming_) < 1e-4f) shownFraming_ = framing;
+    Camera* camera = CameraTransform().gameObject().GetComponent<Camera>();
+    if (camera != nullptr) camera->lensShift = shownFraming_;
+}
+
 void MouseOrbitImproved::ReadPointer() {
     if (input == nullptr) return;
     if (needTouch) {
@@ -92,6 +103,7 @@ void MouseOrbitImproved::LateUpdate() {
     const float dt = engine().time().unscaledDeltaTime();
     idleSeconds_ = pressing || scroll != 0.0f ? 0.0f : idleSeconds_ + dt;
     if (idleSeconds_ > idleDelay) x += idleSpeed * dt;
+    StepFraming(dt);
     PlaceCamera();
 }
 

@@ -27,6 +27,12 @@ class Transform;
 /// distanceMin..distanceMax; after `idleDelay` seconds without a drag the
 /// view turns slowly by `idleSpeed` degrees per second. Releasing the press
 /// area freezes the view where it is.
+///
+/// Framing: `framing` says where on the screen the target should stand, as an
+/// offset from the viewport's centre in fractions of the viewport (x right,
+/// y up); the camera's lens shift follows it by the fraction
+/// min(frame time · `framingLerp`, 1) a frame, so the car glides beside a side
+/// panel as it opens and back to the centre as it closes.
 class MouseOrbitImproved : public Component {
 public:
     static constexpr float kMouseAxisPerPixel = 0.1f;
@@ -56,6 +62,13 @@ public:
     Vector3 targetOffset{0.0f};
     float idleDelay = 4.0f;  ///< s
     float idleSpeed = 5.0f;  ///< degrees per second
+    Vector2 framing{0.0f};    ///< where the target should stand: offset from the viewport's centre, fractions
+    float framingLerp = 8.0f;  ///< per second; how fast the shown framing follows `framing`
+
+    /// The framing on show now (the camera's lens shift).
+    const Vector2& shownFraming() const { return shownFraming_; }
+    /// One step of the shown framing toward `framing` after `seconds` of unscaled time.
+    void StepFraming(float seconds);
 
     void OnPointerDown() { OnPress(true); }
     void OnPointerUp() { OnPress(false); }
@@ -80,6 +93,7 @@ private:
 
     float idleSeconds_ = 0.0f;
     float lastSpread_ = -1.0f;
+    Vector2 shownFraming_{0.0f};
 };
 
 }  // namespace sr

@@ -43,6 +43,8 @@ std::uint64_t CarPictureCache::LookOf(const CarSpecs& specs, const CarData& reco
         hash.Add(*text);
     hash.Add(record.frontRimsColor);
     hash.Add(record.rearRimsColor);
+    hash.Add(record.frontRimSize);
+    hash.Add(record.rearRimSize);
     return hash.value();
 }
 

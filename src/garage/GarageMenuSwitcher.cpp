@@ -21,6 +21,13 @@ void Show(GameObject* object, bool shown) {
     if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
 }
 
+/// A root of fixed size (both anchors at one point) is a panel of its own, beside which the car is framed.
+std::vector<GameObject*> DefaultFramePanels(GameObject& root) {
+    const RectTransform* rect = root.GetComponent<RectTransform>();
+    if (rect == nullptr || rect->anchorMin != rect->anchorMax) return {};
+    return {&root};
+}
+
 }  // namespace
 
 void GarageMenuSwitcher::RegisterMenu(std::string name, std::string menuTitle, GameObject& root,
@@ -28,9 +35,11 @@ void GarageMenuSwitcher::RegisterMenu(std::string name, std::string menuTitle, G
     const bool isOpen = open_ == name;
     if (Menu* existing = Find(name)) {
         Log::Warningf("GarageMenuSwitcher: the menu '{}' is registered twice; the later one stays", name);
-        *existing = Menu{std::move(name), std::move(menuTitle), &root, std::move(onOpen), std::move(onClose), {}};
+        *existing = Menu{std::move(name), std::move(menuTitle), &root, std::move(onOpen), std::move(onClose), {},
+                         DefaultFramePanels(root)};
     } else {
-        menus_.push_back(Menu{std::move(name), std::move(menuTitle), &root, std::move(onOpen), std::move(onClose), {}});
+        menus_.push_back(Menu{std::move(name), std::move(menuTitle), &root, std::move(onOpen), std::move(onClose), {},
+                              DefaultFramePanels(root)});
     }
     if (!isOpen) Show(&root, false);
     if (isActiveAndEnabled()) RefreshButtons();
@@ -40,6 +49,26 @@ GarageMenuSwitcher::Menu* GarageMenuSwitcher::Find(std::string_view name) {
     for (Menu& m : menus_)
         if (m.name == name) return &m;
     return nullptr;
+}
+
+const GarageMenuSwitcher::Menu* GarageMenuSwitcher::Find(std::string_view name) const {
+    for (const Menu& m : menus_)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+void GarageMenuSwitcher::SetFramePanels(std::string_view name, std::vector<GameObject*> panels) {
+    if (Menu* menu = Find(name)) {
+        menu->framePanels = std::move(panels);
+    } else {
+        Log::Warningf("GarageMenuSwitcher: no menu '{}' to frame the car beside", name);
+    }
+}
+
+const std::vector<GameObject*>* GarageMenuSwitcher::OpenMenuFramePanels() const {
+    if (open_.empty()) return nullptr;
+    const Menu* menu = Find(open_);
+    return menu != nullptr ? &menu->framePanels : nullptr;
 }
 
 bool GarageMenuSwitcher::HasMenu(std::string_view name) const {

@@ -65,6 +65,9 @@ public:
         std::function<void()> onOpen;
         std::function<void()> onClose;
         std::function<void()> onBack;  ///< what back does in it; unset: close it
+        /// The panels the car on the turntable is framed beside while the menu is open; a
+        /// fixed-size root (a side panel) by default, none for a root stretched over the screen.
+        std::vector<GameObject*> framePanels;
     };
 
     void RegisterMenu(std::string name, std::string title, GameObject& root, std::function<void()> onOpen = {},
@@ -79,6 +82,10 @@ public:
     void Back();
     /// Gives a registered menu its own back action (the track selection goes back to where it was opened).
     void SetBackAction(std::string_view name, std::function<void()> onBack);
+    /// The panels the car is framed beside in a registered menu (a strip of cards, an info panel).
+    void SetFramePanels(std::string_view name, std::vector<GameObject*> panels);
+    /// The open menu's frame panels; null while the general menu shows.
+    const std::vector<GameObject*>* OpenMenuFramePanels() const;
     /// Puts the title beside the back button when it shows, at the margin when not.
     void PlaceTitle();
     /// The open menu's name; empty while the general menu shows.
@@ -97,6 +104,7 @@ private:
         std::string menu;
     };
     Menu* Find(std::string_view name);
+    const Menu* Find(std::string_view name) const;
     void FadeIn(GameObject& root);
     void ShowBack(bool shown);
 

@@ -23,6 +23,8 @@ namespace sr {
 
 namespace {
 constexpr float kMarkerEdge = 0.04f;  ///< the marker stays this share of the screen inside its edges
+/// Characters a changing label keeps room for: event messages ("NEAR MISS X2.0 COMBO +150") and the figures.
+constexpr std::size_t kLabelCapacity = 64;
 
 /// Copies `text` into a label only when it differs (steady frames allocate nothing).
 void Show(Text* label, const std::string& text) {
@@ -34,6 +36,13 @@ float EaseOutCubic(float t) {
     return 1.0f - u * u * u;
 }
 }  // namespace
+
+void BattleOverlayDisplay::Start() {
+    for (Text* label : {countdownText, clockText, markerText, pointsText, distanceText, healthText, olderMessageText,
+                        newestMessageText}) {
+        if (label != nullptr) label->text.reserve(kLabelCapacity);
+    }
+}
 
 void BattleOverlayDisplay::LateUpdate() {
     // Real time: the overlay keeps animating while a pause slows the game.

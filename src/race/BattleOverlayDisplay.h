@@ -59,6 +59,8 @@ public:
     const InputSystem* input = nullptr;
     Vector2 screenSize{1280.0f, 720.0f};
 
+    /// Gives the labels that show changing texts room for their longest, so play never grows them.
+    void Start() override;
     void LateUpdate() override;
 
 private:

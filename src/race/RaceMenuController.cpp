@@ -104,9 +104,11 @@ void RaceMenuController::Update() {
         sinceEnd_ += engine().time().unscaledDeltaTime();
         if (!cardShown_ && sinceEnd_ >= GamePauseController::kEndRaceRamp) ShowEndCard();
         if (cardShown_) {
-            if (Pressed(input, "Submit") || (input != nullptr && input->GetKeyDown(Key::R)))
+            // R and Q are read as keys of their own; while an ad card holds the keys they are its.
+            const bool keys = input != nullptr && !input->actionsTaken();
+            if (Pressed(input, "Submit") || (keys && input->GetKeyDown(Key::R)))
                 RaceAgain();
-            else if (Pressed(input, "Cancel") || (input != nullptr && input->GetKeyDown(Key::Q)))
+            else if (Pressed(input, "Cancel") || (keys && input->GetKeyDown(Key::Q)))
                 Quit();
         }
         return;

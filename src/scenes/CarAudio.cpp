@@ -77,23 +77,25 @@ void CarAudio::StartNewOneShots() {
     for (Transform* child : transform().children()) {
         GameObject& object = child->gameObject();
         auto* request = object.GetComponent<OneShotSound>();
-        if (request == nullptr || !request->isPlaying() || object.GetComponent<AudioSource>() != nullptr)
-            continue;
+        if (request == nullptr || !request->isPlaying() || !request->startPending()) continue;
+        request->MarkStarted();
         auto clip = sounds->Find(request->clip);
         if (clip == nullptr) {
             Log::Warningf("CarAudio: no clip named '{}'", request->clip);
             request->clipLength = 0.0f;  // nothing to hear: let it go
             continue;
         }
-        AudioSource& source = object.AddComponent<AudioSource>();
-        source.clip = clip;
-        source.volume = request->volume;
-        source.loop = request->loop;
-        source.spatialBlend = 1.0f;
-        source.minDistance = request->minDistance;
-        source.maxDistance = request->maxDistance;
-        source.Play();
-        request->clipLength = clip->length();  // the request's object lives as long as its clip
+        // A pooled sound brings its source along; a single-use one gets its own here.
+        auto* source = object.GetComponent<AudioSource>();
+        if (source == nullptr) source = &object.AddComponent<AudioSource>();
+        source->clip = std::move(clip);
+        source->volume = request->volume;
+        source->loop = request->loop;
+        source->spatialBlend = 1.0f;
+        source->minDistance = request->minDistance;
+        source->maxDistance = request->maxDistance;
+        source->Play();
+        request->clipLength = source->clip->length();  // the request lives as long as its clip
         ++oneShotsStarted_;
     }
 }

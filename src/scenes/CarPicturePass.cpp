@@ -7,33 +7,27 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/render/CarModelBuilder.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderEnvironment.h"
-#include "scenes/CarBodyShapeOf.h"
+#include "scenes/CarResources.h"
+#include "scenes/CarVisuals.h"
 #include "scenes/GameAssets.h"
+#include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
 
-namespace {
-Vector4 ToVector(const Color& c) { return Vector4(c.r, c.g, c.b, c.a); }
 
-Material PaintOf(const std::string& finishName, const Color& color, const char* name) {
-    return Material::Paint(Material::FinishFromName(finishName).value_or(PaintFinish::Gloss), ToVector(color), name);
+GameObject* CarPicturePass::PlaceCar(Scene& studio, GameAssets& assets, const CarSpecs& specs,
+                                     const CarData& record, const Transform& place) {
+    const Vector3 standing = place.position() + Vector3(0.0f, CarResources::ChassisFor(specs).wheelRadius, 0.0f);
+    GameObject& car = CarResources::Build(specs, studio, standing, place.rotation());
+    if (auto* controller = car.GetComponent<VDK_CarControllerV3>()) controller->SetCanControl(false);
+    auto& visuals = car.AddComponent<CarVisuals>();
+    visuals.paintMaterials = &assets.paintMaterials;
+    visuals.wheelParts = &assets.wheelParts;
+    visuals.Dress(specs, record);
+    return &car;
 }
-
-/// The car as its record dresses it, standing on the place.
-GameObject* PlaceCar(Scene& studio, const CarSpecs& specs, const CarData& record, Transform& place) {
-    CarModelBuilder::Options options;
-    options.name = specs.CarId;
-    options.bodyPaint = PaintOf(record.bodyPaintType, record.bodyColor, "BodyPaint");
-    options.rimPaint = PaintOf(record.frontRimsPaintType, record.frontRimsColor, "Rims");
-    const CarModel model = CarModelBuilder::Build(studio, CarBodyShapeOf(specs.BodyShape), options, &place.gameObject());
-    if (model.root != nullptr && model.rearRimPaint != nullptr)
-        *model.rearRimPaint = PaintOf(record.rearRimsPaintType, record.rearRimsColor, "RearRims");
-    return model.root;
-}
-}  // namespace
 
 CarPicturePass::CarPicturePass(Engine& engine, GameAssets& assets, Renderer& renderer)
     : studio_(std::make_unique<Scene>(engine, "CarPictures")) {
@@ -50,11 +44,11 @@ CarPicturePass::CarPicturePass(Engine& engine, GameAssets& assets, Renderer& ren
     // A three-quarter view from the front left, a little above the roof line.
     GameObject& eye = studio.CreateGameObject("PictureCamera");
     const Vector3 from(-3.9f, 1.5f, 4.6f);
-    const Vector3 at(0.0f, 0.55f, 0.0f);
+    const Vector3 at(0.0f, 0.5f, 0.3f);  // a little toward the nose, the nearer end
     eye.transform().SetLocalPosition(from);
     eye.transform().SetLocalRotation(math::LookRotation(at - from));
     Camera& camera = eye.AddComponent<Camera>();
-    camera.fieldOfView = 30.0f;
+    camera.fieldOfView = 28.0f;  // the longest car of the catalogue still fits
     camera.clearToSky = false;
     camera.backgroundColor = Vector4(0.09f, 0.1f, 0.13f, 1.0f);
 
@@ -69,8 +63,8 @@ CarPicturePass::CarPicturePass(Engine& engine, GameAssets& assets, Renderer& ren
     preLoader_->playerCarList = &assets.playerCarList;
     preLoader_->pictures = &assets.carPictures;
     preLoader_->carPlace = &place.transform();
-    preLoader_->placeCar = [&studio](const CarSpecs& specs, const CarData& record, Transform& at) {
-        return PlaceCar(studio, specs, record, at);
+    preLoader_->placeCar = [&studio, &assets](const CarSpecs& specs, const CarData& record, Transform& at) {
+        return PlaceCar(studio, assets, specs, record, at);
     };
 }
 

@@ -7,8 +7,12 @@ namespace sr {
 class CarListPreLoader;
 class Engine;
 class GameAssets;
+class GameObject;
 class Renderer;
 class Scene;
+class Transform;
+struct CarData;
+struct CarSpecs;
 
 /// The picture studio where every car of the garage is photographed for the
 /// car list: a private scene (no game loop runs it) with a backdrop, a key
@@ -27,6 +31,11 @@ public:
     /// Photographs the cars whose pictures are missing or out of date (needs a
     /// current GL context); false when nothing could be drawn.
     bool Run();
+
+    /// The car as the turntable shows it: the same car object, dressed by the same visuals (body,
+    /// paint, the record's rims and tyres, brake discs and calipers), standing on its wheels on `place`.
+    static GameObject* PlaceCar(Scene& studio, GameAssets& assets, const CarSpecs& specs, const CarData& record,
+                                const Transform& place);
 
 private:
     std::unique_ptr<Scene> studio_;

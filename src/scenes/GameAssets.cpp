@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdsController.h"
+#include "analytics/AnalyticsController.h"
 #include "ai/PathControllerAiSettingsLoader.h"
 #include "car/CarCatalogueLoader.h"
 #include "config/RemoteConfigController.h"
@@ -45,6 +46,27 @@ GameAssets::GameAssets(Engine& engine, const GameAssetsOptions& options,
 
 AdsController* GameAssets::ads() const { return engine_.scenes().persistentScene().FindObjectOfType<AdsController>(); }
 
+AnalyticsController* GameAssets::analyticsController() const {
+    return engine_.scenes().persistentScene().FindObjectOfType<AnalyticsController>();
+}
+
+void GameAssets::ApplyConsent(bool given) {
+    // The controllers hand the answer to their SDKs; without them (a run that
+    // never booted its services) the services still learn it.
+    if (AnalyticsController* analyticsCtl = analyticsController()) {
+        analyticsCtl->SetConsentGiven(given);
+    } else {
+        analyticsService.SetConsent(given);
+    }
+    attributionService.SetConsent(given);
+    if (AdsController* adsCtl = ads()) {
+        adsCtl->SetConsentGiven(given);
+    } else {
+        adMediationService.SetHasUserConsent(given);
+    }
+    Log::Infof("Privacy answer now {}: ads, analytics and attribution told", given ? "agreed" : "declined");
+}
+
 // The scenes' components hold references to these assets (event channels, wallets,
 // the garage) and let go of them as they are destroyed, so the scenes go first.
 GameAssets::~GameAssets() { engine_.scenes().UnloadAll(); }
@@ -69,6 +91,7 @@ void GameAssets::ConnectProgression() {
     highwayBattles->testDriveManager = &testDriveManager;
     highwayBattles->adServices.adsController = [this] { return ads(); };
     highwayBattles->adServices.frequency = &adFrequencyManager;
+    highwayBattles->adServices.recordUserFlow = [this](const std::string& name) { analytics.UserFlow(name); };
 
     RaceRewardAssets& rewards = highwayBattles->rewards;
     rewards.store = &store;
@@ -102,10 +125,7 @@ void GameAssets::ConnectAnalytics() {
     // A later answer (from the settings) reaches the services at once; the
     // boot hands them the first one itself.
     consentService.AnswerChanged.Subscribe([this](bool given) {
-        if (!bootOutcome.finished) return;
-        analyticsService.SetConsent(given);
-        attributionService.SetConsent(given);
-        adMediationService.SetHasUserConsent(given);
+        if (bootOutcome.finished) ApplyConsent(given);
     });
     analyticsService.log().SetLimits(EventLogLimits{
         static_cast<std::uintmax_t>(std::max(serviceSettings.analyticsFileKiB, 1)) * 1024,

@@ -55,6 +55,7 @@
 namespace sr {
 
 class AdsController;
+class AnalyticsController;
 class Engine;
 class Renderer;
 class HighwayBattleAssets;
@@ -162,6 +163,11 @@ public:
     GarageSceneOptions garageOptions;
     /// The ads controller the boot started (kept across scene loads); null before the boot or after the run.
     AdsController* ads() const;
+    /// The analytics controller the boot built (kept across scene loads); null before the boot.
+    AnalyticsController* analyticsController() const;
+    /// The player's privacy answer given to every outside service at once: the
+    /// ads controller and its SDK, analytics and attribution.
+    void ApplyConsent(bool given);
 
     /// Matchmaking, battle tuning, tracks and roads of the highway battles (made once the catalogue is loaded).
     std::unique_ptr<HighwayBattleAssets> highwayBattles;

@@ -74,6 +74,7 @@ void GameScenes::BuildStartupScene(Scene& scene, GameAssets& assets) {
     ads.Configure(&assets.adMediationService, &analytics, &assets.adFrequencyManager,
                   {services.adMediationSdkKey, services.interstitialUnitId, services.rewardedUnitId,
                    services.mediationPlatformName});
+    ads.SetAttribution(&assets.attributionService);
     // The local network's ads are drawn on the game's own card, over every screen.
     LocalAdScreen::Build(scene, assets.adMediationService);
 

@@ -24,6 +24,8 @@ InterstitialShowController& GarageAds::BuildPreRaceStep(GameObject& host, GameAs
     if (assets.highwayBattles) services = assets.highwayBattles->adServices;
     if (!services.adsController) services.adsController = [&assets] { return assets.ads(); };
     services.frequency = &assets.adFrequencyManager;
+    if (!services.recordUserFlow)
+        services.recordUserFlow = [&assets](const std::string& name) { assets.analytics.UserFlow(name); };
     return RaceAds::AddInterstitialStep(host, services, true, true, nullptr);
 }
 
@@ -85,6 +87,7 @@ GameObject& GarageAds::BuildTestDrivePanel(GarageSceneParts& parts, GameObject& 
     button.adsController = assets.ads();
     button.testDriveManager = &assets.testDriveManager;
     button.storedVolume = assets.appliedSettings.masterVolume;
+    button.recordUserFlow = [&assets](const std::string& name) { assets.analytics.UserFlow(name); };
     Cars& shop = parts.cars;
     button.activeCarId = [&shop] { return shop.GetActiveCarId(); };
 

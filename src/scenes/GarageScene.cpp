@@ -5,6 +5,7 @@
 
 #include "ads/InterstitialShowController.h"
 #include "camera/MouseOrbitImproved.h"
+#include "camera/OrbitFraming.h"
 #include "camera/OrbitPressArea.h"
 #include "car/CarSpecs.h"
 #include "car/PerformanceRatingDisplayController.h"
@@ -35,6 +36,7 @@
 #include "scenes/HighwayBattleAssets.h"
 #include "scenes/PaintAndWheelsPanels.h"
 #include "scenes/SettingsMenuPanel.h"
+#include "scenes/TopBarCarInfo.h"
 #include "scenes/TournamentMenuPanel.h"
 #include "scenes/TrackSelectPanel.h"
 #include "tuning/CarTuningController.h"
@@ -55,6 +57,11 @@ constexpr float kMargin = T::kSafeMargin;
 constexpr float kTopBar = T::kTopBarHeight;
 constexpr float kGap = 2.0f * T::kGrid;
 constexpr Vector4 kBetter{0.35f, 0.9f, 0.4f, 1.0f};  ///< a comparison the car on show wins
+constexpr float kPillStep = 250.0f + kGap;            ///< a wallet pill and the gap after it
+constexpr float kSettingsWidth = 210.0f;
+/// The car info's right edge in the top bar: beside the balances, or left of the settings button.
+constexpr float kCarInfoBesideStats = -kMargin - 3.0f * kPillStep;
+constexpr float kCarInfoBesideSettings = kCarInfoBesideStats - kSettingsWidth - kGap;
 
 /// An element stretched across the top of its parent, `height` tall.
 GameObject& TopStrip(const UiBuilder& ui, const char* name, GameObject& parent, float height) {
@@ -103,10 +110,12 @@ Text& WalletPill(const UiBuilder& ui, GameObject& bar, const char* name, float r
 }
 
 struct TopBar {
+    GameObject* strip = nullptr;
     Text* title = nullptr;
     Button* back = nullptr;
     Button* settings = nullptr;
     TopMenuController* layouts = nullptr;
+    TopBarCarInfo carInfo;
 };
 
 /// The top bar follows the layout channels the menus raise.
@@ -121,13 +130,14 @@ void ListenForLayout(const UiBuilder& ui, GameObject& bar, ArchitectureTools::Ev
 TopBar BuildTopBar(const UiBuilder& ui, GameObject& canvas, GameAssets& assets) {
     TopBar bar;
     GameObject& strip = TopStrip(ui, "TopBar", canvas, kTopBar);
+    bar.strip = &strip;
     UiBuilder::Fill(strip, T::kPanel, ImageShape::Rectangle, true);
     bar.back = &ui.ThemedButton("BackButton", strip, Vector2(0.0f, 0.5f), Vector2(kMargin, 0.0f),
                                 Vector2(150.0f, 80.0f), "BACK", ButtonStyle::Secondary, Vector2(0.0f, 0.5f));
     bar.title = &ui.Label("Title", strip, Vector2(0.0f, 0.5f), Vector2(kMargin + 150.0f + 3.0f * T::kGrid, 0.0f),
                           Vector2(620.0f, 80.0f), "GARAGE", T::kHeadingSize, true, TextAlignment::MiddleLeft);
 
-    const float pillStep = 250.0f + kGap;
+    const float pillStep = kPillStep;
     // The balances, one group the top bar's layouts fade and let touches through.
     GameObject& stats = ui.Stretched("PlayerStats", strip);
     auto& statsGroup = stats.AddComponent<CanvasGroup>();
@@ -144,12 +154,19 @@ TopBar BuildTopBar(const UiBuilder& ui, GameObject& canvas, GameAssets& assets) 
     tickets.label = &WalletPill(ui, stats, "TicketsPill", -kMargin, T::kTickets, 2);
 
     bar.settings = &ui.ThemedButton("SettingsButton", strip, Vector2(1.0f, 0.5f),
-                                    Vector2(-kMargin - 3.0f * pillStep, 0.0f), Vector2(210.0f, 80.0f), "SETTINGS",
+                                    Vector2(-kMargin - 3.0f * pillStep, 0.0f), Vector2(kSettingsWidth, 80.0f), "SETTINGS",
                                     ButtonStyle::Secondary, Vector2(1.0f, 0.5f), T::kLabelSize + 1.0f);
+    // The current car's rating and research points, left of the settings button while it shows and
+    // beside the balances otherwise.
+    bar.carInfo = TopBarCarInfo::Build(ui, strip, canvas, assets, assets.updatePerformanceRating, kCarInfoBesideSettings);
     auto& layouts = strip.AddComponent<TopMenuController>();
     layouts.BackButton = &bar.back->gameObject();
     layouts.SettingsButton = &bar.settings->gameObject();
     layouts.PlayerStats = &statsGroup;
+    layouts.ResearchPoints = bar.carInfo.points;
+    layouts.PrDisplay = bar.carInfo.rating;
+    const TopBarCarInfo carInfo = bar.carInfo;
+    layouts.refreshResearchPoints = [carInfo] { carInfo.Refresh(); };
     bar.layouts = &layouts;
     ListenForLayout(ui, strip, assets.activateFullMenu, [&layouts] { layouts.ActivateSubMenuSetup(); });
     ListenForLayout(ui, strip, assets.activateNoBackMenu, [&layouts] { layouts.ActivateNoBackSetup(); });
@@ -396,7 +413,16 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     menus.titleIndent = 150.0f + 3.0f * T::kGrid;
     menus.onBackAtRoot = options.quit;
     menus.topMenu = bar.layouts;
-    bar.layouts->onBackShown = [&menus](bool) { menus.PlaceTitle(); };
+    bar.layouts->onLayoutChanged = [&menus, carInfo = bar.carInfo, settings = &bar.settings->gameObject()] {
+        menus.PlaceTitle();
+        carInfo.PlaceAt(settings->activeSelf() ? kCarInfoBesideSettings : kCarInfoBesideStats);
+    };
+    // The car stands beside an open menu's panel, not under it.
+    auto& framing = cameraObject.AddComponent<OrbitFraming>();
+    framing.orbit = &orbit;
+    framing.input = options.input;
+    framing.topBar = bar.strip;
+    framing.coveringPanels = [&menus] { return menus.OpenMenuFramePanels(); };
     bar.back->onClick.AddListener([&menus] { menus.Back(); });
     menus.BindButton(*buttons.upgrades, GarageMenuSwitcher::kUpgradesMenu);
     menus.BindButton(*buttons.stance, GarageMenuSwitcher::kStanceMenu);
@@ -538,6 +564,7 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
                            // Back in the garage the current car stands on the turntable again.
                            if (shop.GetActiveCarId() != shop.playerCarList->CurrentCarID()) shop.carPlacer(true, {});
                        });
+    menus.SetFramePanels(GarageMenuSwitcher::kShopMenu, {&panel});
 }
 
 void GarageScene::BuildMenuPanels(GarageSceneParts& parts) {

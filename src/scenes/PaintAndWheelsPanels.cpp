@@ -11,12 +11,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiFitToScreen.h"
+#include "ui/UiFocusNavigator.h"
 #include "ui/UiTheme.h"
 
 namespace sr {
@@ -29,7 +31,33 @@ constexpr float kPad = 24.0f;
 constexpr float kPanelTop = -(T::kTopBarHeight + 2.0f * T::kGrid);
 constexpr float kPanelHeight = 1080.0f - T::kTopBarHeight - 2.0f * T::kGrid - T::kSafeMargin;
 constexpr float kInner = kPanelWidth - 2.0f * kPad;
+constexpr float kAxleRowHeight = 88.0f;  ///< the rims page's axle toggles with the gap under them
 constexpr const char* kWhereCashComesFrom = "Win races to earn cash";
+
+/// Says what the keys do on the colour picker while it holds the focus of the keys or a controller.
+class PickerKeyHint : public Component {
+public:
+    const ColorPicker* picker = nullptr;
+    const UiFocusNavigator* navigator = nullptr;
+    Text* hint = nullptr;
+
+    void Update() override {
+        if (picker == nullptr || navigator == nullptr || hint == nullptr) return;
+        const char* text = "";
+        if (navigator->outlineShown() && navigator->focused() == picker) {
+            text = !picker->adjusting()      ? "ENTER / A TO ADJUST"
+                   : picker->adjustingHue() ? "UP / DOWN: HUE   ENTER / A: DONE"
+                                             : "ARROWS: MOVE   ENTER / A: DONE";
+        }
+        if (text != shown_) {
+            shown_ = text;
+            hint->text = text;
+        }
+    }
+
+private:
+    const char* shown_ = "";
+};
 
 GameObject& SidePanel(const UiBuilder& ui, GameObject& parent, const char* name, const InputSystem* input) {
     GameObject& root = ui.Panel(name, parent, {1.0f, 1.0f}, {-T::kSafeMargin, kPanelTop}, {kPanelWidth, kPanelHeight},
@@ -121,17 +149,20 @@ Visuals& BuildPaintPanel(GarageSceneParts& parts, const std::function<void()>& s
     Toggle& rimsPage = Choice(ui, root, "PaintRims", "RIMS", kPad + pageWidth + 2.0f * T::kGrid, -64.0f, pageWidth,
                               80.0f, pages);
 
-    GameObject& axles = ui.Element("PaintAxles", root, {0.0f, 1.0f}, {0.0f, -160.0f}, {kPanelWidth, 80.0f},
+    GameObject& axles = ui.Element("PaintAxles", root, {0.0f, 1.0f}, {0.0f, -160.0f}, {kPanelWidth, kAxleRowHeight},
                                    {0.0f, 1.0f});
     auto& axleGroup = axles.AddComponent<ToggleGroup>();
     visuals.axleToggles = AxleRow(ui, axles, "Paint", 0.0f, axleGroup);
 
-    SectionCaption(ui, root, "FinishCaption", "FINISH", -264.0f);
+    // Finish and colour: raised into the axles' row on the body page, which has no axles.
+    GameObject& choices = ui.Element("PaintChoices", root, {0.0f, 1.0f}, {0.0f, 0.0f}, {kPanelWidth, kPanelHeight},
+                                     {0.0f, 1.0f});
+    SectionCaption(ui, choices, "FinishCaption", "FINISH", -264.0f);
     auto& finishes = root.AddComponent<ToggleGroup>();
     const float finishWidth = (kInner - 3.0f * T::kGrid) / 4.0f;
     for (std::size_t i = 0; i < 4; ++i) {
         const std::string& name = visuals.materialNames[i];
-        Toggle& toggle = Choice(ui, root, name, name, kPad + static_cast<float>(i) * (finishWidth + T::kGrid), -288.0f,
+        Toggle& toggle = Choice(ui, choices, name, name, kPad + static_cast<float>(i) * (finishWidth + T::kGrid), -288.0f,
                                 finishWidth, 104.0f, finishes);
         Text* caption = toggle.gameObject().transform().Find("Label")->gameObject().GetComponent<Text>();
         caption->fontSize = T::kLabelSize;
@@ -143,11 +174,17 @@ Visuals& BuildPaintPanel(GarageSceneParts& parts, const std::function<void()>& s
         visuals.materialToggles[i] = &toggle;
     }
 
-    SectionCaption(ui, root, "ColourCaption", "COLOUR", -416.0f);
+    SectionCaption(ui, choices, "ColourCaption", "COLOUR", -416.0f);
     GameObject& pickerObject =
-        ui.Element("PaintPicker", root, {0.0f, 1.0f}, {kPad, -440.0f}, {430.0f, 300.0f}, {0.0f, 1.0f});
+        ui.Element("PaintPicker", choices, {0.0f, 1.0f}, {kPad, -440.0f}, {430.0f, 300.0f}, {0.0f, 1.0f});
     auto& picker = pickerObject.AddComponent<ColorPicker>();
+    picker.adjustOutlineColor = T::kAccent;
     visuals.picker = &picker;
+    auto& keyHint = pickerObject.AddComponent<PickerKeyHint>();
+    keyHint.picker = &picker;
+    keyHint.navigator = &parts.navigator;
+    keyHint.hint = &ui.Label("PickerKeys", choices, {1.0f, 1.0f}, {-kPad, -416.0f}, {480.0f, 32.0f}, "",
+                             T::kLabelSize, true, TextAlignment::MiddleRight, T::kAccent);
     picker.onColorChanged.AddListener(
         [&visuals](const Vector4& c) { visuals.UpdateColor(Color{c.x, c.y, c.z, 1.0f}); });
     // Quick colours beside the picker: three columns of four, for keys, pads and fingers.
@@ -157,7 +194,7 @@ Visuals& BuildPaintPanel(GarageSceneParts& parts, const std::function<void()>& s
         const float x = kPad + 430.0f + 2.0f * T::kGrid + static_cast<float>(i % 3) * (kSwatch + T::kGrid);
         const float y = -440.0f - static_cast<float>(i / 3) * (kSwatch + T::kGrid + 4.0f);
         const std::string name = std::string("Swatch") + swatch.name;
-        GameObject& object = ui.Element(name.c_str(), root, {0.0f, 1.0f}, {x, y}, {kSwatch, kSwatch}, {0.0f, 1.0f});
+        GameObject& object = ui.Element(name.c_str(), choices, {0.0f, 1.0f}, {x, y}, {kSwatch, kSwatch}, {0.0f, 1.0f});
         UiBuilder::Fill(object, Vector4(swatch.color.r, swatch.color.g, swatch.color.b, 1.0f),
                         ImageShape::RoundedRectangle, true)
             .cornerRadius = 10.0f;
@@ -184,9 +221,11 @@ Visuals& BuildPaintPanel(GarageSceneParts& parts, const std::function<void()>& s
     };
 
     // Each page shows its own prices and, for the rims, the axles.
-    auto showPage = [&visuals, &axles](bool body) {
+    RectTransform& choicesRect = *choices.GetComponent<RectTransform>();
+    auto showPage = [&visuals, &axles, &choicesRect](bool body) {
         visuals.ResetChanges();
         axles.SetActive(!body);
+        choicesRect.anchoredPosition.y = body ? kAxleRowHeight : 0.0f;
         for (std::size_t i = 0; i < 4; ++i) {
             const int price = body ? visuals.materialPricesBody[i] : visuals.materialPricesRims[i];
             Transform* label = visuals.materialToggles[i]->gameObject().transform().Find("Price");

@@ -69,7 +69,10 @@ RewardedOffersPanel& RewardedOffersPanel::Build(const UiBuilder& ui, GameObject&
         offer->adFrequencyManager = &assets.adFrequencyManager;
         offer->adsController = assets.ads();
         offer->storedVolume = assets.appliedSettings.masterVolume;
+        offer->recordUserFlow = [&assets](const std::string& name) { assets.analytics.UserFlow(name); };
     }
+    cash.reportReward = [&assets](int amount) { assets.analytics.AdsCashRewarded(amount); };
+    gems.reportReward = [&assets](int amount) { assets.analytics.AdsGemsRewarded(amount); };
     const float step = 0.5f * (kCardWidth + kGap);
     OfferCard(ui, cashHolder, "Cash", -step, "CASH ($)", T::kCash, cash);
     OfferCard(ui, gemsHolder, "Gems", step, "GEMS", T::kGems, gems);

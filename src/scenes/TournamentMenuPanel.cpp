@@ -80,11 +80,13 @@ void TournamentMenuPanel::Build(GarageSceneParts& parts) {
     TournamentButtonController** slots[] = {&controller.LightCupController, &controller.SemiProController,
                                             &controller.ProLeagueController};
     auto texts = std::make_shared<std::vector<CardTexts>>(count);
+    std::vector<GameObject*> cards;
     for (std::size_t i = 0; i < count; ++i) {
         TournamentCupData& cup = tournament.TournamentCupsData[i];
         const float y = -T::kTopBarHeight - 3.0f * T::kGrid - static_cast<float>(i) * (kCardHeight + kCardGap);
         GameObject& card = ui.Panel(cup.cupId.c_str(), menu, Vector2(1.0f, 1.0f), Vector2(-T::kSafeMargin, y),
                                     Vector2(kCardWidth, kCardHeight), Vector2(1.0f, 1.0f));
+        cards.push_back(&card);
         ui.Label("CupTitle", card, Vector2(0.0f, 1.0f), Vector2(kInset, -44.0f), Vector2(kCardWidth - 2 * kInset, 52.0f),
                  cup.title.empty() ? cup.cupId : cup.title, T::kHeadingSize - 8.0f, true, TextAlignment::MiddleLeft,
                  T::kAccent);
@@ -140,6 +142,7 @@ void TournamentMenuPanel::Build(GarageSceneParts& parts) {
         }
         controller.Initialize();
     });
+    parts.menus.SetFramePanels(kMenuName, std::move(cards));  // the car stands beside the cups
 }
 
 }  // namespace sr

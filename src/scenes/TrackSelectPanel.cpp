@@ -14,10 +14,12 @@
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"
 #include "scenes/HighwayBattleAssets.h"
+#include "scenes/RewardedOffersPanel.h"
 #include "ui/TrackButton.h"
 #include "ui/TrackListController.h"
 #include "ui/TrackSelectButtonController.h"
 #include "ui/TrackSelectController.h"
+#include "ui/TrackSelectListView.h"
 #include "ui/UiTheme.h"
 
 namespace sr {
@@ -56,10 +58,11 @@ Button& PriceButton(const UiBuilder& ui, GameObject& card, const char* name, But
 }
 
 /// One track's card: the shop's button and the selection's button on it.
-TrackButton& BuildCard(const UiBuilder& ui, GameObject& menu, GameAssets& assets, const TrackData& track, float x,
-                       TrackSelectController& selection, TrackListController& list) {
-    GameObject& card = ui.Panel(track.TrackName.c_str(), menu, {0.5f, 0.0f}, {x, T::kSafeMargin},
-                                {kCardWidth, kCardHeight}, {0.5f, 0.0f});
+TrackButton& BuildCard(const UiBuilder& ui, GameObject& menu, GameObject& strip, GameAssets& assets,
+                       const TrackData& track, float x, TrackSelectController& selection, TrackListController& list,
+                       RewardedOffersPanel& offers) {
+    GameObject& card = ui.Panel(track.TrackName.c_str(), strip, {0.0f, 0.0f}, {x, 0.0f}, {kCardWidth, kCardHeight},
+                                {0.0f, 0.0f});
     const TrackDefinition* definition = DefinitionOf(assets, track.TrackName);
     GameObject& preview = ui.Element("Preview", card, {0.5f, 1.0f}, {0.0f, -16.0f},
                                      {kCardWidth - 32.0f, kPreviewHeight}, {0.5f, 1.0f});
@@ -87,8 +90,8 @@ TrackButton& BuildCard(const UiBuilder& ui, GameObject& menu, GameAssets& assets
     Button& buy = PriceButton(ui, card, buyName.c_str(), ButtonStyle::Primary, shopButton.canBuyText);
     buy.onClick.AddListener([&shopButton] { shopButton.BuyTrack(); });
     Button& getCash = PriceButton(ui, card, "GetCashButton", ButtonStyle::Secondary, shopButton.cantBuyText);
-    // No cash offer is wired to it yet: it shows what is missing and stays inert.
-    UiBuilder::SetAvailable(getCash, false);
+    // The cash offers over the list; back on it, the wallet's change has turned the face to BUY if it now suffices.
+    getCash.onClick.AddListener([&offers, &menu] { offers.Open(&menu); });
     shopButton.canBuy = &buy.gameObject();
     shopButton.cantBuy = &getCash.gameObject();
 
@@ -124,15 +127,25 @@ TrackSelectController& TrackSelectPanel::Build(GarageSceneParts& parts) {
     list.currentPlayersTrackInventory = &assets.tracksInventory;
     list.BaseLayer = &menu;
 
+    RewardedOffersPanel& offers = RewardedOffersPanel::Build(ui, parts.menuCanvas, assets);
+    offers.navigator = &parts.navigator;
+    // The cards side by side on a strip: centred while they fit the screen, dragged sideways when not.
     const auto& tracks = assets.trackDatabase.TracksList;
     const float span = static_cast<float>(tracks.size()) * kCardWidth +
                        static_cast<float>(tracks.size() > 0 ? tracks.size() - 1 : 0) * kCardGap;
+    GameObject& strip = ui.Element("TrackStrip", menu, {0.0f, 0.0f}, {T::kSafeMargin, T::kSafeMargin},
+                                   {span, kCardHeight}, {0.0f, 0.0f});
+    auto& view = strip.AddComponent<TrackSelectListView>();
+    view.input = parts.options.input;
+    view.navigator = &parts.navigator;
+    std::vector<GameObject*> cards;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
-        const float x = -span / 2.0f + kCardWidth / 2.0f + static_cast<float>(i) * (kCardWidth + kCardGap);
-        BuildCard(ui, menu, assets, tracks[i], x, selection, list);
+        const float x = static_cast<float>(i) * (kCardWidth + kCardGap);
+        cards.push_back(&BuildCard(ui, menu, strip, assets, tracks[i], x, selection, list, offers).gameObject());
     }
     menu.SetActive(false);
-    menus.RegisterMenu(kMenuName, kTitle, menu);
+    menus.RegisterMenu(kMenuName, kTitle, menu, {}, [&offers] { offers.Dismiss(); });
+    menus.SetFramePanels(kMenuName, std::move(cards));  // the car stands above the cards
     menus.SetBackAction(kMenuName, [&selection, &menus] {
         // Back goes where the selection was opened from; the waiting race is dropped.
         const bool fromCups = selection.raceMode == RaceMode::Tournament;
@@ -154,7 +167,9 @@ TrackSelectController& TrackSelectPanel::Build(GarageSceneParts& parts) {
     }
     raceLoader.raceStartedFlow = [&assets] { assets.analytics.AnyRaceStarted(); };
     GarageRaceHooks hooks = parts.raceHooks;
-    hooks.openTrackSelection = [&menus, &selection](RaceMode mode, TrackSelectController::Callback callback) {
+    hooks.openTrackSelection = [&menus, &selection, &assets](RaceMode mode, TrackSelectController::Callback callback) {
+        // The track selection is the garage's race menu, whichever button opened it.
+        assets.analytics.UserFlow(UserFlowManager::RaceMenuEvent);
         menus.Open(kMenuName);
         selection.ActivateTrackSelectMenu(mode, std::move(callback));
     };

@@ -14,13 +14,13 @@ void Show(GameObject* object, bool shown) {
 
 void TopMenuController::Set(bool back, bool settings, bool stats) {
     Show(BackButton, back);
-    if (onBackShown) onBackShown(back);
     Show(SettingsButton, settings);
     if (PlayerStats != nullptr) {
         PlayerStats->alpha = stats ? 1.0f : 0.0f;
         PlayerStats->interactable = stats;
         PlayerStats->blocksRaycasts = stats;
     }
+    if (onLayoutChanged) onLayoutChanged();
 }
 
 void TopMenuController::ShowCarInfo(bool shown) {

@@ -37,8 +37,8 @@ public:
     GameObject* PrDisplay = nullptr;
     /// Refreshes the research-point display at once; run before the car info shows.
     std::function<void()> refreshResearchPoints;
-    /// Told whether the back button shows (the title moves beside it).
-    std::function<void(bool)> onBackShown;
+    /// Told after every layout switch (the title and the car info move with the buttons shown).
+    std::function<void()> onLayoutChanged;
 
 private:
     void Set(bool back, bool settings, bool stats);

@@ -57,7 +57,7 @@ Text& UiBuilder::Label(const char* name, GameObject& parent, const Vector2& anch
 GameObject& UiBuilder::Panel(const char* name, GameObject& parent, const Vector2& anchor,
                              const Vector2& position, const Vector2& size, const Vector2& pivot) const {
     GameObject& panel = Element(name, parent, anchor, position, size, pivot);
-    Fill(panel, UiTheme::kPanel, ImageShape::RoundedRectangle, true).cornerRadius = UiTheme::kCornerRadius;
+    Fill(panel, UiTheme::kCard, ImageShape::RoundedRectangle, true).cornerRadius = UiTheme::kCornerRadius;
     return panel;
 }
 

@@ -145,6 +145,7 @@ Selectable* UiFocusNavigator::NearestFrom(GameObject& root, const UiRect& from, 
 }
 
 void UiFocusNavigator::Focus(Selectable* selectable) {
+    dormant_ = nullptr;
     if (focused_ == selectable) return;
     if (focused_ != nullptr) focused_->SetFocused(false);
     focused_ = selectable;
@@ -208,15 +209,21 @@ bool UiFocusNavigator::StepSlider(float sign) {
 }
 
 void UiFocusNavigator::Update() {
-    // The focused element went away (closed panel, destroyed object): forget it.
-    if (focused_ != nullptr) {
-        bool alive = false;
-        gameObject().scene()->ForEachObjectOfType<Selectable>([&](Selectable& s) { alive = alive || &s == focused_; });
-        if (!alive) {
-            focused_ = nullptr;
-        } else if (!InScope(*focused_)) {
-            Focus(nullptr);
-        }
+    // The focused element went away (closed panel, destroyed object): forget it. One
+    // only hidden for a while (a button swapped for its loading face while an ad
+    // plays) gets the focus back when it shows again, unless another took it.
+    const Scene& scene = *gameObject().scene();
+    if (dormant_ != nullptr && !scene.Holds(dormant_)) dormant_ = nullptr;
+    if (focused_ != nullptr && !scene.Holds(focused_)) {
+        focused_ = nullptr;
+    } else if (focused_ != nullptr && !InScope(*focused_)) {
+        Selectable* hidden = focused_;
+        Focus(nullptr);
+        const GameObject* root = ScopeRoot();
+        if (!hidden->isActiveAndEnabled() && (root == nullptr || IsUnder(hidden->gameObject(), *root)))
+            dormant_ = hidden;
+    } else if (focused_ == nullptr && dormant_ != nullptr && InScope(*dormant_)) {
+        Focus(dormant_);
     }
     if (input == nullptr) return;
     if (glm::dot(input->mouseDelta(), input->mouseDelta()) > 0.0f || input->touchCount() > 0 ||
@@ -235,17 +242,18 @@ void UiFocusNavigator::Update() {
         if (!Pressed(*input, step.action)) continue;
         keysInUse_ = true;
         if (step.direction.y == 0.0f && StepSlider(step.direction.x)) continue;
+        if (focused_ != nullptr && focused_->IsInteractable() && focused_->OnMoveKey(step.direction)) continue;
         Move(step.direction);
     }
     if (Pressed(*input, "Submit")) {
         if (focused_ == nullptr || !keysInUse_) {
             keysInUse_ = true;
             if (focused_ == nullptr) Move(Vector2(0.0f, -1.0f));
-        } else {
+        } else if (!(focused_->IsInteractable() && focused_->OnSubmitKey())) {
             Submit();
         }
     }
-    if (Pressed(*input, "Cancel")) Back();
+    if (Pressed(*input, "Cancel") && !(focused_ != nullptr && focused_->OnCancelKey())) Back();
 }
 
 void UiFocusNavigator::LateUpdate() { PlaceOutline(); }

@@ -20,7 +20,9 @@ class UiBuilder;
 /// buttons, toggles and sliders of the current scope, to the nearest one in
 /// that direction on screen; "Submit" (Enter, A) presses the focused element,
 /// "Cancel" (Esc, B) calls the scope's back action. Left and right on a focused
-/// slider move its value instead. The focused element shows its highlighted
+/// slider move its value instead, and an element that takes keys itself (the
+/// colour picker while it is being adjusted) is asked first: what it uses
+/// neither moves the focus nor presses nor goes back. The focused element shows its highlighted
 /// state and an accent outline while the keys are in use; moving the mouse or
 /// touching the screen hides the outline again. Elements that cannot be
 /// pressed can still take the focus (so their reason can be read) but a
@@ -93,6 +95,8 @@ private:
     Scope base_;
     std::vector<Scope> scopes_;
     Selectable* focused_ = nullptr;
+    /// The focused element while it is hidden for a moment; it takes the focus back when it shows.
+    Selectable* dormant_ = nullptr;
     bool keysInUse_ = false;
 };
 

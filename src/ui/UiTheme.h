@@ -17,6 +17,9 @@ class UiTheme {
 public:
     // --- colours ---
     static constexpr Vector4 kPanel{0.03f, 0.035f, 0.05f, 0.62f};        ///< translucent near-black blue
+    /// Menu panels and cards over the garage's 3D view: the densest the translucent panel
+    /// gets, so the turntable's floor markings do not read through the texts.
+    static constexpr Vector4 kCard{0.03f, 0.035f, 0.05f, 0.7f};
     static constexpr Vector4 kPanelSolid{0.04f, 0.045f, 0.06f, 0.92f};  ///< cards over the 3D view
     static constexpr Vector4 kAccent{1.0f, 0.62f, 0.1f, 1.0f};          ///< primary action, selection
     static constexpr Vector4 kPlayer{0.2f, 0.75f, 1.0f, 1.0f};

@@ -21,6 +21,24 @@ void CarEffects::SetUp() {
     if (interiorSwitcher == nullptr) interiorSwitcher = GetComponent<InteriorSwitcher>();
     if (lightsController == nullptr) lightsController = GetComponent<CarLights>();
     SetupContactSparks();
+    SetupSounds();
+}
+
+void CarEffects::SetupSounds() {
+    if (engineStartSound != nullptr) return;
+    engineStartSound = &OneShotSound::CreatePooled(gameObject(), "Engine Start AudioSource", 5.0f, 10.0f);
+    crashSoundPool.clear();
+    for (int i = 0; i < maximumCrashSounds; ++i)
+        crashSoundPool.push_back(&OneShotSound::CreatePooled(gameObject(), "Crash Sound AudioSource", 5.0f, 20.0f));
+}
+
+OneShotSound& CarEffects::NextCrashSound() const {
+    OneShotSound* oldest = crashSoundPool.front();
+    for (OneShotSound* sound : crashSoundPool) {
+        if (!sound->isPlaying()) return *sound;
+        if (sound->elapsed() > oldest->elapsed()) oldest = sound;
+    }
+    return *oldest;
 }
 
 void CarEffects::SetupContactSparks() {
@@ -62,17 +80,21 @@ void CarEffects::PlayCrashSound(const Collision& collision) {
         return;
     }
     const int pick = engine().random().Range(0, static_cast<int>(settings.crashClips.size()));
-    crashSound = &OneShotSound::Create(gameObject(), "Crash Sound AudioSource",
-                                       settings.crashClips[static_cast<std::size_t>(pick)],
-                                       settings.crashSoundVolume, 5.0f, 20.0f);
+    if (crashSoundPool.empty()) SetupSounds();  // a crash before the car's activation
+    if (crashSoundPool.empty()) return;         // a car made with no crash sounds
+    crashSound = &NextCrashSound();
+    crashSound->clip = settings.crashClips[static_cast<std::size_t>(pick)];
+    crashSound->volume = settings.crashSoundVolume;
     crashSound->clipLength = kCrashSoundSeconds;
+    crashSound->Play();
 }
 
 void CarEffects::PlayEngineStartSound() {
-    const VehicleSettings& settings = VehicleSettings::Instance();
-    engineStartSound = &OneShotSound::Create(gameObject(), "Engine Start AudioSource",
-                                             settings.engineStartClip, 1.0f, 5.0f, 10.0f);
+    if (engineStartSound == nullptr) SetupSounds();
+    engineStartSound->clip = VehicleSettings::Instance().engineStartClip;
+    engineStartSound->volume = 1.0f;
     engineStartSound->clipLength = kEngineStartSoundSeconds;
+    engineStartSound->Play();
 }
 
 void CarEffects::ActivateLights(bool isActive, float lightIntensity) {

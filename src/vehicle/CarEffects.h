@@ -24,14 +24,19 @@ public:
     int maximumContactSparkle = 5;                   ///< Spark particle systems in the pool. Typically 5.
     std::vector<ParticleSystem*> contactSparkeList;  ///< The spark pool, made at activation.
     GameObject* allContactParticles = nullptr;       ///< Child "All Contact Particles", parent of the pool.
-    OneShotSound* crashSound = nullptr;        ///< Last crash sound made (destroyed when it has played).
-    OneShotSound* engineStartSound = nullptr;  ///< Last engine-start sound made.
+    int maximumCrashSounds = 3;  ///< Crash sounds that can overlap. Typically 3.
+    /// The crash sounds, made at activation and played again and again; a crash
+    /// when all are busy restarts the one that has played longest.
+    std::vector<OneShotSound*> crashSoundPool;
+    OneShotSound* crashSound = nullptr;        ///< The crash sound played last.
+    OneShotSound* engineStartSound = nullptr;  ///< The engine-start sound, made at activation.
     /// The car's interior; the one on the same object when not set.
     InteriorSwitcher* interiorSwitcher = nullptr;
     CarLights* lightsController = nullptr;  ///< The car's lights; the one on the same object when not set.
 
     /// At the car's activation: finds the interior and the lights when they are
-    /// not set, and makes the spark pool (when the global spark template exists).
+    /// not set, and makes the spark pool (when the global spark template exists)
+    /// and the car's one-shot sounds.
     void SetUp();
 
     /// A collision strong enough to count: a crash sound (not against silent
@@ -47,6 +52,9 @@ public:
 
 private:
     void SetupContactSparks();
+    void SetupSounds();
+    /// The idle crash sound, or the busy one that started longest ago.
+    OneShotSound& NextCrashSound() const;
     void PlayContactSparks(const Vector3& point);
     void PlayCrashSound(const Collision& collision);
 };

@@ -1,16 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "ads/AdFrequencyManager.h"
 #include "ads/AdsController.h"
 #include "ads/LocalAdScreen.h"
 #include "ads/VideoRewardPanel.h"
+#include "analytics/AnalyticsController.h"
+#include "analytics/AnalyticsReporter.h"
+#include "analytics/UserFlowManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/services/LocalAdMediationService.h"
+#include "platform/services/LocalAnalyticsService.h"
+#include "platform/services/LocalAttributionService.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
 #include "progression/PlayerCreditsData.h"
@@ -21,13 +32,16 @@ namespace {
 /// An ads controller on the local network with its ad card, on simulated time.
 class AdsRig {
 public:
-    explicit AdsRig(LocalAdNetworkSettings settings) : network(engine.mainThread(), engine.time(), settings) {
+    explicit AdsRig(LocalAdNetworkSettings settings, bool consent = true, AnalyticsController* analytics = nullptr,
+                    IAttributionService* attribution = nullptr)
+        : network(engine.mainThread(), engine.time(), settings) {
         Log::SetConsoleEnabled(false);
         Scene& scene = engine.scenes().activeScene();
         screen = &LocalAdScreen::Build(scene, network);
         ads = &scene.CreateGameObject("AdsController").AddComponent<AdsController>();
-        ads->Configure(&network, nullptr, &frequency, {"key", "0a1b2c3d4e5f6a7b", "7b6a5f4e3d2c1b0a", "local"});
-        ads->ManualAwake(true);
+        ads->Configure(&network, analytics, &frequency, {"key", "0a1b2c3d4e5f6a7b", "7b6a5f4e3d2c1b0a", "local"});
+        ads->SetAttribution(attribution);
+        ads->ManualAwake(consent);
         engine.RunFrames(2);
     }
     ~AdsRig() {
@@ -183,6 +197,161 @@ TEST(RewardedVideo, OnlyTheLastRequestIsPaidAndOnce) {
     rig.engine.RunFrames(2);
     EXPECT_EQ(earlier, 0) << "a replaced completion is never called";
     EXPECT_EQ(store.GetInt("playerCash"), 30000);
+}
+
+/// Every line of a JSON-lines file, parsed; a line that is not an object fails the test.
+std::vector<nlohmann::ordered_json> JsonLines(const std::filesystem::path& file) {
+    std::vector<nlohmann::ordered_json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::ordered_json event = nlohmann::ordered_json::parse(line, nullptr, false);
+        EXPECT_TRUE(event.is_object()) << line;
+        lines.push_back(std::move(event));
+    }
+    return lines;
+}
+
+TEST(AdsRevenue, EveryPaidImpressionReachesAnalyticsAndAttribution) {
+    test::TempFolder folder;
+    PrefStore store(PrefStore::FileIn(folder.Path()));
+    Engine services;  // the analytics SDK's own main-thread queue
+    LocalAnalyticsService analytics(services.mainThread(), folder.Path() / "analytics.jsonl");
+    analytics.SetClock([] { return 1000LL; });
+    LocalAttributionService attribution(folder.Path() / "attribution.jsonl");
+    attribution.SetConsent(true);
+    attribution.Initialize("attribution-developer-key");
+    attribution.Start();
+    UserFlowManager userFlow(store, analytics, attribution);
+    AnalyticsReporter reporter(userFlow);
+
+    LocalAdNetworkSettings settings = Network(true);
+    settings.interstitialRevenue = 0.25;
+    settings.rewardedRevenue = 1.5;
+    auto& controller = services.scenes().activeScene().CreateGameObject("Analytics").AddComponent<AnalyticsController>();
+    controller.Configure(&analytics, &store, &userFlow, &reporter);
+    controller.SetConsentGiven(true);
+    AdsRig rig(settings, true, &controller, &attribution);
+    services.RunFrames(2);  // analytics, started by the ads controller, becomes ready
+    ASSERT_TRUE(controller.IsInitialized());
+
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.ads->IsInterstitialReady() && rig.ads->IsRewardedReady(); }, 2.0f));
+    rig.ads->ShowInterstitial({}, {});
+    rig.engine.RunFrames(2);
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.screen->canClose(); }, 2.0f));
+    rig.screen->Close();
+    rig.engine.RunFrames(2);
+    rig.ads->ShowRewarded({});
+    rig.engine.RunFrames(2);
+    rig.screen->Close();
+    rig.engine.RunFrames(2);
+
+    std::vector<std::string> impressions;
+    for (const auto& event : JsonLines(folder.Path() / "analytics.jsonl")) {
+        if (event["event"] != "ad_impression") continue;
+        std::string keys;
+        for (const auto& item : event.items()) keys += item.key() + " ";
+        EXPECT_EQ(keys, "event ad_platform ad_source ad_unit_name ad_format value currency ts ");
+        impressions.push_back(event["ad_platform"].get<std::string>() + " " + event["ad_unit_name"].get<std::string>() +
+                              " " + event["ad_format"].get<std::string>() + " " +
+                              std::to_string(event["value"].get<double>()) + " " + event["currency"].get<std::string>());
+    }
+    EXPECT_EQ(impressions, (std::vector<std::string>{"local 0a1b2c3d4e5f6a7b INTER 0.250000 USD",
+                                                     "local 7b6a5f4e3d2c1b0a REWARDED 1.500000 USD"}));
+    std::vector<std::string> revenues;
+    for (const auto& event : JsonLines(folder.Path() / "attribution.jsonl")) {
+        if (event["event"] != "ad_revenue") continue;
+        revenues.push_back(event["mediation"].get<std::string>() + " " + event["currency"].get<std::string>() + " " +
+                           event["values"]["ad_unit"].get<std::string>() + " " +
+                           event["values"]["ad_type"].get<std::string>());
+    }
+    EXPECT_EQ(revenues, (std::vector<std::string>{"local USD 0a1b2c3d4e5f6a7b INTER",
+                                                  "local USD 7b6a5f4e3d2c1b0a REWARDED"}));
+    services.scenes().UnloadAll();
+}
+
+TEST(AdsConsent, ANewAnswerReachesTheSdkAtOnceOrWhenItIsReady) {
+    AdsRig rig(Network(true), /*consent=*/false);
+    ASSERT_TRUE(rig.ads->IsSdkInitialized());
+    EXPECT_FALSE(rig.network.HasUserConsent());
+    rig.ads->SetConsentGiven(true);
+    EXPECT_TRUE(rig.ads->isConsentGiven());
+    EXPECT_TRUE(rig.network.HasUserConsent()) << "a running SDK hears the new answer at once";
+    rig.ads->SetConsentGiven(false);
+    EXPECT_FALSE(rig.ads->isConsentGiven());
+    EXPECT_FALSE(rig.network.HasUserConsent());
+
+    // An answer changed before the SDK is ready is the one it gets when it is.
+    Engine engine;
+    LocalAdMediationService network(engine.mainThread(), engine.time(), Network(true));
+    AdFrequencyManager frequency;
+    auto& ads = engine.scenes().activeScene().CreateGameObject("AdsController").AddComponent<AdsController>();
+    ads.Configure(&network, nullptr, &frequency, {"key", "0a1b2c3d4e5f6a7b", "7b6a5f4e3d2c1b0a", "local"});
+    ads.ManualAwake(false);
+    ads.SetConsentGiven(true);
+    engine.RunFrames(2);
+    ASSERT_TRUE(ads.IsSdkInitialized());
+    EXPECT_TRUE(network.HasUserConsent());
+}
+
+/// A pad's button pressed and released over two frames.
+void Tap(ScriptedInputSource& pad, GamepadButton button, Engine& engine) {
+    pad.GamepadButton(1, button, true);
+    engine.RunFrames(1);
+    pad.GamepadButton(1, button, false);
+    engine.RunFrames(1);
+}
+
+TEST(AdCard, ThePadAndTheKeysCloseItAndNothingBehindItHearsThem) {
+    AdsRig rig(Network(true));
+    ScriptedInputSource source;
+    InputSystem input(source);
+    rig.engine.AddSystem(input);
+    source.GamepadAdded(1);
+    // What a screen behind the card sees of the keys, frame by frame, through the
+    // actions it looked up once (as the race's input listeners do at their start).
+    struct Behind : Component {
+        const InputAction* submit = nullptr;
+        const InputAction* cancel = nullptr;
+        int heard = 0;
+        void Update() override { heard += (submit->WasPressedThisFrame() ? 1 : 0) + (cancel->WasPressedThisFrame() ? 1 : 0); }
+    };
+    auto& behind = rig.engine.scenes().activeScene().CreateGameObject("Behind").AddComponent<Behind>();
+    behind.submit = input.action("Submit");
+    behind.cancel = input.action("Cancel");
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.ads->IsInterstitialReady() && rig.ads->IsRewardedReady(); }, 2.0f));
+
+    int closed = 0;
+    rig.ads->ShowInterstitial([&] { ++closed; }, {});
+    rig.engine.RunFrames(1);
+    Tap(source, GamepadButton::B, rig.engine);  // back before the timer has run out: nothing
+    Tap(source, GamepadButton::A, rig.engine);  // the first press only shows the focus
+    EXPECT_TRUE(rig.screen->isShowing());
+    EXPECT_TRUE(rig.screen->focusShown());
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.screen->canClose(); }, 2.0f));
+    source.GamepadButton(1, GamepadButton::A, true);  // held down past the card's end
+    rig.engine.RunFrames(4);
+    source.GamepadButton(1, GamepadButton::A, false);
+    rig.engine.RunFrames(1);
+    EXPECT_FALSE(rig.screen->isShowing());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(behind.heard, 0) << "the presses on the card reached the screen behind it";
+    EXPECT_FALSE(input.actionsTaken());
+    Tap(source, GamepadButton::A, rig.engine);
+    EXPECT_EQ(behind.heard, 1) << "once the card is gone the keys are the screens' again";
+
+    // A video: Esc is back, which skips it without its reward.
+    bool paid = false;
+    rig.ads->ShowRewarded([&] { paid = true; });
+    rig.engine.RunFrames(1);
+    ASSERT_TRUE(rig.screen->isShowing());
+    source.KeyDown(Key::Escape);
+    rig.engine.RunFrames(1);
+    source.KeyUp(Key::Escape);
+    rig.RunUntil([] { return false; }, 4.0f);
+    EXPECT_FALSE(rig.screen->isShowing());
+    EXPECT_FALSE(paid);
+    EXPECT_EQ(behind.heard, 1);
+    rig.engine.RemoveSystem(input);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ public:
         for (const auto& [key, value] : values) line += " " + key + "=" + value;
         events.push_back(line);
     }
+    void LogAdRevenue(const AttributionAdRevenue& revenue) override { events.push_back("revenue " + revenue.networkName); }
     std::vector<std::string> events;
 };
 

@@ -162,8 +162,9 @@ TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
         if (old == before.end() || old->second != value) changed.push_back(key);
     }
     // The rival picked at the meetup (the first, as shown), then the race's outcome; the
-    // counts of battles opened and races started.
-    EXPECT_EQ(changed, (std::vector<std::string>{"MeetupRivalIndex", "UserFlow:HighwayBattle", "carData-ND5",
+    // counts of battles opened, of the race menu (the track selection) and of races started.
+    EXPECT_EQ(changed, (std::vector<std::string>{"MeetupRivalIndex", "UserFlow:HighwayBattle", "UserFlow:RaceMenu",
+                                                 "carData-ND5",
                                                  "currentWinStreak", "currentWinrateDifficulty", "playerCash",
                                                  "race_launch"}));
     PrefStore store(PrefStore::FileIn(folder / "data"));
@@ -213,7 +214,7 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
         "expect-text \"OPPONENT\"\n"
         "scene MiddayHighway_Battle 6     # the race loads by itself\n"
         "expect-pref playerCash 23000\n"
-        "race auto                       # seed 2: the TOP 8 is won\n"
+        "race auto                       # seed 3: the TOP 8 is won\n"
         "expect-text \"Welcome to TOP 4!\"\n"
         "expect-text \"RACE TOP 4\"\n"
         "click \"GARAGE\"              # the results card's way out while the cup goes on\n"
@@ -222,7 +223,7 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
         "expect-text \"RACE THE TOP 4\"     # the cup goes on where it stood\n"
         "expect-text \"Another cup is under way\"\n"
         "expect-pref playerCash 23000\n",
-        "--seed 2");
+        "--seed 3");
     ASSERT_EQ(run.status, 0) << run.output;
     PrefStore store(PrefStore::FileIn(folder / "data"));
     EXPECT_EQ(store.GetString("currentTournamentRun").find("{\"cupId\":\"LightCup\",\"currentWinStreak\":1,"),
@@ -314,8 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "script.txt:6: click \"GARAGE\": nothing on screen is labelled or named \"GARAGE\"; "
                     "clickable: [PauseButton], \"VIEW\""},
         FailingStep{"ClickOnADisabledButton",
-                    "click \"BATTLE\"\nclick GetCashButton   # a track the wallet cannot reach\n",
-                    "script.txt:2: click GetCashButton: \"45000$ GET CASH\" is not interactable; "
+                    "click \"BATTLE\"\nclick \"Race Canyon Ring\"   # a track not owned\n",
+                    "script.txt:2: click \"Race Canyon Ring\": \"RACE\" is not interactable; "
                     "clickable: "},
         FailingStep{
             "ClickOnALockedButton", "click \"BATTLE\"\nclick \"RACE\"\nscene MiddayHighway_PreRace\nclick \"RACE\"\nwait 1\nclick PauseButton\nclick \"END RACE\"\n",

@@ -2,26 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/BattleObserver.h"
 #include "app/BattleRunner.h"
+#include "app/BootedGame.h"
 #include "app/RunningBattle.h"
 #include "app/SimBattle.h"
 #include "ai/BotAiConfigManager.h"
 #include "matchmaking/WinrateDifficultyManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BulletMemoryPool.h"
 #include "race/HighwayBattleMatchController.h"
 #include "race/HighwayBattleSessionController.h"
+#include "scenes/HighwayBattlePresentation.h"
 #include "support/AllocationCounter.h"
 
 namespace sr {
 namespace {
-
-/// Heap allocations counted after the first second, as they stand (see the test).
-constexpr std::size_t kFirstBattleAllocations = 38;
-constexpr std::size_t kSecondBattleAllocations = 10;
 
 /// Heap allocations of ours and of Bullet's (those its pool of reused blocks could not serve).
 std::size_t HeapAllocations() { return testing::AllocationCount() + BulletMemoryPool::HeapAllocations(); }
@@ -39,21 +40,25 @@ public:
         if (!counting_) {
             counting_ = true;
             heapBefore_ = HeapAllocations();
+            bulletHeapBefore_ = BulletMemoryPool::HeapAllocations();
             bulletBefore_ = BulletMemoryPool::Requests();
         }
         allocations = HeapAllocations() - heapBefore_;
         bulletRequests = BulletMemoryPool::Requests() - bulletBefore_;
+        bulletAllocations = BulletMemoryPool::HeapAllocations() - bulletHeapBefore_;
         return true;
     }
 
     std::size_t allocations = 0;
-    std::size_t bulletRequests = 0;
+    std::size_t bulletRequests = 0;     ///< served from Bullet's pool or not
+    std::size_t bulletAllocations = 0;  ///< of `allocations`, Bullet's
 
 private:
     bool counting_ = false;
     bool raceSeen_ = false;
     std::size_t heapBefore_ = 0;
     std::size_t bulletBefore_ = 0;
+    std::size_t bulletHeapBefore_ = 0;
 };
 
 /// Equal cars that lose no hit points, so the battle runs its whole 105 s clock.
@@ -67,32 +72,71 @@ BattleRequest OnTheClock(std::uint64_t seed) {
     return request;
 }
 
-TEST(BattleAllocation, AWholeBattleOnTheClockAllocatesOnlyItsCrashSoundsAfterItsFirstSecond) {
-    Log::SetMinimumLevel(LogLevel::Warning);
-    std::string error;
-    auto runner = BattleRunner::Create(HeadlessOptions{}, error);
-    ASSERT_NE(runner, nullptr) << error;
-    runner->botAiConfig().DistanceMult = 0.0f;
-    runner->winrateDifficulty().crashDamageMult = 0.0f;
-    // The game's first battle grows the pools that keep memory for reuse (routine
-    // frames, Bullet's blocks) to their working size; the battles after it live on them.
-    SimBattleResult result;
-    AllocationTally first;
-    ASSERT_TRUE(RunSimBattle(*runner, OnTheClock(1), result, error, &first)) << error;
-    AllocationTally tally;
-    ASSERT_TRUE(RunSimBattle(*runner, OnTheClock(2), result, error, &tally)) << error;
-    Log::SetMinimumLevel(LogLevel::Info);
-    ASSERT_GT(result.simulated, 100.0f) << "the battle ended before its clock ran out";
-    // Not yet zero: each crash sound is an object of its own, made when a car hits
-    // something (these battles have a few); the simulation, the physics and the rest
-    // of the presentation allocate nothing. These bounds are the counts as they stand.
-    EXPECT_LE(tally.allocations, kSecondBattleAllocations)
-        << "heap allocations after the first second (" << tally.bulletRequests << " requests to Bullet's pool)";
-    // The first battle adds a routine frame (the shutter's fade, the first of its size)
-    // and a few blocks to Bullet's pool.
-    EXPECT_LE(first.allocations, kFirstBattleAllocations)
-        << "heap allocations of the first battle after its first second";
+/// How the battle is run: logic only, as `sim battle` runs it, or with everything
+/// a player sees and hears built into the scene and the sound mixed (into no device).
+struct Staging {
+    const char* name;
+    bool presented;
+};
+
+void PrintTo(const Staging& value, std::ostream* out) { *out << value.name; }
+
+class BattleAllocation : public ::testing::TestWithParam<Staging> {
+protected:
+    void SetUp() override {
+        Log::SetMinimumLevel(LogLevel::Warning);
+        std::string error;
+        runner_ = BattleRunner::Create(HeadlessOptions{}, error);
+        ASSERT_NE(runner_, nullptr) << error;
+        runner_->botAiConfig().DistanceMult = 0.0f;
+        runner_->winrateDifficulty().crashDamageMult = 0.0f;
+    }
+    void TearDown() override { Log::SetMinimumLevel(LogLevel::Info); }
+
+    /// Runs a whole battle under `tally`; the simulated seconds.
+    float Run(std::uint64_t seed, AllocationTally& tally) {
+        std::string error;
+        if (!GetParam().presented) {
+            SimBattleResult result;
+            EXPECT_TRUE(RunSimBattle(*runner_, OnTheClock(seed), result, error, &tally)) << error;
+            return result.simulated;
+        }
+        AudioSystem audio(AudioOptions{.openDevice = false});
+        HighwayBattlePresentationOptions shown;
+        shown.sounds = &runner_->game().sounds();
+        BattleStage stage;
+        stage.presentation = &shown;
+        stage.systems.push_back(&audio);
+        std::unique_ptr<RunningBattle> battle = runner_->Start(OnTheClock(seed), stage, error);
+        EXPECT_NE(battle, nullptr) << error;
+        if (!battle) return 0.0f;
+        while (!battle->Finished()) {
+            battle->Step();
+            tally.OnFrame(*battle);
+        }
+        EXPECT_GT(audio.framesMixed(), 0) << "the sound was mixed";
+        return battle->sceneTime();
+    }
+
+    std::unique_ptr<BattleRunner> runner_;
+};
+
+TEST_P(BattleAllocation, AWholeBattleOnTheClockAllocatesNothingAfterItsFirstSecond) {
+    // Every battle, the game's first among them: the pools that keep memory for reuse
+    // (routine frames, Bullet's blocks, the cars' sounds and sparks) are made up front.
+    for (std::uint64_t seed : {1u, 2u}) {
+        AllocationTally tally;
+        const float simulated = Run(seed, tally);
+        ASSERT_GT(simulated, 100.0f) << "the battle of seed " << seed << " ended before its clock ran out";
+        EXPECT_EQ(tally.allocations, 0u) << "heap allocations after the first second of the battle of seed "
+                                         << seed << " (" << tally.bulletAllocations << " of them Bullet's, "
+                                         << tally.bulletRequests << " requests to its pool)";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stagings, BattleAllocation,
+                         ::testing::Values(Staging{"LogicOnly", false}, Staging{"ShownAndHeard", true}),
+                         [](const ::testing::TestParamInfo<Staging>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sr

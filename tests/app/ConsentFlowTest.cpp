@@ -63,6 +63,33 @@ protected:
         return lines;
     }
 
+    /// What an analytics file holds: design ids, resource events ("flow currency
+    /// item-type item-id"), ad impressions by format (each with the listed fields).
+    struct Recorded {
+        std::set<std::string> designs;
+        std::multiset<std::string> resources;
+        std::multiset<std::string> impressions;
+    };
+    Recorded Read(const fs::path& file) {
+        Recorded recorded;
+        for (const nlohmann::json& event : JsonLines(file)) {
+            EXPECT_TRUE(event.contains("event") && event.contains("ts")) << event;
+            if (event["event"] == "design") recorded.designs.insert(event["id"].get<std::string>());
+            if (event["event"] == "resource")
+                recorded.resources.insert(event["flow"].get<std::string>() + " " +
+                                          event["currency"].get<std::string>() + " " +
+                                          event["itemType"].get<std::string>() + " " +
+                                          event["itemId"].get<std::string>());
+            if (event["event"] == "ad_impression") {
+                for (const char* field : {"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"})
+                    EXPECT_TRUE(event.contains(field)) << field << " missing in " << event;
+                EXPECT_EQ(event.value("currency", ""), "USD");
+                recorded.impressions.insert(event.value("ad_format", ""));
+            }
+        }
+        return recorded;
+    }
+
     fs::path folder;
 };
 
@@ -71,23 +98,21 @@ TEST_F(ConsentFlow, AgreedTheRunsEventsAreRecorded) {
     std::string output;
     ASSERT_EQ(Automate("consent_accepted.txt", "1920x1080", output), 0) << output;
 
-    std::set<std::string> designs;
-    std::set<std::string> resources;
-    for (const nlohmann::json& event : JsonLines(folder / "data" / "analytics.jsonl")) {
-        ASSERT_TRUE(event.contains("event") && event.contains("ts")) << event;
-        if (event["event"] == "design") designs.insert(event["id"].get<std::string>());
-        if (event["event"] == "resource")
-            resources.insert(event["flow"].get<std::string>() + " " + event["currency"].get<std::string>() + " " +
-                             event["itemType"].get<std::string>() + " " + event["itemId"].get<std::string>());
-    }
-    // What the run did: a new game's starter car, the upgrades opened, a battle
-    // started, raced, won and paid.
-    for (const char* id : {"CarsExploration:ND5:CarBought", "UserFlow:TuningOpened:1_Times",
-                           "UserFlow:HighwayBattle:1_Times", "UserFlow:SettingsMenu:1_Times",
-                           "CarsExploration:ND5:RacesDone:1_Races", "RacingProgress:BattleWins:1_Wins"})
-        EXPECT_TRUE(designs.count(id)) << id << "\n" << output;
+    const Recorded recorded = Read(folder / "data" / "analytics.jsonl");
+    // What the run did: a new game's starter car, the upgrades opened, the race menu
+    // three times, an interstitial before the battle, the battle raced, won, paid and
+    // its reward doubled by a video, a test drive earned by another and driven.
+    for (const char* id :
+         {"CarsExploration:ND5:CarBought", "UserFlow:TuningOpened:1_Times", "UserFlow:RaceMenu:3_Times",
+          "UserFlow:HighwayBattle:3_Times", "UserFlow:HighwayBattleInterShow:1_Times",
+          "UserFlow:DoubleRewardBattleClicked:1_Times", "UserFlow:DoubleRewardBattleGranted:1_Times",
+          "UserFlow:TestDriveClicked:1_Times", "UserFlow:TestDriveUsed:1_Times", "UserFlow:SettingsMenu:1_Times",
+          "CarsExploration:ND5:RacesDone:1_Races", "RacingProgress:BattleWins:1_Wins"})
+        EXPECT_TRUE(recorded.designs.count(id)) << id << "\n" << output;
     for (const char* paid : {"Source Cash Reward HighwayBattle", "Source Xp Reward HighwayBattle"})
-        EXPECT_TRUE(resources.count(paid)) << paid;
+        EXPECT_EQ(recorded.resources.count(paid), 2u) << paid << ": the race's and its doubling";
+    // One paid impression for each ad shown: the interstitial and the two videos.
+    EXPECT_EQ(recorded.impressions, (std::multiset<std::string>{"INTER", "REWARDED", "REWARDED"}));
 
     // The first race start tells attribution the level reached.
     bool levelOne = false;
@@ -106,6 +131,16 @@ TEST_F(ConsentFlow, DeclinedNothingIsRecorded) {
         EXPECT_EQ(name.find("analytics"), std::string::npos) << name;
         EXPECT_EQ(name.find("attribution"), std::string::npos) << name;
     }
+}
+
+TEST_F(ConsentFlow, ANewAnswerFromTheSettingsReachesEveryServiceAtOnce) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Automate("privacy_change.txt", "1280x720", output), 0) << output;
+    const Recorded recorded = Read(folder / "data" / "analytics.jsonl");
+    // The first visit was deleted with the withdrawal, the second made while declined
+    // was never written, the third after agreeing again was.
+    EXPECT_EQ(recorded.designs, (std::set<std::string>{"UserFlow:TuningOpened:3_Times"})) << output;
 }
 
 }  // namespace

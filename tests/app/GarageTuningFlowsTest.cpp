@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "platform/render/GlTestContext.h"
 #include "support/GameOnOwnSave.h"
 #include "platform/render/PixelImage.h"
+#include "platform/ui/ColorPicker.h"
 
 namespace sr {
 namespace {
@@ -88,8 +91,8 @@ TEST_F(GarageTuningFlows, AFirstCarTunedChangesExactlyItsPurchasesInTheStore) {
         EXPECT_TRUE(fs::exists(folder / "shots" / shot)) << shot;
 }
 
-/// Share of the pixels round the middle of a 1280x720 shot (where the car on the turntable
-/// stands, left of the side panel) that are a clear blue.
+/// Share of the pixels round the car on the turntable in a 1280x720 shot (framed in the middle of
+/// the screen left of the side panel) that are a clear blue.
 float BlueShareOfTheCar(const fs::path& png) {
     PixelImage image;
     std::string error;
@@ -100,7 +103,7 @@ float BlueShareOfTheCar(const fs::path& png) {
     int blue = 0;
     int all = 0;
     for (int y = image.height() * 42 / 100; y < image.height() * 62 / 100; ++y) {
-        for (int x = image.width() * 36 / 100; x < image.width() * 56 / 100; ++x) {
+        for (int x = image.width() * 20 / 100; x < image.width() * 40 / 100; ++x) {
             const Vector4 p = image.At(x, y);
             if (p.z > p.x + 0.25f && p.z > p.y + 0.12f) ++blue;
             ++all;
@@ -143,6 +146,21 @@ TEST_F(GarageTuningFlows, TheFourFinishesAreShownAndNothingIsBought) {
     EXPECT_EQ(Prefs(), before) << "a preview is not a purchase";
 }
 
+TEST_F(GarageTuningFlows, TheColourPickerPaintsByKeysAlone) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Automate("paint_by_keys.txt", "1280x720", output), 0) << output;
+    // The starter car's red (0.8, 0.05, 0.08): four presses down and five left from value 0.8 and
+    // saturation 0.9375, the hue kept.
+    const nlohmann::json colour = Record("ND5")["bodyColor"];
+    const Vector3 hsv = ColorPicker::RgbToHsv(
+        Vector3(colour["r"].get<float>(), colour["g"].get<float>(), colour["b"].get<float>()));
+    EXPECT_NEAR(hsv.z, 0.6f, 1e-3f);
+    EXPECT_NEAR(hsv.y, 0.6875f, 1e-3f);
+    EXPECT_NEAR(hsv.x, ColorPicker::RgbToHsv(Vector3(0.8f, 0.05f, 0.08f)).x, 0.05f);
+    EXPECT_EQ(Prefs()["playerCash"], "22500");
+}
+
 /// The ads around races and the rewarded videos, played by the scripted player from the
 /// example scripts on the local ad network (5 s interstitials, 15 s videos).
 using AdFlows = GarageTuningFlows;
@@ -152,6 +170,30 @@ TEST_F(AdFlows, AnInterstitialBeforeTheThirdBattle) {
     std::string output;
     ASSERT_EQ(Automate("interstitial.txt", "1280x720", output), 0) << output;
     EXPECT_TRUE(fs::exists(folder / "shots" / "interstitial.png"));
+}
+
+TEST_F(AdFlows, TheOffersTheVideoAndTheInterstitialByTheKeysAlone) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("prefs set playerCash 100", &output), 0) << output;
+    ASSERT_EQ(Automate("ads_by_keys.txt", "1920x1080", output), 0) << output;
+    EXPECT_EQ(Prefs()["playerCash"], "5100");
+    for (const char* shot : {"offers-focus.png", "video-focus.png", "interstitial-focus.png"})
+        EXPECT_TRUE(fs::exists(folder / "shots" / shot)) << shot;
+    // The offer's own events, each a JSON object of its line.
+    std::ifstream log(folder / "data" / "analytics.jsonl");
+    std::set<std::string> seen;
+    for (std::string line; std::getline(log, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(event.is_object()) << line;
+        if (event["event"] == "design") seen.insert(event["id"].get<std::string>());
+        if (event["event"] == "resource") seen.insert(event["itemType"].get<std::string>() + " " +
+                                                      event["itemId"].get<std::string>() + " " +
+                                                      std::to_string(event["amount"].get<int>()));
+    }
+    for (const char* expected : {"UserFlow:RewardedCashClicked:1_Times", "UserFlow:RewardCashGranted:1_Times",
+                                 "AdReward RewardedAdsCash 5000", "UserFlow:HighwayBattleInterShow:1_Times"})
+        EXPECT_TRUE(seen.count(expected)) << expected;
 }
 
 TEST_F(AdFlows, ARewardedVideoDoublesTheBattleReward) {
@@ -184,7 +226,10 @@ TEST_F(AdFlows, ATestDriveOfACarNotOwnedLeavesTheGarageAsItWas) {
     // grant used up.
     ASSERT_TRUE(after.count("allUserTrackStates")) << "the run's points reach the ring";
     expected["allUserTrackStates"] = after["allUserTrackStates"];
-    expected["race_launch"] = after["race_launch"];  // analytics counts every race started
+    // Analytics counts every race started and the menus and offers used.
+    for (const auto& [key, value] : after) {
+        if (key == "race_launch" || key.rfind("UserFlow:", 0) == 0) expected[key] = value;
+    }
     EXPECT_EQ(after["playerCash"], "25000") << "a short drive passes no milestone";
     EXPECT_EQ(after["testDriveGranted"], "0");
     EXPECT_EQ(after, expected);

@@ -186,6 +186,7 @@ TEST_F(RaceLoopFlows, TwentyBattlesInARowChangeTheSaveByWhatTheResultsShowed) {
         expected["currentWinrateDifficulty"] = after.at("currentWinrateDifficulty");
 
         ExpectCounted(before, after, expected, "UserFlow:HighwayBattle", 1);
+        ExpectCounted(before, after, expected, "UserFlow:RaceMenu", 1);  // the track selection
         ExpectCounted(before, after, expected, "race_launch", 1);
         EXPECT_EQ(after, expected) << "nothing else in the save changed";
     }
@@ -234,18 +235,21 @@ TEST_F(RaceLoopFlows, AFreeDriveChangesTheSaveByWhatItsResultsShowed) {
     EXPECT_EQ(carAfter["freeDriveTotalDamage"], 0) << "the run was stopped, not wrecked";
     expected["carData-ND5"] = after.at("carData-ND5");
     ExpectCounted(before, after, expected, "UserFlow:FreeDrive", 1);
+    ExpectCounted(before, after, expected, "UserFlow:RaceMenu", 1);  // the track selection
     ExpectCounted(before, after, expected, "race_launch", 1);
     EXPECT_EQ(after, expected) << "nothing else in the save changed";
 }
 
 // A cup won from the garage: the starter car tuned to PRO through the upgrades menu (a new
-// save's points and cash are raised for it first), then the Light Cup entered, its three battles
-// raced through the pre-race countdowns, and the champion paid; the save differs by the bet,
-// what the three results cards showed, the cup's counters and the car's statistics.
-// The cup's FINAL draws from the top of its range: the tuned starter wins all three on seed 2
-// (seeds 1 and 3 to 8 lose a stage), so the seed is named here.
-TEST_F(RaceLoopFlows, AChampionshipIsPaidAsItsResultsShowed) {
+// save's points and cash are raised for it first), then the Light Cup entered, its battles raced
+// through the pre-race countdowns until the run ends. The tuned car wins most runs, not every
+// one, so the cup is entered again on the next seed until a run ends in the championship. Every
+// run, lost or won, changes the save by its bet and by what its results cards showed; only the
+// champion's card pays cash and gems.
+TEST_F(RaceLoopFlows, CupRunsChangeTheSaveByTheirBetsAndWhatTheirCardsShowed) {
     SR_REQUIRE_GL();
+    constexpr int kBet = 2000;
+    constexpr int kMostRuns = 8;
     std::string output;
     ASSERT_EQ(Run("boot", output), 0) << output;
     ASSERT_EQ(Run("prefs set playerCash 200000", output), 0) << output;
@@ -262,57 +266,124 @@ TEST_F(RaceLoopFlows, AChampionshipIsPaidAsItsResultsShowed) {
     for (const char* part : {"engineStage", "boostStage", "gearboxStage", "weightStage", "brakesStage", "suspensionStage"})
         EXPECT_EQ(tuned[part], 3) << part;
 
-    ASSERT_EQ(Run("--seed 2 automate " + std::string(SR_SOURCE_DIR) + "/examples/automate/championship.txt --out " +
-                      (folder / "shots").string(),
-                  output),
-              0)
-        << output;
-    const std::map<std::string, std::string> after = Prefs();
-    const auto screens = Screens(output);
-    ASSERT_EQ(screens.size(), 6u) << output;  // each stage's pre-race, then its results
+    int runs = 0, battles = 0, wins = 0;
     CardRewards total;
-    for (std::size_t stage = 0; stage < 3; ++stage) {
-        const std::optional<CardRewards> paid = RewardsOn(screens[2 * stage + 1]);
-        ASSERT_TRUE(paid) << output;
-        EXPECT_EQ(paid->cash, stage == 2 ? 9000 : 0) << "only the champion is paid cash";
-        total.cash += paid->cash;
-        total.gems += paid->gems;
-        total.research += paid->research;
-        total.newPoints += paid->newPoints;
+    bool champion = false;
+    while (!champion && runs < kMostRuns) {
+        ++runs;
+        SCOPED_TRACE("run " + std::to_string(runs));
+        const int status = Run("--seed " + std::to_string(runs) + " automate " + std::string(SR_SOURCE_DIR) +
+                                   "/examples/automate/championship.txt --out " + (folder / "shots").string(),
+                               output);
+        const auto screens = Screens(output);  // each stage's pre-race, then its results card
+        ASSERT_GE(screens.size(), 2u) << output;
+        ASSERT_LE(screens.size(), 6u) << output;
+        ASSERT_EQ(screens.size() % 2, 0u) << output;
+        const std::size_t raced = screens.size() / 2;
+        for (std::size_t stage = 0; stage < raced; ++stage) {
+            const std::vector<std::string>& card = screens[2 * stage + 1];
+            const bool won = Shows(card, "You win!");
+            const bool last = stage + 1 == raced;
+            EXPECT_TRUE(won || last) << "a lost stage ends the run\n" << output;
+            EXPECT_EQ(Shows(card, "Better luck next time!"), !won) << output;
+            champion = won && stage == 2;
+            const std::optional<CardRewards> paid = RewardsOn(card);
+            ASSERT_TRUE(paid) << output;
+            EXPECT_EQ(paid->cash, champion ? 9000 : 0) << "only the champion is paid cash";
+            EXPECT_EQ(paid->gems, champion ? 3 : 0) << "only the champion is paid gems";
+            total.cash += paid->cash;
+            total.gems += paid->gems;
+            total.research += paid->research;
+            total.newPoints += paid->newPoints;
+            ++battles;
+            wins += won ? 1 : 0;
+        }
+        EXPECT_EQ(status, champion ? 0 : 1) << "the script stops at the first stage not won\n" << output;
     }
-    EXPECT_EQ(total.gems, 3);
+    ASSERT_TRUE(champion) << "the tuned starter car won none of " << kMostRuns << " runs of the Light Cup";
 
+    const std::map<std::string, std::string> after = Prefs();
     std::map<std::string, std::string> expected = before;
-    expected["playerCash"] = std::to_string(IntOf(before, "playerCash", -1) - 2000 + total.cash);
+    expected["playerCash"] = std::to_string(IntOf(before, "playerCash", -1) - kBet * runs + total.cash);
     expected["playerDiamonds"] = std::to_string(IntOf(before, "playerDiamonds", -1) + total.gems);
     const json cups = RecordOf(after, "allUserTournamentCupStates");
     ASSERT_TRUE(cups.contains("array")) << after.at("allUserTournamentCupStates");
     for (const json& cup : cups["array"]) {
         const bool light = cup["cupId"] == "LightCup";
-        EXPECT_EQ(cup["cupBetsCount"], light ? 1 : 0) << cup;
+        EXPECT_EQ(cup["cupBetsCount"], light ? runs : 0) << cup;
         EXPECT_EQ(cup["cupWinsCount"], light ? 1 : 0) << cup;
     }
     expected["allUserTournamentCupStates"] = after.at("allUserTournamentCupStates");
     const json carAfter = json::parse(after.at("carData-ND5"));
-    EXPECT_EQ(carAfter["battlesCount"], tuned["battlesCount"].get<int>() + 3);
-    EXPECT_EQ(carAfter["battleWinsCount"], tuned["battleWinsCount"].get<int>() + 3);
+    EXPECT_EQ(carAfter["battlesCount"], tuned["battlesCount"].get<int>() + battles);
+    EXPECT_EQ(carAfter["battleWinsCount"], tuned["battleWinsCount"].get<int>() + wins);
     EXPECT_EQ(carAfter["tuningPoints"], tuned["tuningPoints"].get<int>() + total.newPoints);
     const int experience = ExperienceOf(carAfter) - ExperienceOf(tuned);
     EXPECT_GE(experience, total.research * 100);
-    EXPECT_LT(experience, total.research * 100 + 300);  // each card rounds down its own
+    EXPECT_LT(experience, total.research * 100 + 100 * battles);  // each card rounds down its own
     EXPECT_EQ(Untouched(carAfter), Untouched(tuned));
     expected["carData-ND5"] = after.at("carData-ND5");
     const json rate = RecordOf(after, "currentWinrateDifficulty");
-    EXPECT_EQ(rate.value("CurrentWinsCount", -1), RecordOf(before, "currentWinrateDifficulty").value("CurrentWinsCount", 0) + 3);
+    EXPECT_EQ(rate.value("CurrentWinsCount", -1),
+              RecordOf(before, "currentWinrateDifficulty").value("CurrentWinsCount", 0) + wins);
+    EXPECT_EQ(rate.value("CurrentTotalRacesCount", -1),
+              RecordOf(before, "currentWinrateDifficulty").value("CurrentTotalRacesCount", 0) + battles);
     expected["currentWinrateDifficulty"] = after.at("currentWinrateDifficulty");
     EXPECT_EQ(after.count("currentTournamentRun") ? after.at("currentTournamentRun") : "",
               before.count("currentTournamentRun") ? before.at("currentTournamentRun") : "")
         << "no run is left under way";
-    ExpectCounted(before, after, expected, "UserFlow:TournamentMenu", 1);
-    ExpectCounted(before, after, expected, "UserFlow:TournamentRace", 1);  // counted once a cup
-    ExpectCounted(before, after, expected, "race_launch", 3);
+    ExpectCounted(before, after, expected, "UserFlow:TournamentMenu", runs);
+    ExpectCounted(before, after, expected, "UserFlow:TournamentRace", runs);  // counted once a cup
+    ExpectCounted(before, after, expected, "UserFlow:RaceMenu", runs);        // the cup's track, picked once a run
+    ExpectCounted(before, after, expected, "race_launch", battles);
     EXPECT_EQ(after, expected) << "nothing else in the save changed";
 }
+
+// A track out of the wallet's reach: its GET CASH opens the rewarded cash offers, and the list it
+// returns to turns the face to BUY as soon as the videos have paid the price (the script expects
+// both faces); the track bought is stored as owned and paid for.
+TEST_F(RaceLoopFlows, ALockedTrackIsEarnedThroughItsGetCashOffersAndBought) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("automate " + std::string(SR_SOURCE_DIR) + "/examples/automate/track_get_cash.txt --out " +
+                      (folder / "shots").string(),
+                  output),
+              0)
+        << output;
+    const std::map<std::string, std::string> after = Prefs();
+    EXPECT_EQ(IntOf(after, "playerCash", -1), 0) << "25000 - 15000 for the car + 2 x 5000 - 20000 for the track";
+    const json owned = RecordOf(after, "TrackInventory");
+    ASSERT_TRUE(owned.contains("array")) << owned;
+    std::set<std::string> names;
+    for (const json& name : owned["array"]) names.insert(name.get<std::string>());
+    EXPECT_TRUE(names.count("Harbor Night Run")) << owned;
+    EXPECT_FALSE(names.count("Canyon Ring")) << owned;
+}
+
+// The track list on a screen too narrow for its three cards (640x800): the strip is swiped to
+// the last track, which is bought, swiped back to the first, and walked with the keys to the
+// last track's RACE, which loads its meetup. Swiped with the mouse, and as a finger on a phone.
+class TrackStripFlows : public RaceLoopFlows, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TrackStripFlows, TheLastTrackIsReachedBySwipingAndByTheKeys) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("boot", output), 0) << output;
+    ASSERT_EQ(Run("prefs set playerCash 45000", output), 0) << output;
+    ASSERT_EQ(Run("--device " + std::string(GetParam()) + " automate " + std::string(SR_SOURCE_DIR) +
+                      "/examples/automate/track_strip.txt --size 640x800 --out " + (folder / "shots").string(),
+                  output),
+              0)
+        << output;
+    const json owned = RecordOf(Prefs(), "TrackInventory");
+    ASSERT_TRUE(owned.contains("array")) << owned;
+    std::set<std::string> names;
+    for (const json& name : owned["array"]) names.insert(name.get<std::string>());
+    EXPECT_TRUE(names.count("Canyon Ring")) << owned;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TrackStripFlows, ::testing::Values("desktop", "phone"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace sr

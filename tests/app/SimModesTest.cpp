@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/TempFolder.h"
 #include "race/FreestyleResultController.h"
+#include "support/LocalHttpServer.h"
 #include "tournament/TournamentManager.h"
 
 namespace sr {
@@ -90,6 +92,38 @@ TEST_F(SimModesTest, ACupTakesItsBetRacesUntilTheRunEndsAndPaysOnlyTheChampion) 
     }
 }
 
+// The first cup's balance: the starter car with every part at PRO wins the Light Cup on most
+// seeds, the starter as a new game has it on fewer than half. The cup's rating range sets this
+// (the FINAL is drawn from the entrant's own rating up, or from just below the range's top for an
+// entrant above it), so a change to the range or the catalogue that upsets it shows here.
+TEST_F(SimModesTest, TheTunedStarterCarWinsTheFirstCupOnMostSeedsTheStockOneOnFewerThanHalf) {
+    constexpr int kSeeds = 20;
+    struct Entrant {
+        const char* name;
+        std::optional<std::string> car;  ///< none: the new game's starter car as stored
+        int stage;
+    };
+    int champions[2] = {0, 0};
+    const Entrant entrants[2] = {{"stock starter", std::nullopt, 0}, {"starter at PRO", "ND5", 3}};
+    for (int e = 0; e < 2; ++e) {
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            auto runner = NewGame();
+            ASSERT_NE(runner, nullptr);
+            TournamentRequest request;
+            request.seed = static_cast<std::uint64_t>(seed);
+            request.playerCar = entrants[e].car;
+            request.playerStage = entrants[e].stage;
+            TournamentOutcome outcome;
+            std::string error;
+            ASSERT_TRUE(runner->RunTournament(request, outcome, error)) << entrants[e].name << ": " << error;
+            ASSERT_EQ(outcome.cupId, "LightCup") << entrants[e].name;
+            champions[e] += outcome.champion ? 1 : 0;
+        }
+    }
+    EXPECT_LT(champions[0] * 2, kSeeds) << "the stock starter won " << champions[0] << " of " << kSeeds;
+    EXPECT_GT(champions[1] * 2, kSeeds) << "the starter at PRO won " << champions[1] << " of " << kSeeds;
+}
+
 TEST_F(SimModesTest, BadArgumentsExitWithUsageNamingTheArgument) {
     const std::vector<std::vector<std::string>> bad = {
         {"sim", "freedrive", "--seconds", "0"},      {"sim", "freedrive", "--stage", "2"},
@@ -107,6 +141,45 @@ TEST_F(SimModesTest, BadArgumentsExitWithUsageNamingTheArgument) {
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(args[4]), std::string::npos) << line << ": " << err;
     }
+}
+
+TEST_F(SimModesTest, ARemoteDocumentTunesTheRunAsInTheGame) {
+    // The document doubles the points a metre driven is worth; the drive itself is the same.
+    testing::LocalHttpServer server;
+    server.server().Get("/config.json", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"rewards":{"Dst":6000}})", "application/json");
+    });
+    server.Start();
+    FreeDriveRequest request;
+    request.seed = 4;
+    request.stopAfter = 20.0f;
+    const auto drive = [&](std::optional<std::string> url) {
+        HeadlessOptions options;
+        options.remoteConfigUrl = std::move(url);
+        std::string error;
+        auto runner = BattleRunner::Create(options, error);
+        EXPECT_NE(runner, nullptr) << error;
+        FreeDriveOutcome outcome;
+        if (runner != nullptr) {
+            EXPECT_TRUE(runner->RunFreeDrive(request, outcome, error)) << error;
+        }
+        return outcome;
+    };
+    const FreeDriveOutcome authored = drive(std::nullopt);
+    const FreeDriveOutcome tuned = drive(server.Url("/config.json"));
+    const FreeDriveOutcome unreachable = drive("http://127.0.0.1:" + std::to_string(testing::UnusedLocalPort()) + "/");
+    ASSERT_GT(authored.distance, 100.0f);
+    EXPECT_FLOAT_EQ(tuned.distance, authored.distance);
+    EXPECT_GE(tuned.score, authored.score + static_cast<int>(authored.distance * 3.0f) - 2);
+    EXPECT_EQ(FreeDriveOutcomeJson(unreachable), FreeDriveOutcomeJson(authored)) << "no answer: the built-in values";
+
+    // The test road has no settings to tune: the address is refused, not silently dropped.
+    test::TempFolder data;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunCommandLine({"--data-dir", data.Path().string(), "--remote-config", server.Url("/config.json"), "sim",
+                              "drive", "--car", "ND5"}),
+              kExitUsage);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("--remote-config"), std::string::npos);
 }
 
 }  // namespace

@@ -3,8 +3,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "car/CarList.h"
+#include "car/CarSpecs.h"
+#include "car/PlayerCarList.h"
+#include "garage/CaliperRotator.h"
 #include "garage/CarItemView.h"
 #include "garage/CarListGenerator.h"
+#include "garage/CarPictureCache.h"
+#include "garage/WheelsTuningController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -18,7 +24,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRenderer.h"
 #include "scenes/CarListPanel.h"
+#include "scenes/CarPicturePass.h"
+#include "scenes/CarResources.h"
+#include "scenes/CarVisuals.h"
 #include "scenes/GameAssets.h"
+#include "tuning/CarTuningController.h"
 #include "ui/UiBuilder.h"
 
 namespace sr {
@@ -106,6 +116,65 @@ TEST_F(CarListScreen, ShowsEachCarsPicture) {
     }
     assets->carPictures.ReleaseTextures();
     ui.Shutdown();
+    renderer.Shutdown();
+}
+
+/// Share of the pixels where two pictures of the same size differ clearly.
+float ChangedShare(const PixelImage& a, const PixelImage& b) {
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (glm::length(Vector3(a.At(x, y)) - Vector3(b.At(x, y))) > 0.1f) ++changed;
+    return static_cast<float>(changed) / static_cast<float>(a.width() * a.height());
+}
+
+// The list's pictures dress the car as the turntable does: the record's rims, and the brake
+// discs and red calipers behind them.
+TEST_F(CarListScreen, PicturesShowTheCarsRimsAndCalipers) {
+    Scene& studio = engine.scenes().activeScene();
+    GameObject& place = studio.CreateGameObject("Place");
+    const CarSpecs& specs = *assets->cars.carList.FindCarSpecs("ND5");
+    CarData look = *assets->playerCarList.carDatabase().Find("ND5");
+    look.currentFrontRims = look.currentRearRims = "IFORGED_ESSEN";
+    GameObject* car = CarPicturePass::PlaceCar(studio, *assets, specs, look, place.transform());
+    ASSERT_NE(car, nullptr);
+    const CarVisuals* visuals = car->GetComponent<CarVisuals>();
+    ASSERT_TRUE(visuals != nullptr && visuals->dressed());
+    ASSERT_NE(visuals->brakes(), nullptr);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(visuals->brakes()->calipers[i], nullptr) << i;
+        EXPECT_NE(visuals->brakes()->rotors[i], nullptr) << i;
+    }
+    ASSERT_NE(visuals->wheels(), nullptr);
+    EXPECT_EQ(visuals->wheels()->GetComponent<CarTuningController>()->carData.currentFrontRims, "IFORGED_ESSEN");
+    EXPECT_NEAR(car->transform().position().y, CarResources::ChassisFor(specs).wheelRadius, 1e-4f)
+        << "standing on its wheels on the place";
+    GameObject::Destroy(*car);
+    studio.ProcessDestroyed();
+
+    SR_REQUIRE_GL();
+    Renderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Initialize(error)) << error;
+    // All white, so the only clear red is the calipers'.
+    CarData record = *assets->playerCarList.carDatabase().Find("ND5");
+    record.bodyColor = record.frontRimsColor = record.rearRimsColor = Color{0.95f, 0.95f, 0.95f, 1.0f};
+    assets->playerCarList.PushNewCarState(record);
+    auto picture = [&]() -> PixelImage {
+        CarPicturePass pass(engine, *assets, renderer);
+        EXPECT_TRUE(pass.Run());
+        const PixelImage* drawn = assets->carPictures.Find("ND5");
+        return drawn != nullptr ? *drawn : PixelImage();
+    };
+    const PixelImage stock = picture();
+    ASSERT_GT(stock.width(), 0);
+    record.currentFrontRims = record.currentRearRims = "IFORGED_ESSEN";
+    record.frontRimSize = record.rearRimSize = 2;
+    assets->playerCarList.PushNewCarState(record);
+    const PixelImage fitted = picture();
+    ASSERT_EQ(fitted.width(), stock.width());
+    EXPECT_GT(ChangedShare(stock, fitted), 0.002f) << "other rims, a size bigger, are drawn on the car";
+    assets->carPictures.ReleaseTextures();
     renderer.Shutdown();
 }
 

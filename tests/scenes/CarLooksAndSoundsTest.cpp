@@ -140,10 +140,10 @@ TEST(CarAudioTest, TheEngineNoteFollowsTheCarAndOneShotsPlayTheirClips) {
     EXPECT_NEAR(sound.engine()->load(), 1.0f, 1e-3f);
     EXPECT_NEAR(sound.engine()->rpm(), car.engineRPM, 1.0f);
 
-    // A crash sound request of the car gets its clip from the bank and lives as long as it.
+    // A single-use sound request of the car gets its clip from the bank and lives as long as it.
     const int before = sound.oneShotsStarted();
     OneShotSound& crash =
-        OneShotSound::Create(car.gameObject(), "Crash Sound AudioSource", "crash_2", 1.0f, 5.0f, 20.0f);
+        OneShotSound::Create(car.gameObject(), "Single Crash AudioSource", "crash_2", 1.0f, 5.0f, 20.0f);
     GameObject& crashObject = crash.gameObject();
     rig.Frames(1);
     EXPECT_EQ(sound.oneShotsStarted(), before + 1);
@@ -153,7 +153,23 @@ TEST(CarAudioTest, TheEngineNoteFollowsTheCarAndOneShotsPlayTheirClips) {
     EXPECT_TRUE(source->isPlaying());
     EXPECT_FLOAT_EQ(crash.clipLength, sounds.Find("crash_2")->length());
     rig.Seconds(sounds.Find("crash_2")->length() + 0.1f);
-    EXPECT_EQ(car.transform().Find("Crash Sound AudioSource"), nullptr) << "gone when it has played";
+    EXPECT_EQ(car.transform().Find("Single Crash AudioSource"), nullptr) << "a single-use sound goes when it has played";
+
+    // The car's own crash sounds are pooled: a play again restarts the same source with the new clip.
+    ASSERT_FALSE(car.effects->crashSoundPool.empty());
+    OneShotSound& pooled = *car.effects->crashSoundPool.front();
+    auto* pooledSource = pooled.gameObject().GetComponent<AudioSource>();
+    ASSERT_NE(pooledSource, nullptr) << "the pooled sound brings its source";
+    for (const char* clip : {"crash_1", "crash_3"}) {
+        pooled.clip = clip;
+        pooled.Play();
+        rig.Frames(3);
+        EXPECT_EQ(pooledSource->clip, sounds.Find(clip));
+        EXPECT_TRUE(pooledSource->isPlaying());
+        EXPECT_LT(pooledSource->time(), 0.1f) << "from the start";
+    }
+    EXPECT_EQ(pooled.gameObject().GetComponent<AudioSource>(), pooledSource);
+    EXPECT_EQ(sound.oneShotsStarted(), before + 3);
 }
 
 }  // namespace

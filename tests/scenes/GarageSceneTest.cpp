@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <span>
 #include <string>
 
 #include "app/BootedGame.h"
 #include "app/OffscreenGarage.h"
+#include "camera/MouseOrbitImproved.h"
+#include "camera/OrbitFraming.h"
 #include "car/PerformanceRatingDisplayController.h"
 #include "car/PlayerCarList.h"
 #include "garage/Cars.h"
@@ -12,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -130,6 +135,49 @@ TEST_F(GarageSceneTest, TheShopOpensFromItsButtonBrowsesAndBuysThenBackReturns) 
     EXPECT_EQ(TextOf(Find("CurrentCarCard"), "CarName"), "Toyota Corolla AE86");
 }
 
+// The top bar's rating and research points are the current car's, follow a research, an upgrade
+// and a new current car at once, and step aside in the car menus.
+TEST_F(GarageSceneTest, TheTopBarShowsTheCurrentCarsRatingAndPointsLive) {
+    auto& menus = *garage->scene().FindObjectOfType<GarageMenuSwitcher>();
+    GameObject& rating = Find("CarInfoRating");
+    GameObject& points = Find("CarInfoPoints");
+    const auto ratingOf = [this](const char* carId) {
+        return std::to_string(game().playerCarList.GetCarSetupStateById(carId)->PerformanceRating);
+    };
+    const std::string stockRating = ratingOf("ND5");
+    EXPECT_TRUE(rating.activeInHierarchy());
+    EXPECT_EQ(TextOf(rating, "PerformanceRating"), stockRating);
+    EXPECT_EQ(TextOf(points, "Points"), "100");
+    // Left of the settings button, which shows in the garage's own screen only.
+    const auto rightEdge = [this] { return Find("TopBarCarInfo").GetComponent<RectTransform>()->anchoredPosition.x; };
+    const float besideSettings = rightEdge();
+
+    Click("UpgradesButton");
+    ASSERT_EQ(menus.openMenu(), GarageMenuSwitcher::kUpgradesMenu);
+    EXPECT_TRUE(points.activeInHierarchy());
+    EXPECT_GT(rightEdge(), besideSettings) << "moved into the settings button's place";
+    Click("TurboResearch");  // 74 of the starter car's 100 points
+    garage->RunFor(0.3f);
+    EXPECT_EQ(TextOf(points, "Points"), "26");
+    Click("TurboUpgrade");
+    EXPECT_NE(ratingOf("ND5"), stockRating);
+    EXPECT_EQ(TextOf(rating, "PerformanceRating"), ratingOf("ND5"));
+
+    Tap(Key::Escape);
+    Click("ShopButton");  // the car menus show the car on show, not the current one: no car info
+    EXPECT_FALSE(rating.activeInHierarchy());
+    EXPECT_FALSE(points.activeInHierarchy());
+    Click("NextCar");
+    Click("BuyForCash");  // the AE86 becomes the current car
+    Tap(Key::Escape);
+    ASSERT_EQ(menus.openMenu(), "");
+    EXPECT_TRUE(points.activeInHierarchy());
+    EXPECT_EQ(TextOf(rating, "PerformanceRating"), ratingOf("AE86"));
+    EXPECT_EQ(TextOf(points, "Points"),
+              std::to_string(game().carTuningExperince.GetCarTuningPointsByCarId("AE86")));
+    EXPECT_FLOAT_EQ(rightEdge(), besideSettings);
+}
+
 TEST_F(GarageSceneTest, KeysAloneReachTheShopAndLeaveIt) {
     auto& navigator = *garage->scene().FindObjectOfType<UiFocusNavigator>();
     auto& menus = *garage->scene().FindObjectOfType<GarageMenuSwitcher>();
@@ -149,6 +197,56 @@ TEST_F(GarageSceneTest, KeysAloneReachTheShopAndLeaveIt) {
     EXPECT_EQ(menus.openMenu(), GarageMenuSwitcher::kShopMenu);
     Tap(Key::Escape);
     EXPECT_EQ(menus.openMenu(), "");
+}
+
+// The car on the turntable is framed beside an open side panel, gliding there, and comes back
+// to the middle when the panel closes; a steady frame with a panel open allocates nothing.
+TEST_F(GarageSceneTest, TheCarStandsBesideAnOpenSidePanel) {
+    auto& menus = *garage->scene().FindObjectOfType<GarageMenuSwitcher>();
+    GameObject& cameraObject = Find(GarageScene::kCameraObject);
+    Camera& camera = *cameraObject.GetComponent<Camera>();
+    MouseOrbitImproved& orbit = *cameraObject.GetComponent<MouseOrbitImproved>();
+    const Vector2 screen(1280.0f, 720.0f);
+    // Where the point the orbit looks at (the car's middle) lands, 0..1 across the screen.
+    auto carOnScreen = [&] {
+        return camera.WorldToViewportPoint(orbit.target->TransformPoint(orbit.targetOffset), screen.x / screen.y);
+    };
+    EXPECT_NEAR(carOnScreen().x, 0.5f, 1e-3f);
+
+    struct Case {
+        const char* menu;
+        const char* panel;
+        bool panelOnTheRight;
+    };
+    for (const Case& c : {Case{GarageMenuSwitcher::kPaintMenu, "PaintMenu", true},
+                          Case{GarageMenuSwitcher::kStanceMenu, "StanceMenu", false},
+                          Case{GarageMenuSwitcher::kUpgradesMenu, "UpgradesMenu", true}}) {
+        SCOPED_TRACE(c.menu);
+        menus.Open(c.menu);
+        garage->RunFor(0.02f);
+        const float firstStep = carOnScreen().x - 0.5f;
+        garage->RunFor(1.5f);
+        GameObject* panel = &Find(c.panel);
+        const std::optional<UiRect> covered = OrbitFraming::CoveredArea(std::span<GameObject* const>(&panel, 1), screen);
+        ASSERT_TRUE(covered.has_value());
+        const float x = carOnScreen().x;
+        if (c.panelOnTheRight) {
+            EXPECT_NEAR(x, covered->min.x / 2.0f, 0.01f) << "in the middle of the free part";
+            EXPECT_LT(firstStep, 0.0f);
+        } else {
+            EXPECT_NEAR(x, (covered->max.x + 1.0f) / 2.0f, 0.01f);
+            EXPECT_GT(firstStep, 0.0f);
+        }
+        EXPECT_LT(std::abs(firstStep), std::abs(x - 0.5f) * 0.5f) << "it glides, it does not jump";
+        EXPECT_NEAR(carOnScreen().y, 0.5f, 1e-3f) << "beside a side panel the car keeps its height";
+
+        const std::size_t before = testing::AllocationCount();
+        garage->engine().RunFrames(30);
+        EXPECT_EQ(testing::AllocationCount() - before, 0u);
+        Tap(Key::Escape);
+        garage->RunFor(1.5f);
+        EXPECT_NEAR(carOnScreen().x, 0.5f, 1e-3f) << "back in the middle once the panel closes";
+    }
 }
 
 TEST_F(GarageSceneTest, ASteadyFrameAllocatesNothing) {

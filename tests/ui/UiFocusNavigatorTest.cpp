@@ -151,5 +151,34 @@ TEST_F(UiFocusNavigatorTest, TheMouseHidesTheOutline) {
     EXPECT_FALSE(navigator->outlineShown());
 }
 
+TEST_F(UiFocusNavigatorTest, AButtonHiddenForAMomentGetsTheFocusBack) {
+    Tap(Key::Down);
+    Tap(Key::Down);
+    ASSERT_EQ(FocusedName(), "Play");
+    // Swapped for a stand-in while a video plays, then shown again: the focus returns to it.
+    Named("Play").gameObject().SetActive(false);
+    engine.RunFrames(2);
+    EXPECT_EQ(navigator->focused(), nullptr);
+    Named("Play").gameObject().SetActive(true);
+    engine.RunFrames(1);
+    EXPECT_EQ(FocusedName(), "Play");
+
+    // Unless another element took the focus meanwhile; and a destroyed one is forgotten.
+    Named("Play").gameObject().SetActive(false);
+    engine.RunFrames(1);
+    Tap(Key::Right);
+    const std::string moved = FocusedName();
+    EXPECT_NE(moved, "");
+    Named("Play").gameObject().SetActive(true);
+    engine.RunFrames(1);
+    EXPECT_EQ(FocusedName(), moved);
+    navigator->Focus(&Named("Garage"));
+    Named("Garage").gameObject().SetActive(false);
+    engine.RunFrames(1);
+    GameObject::Destroy(Named("Garage").gameObject());
+    engine.RunFrames(2);
+    EXPECT_EQ(navigator->focused(), nullptr);
+}
+
 }  // namespace
 }  // namespace sr

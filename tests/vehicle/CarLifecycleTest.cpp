@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -21,12 +22,18 @@ namespace {
 
 using testing::CarTestRig;
 
-int CountChildren(const GameObject& object, std::string_view name) {
-    int count = 0;
-    for (Transform* child : object.transform().children()) {
-        if (child->gameObject().name() == name && !child->gameObject().isDestroyed()) ++count;
+/// Crash sounds of the car's object that are playing, and (in `objects`) all of them, idle or not.
+int PlayingCrashSounds(const GameObject& car, int* objects = nullptr) {
+    int playing = 0;
+    if (objects != nullptr) *objects = 0;
+    for (Transform* child : car.transform().children()) {
+        const GameObject& object = child->gameObject();
+        if (object.name() != "Crash Sound AudioSource" || object.isDestroyed()) continue;
+        if (objects != nullptr) ++*objects;
+        const auto* sound = object.GetComponent<OneShotSound>();
+        if (sound != nullptr && sound->isPlaying()) ++playing;
     }
-    return count;
+    return playing;
 }
 
 int PlayingSparks(const VDK_CarControllerV3& car) {
@@ -134,7 +141,7 @@ TEST(CarCollisions, AKnockBelowThreeMetresPerSecondIsIgnored) {
     CrashFixture f(PhysicsLayers::kDefault);
     f.rig.car->OnCollisionEnter(f.Hit(2.9f));
     EXPECT_EQ(f.callbacks, 0);
-    EXPECT_EQ(CountChildren(*f.rig.carObject, "Crash Sound AudioSource"), 0);
+    EXPECT_EQ(PlayingCrashSounds(*f.rig.carObject), 0);
     EXPECT_EQ(PlayingSparks(*f.rig.car), 0);
 }
 
@@ -142,7 +149,7 @@ TEST(CarCollisions, ACrashCallsBackPlaysASoundAndFiresTheWholeIdleSparkPool) {
     CrashFixture f(PhysicsLayers::kDefault);
     f.rig.car->OnCollisionEnter(f.Hit(3.5f));
     EXPECT_EQ(f.callbacks, 1);
-    ASSERT_EQ(CountChildren(*f.rig.carObject, "Crash Sound AudioSource"), 1);
+    ASSERT_EQ(PlayingCrashSounds(*f.rig.carObject), 1);
     const OneShotSound* sound = f.rig.car->effects->crashSound;
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(sound->isPlaying());
@@ -155,14 +162,40 @@ TEST(CarCollisions, ACrashCallsBackPlaysASoundAndFiresTheWholeIdleSparkPool) {
         EXPECT_EQ(spark->transform().position(), Vector3(0.5f, 0.4f, 2.0f));
     }
     f.rig.Seconds(3.0f);
-    EXPECT_EQ(CountChildren(*f.rig.carObject, "Crash Sound AudioSource"), 0) << "the sound goes when it has played";
+    EXPECT_EQ(PlayingCrashSounds(*f.rig.carObject), 0) << "the sound goes quiet when it has played";
+}
+
+TEST(CarCollisions, CrashSoundsComeFromTheCarsPoolAndABusyPoolRestartsItsOldestSound) {
+    CrashFixture f(PhysicsLayers::kDefault);
+    const CarEffects& effects = *f.rig.car->effects;
+    const int pool = effects.maximumCrashSounds;
+    ASSERT_GE(pool, 2);
+    std::vector<const OneShotSound*> played;
+    for (int i = 0; i < pool; ++i) {
+        f.rig.car->OnCollisionEnter(f.Hit(8.0f));
+        played.push_back(effects.crashSound);
+        f.rig.Frames(2);  // each starts a little later than the one before
+    }
+    int objects = 0;
+    EXPECT_EQ(PlayingCrashSounds(*f.rig.carObject, &objects), pool) << "overlapping crashes each get a sound";
+    EXPECT_EQ(objects, pool) << "no sound object made at a crash";
+    const float oldest = played.front()->elapsed();
+    ASSERT_GT(oldest, played.back()->elapsed());
+    f.rig.car->OnCollisionEnter(f.Hit(8.0f));
+    EXPECT_EQ(effects.crashSound, played.front()) << "the sound that started first starts again";
+    EXPECT_LT(effects.crashSound->elapsed(), oldest);
+    f.rig.Seconds(3.0f);
+    EXPECT_EQ(PlayingCrashSounds(*f.rig.carObject, &objects), 0);
+    EXPECT_EQ(objects, pool) << "the pool stays for the next crashes";
+    f.rig.car->OnCollisionEnter(f.Hit(8.0f));
+    EXPECT_EQ(PlayingCrashSounds(*f.rig.carObject), 1) << "an idle pool plays again";
 }
 
 TEST(CarCollisions, SilentObstaclesSparkButMakeNoCrashSound) {
     CrashFixture f(PhysicsLayers::kSilentObstacles);
     f.rig.car->OnCollisionEnter(f.Hit(8.0f));
     EXPECT_EQ(f.callbacks, 1);
-    EXPECT_EQ(CountChildren(*f.rig.carObject, "Crash Sound AudioSource"), 0);
+    EXPECT_EQ(PlayingCrashSounds(*f.rig.carObject), 0);
     EXPECT_EQ(PlayingSparks(*f.rig.car), f.rig.car->effects->maximumContactSparkle);
 }
 
@@ -172,7 +205,7 @@ TEST(CarCollisions, ACarWithoutItsEffectsStillReportsCrashesAndKeepsItsLightsAnd
     f.rig.car->effects = nullptr;  // a bare controller, as on a hand-made car object
     f.rig.car->OnCollisionEnter(f.Hit(8.0f));
     EXPECT_EQ(f.callbacks, 1);
-    EXPECT_EQ(CountChildren(*f.rig.carObject, "Crash Sound AudioSource"), 0);
+    EXPECT_EQ(PlayingCrashSounds(*f.rig.carObject), 0);
     for (ParticleSystem* spark : effects.contactSparkeList) EXPECT_FALSE(spark->isEmitting());
     f.rig.car->ActivateLights(true, 5.0f);
     EXPECT_FALSE(effects.lightsController->IsFrontLightOn());

@@ -1,5 +1,6 @@
 #include "platform/core/RoutineFramePool.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/core/Log.h"
@@ -27,6 +28,16 @@ RoutineFramePool::~RoutineFramePool() {
             ::operator delete(static_cast<void*>(head));
             head = next;
         }
+    }
+}
+
+void RoutineFramePool::Reserve(std::size_t largestFrame, std::size_t blocksPerSize) {
+    const std::size_t lastClass = std::min((largestFrame + sizeof(FrameHeader) + kGranule - 1) / kGranule, kClasses - 1);
+    for (std::size_t sizeClass = 1; sizeClass <= lastClass; ++sizeClass) {
+        std::size_t free = 0;
+        for (const FreeBlock* block = free_[sizeClass]; block != nullptr; block = block->next) ++free;
+        for (; free < blocksPerSize; ++free)
+            free_[sizeClass] = ::new (::operator new(sizeClass * kGranule)) FreeBlock{free_[sizeClass]};
     }
 }
 

@@ -28,6 +28,10 @@ public:
     /// Gives a frame back to wherever it came from.
     static void Free(void* frame, std::size_t size) noexcept;
 
+    /// Keeps at least `blocksPerSize` free blocks for every frame size up to `largestFrame`
+    /// bytes, so the first routines of each size in play find their memory already there.
+    void Reserve(std::size_t largestFrame, std::size_t blocksPerSize);
+
     /// Blocks the pool has handed out and not had back.
     std::size_t outstanding() const { return outstanding_; }
 

@@ -41,6 +41,13 @@ public:
     /// mixer walk the scene with it). Components added during the walk wait for the next one.
     template <typename T, typename Visitor>
     void ForEachObjectOfType(Visitor&& visit) const;
+    /// True while `component` belongs to this scene, active or not (false once it is destroyed).
+    bool Holds(const Component* component) const {
+        for (const Component* c : components_) {
+            if (c == component) return true;
+        }
+        return false;
+    }
 
     // --- driven by the engine loop ---
     void RunPendingStarts();

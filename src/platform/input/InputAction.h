@@ -22,11 +22,19 @@ public:
     void AddBinding(const InputBinding& binding) { bindings_.push_back(binding); }
 
     /// -1..1 (signed axes) or 0..1.
-    float value() const { return value_; }
-    bool IsPressed() const { return pressed_; }
+    float value() const { return muted_ ? 0.0f : value_; }
+    bool IsPressed() const { return !muted_ && pressed_; }
     /// Pressed in this frame and not in the last one.
-    bool WasPressedThisFrame() const { return pressed_ && !wasPressed_; }
-    bool WasReleasedThisFrame() const { return !pressed_ && wasPressed_; }
+    bool WasPressedThisFrame() const { return !muted_ && PressedThisFrameEvenIfMuted(); }
+    bool WasReleasedThisFrame() const { return !muted_ && !pressed_ && wasPressed_; }
+
+    /// While muted (a screen over all the others holds the actions) the action
+    /// reads as released; its bindings are still followed, so a key held down
+    /// when the mute ends does not count as a new press.
+    void SetMuted(bool muted) { muted_ = muted; }
+    bool muted() const { return muted_; }
+    /// A press in this frame whether muted or not: for the screen that holds the actions.
+    bool PressedThisFrameEvenIfMuted() const { return pressed_ && !wasPressed_; }
 
     /// Reads the bindings (the input system calls it each frame).
     void Evaluate(const InputSystem& input);
@@ -37,6 +45,7 @@ private:
     float value_ = 0.0f;
     bool pressed_ = false;
     bool wasPressed_ = false;
+    bool muted_ = false;
 };
 
 }  // namespace sr

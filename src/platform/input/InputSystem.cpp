@@ -45,6 +45,17 @@ void InputSystem::Sample() {
     for (InputAction& action : actions_.actions()) action.Evaluate(*this);
 }
 
+void InputSystem::TakeActions(const void* taker) {
+    taker_ = taker;
+    for (InputAction& action : actions_.actions()) action.SetMuted(taker_ != nullptr);
+}
+
+void InputSystem::ReturnActions(const void* taker) {
+    if (taker_ != taker) return;
+    taker_ = nullptr;
+    for (InputAction& action : actions_.actions()) action.SetMuted(false);
+}
+
 void InputSystem::TouchDown(int finger, const Vector2& position) {
     for (int i = 0; i < touchCount_; ++i) {
         if (touches_[static_cast<std::size_t>(i)].fingerId == finger) return;  // already down

@@ -65,8 +65,23 @@ public:
 
     InputActionSet& actions() { return actions_; }
     const InputActionSet& actions() const { return actions_; }
-    /// Shorthand for actions().Find(name).
+    /// Shorthand for actions().Find(name). While a screen holds the actions
+    /// (`TakeActions`) every action reads as released.
     const InputAction* action(std::string_view name) const { return actions_.Find(name); }
+
+    /// A screen drawn over every other (the ad card) takes the actions for itself
+    /// while it shows, so nothing behind it reacts to the keys or the pad (the
+    /// actions are muted); it reads them through `TakenActionPressed`. A later
+    /// taker replaces an earlier one.
+    void TakeActions(const void* taker);
+    /// Gives the actions back to the screens (only the taker can).
+    void ReturnActions(const void* taker);
+    bool actionsTaken() const { return taker_ != nullptr; }
+    /// For the screen that took the actions: pressed in this frame; false for anyone else.
+    bool TakenActionPressed(std::string_view name, const void* taker) const {
+        const InputAction* a = taker != nullptr && taker == taker_ ? actions_.Find(name) : nullptr;
+        return a != nullptr && a->PressedThisFrameEvenIfMuted();
+    }
 
     Vector2 screenSize() const { return screenSize_; }
     void SetScreenSize(const Vector2& size) { screenSize_ = size; }
@@ -97,6 +112,7 @@ private:
 
     IInputSource& source_;
     InputActionSet actions_;
+    const void* taker_ = nullptr;
     std::vector<InputEvent> events_;
     std::bitset<kKeyCount> keysDown_, keysPressed_, keysReleased_;
     Vector2 mousePosition_{0.0f};

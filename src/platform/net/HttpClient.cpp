@@ -251,6 +251,10 @@ struct HttpClient::Exchange {
             return {std::move(response), {}};
         }
         if (result) {
+            // The library skips the answer's handler for a body-less status (204
+            // No Content), so the status line is taken from the answer itself.
+            response.status = result->status;
+            response.contentType = result->get_header_value("Content-Type");
             if (!IsRedirect(result->status)) return {std::move(response), {}};
             response.body.clear();
             return {std::move(response), result->get_header_value("Location")};

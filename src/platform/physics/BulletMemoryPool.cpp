@@ -77,6 +77,9 @@ void* FromHeap(std::size_t size, std::size_t alignment) {
 /// next few blocks already there.
 constexpr std::size_t kChunkBytes = 16384;
 constexpr std::size_t kMostBlocksAChunk = 16;
+/// Free blocks `Reserve` gives every class: the peak a battle's contacts reach in the
+/// classes whose chunk holds only one or two (about 1.2 MB kept in all).
+constexpr std::size_t kReservedBlocks = 4;
 
 /// Blocks of a class cut from one new piece of heap: one is returned, the rest go onto
 /// the class's free list (the caller holds no lock). Null when the heap has none.
@@ -140,6 +143,22 @@ const bool kInstalledAtStart = (BulletMemoryPool::Install(), true);
 void BulletMemoryPool::Install() {
     if (gInstalled.exchange(true)) return;
     btAlignedAllocSetCustomAligned(Allocate, Free);
+}
+
+void BulletMemoryPool::Reserve() {
+    for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
+        std::size_t free = 0;
+        {
+            SpinLock lock;
+            for (const FreeBlock* b = gFreeLists[sizeClass]; b != nullptr && free < kReservedBlocks; b = b->next) ++free;
+        }
+        // A chunk of the large classes holds only a block or two: take chunks until there are enough.
+        while (free < kReservedBlocks) {
+            const std::size_t stride = kHeaderSize + kClassSizes[sizeClass];
+            free += std::clamp<std::size_t>(kChunkBytes / stride, 1, kMostBlocksAChunk);
+            Free(NewBlocks(sizeClass));
+        }
+    }
 }
 
 std::size_t BulletMemoryPool::Requests() { return gRequests.load(std::memory_order_relaxed); }

@@ -23,6 +23,11 @@ public:
     /// Makes Bullet allocate through the pool; a second call does nothing.
     static void Install();
 
+    /// Tops every size class up to a few free blocks, so the first
+    /// contacts of a world's play find their memory already there (a world calls it
+    /// as it is made: at a battle's set-up, not in its play).
+    static void Reserve();
+
     /// Requests Bullet made to the pool since the process started, whatever served them.
     static std::size_t Requests();
     /// Of those, the ones that took memory from the heap: a size class with no free

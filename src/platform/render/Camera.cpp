@@ -15,8 +15,13 @@ Matrix4x4 Camera::ViewMatrix() const {
 }
 
 Matrix4x4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspective(fieldOfView * math::kDeg2Rad, aspect > 0.0f ? aspect : 1.0f, nearClipPlane,
-                            farClipPlane);
+    Matrix4x4 projection = glm::perspective(fieldOfView * math::kDeg2Rad, aspect > 0.0f ? aspect : 1.0f,
+                                            nearClipPlane, farClipPlane);
+    // An off-centre frustum: clip x and y gain a share of the eye depth, so every point moves
+    // by the same fraction of the viewport (the viewport spans 2 in normalised coordinates).
+    projection[2][0] = -2.0f * lensShift.x;
+    projection[2][1] = -2.0f * lensShift.y;
+    return projection;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& worldPoint, float aspect) const {

@@ -24,6 +24,11 @@ public:
     float seeThroughAlpha = 0.35f;
     bool clearToSky = true;  ///< false: clear to `backgroundColor`
     Vector4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+    /// Moves the picture on the viewport without turning the camera, in fractions of the
+    /// viewport (x right, y up): (0.25, 0) puts what the camera looks at a quarter of the
+    /// width right of the centre. A framing aid (the garage frames its car beside a side
+    /// panel); (0, 0) is the ordinary centred view.
+    Vector2 lensShift{0.0f};
 
     static constexpr std::uint32_t LayerBit(int layer) {
         return layer >= 0 && layer < 32 ? (1u << static_cast<unsigned>(layer)) : 0u;

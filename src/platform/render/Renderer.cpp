@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -61,6 +63,7 @@ bool Renderer::Initialize(std::string& error) {
     l.model = p.Uniform("uModel");
     l.normalMatrix = p.Uniform("uNormalMatrix");
     l.viewProjection = p.Uniform("uViewProjection");
+    l.instanced = p.Uniform("uInstanced");
     l.color = p.Uniform("uColor");
     l.alphaScale = p.Uniform("uAlphaScale");
     l.emission = p.Uniform("uEmission");
@@ -96,6 +99,8 @@ bool Renderer::Initialize(std::string& error) {
     l.shadowMap = p.Uniform("uShadowMap");
     l.shadowTexel = p.Uniform("uShadowTexel");
     l.shadowModelViewProjection = shadowProgram_.Uniform("uModelViewProjection");
+    l.shadowViewProjectionOnly = shadowProgram_.Uniform("uViewProjection");
+    l.shadowInstanced = shadowProgram_.Uniform("uInstanced");
     const ShaderProgram& s = skyProgram_;
     l.skyInverseViewProjection = s.Uniform("uInverseViewProjection");
     l.skyCameraPos = s.Uniform("uCameraPos");
@@ -117,6 +122,7 @@ bool Renderer::Initialize(std::string& error) {
     glGenVertexArrays(1, &skyVertexArray_);
     glGenVertexArrays(1, &particleVertexArray_);
     glGenBuffers(1, &particleBuffer_);
+    glGenBuffers(1, &instanceBuffer_);
     glBindVertexArray(particleVertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     const auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
@@ -144,8 +150,9 @@ void Renderer::Shutdown() {
     glDeleteVertexArrays(1, &skyVertexArray_);
     glDeleteVertexArrays(1, &particleVertexArray_);
     glDeleteBuffers(1, &particleBuffer_);
-    skyVertexArray_ = particleVertexArray_ = particleBuffer_ = 0;
-    particleBufferBytes_ = 0;
+    glDeleteBuffers(1, &instanceBuffer_);
+    skyVertexArray_ = particleVertexArray_ = particleBuffer_ = instanceBuffer_ = 0;
+    particleBufferBytes_ = instanceBufferBytes_ = 0;
     initialized_ = false;
 }
 
@@ -290,7 +297,82 @@ void Renderer::DrawSky(const Matrix4x4& view, const Matrix4x4& projection, const
     stats_.triangles += 1;
 }
 
-void Renderer::DrawItems(const std::vector<DrawItem>& items) {
+namespace {
+
+/// The per-instance inputs of the lit and shadow programs: the model matrix's four columns, then
+/// the normal matrix's three.
+constexpr GLuint kInstanceModelLocation = 4;
+constexpr GLuint kInstanceNormalLocation = 8;
+
+}  // namespace
+
+bool Renderer::SameBatch(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.material == b.material && a.slot == b.slot && a.mirrored == b.mirrored &&
+           a.alpha == b.alpha;
+}
+
+void Renderer::BuildRuns(const std::vector<DrawItem>& items, std::vector<DrawRun>& runs) {
+    runs.clear();
+    for (std::uint32_t i = 0; i < items.size();) {
+        std::uint32_t end = i + 1;
+        while (end < items.size() && SameBatch(items[i], items[end])) ++end;
+        DrawRun run{i, end - i, 0};
+        if (run.count > 1) {
+            run.instance = static_cast<std::uint32_t>(instances_.size());
+            for (std::uint32_t k = i; k < end; ++k) {
+                InstanceData data;
+                const Matrix4x4& model = items[k].model;
+                std::memcpy(data.model, glm::value_ptr(model), sizeof(data.model));
+                const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+                std::memcpy(data.normal, glm::value_ptr(normal), sizeof(data.normal));
+                instances_.push_back(data);
+            }
+        }
+        runs.push_back(run);
+        i = end;
+    }
+}
+
+void Renderer::UploadInstances() {
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t bytes = instances_.size() * sizeof(InstanceData);
+    if (bytes > instanceBufferBytes_) {
+        instanceBufferBytes_ = std::max(bytes, instanceBufferBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBufferBytes_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void Renderer::BindInstances(const DrawRun& run, bool normals) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    const std::uintptr_t base = static_cast<std::uintptr_t>(run.instance) * sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c) {
+        const GLuint location = kInstanceModelLocation + c;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * 4 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+    if (!normals) return;
+    for (GLuint c = 0; c < 3; ++c) {
+        const GLuint location = kInstanceNormalLocation + c;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, normal) + c * 3 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+}
+
+void Renderer::UnbindInstances(bool normals) {
+    // The mesh's vertex array keeps no per-instance input switched on for its next plain draw.
+    for (GLuint c = 0; c < 4; ++c) glDisableVertexAttribArray(kInstanceModelLocation + c);
+    if (normals)
+        for (GLuint c = 0; c < 3; ++c) glDisableVertexAttribArray(kInstanceNormalLocation + c);
+}
+
+void Renderer::DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawRun>& runs) {
     const Locations& l = *loc_;
     const Mesh* boundMesh = nullptr;
     const Material* currentMaterial = nullptr;
@@ -300,7 +382,9 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items) {
     glUniform1f(l.alphaScale, alphaScale);
     bool culling = true;
     glEnable(GL_CULL_FACE);
-    for (const DrawItem& item : items) {
+    glUniform1i(l.instanced, 0);
+    for (const DrawRun& run : runs) {
+        const DrawItem& item = items[run.first];
         if (item.mesh != boundMesh) {
             item.mesh->BindForDrawing();
             boundMesh = item.mesh;
@@ -341,15 +425,24 @@ void Renderer::DrawItems(const std::vector<DrawItem>& items) {
             alphaScale = item.alpha;
             glUniform1f(l.alphaScale, alphaScale);
         }
-        SetMatrix(l.model, item.model);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(l.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         const SubMesh range = item.mesh->subMesh(item.slot);
-        glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+        void* const firstIndex =
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t));
+        if (run.count == 1) {
+            SetMatrix(l.model, item.model);
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            glUniformMatrix3fv(l.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT, firstIndex);
+        } else {
+            BindInstances(run, true);
+            glUniform1i(l.instanced, 1);
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                                    firstIndex, static_cast<GLsizei>(run.count));
+            glUniform1i(l.instanced, 0);
+            UnbindInstances(true);
+        }
         ++stats_.drawCalls;
-        stats_.triangles += range.indexCount / 3;
+        stats_.triangles += static_cast<std::int64_t>(range.indexCount / 3) * run.count;
     }
     glFrontFace(GlConventions::kFrontFace);
     glEnable(GL_CULL_FACE);
@@ -389,6 +482,15 @@ void Renderer::DrawParticles(const Scene& scene, const Scene* extra, const Camer
                              const Matrix4x4& view, const Matrix4x4& projection,
                              const EnvironmentSettings& env, const Vector3& eye) {
     particleVertices_.clear();
+    // Room for every particle the systems can hold, taken when they appear rather
+    // than when their particles grow in play (a burst of sparks, a dust cloud).
+    std::size_t mostVertices = 0;
+    auto capacity = [&](ParticleSystem& system) {
+        mostVertices += 6 * static_cast<std::size_t>(std::max(system.maxParticles, system.aliveCount()));
+    };
+    scene.ForEachObjectOfType<ParticleSystem>(capacity);
+    if (extra != nullptr) extra->ForEachObjectOfType<ParticleSystem>(capacity);
+    if (mostVertices > particleVertices_.capacity()) particleVertices_.reserve(mostVertices);
     const Vector3 cameraUp = camera.transform().up();
     auto build = [&](ParticleSystem& system) {
         if (camera.SeesLayer(system.gameObject().layer())) BuildParticleQuads(system, eye, cameraUp);
@@ -462,12 +564,20 @@ void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& came
     transparent_.clear();
     Collect(scene, camera, planes, eye);
     if (extra != nullptr) Collect(*extra, camera, planes, eye);
-    // Opaque: grouped by mesh and material to save state changes; blended: far to near.
+    // Opaque: grouped by material and mesh to save state changes, and so that the items one
+    // instanced call draws stand together; blended: far to near.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.slot != b.slot) return a.slot < b.slot;
+        return a.mirrored < b.mirrored;
     });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distanceSq > b.distanceSq; });
+    instances_.clear();
+    BuildRuns(opaque_, opaqueRuns_);
+    BuildRuns(transparent_, transparentRuns_);
+    UploadInstances();
     stats_.sceneMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 
@@ -498,11 +608,11 @@ void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& came
         SetMatrix(loc_->shadowViewProjection, shadowViewProjection);
         glUniform1f(loc_->shadowTexel, 1.0f / static_cast<float>(shadowTextureSize_));
     }
-    DrawItems(opaque_);
+    DrawItems(opaque_, opaqueRuns_);
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        DrawItems(transparent_);
+        DrawItems(transparent_, transparentRuns_);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

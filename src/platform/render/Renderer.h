@@ -32,7 +32,10 @@ struct RenderViewport {
 /// renderers of the scenes (culled by the camera's frustum and layer mask),
 /// then transparent ones far to near, then particles. One sun, hemisphere
 /// ambient, up to `maxLights` point and spot lights, sky reflections and fog.
-/// Its working lists are kept between frames, so a steady scene allocates nothing.
+/// Items that differ only in where they stand (the same mesh, slot and material:
+/// the wheels of a car, its brake discs and calipers, a row of lamps) are drawn
+/// with one instanced call. Its working lists are kept between frames, so a
+/// steady scene allocates nothing.
 class Renderer {
 public:
     static constexpr int kLightLimit = 8;
@@ -78,7 +81,20 @@ private:
         Vector3 centre;  ///< bounding sphere in the world
         float radius;
     };
+    /// Two items one instanced call can draw: all but their placement alike.
+    static bool SameBatch(const DrawItem& a, const DrawItem& b);
     struct FrameLights;
+    /// Neighbouring items of a sorted list that one instanced call draws.
+    struct DrawRun {
+        std::uint32_t first = 0;     ///< index of its first item
+        std::uint32_t count = 0;     ///< items in it
+        std::uint32_t instance = 0;  ///< its first instance in the frame's instance buffer (runs of 2 or more)
+    };
+    /// One instance's placement as the shaders read it: the model matrix, then the normal matrix.
+    struct InstanceData {
+        float model[16];
+        float normal[9];
+    };
 
     void Collect(const Scene& scene, const Camera& camera, const Vector4 planes[6], const Vector3& eye);
     void CollectLights(const Scene& scene);
@@ -87,7 +103,13 @@ private:
                           const Vector3& sunDirection, const Vector3& sunColor);
     void DrawSky(const Matrix4x4& view, const Matrix4x4& projection, const Vector3& eye,
                  const EnvironmentSettings& env, const Vector3& sunDirection, const Vector3& sunColor);
-    void DrawItems(const std::vector<DrawItem>& items);
+    void DrawItems(const std::vector<DrawItem>& items, const std::vector<DrawRun>& runs);
+    /// Splits a sorted list into runs and writes the instances of the runs of two or more.
+    void BuildRuns(const std::vector<DrawItem>& items, std::vector<DrawRun>& runs);
+    void UploadInstances();
+    /// Points the bound mesh's per-instance inputs at a run's instances (with the normal matrices or not).
+    void BindInstances(const DrawRun& run, bool normals);
+    void UnbindInstances(bool normals);
     /// Draws the opaque items' depth as seen from the sun; returns its view-projection.
     Matrix4x4 DrawShadowMap(const Camera& camera, const Vector3& sunDirection);
     bool EnsureShadowMap();
@@ -113,6 +135,11 @@ private:
 
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
+    std::vector<DrawRun> opaqueRuns_;
+    std::vector<DrawRun> transparentRuns_;
+    std::vector<InstanceData> instances_;
+    std::uint32_t instanceBuffer_ = 0;
+    std::size_t instanceBufferBytes_ = 0;
     std::vector<Light*> lights_;
     struct ParticleVertex {
         Vector3 position;

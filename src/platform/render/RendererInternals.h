@@ -14,7 +14,7 @@ namespace sr {
 
 struct Renderer::Locations {
     // lit program
-    GLint model, normalMatrix, viewProjection;
+    GLint model, normalMatrix, viewProjection, instanced;
     GLint color, alphaScale, emission, unlit, diffuse, specular, shininess, metallic, reflectivity, clearCoat,
         sparkle, detail, detailScale, detailStrength;
     GLint cameraPos, sunDirection, sunColor, ambientSky, ambientGround, fogColor, fogDensity;
@@ -22,7 +22,7 @@ struct Renderer::Locations {
     GLint lightCount, lightPosition, lightColor, lightSpot, lightSpotInner;
     GLint shadowOn, shadowViewProjection, shadowMap, shadowTexel;
     // shadow program
-    GLint shadowModelViewProjection;
+    GLint shadowModelViewProjection, shadowViewProjectionOnly, shadowInstanced;
     // sky program
     GLint skyInverseViewProjection, skyCameraPos, skySunDirection, skySunColor, skySunDisc, skyStars;
     GLint skyZenith2, skyHorizon2, skyGround2, skyExposure;

@@ -43,17 +43,22 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aInstanceModel;   // locations 4-7, one per instance
+layout(location = 8) in mat3 aInstanceNormal;  // locations 8-10
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform int uInstanced;  // 1: the placement comes per instance, 0: from the uniforms
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = uInstanced != 0 ? aInstanceModel : uModel;
+    mat3 normalMatrix = uInstanced != 0 ? aInstanceNormal : uNormalMatrix;
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorldPos = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = normalMatrix * aNormal;
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProjection * world;
@@ -260,8 +265,14 @@ void main() {
 
 const char* const RendererShaders::kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aInstanceModel;
 uniform mat4 uModelViewProjection;
-void main() { gl_Position = uModelViewProjection * vec4(aPosition, 1.0); }
+uniform mat4 uViewProjection;
+uniform int uInstanced;
+void main() {
+    gl_Position = uInstanced != 0 ? uViewProjection * (aInstanceModel * vec4(aPosition, 1.0))
+                                  : uModelViewProjection * vec4(aPosition, 1.0);
+}
 )";
 
 const char* const RendererShaders::kShadowFragment = R"(#version 330 core

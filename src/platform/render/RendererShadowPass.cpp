@@ -97,22 +97,38 @@ Matrix4x4 Renderer::DrawShadowMap(const Camera& camera, const Vector3& sunDirect
     shadowProgram_.Use();
     Vector4 box[6];
     FrustumPlanes(viewProjection, box);
+    SetMatrix(loc_->shadowViewProjectionOnly, viewProjection);
+    glUniform1i(loc_->shadowInstanced, 0);
     const Mesh* bound = nullptr;
-    for (const DrawItem& item : opaque_) {
+    for (const DrawRun& run : opaqueRuns_) {
+        const DrawItem& item = opaque_[run.first];
         if (item.material->shading == ShadingModel::Unlit) continue;  // glows and markings cast nothing
-        if (!SphereVisible(box, item.centre, item.radius)) continue;  // casts outside the shadowed stretch
+        // Casts outside the shadowed stretch are skipped; a run is drawn whole once one of it casts inside.
+        bool casts = false;
+        for (std::uint32_t k = run.first; k < run.first + run.count && !casts; ++k)
+            casts = SphereVisible(box, opaque_[k].centre, opaque_[k].radius);
+        if (!casts) continue;
         if (item.mesh != bound) {
             item.mesh->BindForDrawing();
             bound = item.mesh;
         }
-        SetMatrix(loc_->shadowModelViewProjection, viewProjection * item.model);
         const SubMesh range = item.mesh->subMesh(item.slot);
-        glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+        void* const firstIndex =
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t));
+        if (run.count == 1) {
+            SetMatrix(loc_->shadowModelViewProjection, viewProjection * item.model);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT, firstIndex);
+        } else {
+            BindInstances(run, false);
+            glUniform1i(loc_->shadowInstanced, 1);
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                                    firstIndex, static_cast<GLsizei>(run.count));
+            glUniform1i(loc_->shadowInstanced, 0);
+            UnbindInstances(false);
+        }
         ++stats_.drawCalls;
         ++stats_.shadowDrawCalls;
-        stats_.triangles += range.indexCount / 3;
+        stats_.triangles += static_cast<std::int64_t>(range.indexCount / 3) * run.count;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);

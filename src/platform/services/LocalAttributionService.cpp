@@ -31,4 +31,14 @@ void LocalAttributionService::SendEvent(const std::string& name,
     log_.Append(event);
 }
 
+void LocalAttributionService::LogAdRevenue(const AttributionAdRevenue& revenue) {
+    if (!started_ || !consent_) return;
+    log_.Append(OrderedJson{{"event", "ad_revenue"},
+                            {"network", revenue.networkName},
+                            {"mediation", revenue.mediationType},
+                            {"revenue", revenue.revenue},
+                            {"currency", revenue.currency},
+                            {"values", revenue.extra}});
+}
+
 }  // namespace sr

@@ -15,7 +15,10 @@ public:
     void Start() override;
     bool IsStarted() const override { return started_; }
     void SendEvent(const std::string& name, const std::map<std::string, std::string>& values) override;
+    /// Written as an "ad_revenue" line.
+    void LogAdRevenue(const AttributionAdRevenue& revenue) override;
     void SetConsent(bool given) override { consent_ = given; }
+    bool HasConsent() const { return consent_; }
 
     /// A key shortened for logs and files: its first four characters and its length.
     static std::string MaskedKey(const std::string& key);

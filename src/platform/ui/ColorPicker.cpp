@@ -114,4 +114,38 @@ void ColorPicker::OnDrag(const Vector2& canvasPoint, const UiPlacement& placemen
     Pick(canvasPoint, placement);
 }
 
+bool ColorPicker::OnSubmitKey() {
+    adjusting_ = !adjusting_;
+    keyPart_ = Part::Square;
+    return true;
+}
+
+bool ColorPicker::OnCancelKey() {
+    if (!adjusting()) return false;
+    adjusting_ = false;
+    return true;
+}
+
+void ColorPicker::OnFocusChanged(bool focused) {
+    if (!focused) adjusting_ = false;
+}
+
+bool ColorPicker::OnMoveKey(const Vector2& direction) {
+    if (!adjusting()) return false;
+    if (keyPart_ == Part::Hue) {
+        if (direction.x < 0.0f) {
+            keyPart_ = Part::Square;
+        } else if (direction.y != 0.0f) {
+            Apply(Vector3(hsv_.x + direction.y * hueKeyStep, hsv_.y, hsv_.z), color_.w, true);
+        }
+        return true;  // the bar is the picker's right edge: right goes nowhere
+    }
+    if (direction.x > 0.0f && hsv_.y >= 1.0f) {
+        keyPart_ = Part::Hue;
+        return true;
+    }
+    Apply(Vector3(hsv_.x, hsv_.y + direction.x * keyStep, hsv_.z + direction.y * keyStep), color_.w, true);
+    return true;
+}
+
 }  // namespace sr

@@ -35,7 +35,11 @@ public:
     /// Holds the keyboard or controller focus (set by a menu's focus navigation);
     /// a focused element shows its highlighted state like a hovered one.
     bool isFocused() const { return focused_; }
-    void SetFocused(bool focused) { focused_ = focused; }
+    void SetFocused(bool focused) {
+        if (focused_ == focused) return;
+        focused_ = focused;
+        OnFocusChanged(focused);
+    }
     /// Tint for the current state.
     Vector4 CurrentTint() const;
 
@@ -48,10 +52,19 @@ public:
     /// Moved while pressed.
     virtual void OnDrag(const Vector2& canvasPoint, const UiPlacement& placement) {}
 
+    // Keys and controller on the focused element (the menus' focus navigation asks first):
+    /// A direction (x right, y up) the element uses itself instead of the focus moving on; true when used.
+    virtual bool OnMoveKey(const Vector2& direction) { return false; }
+    /// Submit (Enter, A): true when the element used it itself, so no click follows.
+    virtual bool OnSubmitKey() { return false; }
+    /// Cancel (Esc, B): true when the element used it itself, so the menu does not go back.
+    virtual bool OnCancelKey() { return false; }
+    virtual void OnFocusChanged(bool focused) {}
+
     void OnDisable() override {
         pressed_ = false;
         hovered_ = false;
-        focused_ = false;
+        SetFocused(false);
     }
 
 private:

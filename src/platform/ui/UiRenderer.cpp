@@ -258,6 +258,15 @@ void UiRenderer::DrawColorPicker(const ColorPicker& picker, const UiPlacement& p
     const Vector2 h0 = ToScreen(p, Vector2(bar.min.x, hueY));
     const Vector2 h1 = ToScreen(p, Vector2(bar.max.x, hueY));
     drawList_->AddLine(ImVec2(h0.x, h0.y), ImVec2(h1.x, h1.y), withAlpha(Vector3(1.0f), 1.0f), 3.0f);
+    // Adjusted by keys: an outline round the part the directions move.
+    if (picker.adjusting()) {
+        const UiRect part = picker.adjustingHue() ? bar : square;
+        const Vector2 low = ToScreen(p, Vector2(part.min.x, part.max.y));
+        const Vector2 high = ToScreen(p, Vector2(part.max.x, part.min.y));
+        const Vector4 c = picker.adjustOutlineColor;
+        drawList_->AddRect(ImVec2(low.x - 4.0f, low.y - 4.0f), ImVec2(high.x + 4.0f, high.y + 4.0f),
+                           Pack(Vector4(c.x, c.y, c.z, c.w * alpha)), 4.0f, 0, 3.0f);
+    }
 }
 
 void UiRenderer::DrawElement(GameObject& object, const Vector2& canvasSize, float pixelsPerUnit,

@@ -73,6 +73,18 @@ Selectable* SelectableOn(const GameObject& object) {
     return nullptr;
 }
 
+/// Visits the shown objects that label the control on `object`: itself and what lies under it,
+/// but not the controls nested in it (a strip of cards is not labelled by its cards' buttons).
+template <typename Visit>
+void WalkLabel(const GameObject& object, Visit&& visit, bool top = true) {
+    if (!object.activeInHierarchy()) return;
+    if (!top && SelectableOn(object) != nullptr) return;
+    const float alpha = CanvasGroup::StateOf(object).alpha;
+    if (alpha <= kInvisibleAlpha) return;
+    visit(object, alpha);
+    for (const Transform* child : object.transform().children()) WalkLabel(child->gameObject(), visit, false);
+}
+
 }  // namespace
 
 std::string UiScreenReader::Flatten(const std::string& text) {
@@ -119,7 +131,7 @@ std::vector<UiScreenReader::Clickable> UiScreenReader::Clickables(const Scene& s
             Clickable c;
             c.selectable = selectable;
             c.name = object.name();
-            Walk(object, [&c](const GameObject& part, float alpha) {
+            WalkLabel(object, [&c](const GameObject& part, float alpha) {
                 std::string shown = ShownText(part, alpha);
                 if (shown.empty()) return;
                 if (!c.label.empty()) c.label += ' ';

@@ -1,5 +1,6 @@
 #include "platform/vehicle/OneShotSound.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
@@ -7,6 +8,7 @@ namespace sr {
 
 void OneShotSound::Play() {
     playing_ = true;
+    startPending_ = true;
     elapsed_ = 0.0f;
 }
 
@@ -14,10 +16,10 @@ void OneShotSound::Update() {
     if (!playing_) return;
     // Sounds run on real time: a paused game still lets a crash finish.
     elapsed_ += engine().time().unscaledDeltaTime();
-    if (!loop && elapsed_ >= clipLength) {
-        playing_ = false;
-        GameObject::Destroy(gameObject());
-    }
+    if (loop || elapsed_ < clipLength) return;
+    playing_ = false;
+    startPending_ = false;
+    if (destroyWhenPlayed) GameObject::Destroy(gameObject());
 }
 
 OneShotSound& OneShotSound::Create(GameObject& parent, const std::string& name, const std::string& clip,
@@ -30,6 +32,20 @@ OneShotSound& OneShotSound::Create(GameObject& parent, const std::string& name, 
     sound.maxDistance = maxDistance;
     sound.loop = false;
     sound.Play();
+    return sound;
+}
+
+OneShotSound& OneShotSound::CreatePooled(GameObject& parent, const std::string& name, float minDistance,
+                                         float maxDistance) {
+    GameObject& object = parent.scene()->CreateGameObject(name, &parent);
+    OneShotSound& sound = object.AddComponent<OneShotSound>();
+    sound.minDistance = minDistance;
+    sound.maxDistance = maxDistance;
+    sound.loop = false;
+    sound.destroyWhenPlayed = false;
+    // Room for the longest clip name, so naming a clip at a play never allocates.
+    sound.clip.reserve(31);
+    object.AddComponent<AudioSource>();
     return sound;
 }
 

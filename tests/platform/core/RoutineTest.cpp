@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/RoutineFramePool.h"
+#include "support/AllocationCounter.h"
 
 namespace sr {
 namespace {
@@ -211,6 +214,24 @@ TEST_F(RoutineTest, AComponentsRoutineFramesGoBackToTheEnginesPool) {
     blinker.StopRoutine("blink");
     engine.RunFrames(1);
     EXPECT_EQ(blinks, 3);
+    EXPECT_EQ(pool.outstanding(), 0u);
+}
+
+// Reserved frames serve the first routines of each size, up to the reserved size, without the heap.
+TEST(RoutineFramePoolTest, ReservedFramesServeTheFirstFramesOfEverySizeUpToTheLimit) {
+    RoutineFramePool pool;
+    pool.Reserve(1024, 2);
+    std::vector<void*> frames;
+    frames.reserve(16);
+    const std::size_t before = testing::AllocationCount();
+    for (std::size_t size : {8u, 100u, 300u, 700u, 1000u}) {
+        frames.push_back(RoutineFramePool::Allocate(size, &pool));
+        frames.push_back(RoutineFramePool::Allocate(size, &pool));
+    }
+    EXPECT_EQ(testing::AllocationCount() - before, 0u);
+    frames.push_back(RoutineFramePool::Allocate(1500, &pool));  // beyond the reserve: from the heap
+    EXPECT_EQ(testing::AllocationCount() - before, 1u);
+    for (void* frame : frames) RoutineFramePool::Free(frame, 0);
     EXPECT_EQ(pool.outstanding(), 0u);
 }
 

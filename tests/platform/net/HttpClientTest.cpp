@@ -80,6 +80,38 @@ TEST_F(HttpClientTest, AnErrorStatusIsAnAnswerNotASuccess) {
     EXPECT_EQ(response.Describe(), "HTTP 500");
 }
 
+TEST_F(HttpClientTest, EveryStatusIsReportedAsAnswered) {
+    // One server that keeps its connections open, answering each path with its
+    // status; a body-less 204 in the middle must not blur what follows it.
+    local.server().Post(R"(/status/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+        response.status = std::stoi(request.matches[1]);
+        if (response.status != 204) response.set_content("posted " + request.body, "text/plain");
+    });
+    local.server().Get(R"(/status/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+        response.status = std::stoi(request.matches[1]);
+        if (response.status != 204) response.set_content("got", "text/plain");
+    });
+    local.Start();
+    struct Case {
+        const char* method;
+        int status;
+        const char* body;
+    };
+    const Case cases[] = {{"POST", 204, ""},      {"POST", 204, ""},   {"POST", 200, "posted b"},
+                          {"GET", 204, ""},       {"POST", 202, "posted b"}, {"GET", 200, "got"},
+                          {"POST", 404, "posted b"}};
+    const HttpClient client = Client();
+    for (const Case& c : cases) {
+        const std::string url = local.Url("/status/" + std::to_string(c.status));
+        const HttpResponse response =
+            std::string(c.method) == "POST" ? client.Post(url, "b", "text/plain") : client.Get(url);
+        EXPECT_TRUE(response.Answered()) << c.method << " " << c.status << ": " << response.Describe();
+        EXPECT_EQ(response.status, c.status) << c.method;
+        EXPECT_EQ(response.Succeeded(), c.status < 300) << c.method << " " << c.status;
+        EXPECT_EQ(response.body, c.body) << c.method << " " << c.status;
+    }
+}
+
 TEST_F(HttpClientTest, RefusesRequestsItMustNotSend) {
     const std::pair<const char*, HttpFailure> cases[] = {
         {"ftp://127.0.0.1/x", HttpFailure::UnsupportedScheme},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Engine.h"
@@ -429,6 +430,64 @@ TEST_F(RenderFixture, ObjectsBehindTheCameraAreCulled) {
     EXPECT_GT(stats.objectsDrawn, 0);
     EXPECT_GT(stats.triangles, 1000);
     EXPECT_GT(stats.drawCalls, 1);
+}
+
+// Items alike but for where they stand (one mesh, one material: a car's four brake discs, a row
+// of lamps) take one instanced call, in the sun's shadow pass too, and look as drawn one by one.
+TEST_F(RenderFixture, ItemsAlikeButForTheirPlaceTakeOneCallAndLookTheSame) {
+    AddCamera(Vector3(-4.0f, 4.0f, -9.0f), Vector3(0.0f, 0.5f, 0.0f));
+    AddGround();
+    const std::shared_ptr<Mesh> box = ProceduralMeshes::Box(Vector3(0.8f, 1.0f, 0.6f));
+    const auto shared = std::make_shared<Material>(Material::Paint(PaintFinish::Gloss, Vector4(0.8f, 0.3f, 0.1f, 1)));
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& object = scene().CreateGameObject("Box");
+        // Turned and stretched differently, so their normals need their own matrices.
+        object.transform().SetLocalPosition(Vector3(-3.0f + 2.0f * static_cast<float>(i), 0.5f, 0.0f));
+        object.transform().SetLocalRotation(math::Euler(0.0f, 25.0f * static_cast<float>(i), 10.0f * static_cast<float>(i)));
+        object.transform().SetLocalScale(Vector3(1.0f, 1.0f + 0.3f * static_cast<float>(i), 1.0f));
+        boxes.push_back(&object.AddComponent<MeshRenderer>(box, shared));
+    }
+    const std::vector<std::uint8_t> together = Draw().pixels();
+    const RenderStats batched = renderer.stats();
+    ASSERT_GT(batched.shadowDrawCalls, 0);
+
+    for (MeshRenderer* r : boxes) r->materials.assign(1, std::make_shared<Material>(*shared));  // alike, not shared
+    const std::vector<std::uint8_t> apart = Draw().pixels();
+    const RenderStats single = renderer.stats();
+    EXPECT_EQ(batched.drawCalls, single.drawCalls - 6) << "three calls saved in each pass";
+    EXPECT_EQ(batched.shadowDrawCalls, single.shadowDrawCalls - 3);
+    EXPECT_EQ(batched.triangles, single.triangles);
+    ASSERT_EQ(together.size(), apart.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < together.size(); ++i)
+        if (std::abs(int(together[i]) - int(apart[i])) > 2) ++differing;
+    EXPECT_LT(differing, together.size() / 1000) << "the same picture";
+}
+
+// The lens shift moves the picture without turning the camera: what it looks at stands off centre.
+TEST_F(RenderFixture, LensShiftMovesThePictureSideways) {
+    Camera& camera = AddCamera(Vector3(0.0f, 0.0f, -6.0f), Vector3(0.0f));
+    camera.clearToSky = false;
+    GameObject& object = scene().CreateGameObject("Box");
+    object.AddComponent<MeshRenderer>(ProceduralMeshes::Box(Vector3(0.5f)),
+                                      std::make_shared<Material>(Material::UnlitColor(Vector4(1, 0, 0, 1))));
+    auto redCentre = [this] {
+        Draw();
+        float sum = 0.0f;
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (Redness(image.At(x, y)) > 0.5f) {
+                    sum += static_cast<float>(x) + 0.5f;
+                    ++count;
+                }
+        return count > 0 ? sum / static_cast<float>(count) / static_cast<float>(image.width()) : -1.0f;
+    };
+    EXPECT_NEAR(redCentre(), 0.5f, 0.01f);
+    camera.lensShift = Vector2(-0.25f, 0.0f);
+    EXPECT_NEAR(redCentre(), 0.25f, 0.01f);
+    EXPECT_NEAR(camera.WorldToViewportPoint(Vector3(0.0f), float(kWidth) / kHeight).x, 0.25f, 1e-4f);
 }
 
 TEST_F(RenderFixture, SameSceneRendersTheSamePictureTwice) {

@@ -100,7 +100,7 @@ TEST_F(AnalyticsUpload, EventsStillBeingWrittenGoOutOnceTheyHaveWaitedTheirWhile
     collector.server().Post("/collect", [this](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard lock(mutex);
         received.push_back(request.body);
-        response.status = 200;
+        response.status = 204;  // accepted, nothing to say
     });
     collector.Start();
     UploadSchedule schedule;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -193,6 +194,42 @@ TEST(ColorPickerTest, HsvRoundTripsAndKeepsHueThroughGrey) {
     picker.SetColorWithoutNotify({1.0f, 0.0f, 0.0f, 1.0f});
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(picker.color(), Vector4(1.0f, 0.0f, 0.0f, 1.0f));
+}
+
+TEST(ColorPickerTest, KeysMoveThePickWhileItIsAdjusted) {
+    ColorPicker picker;
+    picker.SetHsv({350.0f, 0.95f, 0.5f});
+    std::vector<Vector4> announced;
+    picker.onColorChanged.AddListener([&](const Vector4& c) { announced.push_back(c); });
+    picker.SetFocused(true);
+    EXPECT_FALSE(picker.OnMoveKey({0.0f, 1.0f})) << "not adjusting: the focus moves on";
+
+    ASSERT_TRUE(picker.OnSubmitKey());
+    ASSERT_TRUE(picker.adjusting());
+    EXPECT_TRUE(picker.OnMoveKey({0.0f, 1.0f}));
+    EXPECT_NEAR(picker.hsv().z, 0.55f, 1e-5f);  // up: brighter
+    picker.OnMoveKey({1.0f, 0.0f});             // right: saturation up to the square's edge
+    EXPECT_FLOAT_EQ(picker.hsv().y, 1.0f);
+    EXPECT_FALSE(picker.adjustingHue());
+    picker.OnMoveKey({1.0f, 0.0f});  // past the edge: on to the hue bar
+    ASSERT_TRUE(picker.adjustingHue());
+    picker.OnMoveKey({0.0f, 1.0f});  // round the wheel past 360
+    EXPECT_NEAR(picker.hsv().x, 0.0f, 1e-3f);
+    picker.OnMoveKey({0.0f, 1.0f});
+    EXPECT_NEAR(picker.hsv().x, 10.0f, 1e-3f);
+    EXPECT_EQ(picker.hsv().y, 1.0f) << "the hue bar leaves saturation and value alone";
+    picker.OnMoveKey({-1.0f, 0.0f});  // back to the square
+    EXPECT_FALSE(picker.adjustingHue());
+    EXPECT_EQ(announced.size(), 4u);
+    EXPECT_EQ(announced.back(), picker.color());
+
+    EXPECT_TRUE(picker.OnCancelKey());
+    EXPECT_FALSE(picker.adjusting());
+    EXPECT_FALSE(picker.OnCancelKey()) << "a second cancel is the menu's";
+    picker.OnSubmitKey();
+    picker.SetFocused(false);  // the focus left: adjusting ends and does not come back with it
+    picker.SetFocused(true);
+    EXPECT_FALSE(picker.adjusting());
 }
 
 }  // namespace

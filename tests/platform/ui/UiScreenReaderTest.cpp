@@ -78,9 +78,19 @@ TEST_F(UiScreenReaderTest, ClickablesCarryTheirLabelsCentresAndState) {
     locked.AddComponent<CanvasGroup>().interactable = false;
     GameObject& away = Element(*canvas, "Away", {-300, 200});
     away.AddComponent<Button>();
+    // A draggable strip holding a card with its own button: the strip is labelled by the card's
+    // texts but not by the button's, which labels the button alone.
+    GameObject& strip = Element(*canvas, "Strip", {960, 540});
+    strip.AddComponent<Button>();
+    Label(strip, "CARD");
+    GameObject& race = Element(strip, "RaceButton", {960, 540});
+    race.AddComponent<Button>();
+    Label(race, "RACE");
 
     const std::vector<UiScreenReader::Clickable> found = Clickables();
-    ASSERT_EQ(found.size(), 3u);
+    ASSERT_EQ(found.size(), 5u);
+    EXPECT_EQ(found[3].label, "CARD");
+    EXPECT_EQ(found[4].label, "RACE");
     EXPECT_EQ(found[0].name, "PlayButton");
     EXPECT_EQ(found[0].label, "PLAY 1 LEFT");
     EXPECT_EQ(found[0].texts, (std::vector<std::string>{"PLAY", "1 LEFT"}));
