@@ -35,10 +35,7 @@ void FreeDriveOverlayDisplay::LateUpdate() {
     if (countdown != nullptr) Copy(countdownText, countdown->countdownTextEnabled ? countdown->countdownText : "");
     const bool running = match != nullptr && match->isRaceActive();
     if (endRunButton != nullptr && endRunButton->activeSelf() != running) endRunButton->SetActive(running);
-    if (running) {
-        if (Pressed(input, "Pause")) EndRun();
-        return;
-    }
+    if (running) return;
     if (results == nullptr || !results->result) return;
     // The keys work once the buttons do (after their fade).
     if (results->buttonsHolder != nullptr && !results->buttonsHolder->interactable) return;

@@ -13,7 +13,7 @@ class Text;
 
 /// A free drive's HUD on screen: the points, distance, health and the newest
 /// event line of the scoring overlay, copied into their labels each frame,
-/// and the end-run action ("Pause" or the END RUN button) while the run is on.
+/// and the END RUN button while the run is on (the pause screen offers it too).
 /// On the results screen "Submit" drives again and "Cancel" goes to the garage.
 class FreeDriveOverlayDisplay : public Component {
 public:
@@ -29,7 +29,7 @@ public:
     Text* countdownText = nullptr;  ///< 3, 2, 1, GO at the start
     GameObject* endRunButton = nullptr;  ///< shown while the run is on
 
-    /// The END RUN button and the pause key: the run ends as the player stops.
+    /// The END RUN button: the run ends as the player stops.
     void EndRun();
 
     void LateUpdate() override;

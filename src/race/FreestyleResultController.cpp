@@ -12,6 +12,9 @@
 #include "platform/store/PrefStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "progression/TrackMilestoneDisplayController.h"
+#include "progression/TrackMilestoneManager.h"
+#include "progression/TrackMilestoneState.h"
 #include "progression/WalletData.h"
 #include "race/GamePauseController.h"
 #include "race/ShutterController.h"
@@ -69,8 +72,17 @@ void FreestyleResultController::EndRace(bool byCrash, int playerScore, int playe
 
 int FreestyleResultController::PayMilestoneReward(const Result& r) {
     SetShown(CashRewards, false);
+    // The bar first shows the ring as it stood, then runs on from there by the run's points.
+    if (milestoneDisplayController != nullptr) milestoneDisplayController->UpdateDisplay(true, 0, 0.0f, 0, kMilestoneSnapTime);
+    const TrackMilestoneManager* ring = currentTrackMilestoneManager;
+    const bool ringUsable = ring != nullptr && ring->currentState != nullptr;
+    const int startIndex = ringUsable ? ring->currentState->nextMilestoneIndex : 0;
+    const float startProgress = ringUsable ? ring->GetCurrentMilestoneProgress() : 0.0f;
     const int cash = milestoneCashReward ? milestoneCashReward(r.playerScore, r.playerHpUsed, r.raceDistance) : 0;
     if (cash != 0) PayCash(cash, cash);
+    if (milestoneDisplayController != nullptr && ringUsable)
+        milestoneDisplayController->UpdateDisplay(false, startIndex, startProgress, r.playerScore,
+                                                  kMilestoneAnimationTime);
     return cash;
 }
 
@@ -91,7 +103,16 @@ void FreestyleResultController::PayCash(int amount, int shown) {
 void FreestyleResultController::PayExperience(int amount, int shown) {
     SetShown(XPRewards, true);
     if (addExperienceToCurrentCar) addExperienceToCurrentCar(amount);
+    StoreCurrentCarRecord();
     SetText(rewardXpText, fmt::format("+{} RP", shown / 100));
+}
+
+void FreestyleResultController::StoreCurrentCarRecord() {
+    // Experience short of a whole research point lives only in the car's record,
+    // so the record is stored with the run's rewards (in their write group).
+    if (playerCarList == nullptr) return;
+    CarData* car = playerCarList->carDatabase().Find(playerCarList->CurrentCarID());
+    if (car != nullptr && car->isBought) playerCarList->PushNewCarState(*car);
 }
 
 void FreestyleResultController::ShowButtons(bool shown) {

@@ -16,6 +16,8 @@ class PlayerCarList;
 class PrefStore;
 class ShutterController;
 class Text;
+class TrackMilestoneDisplayController;
+class TrackMilestoneManager;
 class WalletData;
 
 /// The end of a free drive: freezes the run, shows the points, records the
@@ -27,6 +29,8 @@ public:
     static constexpr const char* kGarageScene = "Garage_scene";
     static constexpr float kLeaveDelay = 0.1f;        ///< s of real time after the shutter closes
     static constexpr float kButtonsFadeTime = 1.0f;   ///< s of real time
+    static constexpr float kMilestoneSnapTime = 0.2f;     ///< s
+    static constexpr float kMilestoneAnimationTime = 2.0f;  ///< s of real time
     static constexpr int kXpScoreDivisor = 40;        ///< points per unit of experience before the multiplier
     static constexpr const char* kDoubleClickedFlow = "UserFlow:DoubleRewardFreeDriveClicked";
     static constexpr const char* kDoubleGrantedFlow = "UserFlow:DoubleRewardFreeDriveGranted";
@@ -77,6 +81,9 @@ public:
 
     /// The track's milestone ring: adds the points, returns the cash of the milestones passed.
     std::function<int(int playerScore, int playerHpUsed, float raceDistance)> milestoneCashReward;
+    TrackMilestoneManager* currentTrackMilestoneManager = nullptr;  ///< the ring `milestoneCashReward` pays from
+    /// The ring on the results: shown as it stood, then run on by the run's points over 2 s.
+    TrackMilestoneDisplayController* milestoneDisplayController = nullptr;
     /// Pays experience to the current car; returns the research points gained.
     std::function<int(int xp)> addExperienceToCurrentCar;
     std::function<bool()> rewardedVideoReady;                      ///< unset: never ready
@@ -99,6 +106,7 @@ private:
     int PayExperienceReward(int playerScore);
     void PayCash(int amount, int shown);
     void PayExperience(int amount, int shown);
+    void StoreCurrentCarRecord();
     void ShowButtons(bool shown);
     Routine FadeButtonsIn();
     Routine LeaveAfterDelay(bool toGarage);

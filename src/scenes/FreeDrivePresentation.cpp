@@ -10,11 +10,17 @@
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/DashboardInputs.h"
+#include "progression/MilestoneDisplayController.h"
+#include "progression/TrackMilestoneDisplayController.h"
+#include "progression/TrackMilestoneManager.h"
 #include "race/CountdownController.h"
 #include "race/FreeDriveMatchController.h"
+#include "race/FreeDriveMenuController.h"
 #include "race/FreeDriveOverlayDisplay.h"
 #include "race/FreeDriveSessionController.h"
 #include "race/FreestyleResultController.h"
@@ -26,6 +32,7 @@
 #include "scenes/RoadScenery.h"
 #include "scenes/TrafficVisuals.h"
 #include "ui/UiBuilder.h"
+#include "vehicle/MobileInputControls.h"
 #include "ui/UiTheme.h"
 
 namespace sr {
@@ -67,11 +74,91 @@ void BuildHud(Scene& scene, const HighwayBattlePresentationOptions& options, Fre
                                       TextAlignment::MiddleCenter, Vector4(1.0f, 0.95f, 0.85f, 1.0f));
     display.messageText = &ui.Label("EventLine", hud, {0.0f, 1.0f}, {T::kSafeMargin, -T::kSafeMargin - 250.0f},
                                     {700.0f, 48.0f}, "", T::kBodySize, true, TextAlignment::MiddleLeft, T::kText);
-    Button& endRun = ui.ThemedButton("EndRunButton", hud, {1.0f, 1.0f}, {-T::kSafeMargin, -T::kSafeMargin},
+    // Top right, from the edge in: pause, the camera view, END RUN; slow motion below them.
+    Button& endRun = ui.ThemedButton("EndRunButton", hud, {1.0f, 1.0f}, {-288.0f, -T::kSafeMargin},
                                      {260.0f, T::kButtonHeight}, "END RUN", ButtonStyle::Secondary, {1.0f, 1.0f});
     endRun.onClick.AddListener([&display] { display.EndRun(); });
     display.endRunButton = &endRun.gameObject();
     results.raceUI = &hud;
+}
+
+/// The pause button, the camera view and the slow-motion switch on the HUD; the pause screen on a canvas of its own.
+void BuildMenus(Scene& scene, const HighwayBattlePresentationOptions& options, FreeDriveSessionController& session,
+                FreeDriveMatchController& match, GamePauseController& pause, ChaseCamera& chase,
+                MobileInputControls& touch) {
+    const UiBuilder ui(scene);
+    GameObject* hud = scene.Find(HighwayBattlePresentation::kHudCanvas);
+    Canvas& canvas = ui.MakeCanvas(HighwayBattlePresentation::kMenuCanvas, 10);
+    auto& menu = canvas.gameObject().AddComponent<FreeDriveMenuController>();
+    menu.pauseController = &pause;
+    menu.session = &session;
+    menu.match = &match;
+    menu.input = options.input;
+    menu.touchControls = &touch.gameObject();
+    if (hud == nullptr) return;
+
+    const Vector4 buttonFill = T::kPanel;
+    Button& pauseButton = ui.MakeButton("PauseButton", *hud, {1.0f, 1.0f}, {-92.0f, -92.0f}, {88.0f, 88.0f}, "",
+                                        30.0f, buttonFill);
+    for (float x : {-14.0f, 14.0f}) {
+        UiBuilder::Fill(ui.Element("Bar", pauseButton.gameObject(), {0.5f, 0.5f}, {x, 0.0f}, {12.0f, 40.0f}),
+                        T::kText);
+    }
+    pauseButton.onClick.AddListener([&menu] { menu.OpenPauseScreen(); });
+    menu.pauseButton = &pauseButton.gameObject();
+    Button& viewButton = ui.MakeButton("ViewButton", *hud, {1.0f, 1.0f}, {-212.0f, -92.0f}, {120.0f, 88.0f},
+                                       "VIEW", T::kLabelSize + 2.0f, buttonFill);
+    viewButton.gameObject().transform().Find("Label")->gameObject().GetComponent<Text>()->color = T::kText;
+    viewButton.onClick.AddListener([&chase] { chase.ToggleMode(); });
+    Button& slowMotion = ui.ThemedButton("SlowMotionButton", *hud, {1.0f, 1.0f}, {-T::kSafeMargin, -152.0f},
+                                         {260.0f, T::kButtonHeight}, FreeDriveMenuController::kSlowMotionOff,
+                                         ButtonStyle::Secondary, {1.0f, 1.0f});
+    slowMotion.onClick.AddListener([&menu] { menu.SwitchSlowMotion(); });
+    menu.slowMotionButton = &slowMotion.gameObject();
+    menu.slowMotionCaption = UiBuilder::CaptionOf(slowMotion);
+
+    GameObject& screen = ui.Stretched("PauseScreen", canvas.gameObject());
+    UiBuilder::Fill(screen, T::kScrim, ImageShape::Rectangle, true);
+    ui.Label("Title", screen, {0.5f, 0.5f}, {0.0f, 220.0f}, {900.0f, 160.0f}, "PAUSED", 120.0f, true,
+             TextAlignment::MiddleCenter, T::kText);
+    Button& resume = ui.ThemedButton("Resume", screen, {0.5f, 0.5f}, {0.0f, 30.0f}, {520.0f, 120.0f}, "RESUME",
+                                     ButtonStyle::Primary);
+    resume.onClick.AddListener([&menu] { menu.ClosePauseScreen(); });
+    Button& end = ui.ThemedButton("EndRun", screen, {0.5f, 0.5f}, {0.0f, -130.0f}, {520.0f, 120.0f}, "END RUN",
+                                  ButtonStyle::Secondary);
+    end.onClick.AddListener([&menu] { menu.EndRunFromPauseScreen(); });
+    menu.pauseScreen = &screen;
+}
+
+/// The track's milestone ring under the rewards: the points to the next milestone, the bar and a mark per milestone.
+void BuildMilestoneBar(const UiBuilder& ui, GameObject& card, FreestyleResultController& results) {
+    TrackMilestoneManager* ring = results.currentTrackMilestoneManager;
+    if (ring == nullptr || ring->milestones.empty()) return;
+    GameObject& row = ui.Element("Milestones", card, {0.5f, 1.0f}, {0.0f, -400.0f}, {720.0f, 140.0f}, {0.5f, 1.0f});
+    auto& display = row.AddComponent<TrackMilestoneDisplayController>();
+    display.trackMilestoneManager = ring;
+    display.pointsToNextMilestoneText = &ui.Label("PointsToNext", row, {0.5f, 1.0f}, {0.0f, -20.0f}, {720.0f, 40.0f},
+                                                  "", T::kLabelSize, true, TextAlignment::MiddleCenter, T::kLabel);
+    GameObject& bar = ui.Element("Bar", row, {0.5f, 1.0f}, {0.0f, -70.0f}, {680.0f, 16.0f});
+    UiBuilder::Fill(bar, Vector4(1.0f, 1.0f, 1.0f, 0.12f), ImageShape::RoundedRectangle).cornerRadius = 8.0f;
+    Image& fill = UiBuilder::Fill(ui.Stretched("Fill", bar), T::kAccent, ImageShape::RoundedRectangle);
+    fill.cornerRadius = 8.0f;
+    fill.type = ImageType::Filled;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillAmount = 0.0f;
+    display.progressBar = &fill;
+    for (std::size_t i = 0; i < ring->milestones.size(); ++i) {
+        // Placed along the bar by its own position when the display first shows the ring.
+        GameObject& markObject = ui.Element("Milestone", bar, {1.0f, 0.5f}, {0.0f, 0.0f}, {28.0f, 28.0f});
+        auto& mark = markObject.AddComponent<MilestoneDisplayController>();
+        mark.rectTransform = markObject.GetComponent<RectTransform>();
+        mark.image = &UiBuilder::Fill(markObject, T::kText, ImageShape::RoundedRectangle);
+        mark.image->cornerRadius = 14.0f;
+        mark.cashRewardText = &ui.Label("Cash", markObject, {0.5f, 0.0f}, {0.0f, -22.0f}, {160.0f, 36.0f}, "",
+                                        T::kLabelSize, true, TextAlignment::MiddleCenter, T::kCash);
+        display.milestoneDisplays.push_back(&mark);
+    }
+    results.milestoneDisplayController = &display;
 }
 
 void BuildResults(Scene& scene, FreestyleResultController& results) {
@@ -97,6 +184,7 @@ void BuildResults(Scene& scene, FreestyleResultController& results) {
                                           T::kBodySize + 4.0f, true, TextAlignment::MiddleRight, T::kCash);
     results.XPRewards = &xpRow;
     results.CashRewards = &cashRow;
+    BuildMilestoneBar(ui, card, results);
 
     GameObject& buttons = ui.Element("Buttons", card, {0.5f, 0.0f}, {0.0f, 60.0f}, {820.0f, 110.0f}, {0.5f, 0.0f});
     results.buttonsHolder = &buttons.AddComponent<CanvasGroup>();
@@ -173,6 +261,7 @@ void FreeDrivePresentation::Build(Scene& scene, const BuiltRoad& road, const Hig
     auto& pause = scene.CreateGameObject("GamePause").AddComponent<GamePauseController>();
     pause.storedVolume = options.FullVolume();
     results->gamePauseController = &pause;
+    BuildMenus(scene, options, *session, *match, pause, chase, *session->mobileInput);
     BuildShutter(scene, scene.FindObjectOfType<ShutterController>(), options.FullVolume());
 }
 

@@ -54,6 +54,7 @@ void FreeDriveScene::Build(Scene& scene, const BuiltRoad& road, const FreeDriveS
     results.store = assets.store;
     results.FreeDriveScoreXpMult = assets.FreeDriveScoreXpMult;
     results.milestoneCashReward = assets.milestoneCashReward;
+    results.currentTrackMilestoneManager = assets.milestoneRing;
     results.addExperienceToCurrentCar = assets.addExperienceToCurrentCar;
     results.testDriveInProgress = testDriveInProgress;
     results.recordUserFlow = assets.recordUserFlow;

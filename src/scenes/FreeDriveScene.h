@@ -11,6 +11,8 @@ class VoidEvent;
 
 namespace sr {
 
+class TrackMilestoneManager;
+
 class CarObjectResources;
 class PlayerCarList;
 class PrefStore;
@@ -40,6 +42,8 @@ struct FreeDriveSceneAssets {
     float FreeDriveScoreXpMult = 1.0f;
     /// The track's milestone ring (adds the points, returns the cash of the milestones passed).
     std::function<int(int playerScore, int playerHpUsed, float raceDistance)> milestoneCashReward;
+    /// The same ring, for the results' milestone bar; none: the bar stays empty.
+    TrackMilestoneManager* milestoneRing = nullptr;
     /// Analytics: the run's user-flow counts, its restart as a race start and
     /// what it paid (cash, experience); each may be unset.
     std::function<void(const std::string&)> recordUserFlow;

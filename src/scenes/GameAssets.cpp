@@ -208,6 +208,7 @@ void GameAssets::LinkFreeDriveRewards(std::size_t track, FreeDriveSceneAssets& s
     scene.recordUserFlow = [this](const std::string& name) { analytics.UserFlow(name); };
     scene.anyRaceStarted = [this] { analytics.AnyRaceStarted(); };
     scene.reportReward = [this](int cash, int xp) { analytics.FreeDriveReward(cash, xp); };
+    scene.milestoneRing = trackMilestoneList.Find(trackName);
     scene.milestoneCashReward = [this, trackName](int score, int hpUsed, float km) {
         // The career's distance milestones count every track's drives before this one.
         analytics.CareerFreeDrive(trackMilestoneList.GetTotalDistance(), km,

@@ -43,6 +43,7 @@
 #include "tuning/CarTuningExperienceDisplayController.h"
 #include "ui/CarInfoDisplay.h"
 #include "ui/CarSpecDisplay.h"
+#include "ui/TopBarFit.h"
 #include "ui/TopMenuController.h"
 #include "ui/UiFocusNavigator.h"
 #include "ui/UiTheme.h"
@@ -58,7 +59,7 @@ constexpr float kTopBar = T::kTopBarHeight;
 constexpr float kGap = 2.0f * T::kGrid;
 constexpr Vector4 kBetter{0.35f, 0.9f, 0.4f, 1.0f};  ///< a comparison the car on show wins
 constexpr float kPillStep = 250.0f + kGap;            ///< a wallet pill and the gap after it
-constexpr float kSettingsWidth = 210.0f;
+constexpr float kSettingsWidth = 184.0f;
 /// The car info's right edge in the top bar: beside the balances, or left of the settings button.
 constexpr float kCarInfoBesideStats = -kMargin - 3.0f * kPillStep;
 constexpr float kCarInfoBesideSettings = kCarInfoBesideStats - kSettingsWidth - kGap;
@@ -127,7 +128,7 @@ void ListenForLayout(const UiBuilder& ui, GameObject& bar, ArchitectureTools::Ev
     listener.eventResponse->AddListener(std::move(layout));
 }
 
-TopBar BuildTopBar(const UiBuilder& ui, GameObject& canvas, GameAssets& assets) {
+TopBar BuildTopBar(const UiBuilder& ui, GameObject& canvas, GameAssets& assets, InputSystem* input) {
     TopBar bar;
     GameObject& strip = TopStrip(ui, "TopBar", canvas, kTopBar);
     bar.strip = &strip;
@@ -159,6 +160,11 @@ TopBar BuildTopBar(const UiBuilder& ui, GameObject& canvas, GameAssets& assets) 
     // The current car's rating and research points, left of the settings button while it shows and
     // beside the balances otherwise.
     bar.carInfo = TopBarCarInfo::Build(ui, strip, canvas, assets, assets.updatePerformanceRating, kCarInfoBesideSettings);
+    // On a screen too narrow for it beside the title (4:3, 16:10) it steps out of the way.
+    auto& fit = bar.carInfo.root->AddComponent<TopBarFit>();
+    fit.title = bar.title;
+    fit.group = &bar.carInfo.root->AddComponent<CanvasGroup>();
+    fit.input = input;
     auto& layouts = strip.AddComponent<TopMenuController>();
     layouts.BackButton = &bar.back->gameObject();
     layouts.SettingsButton = &bar.settings->gameObject();
@@ -326,11 +332,11 @@ Button& BuyFace(const UiBuilder& ui, GameObject& menu, const char* name, bool af
         caption->gameObject().GetComponent<RectTransform>()->Stretch(Vector2(0.0f, 0.55f), Vector2(1.0f, 0.92f));
     }
     const Vector4 colour = affordable ? T::kOnAccent : T::kDanger;
-    price = &ui.Label("Price", face.gameObject(), Vector2(0.5f, 0.0f), Vector2(-14.0f, 40.0f), Vector2(240.0f, 52.0f),
+    // The number ends just before its icon, the pair about the face's middle for a five-digit price.
+    price = &ui.Label("Price", face.gameObject(), Vector2(0.5f, 0.0f), Vector2(56.0f, 40.0f), Vector2(300.0f, 52.0f),
                       "0", T::kHeadingSize - 4.0f, true, TextAlignment::MiddleRight, colour);
-    price->gameObject().GetComponent<RectTransform>()->pivot = Vector2(0.5f, 0.5f);
-    price->alignment = TextAlignment::MiddleCenter;
-    MoneyIcon(ui, face.gameObject(), Vector2(0.5f, 0.0f), Vector2(130.0f, 40.0f),
+    price->gameObject().GetComponent<RectTransform>()->pivot = Vector2(1.0f, 0.5f);
+    MoneyIcon(ui, face.gameObject(), Vector2(0.5f, 0.0f), Vector2(86.0f, 40.0f),
               affordable ? T::kOnAccent : (gems ? T::kGems : T::kCash), gems ? 1 : 0, 40.0f);
     return face;
 }
@@ -393,7 +399,7 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
     BuildCurrentCarCard(ui, general, root, assets, assets.updatePerformanceRating);
     const GeneralButtons buttons = BuildGeneralButtons(ui, general);
     BuildCommunityButton(ui, general, assets);
-    const TopBar bar = BuildTopBar(ui, root, assets);
+    const TopBar bar = BuildTopBar(ui, root, assets, options.input);
     if (!assets.store.IsPersistent()) {
         // The save is played from memory (read-only folder, full disk): the player must know
         // before playing on that nothing from now on will be kept.

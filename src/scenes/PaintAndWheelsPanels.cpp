@@ -59,6 +59,20 @@ private:
     const char* shown_ = "";
 };
 
+/// Shows a note in the place of a menu's purchase faces while none of them shows.
+class ShownWhileNoFace : public Component {
+public:
+    std::array<GameObject*, 3> faces{};
+    GameObject* note = nullptr;
+
+    void LateUpdate() override {
+        if (note == nullptr) return;
+        bool anyFace = false;
+        for (const GameObject* face : faces) anyFace = anyFace || (face != nullptr && face->activeSelf());
+        if (note->activeSelf() == anyFace) note->SetActive(!anyFace);
+    }
+};
+
 GameObject& SidePanel(const UiBuilder& ui, GameObject& parent, const char* name, const InputSystem* input) {
     GameObject& root = ui.Panel(name, parent, {1.0f, 1.0f}, {-T::kSafeMargin, kPanelTop}, {kPanelWidth, kPanelHeight},
                                 {1.0f, 1.0f});
@@ -306,7 +320,7 @@ WheelsTuningMenu& BuildRimsPanel(GarageSceneParts& parts, const std::function<vo
     bigger.onClick.AddListener([&menu] { menu.UpsizeRims(); });
     menu.rimsSizeText = &ui.Label("RimSize", sizeCard, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 80.0f}, "M",
                                   T::kBigNumberSize - 8.0f, true, TextAlignment::MiddleCenter, T::kAccent);
-    ui.Label("SizeNote", root, {0.0f, 1.0f}, {kPad, -632.0f}, {kInner, 64.0f},
+    ui.Label("SizeNote", root, {0.0f, 1.0f}, {kPad, -648.0f}, {kInner, 64.0f},
              "S, M, L: the same wheel, a bigger rim in a lower tyre.<br>An owned rim changes size for free.",
              T::kLabelSize, false, TextAlignment::MiddleLeft, T::kLabel);
 
@@ -322,6 +336,12 @@ WheelsTuningMenu& BuildRimsPanel(GarageSceneParts& parts, const std::function<vo
     menu.BuyButton = &buy.gameObject();
     menu.CantBuyButton = &cantBuy.gameObject();
     for (GameObject* face : {menu.InstallButton, menu.BuyButton, menu.CantBuyButton}) face->SetActive(false);
+    // Where the faces stand, while none shows: the rim on show is the one on the car.
+    auto& fitted = root.AddComponent<ShownWhileNoFace>();
+    fitted.faces = {menu.InstallButton, menu.BuyButton, menu.CantBuyButton};
+    fitted.note = &ui.Label("FittedNote", root, {1.0f, 0.0f}, {-kPad, kPad + 56.0f}, {340.0f, 56.0f}, "ON THE CAR",
+                            T::kBodySize - 2.0f, true, TextAlignment::MiddleRight, T::kLabel)
+                       .gameObject();
     menu.openCashOffers = [&menu] {
         if (menu.messageText != nullptr) menu.messageText->text = kWhereCashComesFrom;
     };

@@ -16,6 +16,7 @@
 #include "platform/traffic/BuiltRoad.h"
 #include "platform/traffic/TrafficRoad.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "race/CountdownController.h"
@@ -34,7 +35,18 @@
 namespace sr {
 
 namespace {
+
 using T = UiTheme;
+
+/// The bar across the top of the screen, as wide as the screen (on a narrow one its back button
+/// stays at the left edge).
+GameObject& TopBar(const UiBuilder& ui, GameObject& root) {
+    GameObject& bar = ui.Element("TopBar", root, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, T::kTopBarHeight}, {0.5f, 1.0f});
+    auto* rect = bar.GetComponent<RectTransform>();
+    rect->anchorMin = Vector2(0.0f, 1.0f);
+    rect->anchorMax = Vector2(1.0f, 1.0f);
+    return bar;
+}
 
 /// A caption over its value on the rival panel; returns the value's label.
 Text& Field(const UiBuilder& ui, GameObject& panel, const char* name, float y, const char* caption, float size,
@@ -172,7 +184,7 @@ GameObject& BuildTournamentPreRace(Scene& scene, GameAssets& assets, const Built
     };
     menu.currentCountdownText = [&countdown] { return countdown.countdownTextEnabled ? countdown.countdownText : ""; };
 
-    GameObject& bar = ui.Element("TopBar", root, {0.5f, 1.0f}, {0.0f, 0.0f}, {1920.0f, T::kTopBarHeight}, {0.5f, 1.0f});
+    GameObject& bar = TopBar(ui, root);
     UiBuilder::Fill(bar, T::kPanel, ImageShape::Rectangle, true);
     Button& garage = ui.ThemedButton("GarageButton", bar, {0.0f, 0.5f}, {T::kSafeMargin, 0.0f}, {200.0f, 80.0f},
                                      "GARAGE", ButtonStyle::Secondary, {0.0f, 0.5f});
@@ -247,7 +259,7 @@ void PreRaceScene::Build(Scene& scene, GameAssets& assets, std::size_t trackInde
     switcher.MeetupLogics = &root;
 
     // Top bar: back, the screen's title and the track.
-    GameObject& bar = ui.Element("TopBar", root, {0.5f, 1.0f}, {0.0f, 0.0f}, {1920.0f, T::kTopBarHeight}, {0.5f, 1.0f});
+    GameObject& bar = TopBar(ui, root);
     UiBuilder::Fill(bar, T::kPanel, ImageShape::Rectangle, true);
     Button& back = ui.ThemedButton("BackButton", bar, {0.0f, 0.5f}, {T::kSafeMargin, 0.0f}, {150.0f, 80.0f}, "BACK",
                                    ButtonStyle::Secondary, {0.0f, 0.5f});

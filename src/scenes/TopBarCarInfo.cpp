@@ -19,9 +19,9 @@ namespace sr {
 namespace {
 using T = UiTheme;
 constexpr float kPillHeight = 72.0f;
-constexpr float kRatingWidth = 210.0f;
-constexpr float kPointsWidth = 170.0f;
-constexpr float kGap = 2.0f * T::kGrid;
+constexpr float kRatingWidth = 196.0f;
+constexpr float kPointsWidth = 146.0f;
+constexpr float kGap = T::kGrid;
 
 /// A pill of the bar: dark fill and a thin ring in `colour`.
 GameObject& Pill(const UiBuilder& ui, GameObject& parent, const char* name, float x, float width,
@@ -54,10 +54,10 @@ TopBarCarInfo TopBarCarInfo::Build(const UiBuilder& ui, GameObject& bar, GameObj
     ratingDisplay.performanceRankBgImage->cornerRadius = 28.0f;
     ratingDisplay.performanceRankText = &ui.Label("Class", badge, {0.5f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f}, "F",
                                                   T::kBodySize + 2.0f, true, TextAlignment::MiddleCenter, T::kText);
-    ui.Label("Caption", rating, {0.0f, 0.5f}, {74.0f, 0.0f}, {44.0f, 40.0f}, "PR", T::kLabelSize, true,
+    ui.Label("Caption", rating, {0.0f, 0.5f}, {70.0f, 0.0f}, {36.0f, 40.0f}, "PR", T::kLabelSize, true,
              TextAlignment::MiddleLeft, T::kLabel);
-    ratingDisplay.performanceIndexText = &ui.Label("PerformanceRating", rating, {1.0f, 0.5f}, {-24.0f, 0.0f},
-                                                   {90.0f, 60.0f}, "", T::kBodySize + 2.0f, true,
+    ratingDisplay.performanceIndexText = &ui.Label("PerformanceRating", rating, {1.0f, 0.5f}, {-18.0f, 0.0f},
+                                                   {84.0f, 60.0f}, "", T::kBodySize, true,
                                                    TextAlignment::MiddleRight, T::kAccent);
     auto& injector = rating.AddComponent<PerformanceRatingDisplayDataInjector>();
     injector.playerCarList = &assets.playerCarList;
@@ -67,11 +67,11 @@ TopBarCarInfo TopBarCarInfo::Build(const UiBuilder& ui, GameObject& bar, GameObj
 
     // The current car's research points.
     GameObject& points = Pill(ui, root, "CarInfoPoints", 0.0f, kPointsWidth, T::kText);
-    ui.Label("Caption", points, {0.0f, 0.5f}, {28.0f, 0.0f}, {50.0f, 40.0f}, "RP", T::kLabelSize, true,
+    ui.Label("Caption", points, {0.0f, 0.5f}, {22.0f, 0.0f}, {44.0f, 40.0f}, "RP", T::kLabelSize, true,
              TextAlignment::MiddleLeft, T::kLabel);
     auto& pointsDisplay = points.AddComponent<CarTuningExperienceDisplayController>();
     pointsDisplay.carTuningExperienceManager = &assets.carTuningExperince;
-    pointsDisplay.CarTuningPoints = &ui.Label("Points", points, {1.0f, 0.5f}, {-24.0f, 0.0f}, {100.0f, 60.0f}, "0",
+    pointsDisplay.CarTuningPoints = &ui.Label("Points", points, {1.0f, 0.5f}, {-20.0f, 0.0f}, {80.0f, 60.0f}, "0",
                                               T::kBodySize + 2.0f, true, TextAlignment::MiddleRight, T::kText);
     info.points = &points;
     info.pointsDisplay = &pointsDisplay;

@@ -19,7 +19,7 @@ class UiBuilder;
 /// car: the rating on `ratingChanged` (an upgrade, another current car), the
 /// points on every change of the current car's points and on `ratingChanged`.
 struct TopBarCarInfo {
-    static constexpr float kWidth = 396.0f;  ///< both pills and the gap between them
+    static constexpr float kWidth = 350.0f;  ///< both pills and the gap between them
 
     GameObject* root = nullptr;
     GameObject* rating = nullptr;  ///< the rating pill (a top bar's `PrDisplay`)

@@ -130,8 +130,10 @@ void TournamentMenuPanel::Build(GarageSceneParts& parts) {
         for (std::size_t i = 0; i < texts->size(); ++i) {
             const TournamentCupData& cup = tournament.TournamentCupsData[i];
             const TournamentCupState* state = cup.currentState;
-            (*texts)[i].record->text =
-                state != nullptr ? fmt::format("{} OF {}", state->cupWinsCount, state->cupBetsCount) : "0 OF 0";
+            // Titles won of the cups entered; a cup never entered says so instead of "0 OF 0".
+            (*texts)[i].record->text = state != nullptr && state->cupBetsCount > 0
+                                           ? fmt::format("{} OF {}", state->cupWinsCount, state->cupBetsCount)
+                                           : "NONE YET";
             const bool underWay = tournament.isTournamentActive() && tournament.CurrentCupData == &cup;
             (*texts)[i].progress->text =
                 underWay ? fmt::format("UNDER WAY: {} NEXT", TournamentManager::StageName(tournament.currentWinStreak()))

@@ -18,6 +18,8 @@
 #include "platform/physics/BulletMemoryPool.h"
 #include "race/HighwayBattleMatchController.h"
 #include "race/HighwayBattleSessionController.h"
+#include "platform/core/Scene.h"
+#include "scenes/CarAudio.h"
 #include "scenes/HighwayBattlePresentation.h"
 #include "support/AllocationCounter.h"
 
@@ -115,6 +117,9 @@ protected:
             tally.OnFrame(*battle);
         }
         EXPECT_GT(audio.framesMixed(), 0) << "the sound was mixed";
+        int oneShots = 0;
+        battle->scene().ForEachObjectOfType<CarAudio>([&](CarAudio& car) { oneShots += car.oneShotsStarted(); });
+        EXPECT_GT(oneShots, 2) << "crash sounds played, beside the two engine starts";
         return battle->sceneTime();
     }
 

@@ -9,9 +9,14 @@
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "progression/DefaultTracksList.h"
+#include "progression/MilestoneDisplayController.h"
 #include "progression/PlayersTrackInventory.h"
 #include "progression/TrackDatabase.h"
+#include "progression/TrackMilestoneDisplayController.h"
 #include "progression/TrackMilestoneList.h"
 #include "progression/WinStreakData.h"
 #include "progression/WinStreakDisplayController.h"
@@ -219,6 +224,87 @@ TEST_F(Milestones, ProgressAndPointsLeft) {
     // A stored index outside the ring starts the ring again instead of reading past it.
     ring().currentState->nextMilestoneIndex = 7;
     EXPECT_EQ(ring().GetPointsLeftToNextMilestone(), 50);
+}
+
+/// The ring on the free-drive results: a bar, three marks and the points to go.
+class MilestoneBar : public Milestones {
+protected:
+    MilestoneBar() {
+        list.InitializeTrackStates();
+        Scene& scene = engine.scenes().activeScene();
+        GameObject& object = scene.CreateGameObject("ring");
+        display = &object.AddComponent<TrackMilestoneDisplayController>();
+        display->trackMilestoneManager = &ring();
+        display->progressBar = &object.AddComponent<Image>();
+        display->pointsToNextMilestoneText = &object.AddComponent<Text>();
+        for (int i = 0; i < 3; ++i) {
+            GameObject& markObject = scene.CreateGameObject("mark");
+            auto& mark = markObject.AddComponent<MilestoneDisplayController>();
+            mark.rectTransform = &markObject.AddComponent<RectTransform>();
+            mark.image = &markObject.AddComponent<Image>();
+            mark.cashRewardText = &markObject.AddComponent<Text>();
+            display->milestoneDisplays.push_back(&mark);
+        }
+    }
+    /// "1" for the mark shown as next, "0" for the others.
+    std::string NextMarks() const {
+        std::string marks;
+        for (const MilestoneDisplayController* m : display->milestoneDisplays)
+            marks += m->image->color.w == 1.0f ? '1' : '0';
+        return marks;
+    }
+    float Fill() const { return display->progressBar->fillAmount; }
+    const std::string& Label() const { return display->pointsToNextMilestoneText->text; }
+
+    Engine engine;
+    TrackMilestoneDisplayController* display = nullptr;
+};
+
+TEST_F(MilestoneBar, ShowsTheRingAsItStands) {
+    ring().currentState->nextMilestoneIndex = 1;
+    ring().currentState->currentPoints = 50;
+    display->UpdateDisplay(true, 0, 0.0f, 0, 0.2f);
+    EXPECT_FLOAT_EQ(Fill(), 150.0f / 600.0f);
+    EXPECT_EQ(Label(), "150 pts to next milestone");
+    EXPECT_EQ(NextMarks(), "010");
+    const float positions[] = {100.0f / 600.0f, 300.0f / 600.0f, 1.0f};  // where each milestone ends
+    const char* rewards[] = {"5000", "7500", "15000"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const MilestoneDisplayController& mark = *display->milestoneDisplays[i];
+        EXPECT_FLOAT_EQ(mark.position, positions[i]) << i;
+        EXPECT_FLOAT_EQ(mark.rectTransform->anchorMin.x, positions[i]) << i;
+        EXPECT_EQ(mark.cashRewardText->text, rewards[i]) << i;
+    }
+    EXPECT_FLOAT_EQ(display->milestoneDisplays[0]->image->color.w, 0.3f);
+}
+
+// A run that comes round the ring: the bar runs on from where it stood, wraps past the end and
+// settles where the ring now stands, the next mark and the points to go following it.
+TEST_F(MilestoneBar, ARunThatComesRoundTheRingWrapsTheBar) {
+    ring().currentState->nextMilestoneIndex = 2;
+    ring().currentState->currentPoints = 50;
+    display->UpdateDisplay(true, 0, 0.0f, 0, 0.2f);
+    const float start = ring().GetCurrentMilestoneProgress();
+    EXPECT_FLOAT_EQ(start, 350.0f / 600.0f);
+    EXPECT_EQ(ring().GetCashRewardForRace(400, 0, 1.0f), 15000 + 5000);
+    display->UpdateDisplay(false, 2, start, 400, 2.0f);
+    EXPECT_EQ(NextMarks(), "001");  // the third milestone, from 300 to 600 points
+    float last = Fill();
+    bool wrapped = false, passedTheLastMark = false;
+    for (int frame = 0; frame < 500 && display->animating(); ++frame) {
+        engine.RunFrames(1);
+        EXPECT_GE(Fill(), 0.0f);
+        EXPECT_LT(Fill(), 1.0f);
+        wrapped = wrapped || Fill() < last;
+        passedTheLastMark = passedTheLastMark || (Fill() < 100.0f / 600.0f && NextMarks() == "100");
+        last = Fill();
+    }
+    EXPECT_FALSE(display->animating());
+    EXPECT_TRUE(wrapped) << "the bar came round past its end";
+    EXPECT_TRUE(passedTheLastMark) << "after the wrap the first mark is next";
+    EXPECT_NEAR(Fill(), 150.0f / 600.0f, 1e-5f);
+    EXPECT_EQ(Label(), "150 pts to next milestone");
+    EXPECT_EQ(NextMarks(), "010");
 }
 
 TEST_F(Milestones, StatesLoadInStoredOrderKeepUnknownTracksAndSaveNothingAtBoot) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "car/CarDataJson.h"
 #include "freedrive/DrivingEventsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PrefStore.h"
@@ -11,8 +12,11 @@
 #include "platform/ui/Text.h"
 #include "progression/PlayerCreditsData.h"
 #include "race/FreeDriveMatchController.h"
+#include "race/FreeDriveMenuController.h"
 #include "race/FreeDriveSessionController.h"
 #include "race/FreestyleResultController.h"
+#include "race/GamePauseController.h"
+#include "tuning/TuningMenuRig.h"
 
 namespace sr {
 namespace {
@@ -149,6 +153,32 @@ TEST_F(FreeDriveEnd, PaysMilestoneCashAndExperienceAndOffersDoublingOnlyForCash)
     }
 }
 
+// Experience short of a whole research point lives only in the car's record, so
+// the run's end stores the record with it: quitting after a short drive keeps it.
+TEST(FreeDriveRewards, ExperienceShortOfAPointIsStoredInTheCarsRecord) {
+    testing::TuningMenuRig t;
+    t.Own("S15", 0, 5);
+    FreestyleResultController& r = t.rig.scene().CreateGameObject("results").AddComponent<FreestyleResultController>();
+    r.playerCarList = &t.garage;
+    r.creditsData = &t.cash;
+    r.store = t.store.get();
+    r.FreeDriveScoreXpMult = 1.0f;
+    r.milestoneCashReward = [](int, int, float) { return 1000; };
+    r.addExperienceToCurrentCar = [&t](int xp) { return t.points.AddExperienceToCurrentCar(xp); };
+    const auto storedExperience = [&t] {
+        CarData stored;
+        EXPECT_TRUE(FromJson(t.store->GetString(PlayerCarList::CarDataKey("S15")), stored, "test"));
+        return stored.tuningExperience;
+    };
+
+    r.EndRace(false, 1200, 0, 1.0f);  // 30 experience
+    ASSERT_EQ(r.rewardXp, 30);
+    EXPECT_EQ(storedExperience(), 30);
+    r.OnDoubleRewardGranted();
+    EXPECT_EQ(storedExperience(), 60);
+    EXPECT_EQ(t.store->GetInt(PlayerCreditsData::StoreKey), 2000);
+}
+
 TEST_F(FreeDriveEnd, TheResultLinesShowPointsResearchAndCash) {
     results->milestoneCashReward = [](int, int, float) { return 7500; };
     results->FreeDriveScoreXpMult = 1.0f;
@@ -170,6 +200,92 @@ TEST_F(FreeDriveEnd, LeavingClearsSlowMotionAndTheFreeze) {
     engine.RunFrames(10);
     EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
     EXPECT_EQ(engine.scenes().activeScene().name(), FreestyleResultController::kGarageScene);
+}
+
+/// The free drive's menus over the run: pause screen, slow motion, and what the end leaves.
+class FreeDriveMenus : public FreeDriveEnd {
+protected:
+    FreeDriveMenus() {
+        GameObject& object = scene().CreateGameObject("menus");
+        pause = &object.AddComponent<GamePauseController>();
+        session = &object.AddComponent<FreeDriveSessionController>();
+        menu = &object.AddComponent<FreeDriveMenuController>();
+        results->gamePauseController = pause;
+        menu->pauseController = pause;
+        menu->session = session;
+        menu->match = match;
+        menu->pauseButton = &scene().CreateGameObject("pause");
+        menu->pauseScreen = &scene().CreateGameObject("screen");
+        menu->slowMotionButton = &scene().CreateGameObject("slow");
+        menu->slowMotionCaption = &menu->slowMotionButton->AddComponent<Text>();
+        menu->touchControls = &scene().CreateGameObject("touch");
+        engine.RunFrames(1);  // everything starts (the session, without a car, goes no further)
+    }
+    float timeScale() { return engine.time().timeScale(); }
+    /// Shown: pause button, pause screen, slow-motion switch, touch controls.
+    std::string Shown() const {
+        std::string shown;
+        for (GameObject* o : {menu->pauseButton, menu->pauseScreen, menu->slowMotionButton, menu->touchControls})
+            shown += o->activeSelf() ? '1' : '0';
+        return shown;
+    }
+
+    GamePauseController* pause = nullptr;
+    FreeDriveSessionController* session = nullptr;
+    FreeDriveMenuController* menu = nullptr;
+};
+
+TEST_F(FreeDriveMenus, PausingSwitchesSlowMotionOffAndResumingBringsFullSpeedBack) {
+    EXPECT_EQ(Shown(), "1011");
+    menu->SwitchSlowMotion();
+    EXPECT_FLOAT_EQ(timeScale(), session->SloMoTimeScale);
+    EXPECT_EQ(menu->slowMotionCaption->text, FreeDriveMenuController::kSlowMotionOn);
+
+    menu->OpenPauseScreen();
+    EXPECT_EQ(Shown(), "0101");
+    EXPECT_FALSE(session->IsSloMo);
+    EXPECT_EQ(menu->slowMotionCaption->text, FreeDriveMenuController::kSlowMotionOff);
+    engine.RunFrames(20);
+    EXPECT_TRUE(pause->isGamePaused);
+    EXPECT_FLOAT_EQ(timeScale(), GamePauseController::kFrozenTimeScale);
+    menu->SwitchSlowMotion();  // no slow motion under the pause screen
+    EXPECT_FLOAT_EQ(timeScale(), GamePauseController::kFrozenTimeScale);
+
+    menu->ClosePauseScreen();
+    EXPECT_EQ(Shown(), "1011");
+    menu->SwitchSlowMotion();  // nor while the clock thaws
+    EXPECT_FALSE(session->IsSloMo);
+    engine.RunFrames(20);
+    EXPECT_FALSE(pause->isGamePaused);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_TRUE(match->isRaceActive());
+    menu->SwitchSlowMotion();
+    EXPECT_FLOAT_EQ(timeScale(), session->SloMoTimeScale);
+}
+
+TEST_F(FreeDriveMenus, EndingTheRunFromThePauseScreenGoesStraightToTheResultsStillFrozen) {
+    events->totalScore = 900.0f;
+    menu->OpenPauseScreen();
+    engine.RunFrames(20);
+    menu->EndRunFromPauseScreen();
+    ASSERT_TRUE(results->result.has_value());
+    EXPECT_STREQ(match->endReason(), "stopped");
+    engine.RunFrames(2);
+    EXPECT_EQ(Shown(), "0000") << "only the results are left to press";
+    EXPECT_TRUE(pause->isGamePaused);
+    EXPECT_FLOAT_EQ(timeScale(), GamePauseController::kFrozenTimeScale);  // no second freeze, no thaw
+    menu->OpenPauseScreen();
+    menu->SwitchSlowMotion();
+    EXPECT_EQ(Shown(), "0000");
+    EXPECT_FLOAT_EQ(timeScale(), GamePauseController::kFrozenTimeScale);
+}
+
+TEST_F(FreeDriveMenus, AWreckClearsTheDrivingControlsAway) {
+    events->CollisionDamage(150);
+    ASSERT_TRUE(results->result.has_value());
+    engine.RunFrames(1);
+    EXPECT_EQ(Shown(), "0000");
+    EXPECT_FALSE(menu->pauseScreenOpen());
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ InputActionSet InputActionSet::Defaults() {
     set.Add("GearDown", {B::ForKey(Key::Q), B::ForGamepadButton(GamepadButton::LeftShoulder)});
     set.Add("Pause", {B::ForKey(Key::Escape), B::ForKey(Key::P), B::ForGamepadButton(GamepadButton::Start)});
     set.Add("CameraMode", {B::ForKey(Key::C), B::ForGamepadButton(GamepadButton::Y)});
+    set.Add("SlowMotion", {B::ForKey(Key::M), B::ForGamepadButton(GamepadButton::X)});
     set.Add("Submit", {B::ForKey(Key::Return), B::ForKey(Key::Space), B::ForGamepadButton(GamepadButton::A)});
     set.Add("Cancel",
             {B::ForKey(Key::Escape), B::ForKey(Key::Backspace), B::ForGamepadButton(GamepadButton::B)});

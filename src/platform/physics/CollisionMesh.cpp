@@ -74,7 +74,9 @@ std::shared_ptr<btCollisionShape> CollisionMesh::BuildSheet(const Vector3& scale
         reinterpret_cast<int*>(const_cast<std::uint32_t*>(indices_.data())),
         static_cast<int>(3 * sizeof(std::uint32_t)), static_cast<int>(vertices_.size()),
         sheet->scaledVertices.data(), static_cast<int>(3 * sizeof(float)));
-    sheet->shape = std::make_unique<btBvhTriangleMeshShape>(sheet->meshInterface.get(), true, true);
+    // The plain (unquantised) tree: built in about half the time of the packed one, as quick
+    // to search, at a few megabytes for a whole track.
+    sheet->shape = std::make_unique<btBvhTriangleMeshShape>(sheet->meshInterface.get(), false, true);
     btCollisionShape* shape = sheet->shape.get();
     return std::shared_ptr<btCollisionShape>(std::move(sheet), shape);
 }
@@ -98,11 +100,14 @@ std::shared_ptr<btCollisionShape> CollisionMesh::BuildSolid(const Vector3& scale
         normal.normalize();
         // The front sits a margin inside the triangle, the back a margin short of the full
         // depth: rounded by the margin, the prism spans exactly the triangle to its depth.
-        auto prism = std::make_unique<btConvexHullShape>();
-        for (const btVector3& corner : corners) prism->addPoint(corner - normal * kPrismMargin, false);
-        for (const btVector3& corner : corners)
-            prism->addPoint(corner - normal * (depth - kPrismMargin), false);
-        prism->recalcLocalAabb();
+        // All six corners handed over at once: the hull takes its point list in one block
+        // (point by point it grew the list four times over, for every triangle of a track).
+        btVector3 points[6];
+        for (std::size_t k = 0; k < 3; ++k) {
+            points[k] = corners[k] - normal * kPrismMargin;
+            points[k + 3] = corners[k] - normal * (depth - kPrismMargin);
+        }
+        auto prism = std::make_unique<btConvexHullShape>(points[0].m_floats, 6, static_cast<int>(sizeof(btVector3)));
         prism->setMargin(kPrismMargin);
         solid->compound->addChildShape(btTransform::getIdentity(), prism.get());
         solid->prisms.push_back(std::move(prism));

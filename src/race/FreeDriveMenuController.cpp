@@ -1,0 +1,93 @@
+#include "race/FreeDriveMenuController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Text.h"
+#include "race/FreeDriveMatchController.h"
+#include "race/FreeDriveSessionController.h"
+#include "race/GamePauseController.h"
+
+namespace sr {
+
+namespace {
+bool Pressed(const InputSystem* input, const char* action) {
+    const InputAction* a = input != nullptr ? input->action(action) : nullptr;
+    return a != nullptr && a->WasPressedThisFrame();
+}
+
+void Show(GameObject* object, bool shown) {
+    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
+}
+}  // namespace
+
+bool FreeDriveMenuController::RunIsOn() const { return match != nullptr && match->isRaceActive(); }
+
+void FreeDriveMenuController::Start() {
+    Show(pauseScreen, false);
+    Show(pauseButton, true);
+    Show(slowMotionButton, true);
+    ShowCaption();
+}
+
+void FreeDriveMenuController::OpenPauseScreen() {
+    if (pauseOpen_ || !RunIsOn() || pauseController == nullptr) return;
+    pauseOpen_ = true;
+    // The freeze takes the clock from wherever it is; the thaw brings it back to full speed.
+    if (session != nullptr) session->IsSloMo = false;
+    ShowCaption();
+    pauseController->PauseGame();
+    Show(pauseScreen, true);
+    Show(pauseButton, false);
+    Show(slowMotionButton, false);
+}
+
+void FreeDriveMenuController::ClosePauseScreen() {
+    if (!pauseOpen_) return;
+    pauseOpen_ = false;
+    Show(pauseScreen, false);
+    if (!RunIsOn()) return;
+    Show(pauseButton, true);
+    Show(slowMotionButton, true);
+    if (pauseController != nullptr) pauseController->ResumeGame();
+}
+
+void FreeDriveMenuController::EndRunFromPauseScreen() {
+    if (!RunIsOn()) return;
+    // The game stays frozen: the end of the run finds it paused and goes straight to the results.
+    pauseOpen_ = false;
+    Show(pauseScreen, false);
+    match->PlayerEndRace();
+}
+
+void FreeDriveMenuController::SwitchSlowMotion() {
+    if (session == nullptr || !RunIsOn() || pauseOpen_) return;
+    if (pauseController != nullptr && (pauseController->isGamePaused || pauseController->ramping())) return;
+    session->SwitchSloMo();
+    ShowCaption();
+}
+
+void FreeDriveMenuController::ShowCaption() {
+    if (slowMotionCaption == nullptr) return;
+    const char* caption = session != nullptr && session->IsSloMo ? kSlowMotionOn : kSlowMotionOff;
+    if (slowMotionCaption->text != caption) slowMotionCaption->text = caption;
+}
+
+void FreeDriveMenuController::Update() {
+    if (!runOver_ && match != nullptr && !match->isRaceActive() && match->playerCar != nullptr) {
+        runOver_ = true;
+        pauseOpen_ = false;
+        Show(pauseScreen, false);
+        Show(pauseButton, false);
+        Show(slowMotionButton, false);
+        Show(touchControls, false);
+    }
+    if (runOver_) return;
+    if (Pressed(input, "Pause")) {
+        if (pauseOpen_) ClosePauseScreen();
+        else OpenPauseScreen();
+    } else if (Pressed(input, "SlowMotion")) {
+        SwitchSlowMotion();
+    }
+}
+
+}  // namespace sr

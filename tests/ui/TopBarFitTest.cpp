@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "ui/TopBarFit.h"
+#include "ui/UiBuilder.h"
+
+namespace sr {
+namespace {
+
+struct FitCase {
+    const char* name;
+    Vector2 screen;
+    bool fits;
+};
+
+class TopBarFitOnScreens : public ::testing::TestWithParam<FitCase> {};
+
+// A bar with the title "CHOOSE A TRACK" at its left and a part 350 wide whose right edge
+// stands 862 from the bar's right: there is room for both on 16:9, not on 4:3.
+TEST_P(TopBarFitOnScreens, HidesThePartWhereItWouldCoverTheTitle) {
+    const FitCase& c = GetParam();
+    ScriptedInputSource source;
+    InputSystem input{source};
+    input.SetScreenSize(c.screen);
+    Engine engine;
+    engine.AddSystem(input);
+    TopBarFit* fit = nullptr;
+    engine.scenes().RegisterScene("Bar", [&](Scene& scene) {
+        UiBuilder ui(scene);
+        GameObject& bar = ui.Stretched("Bar", ui.MakeCanvas("Menu", 0).gameObject());
+        Text& title = ui.Label("Title", bar, {0.0f, 0.5f}, {222.0f, 0.0f}, {620.0f, 80.0f}, "CHOOSE A TRACK", 48.0f,
+                               true, TextAlignment::MiddleLeft);
+        GameObject& part = ui.Element("Part", bar, {1.0f, 0.5f}, {-862.0f, 0.0f}, {350.0f, 72.0f}, {1.0f, 0.5f});
+        fit = &part.AddComponent<TopBarFit>();
+        fit->title = &title;
+        fit->group = &part.AddComponent<CanvasGroup>();
+        fit->input = &input;
+    });
+    engine.scenes().LoadScene("Bar");
+    engine.RunFrames(2);
+    ASSERT_NE(fit, nullptr);
+    EXPECT_EQ(fit->fits(), c.fits);
+    EXPECT_EQ(fit->group->alpha, c.fits ? 1.0f : 0.0f);
+    EXPECT_EQ(fit->group->blocksRaycasts, c.fits) << "a hidden part lets touches through";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TopBarFitOnScreens,
+                         ::testing::Values(FitCase{"Wide16by9", {1920.0f, 1080.0f}, true},
+                                           FitCase{"Small16by9", {1280.0f, 720.0f}, true},
+                                           FitCase{"Tablet4by3", {1024.0f, 768.0f}, false}),
+                         [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sr
