@@ -102,6 +102,7 @@ bool LocalAdScreen::Present(Request request) {
     rewardEarned_ = false;
     keysInUse_ = false;
     returnKeys_ = false;
+    textsFor_ = -1;
     showing_ = true;
     if (InputSystem* input = Input()) input->TakeActions(this);
     const Advert& advert = kAdverts[adNumber_++ % kAdvertCount];
@@ -164,6 +165,18 @@ void LocalAdScreen::Refresh() {
     const float length = std::max(request_.seconds, 0.001f);
     progress_->fillAmount = std::clamp(elapsed_ / length, 0.0f, 1.0f);
     const int left = WholeSecondsLeft(request_.seconds - elapsed_);
+    const bool open = elapsed_ >= request_.seconds;
+    // The texts change once a second at most: rebuilt only then, so the frames
+    // of a card on show allocate nothing.
+    const int textsFor = left * 4 + (rewardEarned_ ? 2 : 0) + (open ? 1 : 0);
+    if (textsFor != textsFor_) {
+        textsFor_ = textsFor;
+        RefreshTexts(left, open);
+    }
+    if (focusOutline_->activeSelf() != keysInUse_) focusOutline_->SetActive(keysInUse_);
+}
+
+void LocalAdScreen::RefreshTexts(int left, bool open) {
     Text* caption = UiBuilder::CaptionOf(*close_);
     if (request_.format == AdFormat::Rewarded) {
         timer_->text = rewardEarned_ ? "REWARD EARNED" : "Reward in " + std::to_string(left) + " s - watch to the end";
@@ -171,13 +184,11 @@ void LocalAdScreen::Refresh() {
         if (caption != nullptr) caption->text = rewardEarned_ ? "CLOSE" : "SKIP";
         UiBuilder::SetAvailable(*close_, true, rewardEarned_ ? "" : "No reward");
     } else {
-        const bool open = elapsed_ >= request_.seconds;
         timer_->text = open ? "" : "You can close this in " + std::to_string(left) + " s";
         timer_->color = T::kText;
         if (caption != nullptr) caption->text = "CLOSE";
         UiBuilder::SetAvailable(*close_, open, open ? "" : std::to_string(left) + " s");
     }
-    if (focusOutline_->activeSelf() != keysInUse_) focusOutline_->SetActive(keysInUse_);
 }
 
 void LocalAdScreen::Close() {

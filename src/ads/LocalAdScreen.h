@@ -54,6 +54,7 @@ public:
 
 private:
     void Refresh();
+    void RefreshTexts(int secondsLeft, bool open);
     /// The keys and the pad while the card shows.
     void ReadKeys();
     InputSystem* Input() const;
@@ -76,6 +77,7 @@ private:
     /// press that closed it reaches nothing behind it.
     bool returnKeys_ = false;
     int adNumber_ = 0;
+    int textsFor_ = -1;  ///< the countdown state the texts were last written for
 };
 
 }  // namespace sr

@@ -17,6 +17,7 @@
 #include "app/SimBattleCommand.h"
 #include "app/SimModesCommand.h"
 #include "app/SimDriveCommand.h"
+#include "platform/net/HttpUrl.h"
 
 namespace sr {
 namespace {
@@ -95,6 +96,14 @@ bool ParseSeed(std::string_view text, std::uint64_t& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+/// Why `text` cannot be fetched from or posted to (only http and https
+/// addresses can), empty when it can: a typo is refused before the run, not
+/// found in its log afterwards.
+std::string WebAddressProblem(std::string_view text) {
+    std::string error;
+    return HttpUrl::Parse(text, error) ? std::string() : error;
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, char** argv) {
@@ -147,9 +156,13 @@ int RunCommandLine(const std::vector<std::string>& args) {
             options.device = text;
         } else if (arg == "--analytics-url") {
             if (!value(text) || text.empty()) return UsageError("--analytics-url needs an address");
+            if (const std::string problem = WebAddressProblem(text); !problem.empty())
+                return UsageError("--analytics-url: " + problem);
             options.analyticsUrl = text;
         } else if (arg == "--remote-config") {
             if (!value(text) || text.empty()) return UsageError("--remote-config needs an address");
+            if (const std::string problem = WebAddressProblem(text); !problem.empty())
+                return UsageError("--remote-config: " + problem);
             options.remoteConfig = text;
         } else {
             rest.push_back(arg);

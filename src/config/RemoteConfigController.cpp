@@ -5,6 +5,7 @@
 #include "config/SocialFeaturesConfigManager.h"
 #include "platform/core/Log.h"
 #include "platform/resources/JsonShape.h"
+#include "platform/store/JsonNesting.h"
 #include "platform/store/PrefStore.h"
 
 namespace sr {
@@ -58,7 +59,7 @@ struct PendingKey {
         json = service.GetJson(Record::RemoteKey, "");
         if (json.empty()) return true;
         std::string error;
-        const OrderedJson value = OrderedJson::parse(json, nullptr, /*allow_exceptions=*/false);
+        const OrderedJson value = ParseJsonWithinNesting(json);
         if (value.is_discarded()) {
             error = "not valid JSON";
         } else if (FitsRecord<Record>(value, Record::RemoteKey, error)) {

@@ -103,7 +103,16 @@ void FreestyleResultController::PayCash(int amount, int shown) {
 void FreestyleResultController::PayExperience(int amount, int shown) {
     SetShown(XPRewards, true);
     if (addExperienceToCurrentCar) addExperienceToCurrentCar(amount);
+    StoreCurrentCarRecord();
     SetText(rewardXpText, fmt::format("+{} RP", shown / 100));
+}
+
+void FreestyleResultController::StoreCurrentCarRecord() {
+    // Experience short of a whole research point lives only in the car's record,
+    // so the record is stored with the run's rewards (in their write group).
+    if (playerCarList == nullptr) return;
+    CarData* car = playerCarList->carDatabase().Find(playerCarList->CurrentCarID());
+    if (car != nullptr && car->isBought) playerCarList->PushNewCarState(*car);
 }
 
 void FreestyleResultController::ShowButtons(bool shown) {

@@ -106,6 +106,7 @@ private:
     int PayExperienceReward(int playerScore);
     void PayCash(int amount, int shown);
     void PayExperience(int amount, int shown);
+    void StoreCurrentCarRecord();
     void ShowButtons(bool shown);
     Routine FadeButtonsIn();
     Routine LeaveAfterDelay(bool toGarage);

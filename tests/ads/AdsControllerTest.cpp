@@ -25,6 +25,7 @@
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
 #include "progression/PlayerCreditsData.h"
+#include "support/AllocationCounter.h"
 
 namespace sr {
 namespace {
@@ -299,6 +300,23 @@ void Tap(ScriptedInputSource& pad, GamepadButton button, Engine& engine) {
     engine.RunFrames(1);
     pad.GamepadButton(1, button, false);
     engine.RunFrames(1);
+}
+
+TEST(AdCard, ItsFramesAllocateNothingWhileItsCountdownShowsTheSameSecond) {
+    AdsRig rig(Network(true));
+    for (const bool rewarded : {true, false}) {
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.ads->IsInterstitialReady() && rig.ads->IsRewardedReady(); }, 2.0f));
+        if (rewarded) rig.ads->ShowRewarded([] {});
+        else rig.ads->ShowInterstitial([] {}, {});
+        rig.engine.RunFrames(2);
+        ASSERT_TRUE(rig.screen->isShowing());
+        const std::size_t before = testing::AllocationCount();
+        rig.engine.RunFrames(20);  // 0.4 s, within the card's first second
+        EXPECT_EQ(testing::AllocationCount() - before, 0u) << (rewarded ? "rewarded video" : "interstitial");
+        ASSERT_TRUE(rig.RunUntil([&] { return rig.screen->canClose(); }, 2.0f));
+        rig.screen->Close();
+        rig.engine.RunFrames(2);
+    }
 }
 
 TEST(AdCard, ThePadAndTheKeysCloseItAndNothingBehindItHearsThem) {

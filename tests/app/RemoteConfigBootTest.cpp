@@ -6,10 +6,13 @@
 #include <string>
 
 #include "app/BootCommand.h"
+#include "app/CommandLine.h"
 #include "config/RemoteConfigController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/store/PrefStore.h"
 #include "platform/store/ScratchFolder.h"
+#include "platform/store/TempFolder.h"
 #include "scenes/GameAssets.h"
 #include "support/LocalHttpServer.h"
 
@@ -117,6 +120,7 @@ protected:
             {"ClosedConnection", closing.Url("/config.json"), "connection broken"},
             {"Refused", "http://127.0.0.1:" + std::to_string(testing::UnusedLocalPort()) + "/config.json",
              "connection failed"},
+            {"Credentials", "https://player:secret@127.0.0.1/config.json?key=secret", "user name or password"},
         };
     }
 
@@ -148,6 +152,8 @@ TEST_F(RemoteConfigBootTest, EveryFailureEndsInTimeWithTheBuiltInValues) {
         EXPECT_LT(boot.seconds, kBootBound) << failure.name;
         EXPECT_TRUE(boot.Logged(kDefaultLine)) << failure.name;
         EXPECT_TRUE(boot.LoggedWarning(failure.reason)) << failure.name;
+        for (const LogEntry& e : boot.log)
+            EXPECT_EQ(e.message.find("secret"), std::string::npos) << failure.name << ": " << e.message;
         EXPECT_FLOAT_EQ(boot.cashMultiplier, 1.0f) << failure.name;
         EXPECT_EQ(boot.fpsLimit, 60) << failure.name;
         EXPECT_EQ(boot.abIndex, "A") << failure.name;
@@ -186,6 +192,28 @@ TEST_F(RemoteConfigBootTest, ADamagedCacheFallsBackToTheBuiltInValues) {
     EXPECT_TRUE(boot.Logged(kDefaultLine));
     EXPECT_TRUE(boot.LoggedWarning("the cache"));
     EXPECT_FLOAT_EQ(boot.cashMultiplier, 1.0f);
+}
+
+TEST(ServiceAddressOptionTest, AnAddressThatCannotBeReachedIsRefusedBeforeTheRun) {
+    const struct {
+        const char* option;
+        const char* address;
+    } cases[] = {
+        {"--remote-config", "ftp://127.0.0.1/config.json"},
+        {"--remote-config", "config.json"},
+        {"--analytics-url", "http://"},
+        {"--analytics-url", "https://user:secret@127.0.0.1/events"},
+    };
+    test::TempFolder data;
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunCommandLine({"--data-dir", data.Path().string(), c.option, c.address, "boot"}), kExitUsage)
+            << c.option << " " << c.address;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.option), std::string::npos) << err;
+        EXPECT_EQ(err.find("secret"), std::string::npos) << "a password in an address is not echoed";
+    }
+    EXPECT_FALSE(std::filesystem::exists(PrefStore::FileIn(data.Path()))) << "a refused run boots nothing";
 }
 
 TEST(RemoteConfigExampleTest, TheShippedExampleIsAcceptedWhole) {

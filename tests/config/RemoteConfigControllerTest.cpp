@@ -9,6 +9,7 @@
 #include "events/IGameEventListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/store/JsonNesting.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/ScratchFolder.h"
 
@@ -226,6 +227,21 @@ TEST(RemoteConfigDocumentTest, ChecksEveryKeyAgainstItsRecord) {
         if (!c.accepted) {
             EXPECT_FALSE(error.empty()) << c.name;
         }
+    }
+}
+
+TEST(RemoteConfigDocumentTest, AValueNestedBeyondAnyRecordIsRefusedWithAShortReason) {
+    constexpr int kDepth = 300000;  // far deeper than a full dump of it could recurse
+    const std::string nested = std::string(kDepth, '[') + std::string(kDepth, ']');
+    for (const char* key : {"rewards", "abindex"}) {
+        const std::string document = std::string(R"({")") + key + R"(":)" + nested + R"(,"quality":{"FPS":30}})";
+        const OrderedJson parsed = ParseJsonWithinNesting(document);
+        ASSERT_TRUE(parsed.is_object()) << key;
+        std::string error;
+        EXPECT_FALSE(RemoteConfigController::CheckDocument(parsed, error)) << key;
+        EXPECT_NE(error.find(key), std::string::npos) << error;
+        EXPECT_NE(error.find("found array [[[["), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u) << key;
     }
 }
 

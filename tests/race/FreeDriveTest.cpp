@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "car/CarDataJson.h"
 #include "freedrive/DrivingEventsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PrefStore.h"
@@ -15,6 +16,7 @@
 #include "race/FreeDriveSessionController.h"
 #include "race/FreestyleResultController.h"
 #include "race/GamePauseController.h"
+#include "tuning/TuningMenuRig.h"
 
 namespace sr {
 namespace {
@@ -149,6 +151,32 @@ TEST_F(FreeDriveEnd, PaysMilestoneCashAndExperienceAndOffersDoublingOnlyForCash)
         EXPECT_EQ(r.rewardCreditsText->text, fmt::format("+{} CR", 2 * c.milestoneCash)) << c.what;
         EXPECT_FALSE(r.DoubleRewardButton->activeSelf()) << c.what;
     }
+}
+
+// Experience short of a whole research point lives only in the car's record, so
+// the run's end stores the record with it: quitting after a short drive keeps it.
+TEST(FreeDriveRewards, ExperienceShortOfAPointIsStoredInTheCarsRecord) {
+    testing::TuningMenuRig t;
+    t.Own("S15", 0, 5);
+    FreestyleResultController& r = t.rig.scene().CreateGameObject("results").AddComponent<FreestyleResultController>();
+    r.playerCarList = &t.garage;
+    r.creditsData = &t.cash;
+    r.store = t.store.get();
+    r.FreeDriveScoreXpMult = 1.0f;
+    r.milestoneCashReward = [](int, int, float) { return 1000; };
+    r.addExperienceToCurrentCar = [&t](int xp) { return t.points.AddExperienceToCurrentCar(xp); };
+    const auto storedExperience = [&t] {
+        CarData stored;
+        EXPECT_TRUE(FromJson(t.store->GetString(PlayerCarList::CarDataKey("S15")), stored, "test"));
+        return stored.tuningExperience;
+    };
+
+    r.EndRace(false, 1200, 0, 1.0f);  // 30 experience
+    ASSERT_EQ(r.rewardXp, 30);
+    EXPECT_EQ(storedExperience(), 30);
+    r.OnDoubleRewardGranted();
+    EXPECT_EQ(storedExperience(), 60);
+    EXPECT_EQ(t.store->GetInt(PlayerCreditsData::StoreKey), 2000);
 }
 
 TEST_F(FreeDriveEnd, TheResultLinesShowPointsResearchAndCash) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/resources/JsonShape.h"
+#include "platform/store/JsonNesting.h"
 
 namespace sr {
 
@@ -20,7 +21,7 @@ bool IsWholeNumber(const OrderedJson& value) {
 }  // namespace
 
 AssetJsonReader::AssetJsonReader(std::string file, std::string_view text) : file_(std::move(file)) {
-    root_ = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
+    root_ = ParseJsonWithinNesting(text);
     if (root_.is_discarded()) {
         root_ = OrderedJson::object();
         Fail("(file)", "not valid JSON");

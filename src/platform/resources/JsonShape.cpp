@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/store/JsonPreview.h"
+
 namespace sr {
 
 namespace {
@@ -63,7 +65,7 @@ std::vector<JsonShapeMismatch> JsonShape::Mismatches(const OrderedJson& value, c
 }
 
 std::string JsonShape::Describe(const OrderedJson& value) {
-    std::string text = value.dump();
+    std::string text = JsonPreview(value, 41);
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return std::string(value.type_name()) + " " + text;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/resources/RegularFile.h"
+#include "platform/store/JsonNesting.h"
 
 namespace sr {
 namespace {
@@ -14,7 +15,16 @@ namespace {
 std::string AddressForLog(const std::string& url) {
     std::string error;
     const std::optional<HttpUrl> parsed = HttpUrl::Parse(url, error);
-    if (!parsed) return "\"" + url.substr(0, url.find('?')) + "\"";
+    if (!parsed) {
+        // An unusable address is shown as written, but without its query and
+        // without a user name or password it may hold (everything up to an "@").
+        std::string shown = url.substr(0, url.find_first_of("?#"));
+        const std::size_t scheme = shown.find("://");
+        const std::size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
+        const std::size_t at = shown.rfind('@');
+        if (at != std::string::npos && at >= authority) shown.erase(authority, at + 1 - authority);
+        return "\"" + shown + "\"";
+    }
     return parsed->Origin() + parsed->target.substr(0, parsed->target.find('?'));
 }
 
@@ -84,7 +94,7 @@ void HttpRemoteConfigService::Complete(const HttpResponse& response) {
 }
 
 bool HttpRemoteConfigService::Accept(std::string_view text, OrderedJson& document, std::string& error) const {
-    document = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
+    document = ParseJsonWithinNesting(text);
     if (document.is_discarded()) {
         error = "not valid JSON";
         return false;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/store/JsonNesting.h"
+#include "platform/store/JsonPreview.h"
 
 namespace sr::json_detail {
 namespace {
@@ -12,7 +14,7 @@ namespace {
 /// A found value as it appears in a warning; long texts are cut short.
 std::string Shown(const OrderedJson& value) {
     constexpr std::size_t kMaxShown = 40;
-    std::string text = value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+    std::string text = JsonPreview(value, kMaxShown + 1);
     if (text.size() > kMaxShown) text = text.substr(0, kMaxShown) + "...";
     return text;
 }
@@ -207,11 +209,11 @@ std::string RepairText(std::string_view text) {
 namespace sr {
 
 OrderedJson ParseJsonText(std::string_view text, std::string_view context) {
-    OrderedJson json = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
+    OrderedJson json = ParseJsonWithinNesting(text);
     if (!json.is_discarded()) return json;
     const std::string repaired = json_detail::RepairText(text);
     if (repaired == text) return json;
-    json = OrderedJson::parse(repaired, nullptr, /*allow_exceptions=*/false);
+    json = ParseJsonWithinNesting(repaired);
     if (!json.is_discarded()) {
         Log::Warningf(
             "JSON record \"{}\" holds values JSON cannot hold (NaN, infinities, numbers out of range or text "

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <random>
 
 #include "platform/core/Log.h"
+#include "platform/store/JsonPreview.h"
 #include "platform/store/JsonRecord.h"
 
 namespace sr::jsontest {
@@ -181,6 +183,29 @@ TEST_F(JsonRecordTest, BadValuesKeepTheFieldAndWarnNamingIt) {
     EXPECT_EQ(sample.a, 5);
     EXPECT_EQ(sample.c, "read");
     EXPECT_EQ(sample.n.g, 0.5f);
+
+    // A field nested far deeper than any record (a full dump of it would
+    // recurse past the stack) is one more bad value with a short warning.
+    log.Clear();
+    constexpr int kDepth = 300000;
+    const std::string deepText = R"({"a":)" + std::string(kDepth, '[') + std::string(kDepth, ']') + R"(,"c":"read"})";
+    Sample deep;
+    ASSERT_TRUE(FromJson(deepText, deep, "winrate"));
+    EXPECT_EQ(deep.a, 5);
+    EXPECT_EQ(deep.c, "read");
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "found array [[[["));
+    EXPECT_LT(log.Entries().front().message.size(), 200u);
+}
+
+TEST(JsonPreview, IsTheCompactTextCutShortWithoutWritingTheRest) {
+    for (const char* text : {R"({"a":[1,2.5,"x"],"b":{"c":null,"d":true}})", "[]", "{}", R"("t\u00e9xt")", "-7"}) {
+        const OrderedJson value = OrderedJson::parse(text);
+        EXPECT_EQ(JsonPreview(value, 1000), value.dump()) << text;
+        const std::string start = JsonPreview(value, 6);
+        EXPECT_EQ(value.dump().rfind(start, 0), 0u) << text << ": " << start;  // a start of the text
+        EXPECT_GE(start.size(), std::min<std::size_t>(6, value.dump().size())) << text;
+    }
 }
 
 TEST_F(JsonRecordTest, AcceptsNumbersThatFitTheFieldExactly) {
