@@ -118,14 +118,12 @@ void AStarPathController::FixedUpdate() {
     signals.direction = carController->direction;
     signals.steeringDragMult = carController->SteeringDragMult;
     signals.steeringDragMax = carController->SteeringDragMax;
-    if (stepsSincePlan_ >= 0 && stepsSincePlan_ + 1 < std::max(planEverySteps, 1)) {
-        ++stepsSincePlan_;
+    if (!PlansThisStep(frame, *probe_)) {
         FollowPlan(frame, *probe_);
         lastFeed = ComputeFeedWithObstacleReach(frame, signals, obstacleReach_, dt);
         ApplyFeed(lastFeed);
         return;
     }
-    stepsSincePlan_ = 0;
     // Nearly every ray of a step runs inside this sphere: toward a candidate, a little
     // beyond the previous target, from a corner of the car.
     probe_->Focus(frame.start, forwardFilterDistance + kHysteresisProbeReach + carLength + kFocusSlack);
@@ -142,11 +140,35 @@ void AStarPathController::FixedUpdate() {
     ApplyFeed(lastFeed);
 }
 
+bool AStarPathController::PlansThisStep(const CarFrame& frame, const IObstacleProbe& probe) const {
+    if (stepsSincePlan_ < 0 || stepsSincePlan_ + 1 >= std::max(planEverySteps, 1)) return true;
+    return !ignoreTraffic && crowdedRadius > 0.0f && probe.AnyWithin(frame.position, crowdedRadius, TrafficMask());
+}
+
 void AStarPathController::FollowPlan(const CarFrame& frame, const IObstacleProbe& probe) {
     // The traffic ahead is looked at every step: braking for it late costs more than
     // the probe. Only the search for a target waits for the next plan.
+    ++stepsSincePlan_;
     ProbeBrakeAlongMotion(frame, probe);
+    ProbeFlanks(frame, probe);
     PlanSpeedAndHeading(frame);
+}
+
+void AStarPathController::ProbeFlanks(const CarFrame& frame, const IObstacleProbe& probe) {
+    flanksTaken_ = 0;
+    if (ignoreTraffic || flankProbeLength <= 0.0f) return;
+    const Vector3 right = frame.right();
+    const Vector3 back = -frame.forward();
+    const std::uint32_t mask = TrafficMask();
+    IObstacleProbe::Hit hit;
+    // Straight out, and back at 45 degrees over the same distance across: a car whose
+    // nose is just behind the corner is still one the tail would swing into.
+    auto taken = [&](const Vector3& corner, const Vector3& out) {
+        return probe.Raycast(corner, out, flankProbeLength, mask, hit) ||
+               probe.Raycast(corner, UnitOrZero(out + back), flankProbeLength * 1.41421356f, mask, hit);
+    };
+    if (taken(frame.rearRight, right)) flanksTaken_ |= kRightFlank;
+    if (taken(frame.rearLeft, -right)) flanksTaken_ |= kLeftFlank;
 }
 
 void AStarPathController::ProbeBrakeAlongMotion(const CarFrame& frame, const IObstacleProbe& probe) {
@@ -406,6 +428,7 @@ void AStarPathController::Pedals(float ratio, float speed, float accelerationGai
 
 void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& blocks,
                                    const IObstacleProbe& probe) {
+    stepsSincePlan_ = 0;
     currentRoadDirection = blocks.nextStart - blocks.currentStart;
 
     ChooseTarget(frame, blocks, probe);
@@ -422,6 +445,7 @@ void AStarPathController::PlanStep(const CarFrame& frame, const BlockPair& block
     }
 
     ProbeBrakeAlongMotion(frame, probe);
+    ProbeFlanks(frame, probe);
     PlanSpeedAndHeading(frame);
 }
 
@@ -442,6 +466,11 @@ void AStarPathController::PlanSpeedAndHeading(const CarFrame& frame) {
     Pedals(targetSpeedMult, frame.speed, accelerationMult, brakingMult, throttleInput, brakeInput);
 
     dir = UnitOrZero(targetPositionVector - frame.position);
+    // With a car alongside, the heading keeps no part toward it: the car holds its line.
+    const Vector3 right = frame.right();
+    const float lateral = glm::dot(dir, right);
+    if ((lateral > 0.0f && (flanksTaken_ & kRightFlank) != 0) || (lateral < 0.0f && (flanksTaken_ & kLeftFlank) != 0))
+        dir = UnitOrZero(dir - right * lateral);
     targetAngle = math::Angle(frame.forward(), math::ProjectOnPlane(dir, frame.up()));
 }
 

@@ -31,10 +31,15 @@ struct PathControllerAiSettings;
 /// `IObstacleProbe`, and return what the car controller and the rigid body get.
 ///
 /// The search for a target (and the turn-rate probes) runs every
-/// `planEverySteps` physics steps; on the steps between, the car follows that
-/// plan (`FollowPlan`): the brake probe looks at the traffic ahead again, and
-/// the speed plan, pedals, steering and heading torque are worked out again
-/// from the car's new pose and speed, toward the same target.
+/// `planEverySteps` physics steps, and every step while traffic is near the car;
+/// on the steps between, the car follows that plan (`FollowPlan`): the brake
+/// probe looks at the traffic ahead again, and the speed plan, pedals, steering
+/// and heading torque are worked out again from the car's new pose and speed,
+/// toward the same target.
+///
+/// Every step, short probes out from the rear corners look for a car alongside
+/// (one being passed): while one is there, the car holds its line rather than
+/// turn toward that side, so its tail does not swing into the car it passes.
 class AStarPathController : public Component {
 public:
     /// The car as the controller sees it in one physics step. Positions are world space.
@@ -109,9 +114,12 @@ public:
     /// and the heading torque for a step of `dt` seconds.
     CarFeed ComputeFeed(const CarFrame& frame, const CarSignals& signals, const IObstacleProbe& probe,
                         float dt) const;
-    /// A step between two plans: the brake probe, the speed plan, pedals and heading
-    /// as `PlanStep` works them out, toward the target of the last plan.
+    /// A step between two plans: the brake probe, the flank probes, the speed plan, pedals
+    /// and heading as `PlanStep` works them out, toward the target of the last plan.
     void FollowPlan(const CarFrame& frame, const IObstacleProbe& probe);
+    /// Whether this step plans anew (`PlanStep`) rather than following the last plan:
+    /// every `planEverySteps` steps, and every step while traffic is within `crowdedRadius`.
+    bool PlansThisStep(const CarFrame& frame, const IObstacleProbe& probe) const;
     /// `ComputeFeed` with the turn-rate probes' answer given: the distance from the
     /// start point to the nearest obstacle they met (infinity for none).
     CarFeed ComputeFeedWithObstacleReach(const CarFrame& frame, const CarSignals& signals, float obstacleReach,
@@ -191,6 +199,11 @@ public:
     float brakeRayWidth = 0.0f;            ///< m
     /// Physics steps from one plan (target search and probes) to the next; 1 plans every step.
     int planEverySteps = 3;
+    /// m: with traffic this near the car it plans every step, as the cars beside and
+    /// just ahead of it change its choices from one step to the next.
+    float crowdedRadius = 15.0f;
+    /// m the flank probes reach out from the rear corners (and back at 45 degrees, 1.4 times as far).
+    float flankProbeLength = 1.5f;
 
     /// The last step's feed (read by tests and readouts).
     CarFeed lastFeed;
@@ -217,6 +230,9 @@ private:
     void ProbeBrakeAlongMotion(const CarFrame& frame, const IObstacleProbe& probe);
     /// Steps 7 to 9: the speed plan and pedals from the obstacle noted, and the heading to the target.
     void PlanSpeedAndHeading(const CarFrame& frame);
+    /// The flank probes: which sides (`kRightFlank`, `kLeftFlank`) have traffic beside the
+    /// car's rear, where a car being passed is still alongside.
+    void ProbeFlanks(const CarFrame& frame, const IObstacleProbe& probe);
 
     std::unique_ptr<PhysicsObstacleProbe> probe_;  ///< the physics world's answers, made at start
 
@@ -226,6 +242,9 @@ private:
         int index;
     };
     std::vector<Candidate> candidates_;  ///< working list, sized once
+    static constexpr int kRightFlank = 1;
+    static constexpr int kLeftFlank = 2;
+    int flanksTaken_ = 0;                ///< the last flank probes' sides
     int stepsSincePlan_ = -1;            ///< -1 until the first plan
     float obstacleReach_ = 0.0f;         ///< the last plan's `TurnProbeReach`
 };

@@ -26,6 +26,9 @@ public:
     /// First hit of a sphere of `radius` swept along `direction` (unit) within `maxDistance`.
     virtual bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                             std::uint32_t layerMask, Hit& hit) const = 0;
+    /// True when some collider on `layerMask` may reach within `radius` of `centre`
+    /// (a collider's bounding sphere is close enough for this answer).
+    virtual bool AnyWithin(const Vector3& centre, float radius, std::uint32_t layerMask) const = 0;
 };
 
 }  // namespace sr

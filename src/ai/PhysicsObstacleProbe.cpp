@@ -1,9 +1,11 @@
 #include "ai/PhysicsObstacleProbe.h"
 
+#include <array>
 #include <glm/geometric.hpp>
 
 #include "ai/ObstacleBoxSnapshot.h"
 #include "ai/RoadBarrierTracer.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -79,6 +81,24 @@ void PhysicsObstacleProbe::Focus(const Vector3& centre, float radius) {
     boxes_->Gather(centre, radius, ownBody_, nearBoxes_);
     focusCentre_ = centre;
     focusRadius_ = radius;
+}
+
+bool PhysicsObstacleProbe::AnyWithin(const Vector3& centre, float radius, std::uint32_t layerMask) const {
+    if (boxes_ != nullptr && (layerMask & ~ObstacleBoxSnapshot::kLayers) == 0) {
+        for (const ObstacleBoxSnapshot::Box& box : boxes_->boxes()) {
+            if ((box.layerBit & layerMask) == 0 || box.body == ownBody_) continue;
+            const Vector3 offset = box.centre - centre;
+            const float reach = radius + box.boundingRadius;
+            if (glm::dot(offset, offset) <= reach * reach) return true;
+        }
+        return false;
+    }
+    std::array<Collider*, 16> found{};
+    const int count = world_.OverlapSphere(centre, radius, found, layerMask);
+    for (int i = 0; i < count; ++i) {
+        if (found[static_cast<std::size_t>(i)]->attachedRigidbody() != ownBody_) return true;
+    }
+    return false;
 }
 
 bool PhysicsObstacleProbe::SphereCast(const Vector3& origin, float radius, const Vector3& direction,

@@ -29,6 +29,9 @@ public:
                  Hit& hit) const override;
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                     std::uint32_t layerMask, Hit& hit) const override;
+    /// From the box snapshot's bounding spheres when the layers are all its own,
+    /// otherwise from the physics world's overlap test; never the asking car's colliders.
+    bool AnyWithin(const Vector3& centre, float radius, std::uint32_t layerMask) const override;
 
     /// Notes the obstacle boxes near the sphere around `centre`, where this step's rays
     /// will run: a ray that stays inside it is tested against those boxes only, which

@@ -106,6 +106,12 @@ bool TournamentManager::EnterCup(TournamentCupData& cupData, WalletData& cash) {
                       CurrentCupData != nullptr ? CurrentCupData->cupId : std::string());
         return false;
     }
+    if (cash.GetCurrentAmount() < cupData.cashBet) {
+        // The menu offers only a bet the wallet covers; a stray call charges nothing.
+        Log::Warningf("Tournament: cup '{}' not entered, its bet of {} is more than the wallet's {}", cupData.cupId,
+                      cupData.cashBet, cash.GetCurrentAmount());
+        return false;
+    }
     PrefStore::WriteGroup group(store_);
     cash.Spend(cupData.cashBet);
     InitializeTournament(cupData);

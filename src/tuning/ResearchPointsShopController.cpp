@@ -46,6 +46,14 @@ void ResearchPointsShopController::Buy(const Pack& pack) {
         Log::Error("ResearchPointsShopController Buy: the page is not wired to the garage, the gems and the store");
         return;
     }
+    // The buttons offer only what the gems cover, but a stray call (or a balance
+    // changed under the open page) is refused here without touching anything.
+    if (playerDiamondsData->GetCurrentAmount() < pack.gems) {
+        Log::Infof("Research points: a pack of {} costs {} gems, the wallet holds {}; refused", pack.researchPoints,
+                   pack.gems, playerDiamondsData->GetCurrentAmount());
+        RefreshButtons();
+        return;
+    }
     {
         // The points and the gems that paid for them are stored together or not at all.
         PrefStore::WriteGroup purchase(*store);

@@ -42,6 +42,15 @@ public:
         return Cast(origin, radius, direction, maxDistance, layerMask, hit);
     }
 
+    bool AnyWithin(const Vector3& centre, float radius, std::uint32_t layerMask) const override {
+        for (const Box& box : boxes) {
+            if ((box.layerBit & layerMask) == 0) continue;
+            const Vector3 nearest = glm::clamp(centre, box.centre - box.halfExtents, box.centre + box.halfExtents);
+            if (glm::length(nearest - centre) <= radius) return true;
+        }
+        return false;
+    }
+
 private:
     bool Cast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
               std::uint32_t layerMask, Hit& hit) const {

@@ -418,5 +418,65 @@ TEST(PathHeading, TorqueTurnsTowardTheTargetAndDampsSpin) {
               0.999999f);
 }
 
+
+TEST_F(PathControllerTest, PlansEveryThirdStepAndEveryStepWithTrafficNear) {
+    const Frame car = CarAt(0.0f, 10.0f);
+    EXPECT_TRUE(path.PlansThisStep(car, world)) << "before the first plan";
+    path.PlanStep(car, road.Pair(0), world);
+    EXPECT_FALSE(path.PlansThisStep(car, world));
+    path.FollowPlan(car, world);
+    EXPECT_FALSE(path.PlansThisStep(car, world));
+    path.FollowPlan(car, world);
+    EXPECT_TRUE(path.PlansThisStep(car, world)) << "the third step after a plan";
+
+    path.PlanStep(car, road.Pair(0), world);
+    world.AddCar(kLaneWidth, 30.0f);  // its tail 17.7 m ahead: beyond the crowded radius
+    EXPECT_FALSE(path.PlansThisStep(car, world));
+    world.boxes.back().centre.z = 25.0f;  // 12.7 m
+    EXPECT_TRUE(path.PlansThisStep(car, world));
+    path.ignoreTraffic = true;
+    EXPECT_FALSE(path.PlansThisStep(car, world)) << "traffic ignored";
+}
+
+/// A slow car ahead in the lane sends the target to a side lane; a car beside the tail
+/// (or with its nose just behind it) on that side makes the car hold its line.
+struct FlankCase {
+    const char* name;
+    bool onTargetSide;
+    float behindRearCorner;  ///< m from the rear corner back to the other car's nose (negative: overlapping)
+    bool holdsLine;
+};
+
+class PathFlankTest : public PathControllerTest, public ::testing::WithParamInterface<FlankCase> {};
+
+TEST_P(PathFlankTest, ACarAlongsideTheTailKeepsTheHeadingOffItsSide) {
+    const FlankCase& c = GetParam();
+    const Frame car = CarAt(0.0f, 10.0f);
+    world.AddCar(0.0f, 50.0f, 10.0f);
+    path.PlanStep(car, road.Pair(0), world);
+    const float targetSide = path.targetPositionVector.x > 0.0f ? 1.0f : -1.0f;
+    ASSERT_GT(targetSide * path.dir.x, 0.01f) << "heads for the side lane with nothing alongside";
+
+    const float side = c.onTargetSide ? targetSide : -targetSide;
+    world.AddCar(side * 2.3f, car.rearRight.z - c.behindRearCorner - 2.3f, 20.0f);
+    path.PlanStep(car, road.Pair(0), world);
+    EXPECT_NEAR(std::fabs(path.targetPositionVector.x), kLaneWidth, 1e-4f) << "the target stays in the side lane";
+    if (c.holdsLine) {
+        EXPECT_NEAR(path.dir.x, 0.0f, 1e-5f);
+    } else {
+        EXPECT_GT(targetSide * path.dir.x, 0.01f);
+    }
+    path.FollowPlan(car, world);
+    EXPECT_EQ(std::fabs(path.dir.x) < 1e-5f, c.holdsLine) << "between plans too";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flanks, PathFlankTest,
+    ::testing::Values(FlankCase{"BesideTheTailOnTheTargetSide", true, -2.0f, true},
+                      FlankCase{"NoseJustBehindTheTail", true, 0.6f, true},
+                      FlankCase{"WellBehind", true, 2.0f, false},
+                      FlankCase{"OnTheOtherSide", false, -2.0f, false}),
+    [](const ::testing::TestParamInfo<FlankCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace sr

@@ -132,6 +132,16 @@ TEST_F(TournamentTest, EnteringTakesTheBetOnceEvenWhenAskedTwice) {
     EXPECT_TRUE(game.store.HasKey(TournamentManager::kRunKey));
 }
 
+TEST_F(TournamentTest, ABetTheWalletDoesNotCoverEntersNothingAndChargesNothing) {
+    Launch game(File(), true);
+    game.cash.Spend(kStartCash - (kBet - 1));
+    EXPECT_FALSE(game.manager.EnterCup(game.light(), game.cash));
+    EXPECT_EQ(game.store.GetInt("playerCash"), kBet - 1);
+    EXPECT_FALSE(game.manager.isTournamentActive());
+    EXPECT_FALSE(game.store.HasKey(TournamentManager::kRunKey));
+    EXPECT_EQ(game.light().currentState->cupBetsCount, 0);
+}
+
 struct StageCase {
     const char* name;
     std::vector<bool> results;  ///< battle results in order

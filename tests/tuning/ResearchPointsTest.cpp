@@ -110,6 +110,18 @@ TEST_F(ExchangePage, ButtonsFollowTheGemsAndAPurchasePaysForItsPoints) {
     EXPECT_FALSE(shop->BigPackBuyButton->activeSelf());
 }
 
+TEST_F(ExchangePage, APackTheGemsDoNotCoverIsRefusedAndChargesNothing) {
+    gems.Add(20 - gems.GetCurrentAmount());
+    const int pointsBefore = Stored().tuningPoints;
+    page->SetActive(true);
+    shop->BuyBigPack();  // 75 gems: not offered, and a stray call buys nothing
+    EXPECT_EQ(store.GetInt("playerDiamonds"), 20);
+    EXPECT_EQ(Stored().tuningPoints, pointsBefore);
+    EXPECT_EQ(experience->GetCurrentCarTuningPoints(), pointsBefore);
+    EXPECT_EQ(shop->GemsSpent, 0);
+    EXPECT_EQ(Offered(), (std::array<bool, 3>{true, true, false}));
+}
+
 TEST_F(ResearchPoints, PointsDisplayCountsToTheNewValue) {
     Engine engine;
     GameObject& label = engine.scenes().activeScene().CreateGameObject("points");

@@ -564,6 +564,12 @@ void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& came
     transparent_.clear();
     Collect(scene, camera, planes, eye);
     if (extra != nullptr) Collect(*extra, camera, planes, eye);
+    // As much again as this frame saw is always kept free (room for three times as much
+    // when the lists grow), so a busier view later in play (more traffic in sight) finds
+    // them long enough without growing them mid-race.
+    for (std::vector<DrawItem>* items : {&opaque_, &transparent_}) {
+        if (items->capacity() < 2 * items->size()) items->reserve(3 * items->size());
+    }
     // Opaque: grouped by material and mesh to save state changes, and so that the items one
     // instanced call draws stand together; blended: far to near.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
