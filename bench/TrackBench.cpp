@@ -10,8 +10,8 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Random.h"
 #include "platform/physics/CollisionMesh.h"
-#include "platform/traffic/RoadColliders.h"
 #include "platform/traffic/RoadBuilder.h"
+#include "platform/traffic/RoadColliders.h"
 #include "platform/traffic/TrackLoader.h"
 #include "platform/traffic/TrafficSimulation.h"
 

@@ -44,10 +44,6 @@ CarData WithUniformStage(CarData record, int stage) {
 
 }  // namespace
 
-/// Routine frames up to this size are kept ready, a few of each size.
-constexpr std::size_t kReservedRoutineFrameBytes = 1024;
-constexpr std::size_t kReservedRoutineFramesPerSize = 4;
-
 struct BattleRunner::Data {
     /// The routine frames of every battle's engine, kept from one battle to the next (first,
     /// so it outlives them all).
@@ -69,9 +65,7 @@ BattleRunner::~BattleRunner() = default;
 
 std::unique_ptr<BattleRunner> BattleRunner::Create(const HeadlessOptions& options, std::string& error) {
     auto d = std::make_unique<Data>();
-    // Frames for the routines a battle starts once in play (the shutter's fade, the first
-    // gear change of each kind): the game's first battle then allocates no more than the next.
-    d->routineFrames.Reserve(kReservedRoutineFrameBytes, kReservedRoutineFramesPerSize);
+    d->routineFrames.Reserve(RoutineFramePool::kPlayFrameBytes, RoutineFramePool::kPlayFramesPerSize);
     {
         VehicleSettingsScope processSettings;
         BootOptions boot;

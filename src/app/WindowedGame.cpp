@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/RoutineFramePool.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/MergedInputSource.h"
 #include "platform/input/ScriptedInputSource.h"
@@ -101,6 +102,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const GlobalOptions& options, std::
     EngineOptions engineOptions;
     if (options.seed) engineOptions.seed = *options.seed;
     p->engine = std::make_unique<Engine>(engineOptions);
+    p->engine->routines().framePool().Reserve(RoutineFramePool::kPlayFrameBytes,
+                                              RoutineFramePool::kPlayFramesPerSize);
     p->ui.debugWindows = [raw] {
         if (raw->showStats) DrawStatsWindow(raw->renderer, *raw->engine);
     };

@@ -38,8 +38,8 @@ float EaseOutCubic(float t) {
 }  // namespace
 
 void BattleOverlayDisplay::Start() {
-    for (Text* label : {countdownText, clockText, markerText, pointsText, distanceText, healthText, olderMessageText,
-                        newestMessageText}) {
+    for (Text* label : {countdownText, clockText, markerText, pointsText, distanceText, healthText,
+                        olderMessageText, newestMessageText}) {
         if (label != nullptr) label->text.reserve(kLabelCapacity);
     }
 }

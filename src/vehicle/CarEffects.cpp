@@ -29,7 +29,8 @@ void CarEffects::SetupSounds() {
     engineStartSound = &OneShotSound::CreatePooled(gameObject(), "Engine Start AudioSource", 5.0f, 10.0f);
     crashSoundPool.clear();
     for (int i = 0; i < maximumCrashSounds; ++i)
-        crashSoundPool.push_back(&OneShotSound::CreatePooled(gameObject(), "Crash Sound AudioSource", 5.0f, 20.0f));
+        crashSoundPool.push_back(
+            &OneShotSound::CreatePooled(gameObject(), "Crash Sound AudioSource", 5.0f, 20.0f));
 }
 
 OneShotSound& CarEffects::NextCrashSound() const {

@@ -24,7 +24,7 @@ public:
     int maximumContactSparkle = 5;                   ///< Spark particle systems in the pool. Typically 5.
     std::vector<ParticleSystem*> contactSparkeList;  ///< The spark pool, made at activation.
     GameObject* allContactParticles = nullptr;       ///< Child "All Contact Particles", parent of the pool.
-    int maximumCrashSounds = 3;  ///< Crash sounds that can overlap. Typically 3.
+    int maximumCrashSounds = 3;                      ///< Crash sounds that can overlap. Typically 3.
     /// The crash sounds, made at activation and played again and again; a crash
     /// when all are busy restarts the one that has played longest.
     std::vector<OneShotSound*> crashSoundPool;

@@ -6,19 +6,19 @@
 #include <ostream>
 #include <string>
 
+#include "ai/BotAiConfigManager.h"
 #include "app/BattleObserver.h"
 #include "app/BattleRunner.h"
 #include "app/BootedGame.h"
 #include "app/RunningBattle.h"
 #include "app/SimBattle.h"
-#include "ai/BotAiConfigManager.h"
 #include "matchmaking/WinrateDifficultyManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/BulletMemoryPool.h"
 #include "race/HighwayBattleMatchController.h"
 #include "race/HighwayBattleSessionController.h"
-#include "platform/core/Scene.h"
 #include "scenes/CarAudio.h"
 #include "scenes/HighwayBattlePresentation.h"
 #include "support/AllocationCounter.h"
@@ -118,7 +118,8 @@ protected:
         }
         EXPECT_GT(audio.framesMixed(), 0) << "the sound was mixed";
         int oneShots = 0;
-        battle->scene().ForEachObjectOfType<CarAudio>([&](CarAudio& car) { oneShots += car.oneShotsStarted(); });
+        battle->scene().ForEachObjectOfType<CarAudio>(
+            [&](CarAudio& car) { oneShots += car.oneShotsStarted(); });
         EXPECT_GT(oneShots, 2) << "crash sounds played, beside the two engine starts";
         return battle->sceneTime();
     }
@@ -141,7 +142,9 @@ TEST_P(BattleAllocation, AWholeBattleOnTheClockAllocatesNothingAfterItsFirstSeco
 
 INSTANTIATE_TEST_SUITE_P(Stagings, BattleAllocation,
                          ::testing::Values(Staging{"LogicOnly", false}, Staging{"ShownAndHeard", true}),
-                         [](const ::testing::TestParamInfo<Staging>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Staging>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace sr

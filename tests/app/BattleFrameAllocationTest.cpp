@@ -11,12 +11,12 @@
 #include <string>
 
 #include "app/OffscreenBattle.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/UiRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BulletMemoryPool.h"
 #include "platform/render/GlTestContext.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiRenderer.h"
 #include "support/AllocationCounter.h"
 
 namespace sr {
@@ -82,9 +82,10 @@ TEST_P(BattleFrameAllocation, DrawnFramesInSteadyPlayAllocateNothing) {
     // Four seconds of play at the game step, every frame drawn: the cars race, traffic
     // passes, the HUD's numbers and the clock change.
     for (int i = 0; i < 200; ++i) frame();
-    EXPECT_EQ(HeapAllocations() - before, 0u)
-        << (testing::AllocationCount() - ours) << " of ours, " << (gImGuiAllocations.load() - imgui)
-        << " of ImGui's";
+    const std::size_t during = HeapAllocations() - before;
+    const std::size_t oursDuring = testing::AllocationCount() - ours;
+    const std::size_t imguiDuring = gImGuiAllocations.load() - imgui;
+    EXPECT_EQ(during, 0u) << oursDuring << " of ours, " << imguiDuring << " of ImGui's";
     EXPECT_GT(battle->sceneTime(), 11.9f);
     EXPECT_GT(battle->renderer().stats().drawCalls, 50) << "the frames drew the battle";
     EXPECT_GT(battle->ui().elementsDrawn(), 10) << "and its HUD";

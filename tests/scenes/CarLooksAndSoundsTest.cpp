@@ -153,7 +153,8 @@ TEST(CarAudioTest, TheEngineNoteFollowsTheCarAndOneShotsPlayTheirClips) {
     EXPECT_TRUE(source->isPlaying());
     EXPECT_FLOAT_EQ(crash.clipLength, sounds.Find("crash_2")->length());
     rig.Seconds(sounds.Find("crash_2")->length() + 0.1f);
-    EXPECT_EQ(car.transform().Find("Single Crash AudioSource"), nullptr) << "a single-use sound goes when it has played";
+    EXPECT_EQ(car.transform().Find("Single Crash AudioSource"), nullptr)
+        << "a single-use sound goes when it has played";
 
     // The car's own crash sounds are pooled: a play again restarts the same source with the new clip.
     ASSERT_FALSE(car.effects->crashSoundPool.empty());

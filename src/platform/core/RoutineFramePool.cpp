@@ -32,12 +32,13 @@ RoutineFramePool::~RoutineFramePool() {
 }
 
 void RoutineFramePool::Reserve(std::size_t largestFrame, std::size_t blocksPerSize) {
-    const std::size_t lastClass = std::min((largestFrame + sizeof(FrameHeader) + kGranule - 1) / kGranule, kClasses - 1);
+    const std::size_t lastClass =
+        std::min((largestFrame + sizeof(FrameHeader) + kGranule - 1) / kGranule, kClasses - 1);
     for (std::size_t sizeClass = 1; sizeClass <= lastClass; ++sizeClass) {
         std::size_t free = 0;
         for (const FreeBlock* block = free_[sizeClass]; block != nullptr; block = block->next) ++free;
         for (; free < blocksPerSize; ++free)
-            free_[sizeClass] = ::new (::operator new(sizeClass * kGranule)) FreeBlock{free_[sizeClass]};
+            free_[sizeClass] = ::new (::operator new(sizeClass* kGranule)) FreeBlock{free_[sizeClass]};
     }
 }
 

@@ -28,6 +28,12 @@ public:
     /// Gives a frame back to wherever it came from.
     static void Free(void* frame, std::size_t size) noexcept;
 
+    /// What a game's engine reserves before play: frames up to 1 KiB, four of each size,
+    /// cover the routines a battle starts once in play (the shutter's fade, the first
+    /// gear change of each kind), so even the first battle of a run allocates none.
+    static constexpr std::size_t kPlayFrameBytes = 1024;
+    static constexpr std::size_t kPlayFramesPerSize = 4;
+
     /// Keeps at least `blocksPerSize` free blocks for every frame size up to `largestFrame`
     /// bytes, so the first routines of each size in play find their memory already there.
     void Reserve(std::size_t largestFrame, std::size_t blocksPerSize);

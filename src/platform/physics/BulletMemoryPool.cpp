@@ -150,7 +150,9 @@ void BulletMemoryPool::Reserve() {
         std::size_t free = 0;
         {
             SpinLock lock;
-            for (const FreeBlock* b = gFreeLists[sizeClass]; b != nullptr && free < kReservedBlocks; b = b->next) ++free;
+            for (const FreeBlock* b = gFreeLists[sizeClass]; b != nullptr && free < kReservedBlocks;
+                 b = b->next)
+                ++free;
         }
         // A chunk of the large classes holds only a block or two: take chunks until there are enough.
         while (free < kReservedBlocks) {

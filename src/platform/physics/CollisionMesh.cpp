@@ -107,7 +107,8 @@ std::shared_ptr<btCollisionShape> CollisionMesh::BuildSolid(const Vector3& scale
             points[k] = corners[k] - normal * kPrismMargin;
             points[k + 3] = corners[k] - normal * (depth - kPrismMargin);
         }
-        auto prism = std::make_unique<btConvexHullShape>(points[0].m_floats, 6, static_cast<int>(sizeof(btVector3)));
+        auto prism =
+            std::make_unique<btConvexHullShape>(points[0].m_floats, 6, static_cast<int>(sizeof(btVector3)));
         prism->setMargin(kPrismMargin);
         solid->compound->addChildShape(btTransform::getIdentity(), prism.get());
         solid->prisms.push_back(std::move(prism));

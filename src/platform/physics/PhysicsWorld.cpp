@@ -206,7 +206,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
       // Bullet's memory comes from the reused blocks (installed at start; this keeps it linked in).
-      impl_((BulletMemoryPool::Install(), BulletMemoryPool::Reserve(), std::make_unique<PhysicsWorldImpl>(*this))) {
+      impl_((BulletMemoryPool::Install(), BulletMemoryPool::Reserve(),
+             std::make_unique<PhysicsWorldImpl>(*this))) {
     impl_->world.setGravity(ToBt(gravity_));
     engine_.AddSystem(*this);
     FindExistingComponents();

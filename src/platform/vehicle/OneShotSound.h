@@ -14,8 +14,8 @@ namespace sr {
 /// source on it) asleep for its next play, so playing it again allocates nothing.
 class OneShotSound : public Component {
 public:
-    std::string clip;          ///< clip name of the audio layer (short names stay in the string's own buffer)
-    float clipLength = 1.0f;   ///< seconds; the play ends when it has run this long
+    std::string clip;         ///< clip name of the audio layer (short names stay in the string's own buffer)
+    float clipLength = 1.0f;  ///< seconds; the play ends when it has run this long
     float volume = 1.0f;
     float minDistance = 5.0f;  ///< metres of full volume
     float maxDistance = 20.0f; ///< metres where it fades out
