@@ -7,6 +7,7 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/resources/RegularFile.h"
 #include "platform/services/RotatingEventLog.h"
+#include "platform/store/JsonNesting.h"
 #include "platform/store/JsonRecord.h"
 
 namespace sr {
@@ -30,8 +31,10 @@ std::string AnalyticsUploader::ValidLines(const std::string& text, int& skipped)
         if (end == std::string::npos) end = text.size();
         const std::string_view line(text.data() + start, end - start);
         if (!line.empty()) {
-            const OrderedJson parsed = OrderedJson::parse(line, nullptr, /*allow_exceptions=*/false);
-            if (parsed.is_object()) {
+            // A damaged line nested past any event is left out like any other damage.
+            bool tooDeep = false;
+            const OrderedJson parsed = ParseJsonWithinNesting(line, &tooDeep);
+            if (parsed.is_object() && !tooDeep) {
                 out.append(line);
                 out += '\n';
             } else {

@@ -15,7 +15,8 @@ inline constexpr std::size_t kMaxJsonNesting = 64;
 /// (a discarded value when it is not JSON, never an exception), except that an
 /// array or object nested deeper than `kMaxJsonNesting` is left out, so no
 /// later copy, comparison or dump of the result can run out of stack. What is
-/// left out shows as a value of the wrong shape where it stood.
-nlohmann::ordered_json ParseJsonWithinNesting(std::string_view text);
+/// left out shows as a value of the wrong shape where it stood; `leftOut`, when
+/// given, tells whether anything was.
+nlohmann::ordered_json ParseJsonWithinNesting(std::string_view text, bool* leftOut = nullptr);
 
 }  // namespace sr

@@ -152,6 +152,10 @@ TEST(AnalyticsUploadBody, LinesThatAreNotJsonObjectsAreLeftOut) {
     int skipped = 0;
     EXPECT_EQ(AnalyticsUploader::ValidLines("{\"a\":1}\n{\"b\":\n[1]\n\n{\"c\":2}", skipped), "{\"a\":1}\n{\"c\":2}\n");
     EXPECT_EQ(skipped, 2);
+
+    const std::string deep = "{\"d\":" + std::string(200000, '[') + std::string(200000, ']') + ",\"e\":1}";
+    EXPECT_EQ(AnalyticsUploader::ValidLines(deep + "\n{\"c\":2}", skipped), "{\"c\":2}\n");
+    EXPECT_EQ(skipped, 1);
 }
 
 }  // namespace
