@@ -128,9 +128,17 @@ protected:
     testing::ClosingServer closing;
 };
 
-// Bounds on elapsed time below are generous upper limits (the machine is
-// shared): they show the boot cannot hang on the server, not how fast it is.
-constexpr double kBootBound = 1.0 + 1.0;  // the time-out and one second
+// A failed fetch may hold the boot up by at most the time-out and one second.
+// The bound is taken over a boot that fetched a good document just before, so
+// that a slow machine (a sanitizer build, a loaded runner) loading the garage
+// does not count as waiting on the server: the checks show the boot cannot hang
+// on it, not how fast the garage loads.
+constexpr double kAllowedWait = 1.0 + 1.0;
+
+double BootBound(const testing::LocalHttpServer& server) {
+    ScratchFolder folder("sr-remote-boot-baseline");
+    return Boot(folder.path(), server.Url("/config.json")).seconds + kAllowedWait;
+}
 
 TEST_F(RemoteConfigBootTest, AGoodDocumentIsAppliedStoredAndCached) {
     ScratchFolder folder("sr-remote-boot");
@@ -146,10 +154,11 @@ TEST_F(RemoteConfigBootTest, AGoodDocumentIsAppliedStoredAndCached) {
 
 TEST_F(RemoteConfigBootTest, EveryFailureEndsInTimeWithTheBuiltInValues) {
     for (const Failure& failure : Failures()) {
+        const double bound = BootBound(local);
         ScratchFolder folder("sr-remote-boot");
         const BootResult boot = Boot(folder.path(), failure.url);
         ASSERT_TRUE(boot.reachedGarage) << failure.name;
-        EXPECT_LT(boot.seconds, kBootBound) << failure.name;
+        EXPECT_LT(boot.seconds, bound) << failure.name;
         EXPECT_TRUE(boot.Logged(kDefaultLine)) << failure.name;
         EXPECT_TRUE(boot.LoggedWarning(failure.reason)) << failure.name;
         for (const LogEntry& e : boot.log)
@@ -169,9 +178,10 @@ TEST_F(RemoteConfigBootTest, EveryFailureAfterAGoodFetchKeepsTheCachedValues) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }();
     for (const Failure& failure : Failures()) {
+        const double bound = BootBound(local);
         const BootResult boot = Boot(folder.path(), failure.url);
         ASSERT_TRUE(boot.reachedGarage) << failure.name;
-        EXPECT_LT(boot.seconds, kBootBound) << failure.name;
+        EXPECT_LT(boot.seconds, bound) << failure.name;
         EXPECT_TRUE(boot.Logged(kCachedLine)) << failure.name;
         EXPECT_FLOAT_EQ(boot.cashMultiplier, 2.0f) << failure.name;
         EXPECT_EQ(boot.abIndex, "B") << failure.name;
