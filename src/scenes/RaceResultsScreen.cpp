@@ -134,7 +134,7 @@ void RaceResultsScreen::Build(const UiBuilder& ui, GameObject& menuCanvas, GameO
         streak.SetActive(false);
     }
 
-    // The ways out, faded in once the rewards are shown.
+    // The ways out, faded in once the rewards are shown: three equal buttons with even gaps across the card.
     GameObject& buttons = ui.Element("ResultButtons", card, {0.5f, 0.0f}, {0.0f, 48.0f}, {1040.0f, T::kButtonHeight + 8.0f},
                                      {0.5f, 0.0f});
     results.buttonsHolder = &buttons.AddComponent<CanvasGroup>();
@@ -142,9 +142,9 @@ void RaceResultsScreen::Build(const UiBuilder& ui, GameObject& menuCanvas, GameO
                                      "GARAGE", ButtonStyle::Secondary, {0.0f, 0.5f});
     garage.onClick.AddListener([&results] { results.LoadGarageInter(); });
     Button& doubled = ui.ThemedButton("DoubleRewardButton", buttons, {0.5f, 0.5f}, {0.0f, 0.0f},
-                                      {320.0f, T::kButtonHeight}, "DOUBLE REWARD", ButtonStyle::Secondary);
+                                      {300.0f, T::kButtonHeight}, "DOUBLE REWARD", ButtonStyle::Secondary);
     doubled.onClick.AddListener([&results] { results.DoubleReward(); });
-    Button& next = ui.ThemedButton("NextRaceButton", buttons, {1.0f, 0.5f}, {-32.0f, 0.0f}, {340.0f, T::kButtonHeight},
+    Button& next = ui.ThemedButton("NextRaceButton", buttons, {1.0f, 0.5f}, {-32.0f, 0.0f}, {300.0f, T::kButtonHeight},
                                    "NEXT RACE", ButtonStyle::Primary, {1.0f, 0.5f});
     next.onClick.AddListener([&results] { results.NextRaceInter(); });
     results.ToGarageButton = &garage.gameObject();

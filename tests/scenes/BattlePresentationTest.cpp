@@ -232,6 +232,29 @@ TEST_P(MarkerLayout, TheRivalMarkerNeverCoversTheHud) {
     EXPECT_GT(shown, 20);
 }
 
+// The end card's ways out sit side by side: a finger or a pointer never lands on two at once.
+TEST_P(MarkerLayout, TheEndCardButtonsStandApart) {
+    OffscreenBattle::Options options;
+    options.track = "Midday Highway";
+    options.width = kWidth;
+    options.height = kHeight;
+    options.samples = 1;
+    options.makeContext = false;
+    options.phoneProfile = GetParam();
+    std::string error;
+    auto battle = OffscreenBattle::Create(options, error);
+    ASSERT_NE(battle, nullptr) << error;
+    const char* names[] = {"ToGarageButton", "DoubleRewardButton", "NextRaceButton"};
+    std::vector<UiRect> rects;
+    for (const char* name : names) {
+        const GameObject* button = battle->scene().Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        rects.push_back(CanvasRect(*button));
+    }
+    for (std::size_t i = 0; i + 1 < rects.size(); ++i)
+        EXPECT_FALSE(Overlap(rects[i], rects[i + 1])) << names[i] << " against " << names[i + 1];
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, MarkerLayout, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Phone" : "Desktop");
