@@ -96,6 +96,7 @@ void RaceMenuController::Update() {
         raceOver_ = true;
         sinceEnd_ = 0.0f;
         Show(pauseButton, false);
+        Show(touchControls, false);
         Show(pauseScreen, false);
         pauseOpen_ = false;
         if (pauseController != nullptr) pauseController->EndRace();

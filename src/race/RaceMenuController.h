@@ -21,7 +21,9 @@ class Text;
 ///
 /// The end of the battle freezes the game (`GamePauseController::EndRace`,
 /// which does nothing when the player ended it from the pause screen) and the
-/// card comes up once the freeze is done.
+/// card comes up once the freeze is done. The pause button and the phone's
+/// touch controls go away as the battle ends, so nothing but the card is left
+/// to press.
 class RaceMenuController : public Component {
 public:
     GamePauseController* pauseController = nullptr;
@@ -30,6 +32,7 @@ public:
     const InputSystem* input = nullptr;  ///< keys and buttons; none: only the on-screen buttons
 
     GameObject* pauseButton = nullptr;  ///< shown while racing
+    GameObject* touchControls = nullptr;  ///< the on-screen driving controls, hidden at the end
     GameObject* pauseScreen = nullptr;
     Button* endRaceButton = nullptr;  ///< interactable once the battle has started
     GameObject* endCard = nullptr;

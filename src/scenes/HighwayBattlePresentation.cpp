@@ -289,8 +289,8 @@ MobileInputControls& BuildTouchControls(Scene& scene, InputSystem* input, bool p
 
 // --- menus and shutter ---
 
-void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic,
-                const HighwayBattlePresentationOptions& options, ChaseCamera& chase) {
+void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic, const HighwayBattlePresentationOptions& options,
+                ChaseCamera& chase, GameObject& touchControls) {
     const UiBuilder ui(scene);
     auto& pause = scene.CreateGameObject("GamePause").AddComponent<GamePauseController>();
     pause.storedVolume = options.FullVolume();
@@ -302,6 +302,7 @@ void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic,
     menu.input = options.input;
     menu.onRaceAgain = options.onRaceAgain;
     menu.onQuit = options.onQuit;
+    menu.touchControls = &touchControls;
 
     // The pause and view buttons sit on the HUD, top right.
     Button& pauseButton = ui.MakeButton("PauseButton", hud, {1.0f, 1.0f}, {-80.0f, -80.0f},
@@ -408,9 +409,10 @@ void HighwayBattlePresentation::Build(Scene& scene, const BuiltRoad& road,
         &ui.Label("Countdown", hud, {0.5f, 0.56f}, {0.0f, 0.0f}, {700.0f, 320.0f}, "", 230.0f, true,
                TextAlignment::MiddleCenter, Vector4(1.0f, 0.95f, 0.85f, 1.0f));
 
-    logic.session->mobileInput =
-        &BuildTouchControls(scene, options.input, options.phoneProfile, options.screenSize);
-    BuildMenus(scene, hud, logic, options, chase);
+    MobileInputControls& touch =
+        BuildTouchControls(scene, options.input, options.phoneProfile, options.screenSize);
+    logic.session->mobileInput = &touch;
+    BuildMenus(scene, hud, logic, options, chase, touch.gameObject());
     BuildShutter(scene, logic.shutter, options.FullVolume());
 }
 

@@ -274,7 +274,8 @@ TEST_F(AutomateCommandTest, DragsASliderOfTheStanceMenu) {
 
 TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
     SR_REQUIRE_GL();
-    // The phone profile's touch controls are on screen; the pause button still takes a tap.
+    // The phone profile's touch controls are on screen; the pause button still takes a tap,
+    // and once the battle is over the controls leave the end card alone.
     const Outcome run = Automate(
         "click \"BATTLE\"\n"
         "click \"RACE\"\n"
@@ -285,9 +286,16 @@ TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
         "expect-text \"GAS\"\n"
         "click PauseButton\n"
         "expect-text \"PAUSED\"\n"
-        "click \"RESUME\"\n",
+        "click \"RESUME\"\n"
+        "race auto\n"
+        "expect-text \"Score\"\n"
+        "print-texts\n",
         "--device phone");
-    EXPECT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_NE(run.output.find("text: GARAGE\n"), std::string::npos) << run.output;
+    for (const char* control : {"GAS", "BRAKE", "<", ">"})
+        EXPECT_EQ(run.output.find("text: " + std::string(control) + "\n"), std::string::npos)
+            << control << " still shows on the end card:\n" << run.output;
 }
 
 struct FailingStep {

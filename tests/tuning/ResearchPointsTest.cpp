@@ -66,6 +66,10 @@ protected:
                                   &shop->BigPackBuyButton,    &shop->BigPackCantBuyButton};
         for (GameObject** button : buttons) *button = &scene.CreateGameObject("button");
     }
+    void TearDown() override {
+        engine.scenes().UnloadAll();  // an open page lets go of the gems before they go
+        ResearchPoints::TearDown();
+    }
     /// Which packs can be bought: mini, medium, big.
     std::array<bool, 3> Offered() const {
         EXPECT_NE(shop->MiniPackBuyButton->activeSelf(), shop->MiniPackCantBuyButton->activeSelf());
