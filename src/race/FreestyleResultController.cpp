@@ -12,12 +12,14 @@
 #include "platform/store/PrefStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "progression/PlayerCreditsDisplayController.h"
 #include "progression/TrackMilestoneDisplayController.h"
 #include "progression/TrackMilestoneManager.h"
 #include "progression/TrackMilestoneState.h"
 #include "progression/WalletData.h"
 #include "race/GamePauseController.h"
 #include "race/ShutterController.h"
+#include "tuning/CarTuningExperienceDisplayController.h"
 
 namespace sr {
 
@@ -72,8 +74,10 @@ void FreestyleResultController::EndRace(bool byCrash, int playerScore, int playe
 
 int FreestyleResultController::PayMilestoneReward(const Result& r) {
     SetShown(CashRewards, false);
-    // The bar first shows the ring as it stood, then runs on from there by the run's points.
+    // The bar and the cash balance first show as they stood (the balance even when nothing is paid);
+    // the bar then runs on from there by the run's points.
     if (milestoneDisplayController != nullptr) milestoneDisplayController->UpdateDisplay(true, 0, 0.0f, 0, kMilestoneSnapTime);
+    if (creditsDisplayController != nullptr) creditsDisplayController->UpdateCredits(true, kBalanceSnapTime);
     const TrackMilestoneManager* ring = currentTrackMilestoneManager;
     const bool ringUsable = ring != nullptr && ring->currentState != nullptr;
     const int startIndex = ringUsable ? ring->currentState->nextMilestoneIndex : 0;
@@ -96,15 +100,21 @@ int FreestyleResultController::PayExperienceReward(int playerScore) {
 
 void FreestyleResultController::PayCash(int amount, int shown) {
     SetShown(CashRewards, true);
+    // The balance shows what it was before the payment, then rolls up to the new one.
+    if (creditsDisplayController != nullptr) creditsDisplayController->UpdateCredits(true, kBalanceSnapTime);
     if (creditsData != nullptr) creditsData->Add(amount);
     SetText(rewardCreditsText, fmt::format("+{} CR", shown));
+    if (creditsDisplayController != nullptr) creditsDisplayController->UpdateCredits(false, kCashRollTime);
 }
 
 void FreestyleResultController::PayExperience(int amount, int shown) {
     SetShown(XPRewards, true);
+    auto* points = carTuningExperienceDisplayController;
+    if (points != nullptr) points->UpdateDisplay(true, kBalanceSnapTime);
     if (addExperienceToCurrentCar) addExperienceToCurrentCar(amount);
     StoreCurrentCarRecord();
     SetText(rewardXpText, fmt::format("+{} RP", shown / 100));
+    if (points != nullptr) points->UpdateDisplay(false, kExperienceRollTime);
 }
 
 void FreestyleResultController::StoreCurrentCarRecord() {

@@ -11,8 +11,11 @@
 namespace sr {
 
 class CanvasGroup;
+class CarTuningExperienceDisplayController;
+class CarTuningExperinceManager;
 class GamePauseController;
 class PlayerCarList;
+class PlayerCreditsDisplayController;
 class PrefStore;
 class ShutterController;
 class Text;
@@ -31,6 +34,9 @@ public:
     static constexpr float kButtonsFadeTime = 1.0f;   ///< s of real time
     static constexpr float kMilestoneSnapTime = 0.2f;     ///< s
     static constexpr float kMilestoneAnimationTime = 2.0f;  ///< s of real time
+    static constexpr float kBalanceSnapTime = 0.2f;       ///< s
+    static constexpr float kCashRollTime = 3.0f;          ///< s of real time
+    static constexpr float kExperienceRollTime = 2.0f;    ///< s of real time
     static constexpr int kXpScoreDivisor = 40;        ///< points per unit of experience before the multiplier
     static constexpr const char* kDoubleClickedFlow = "UserFlow:DoubleRewardFreeDriveClicked";
     static constexpr const char* kDoubleGrantedFlow = "UserFlow:DoubleRewardFreeDriveGranted";
@@ -86,6 +92,11 @@ public:
     TrackMilestoneDisplayController* milestoneDisplayController = nullptr;
     /// Pays experience to the current car; returns the research points gained.
     std::function<int(int xp)> addExperienceToCurrentCar;
+    /// The current car's research points, for the balance on the results; may be null.
+    CarTuningExperinceManager* carTuningExperienceManager = nullptr;
+    /// The balances on the results: shown as they stood, then rolled to the new ones after each payment.
+    PlayerCreditsDisplayController* creditsDisplayController = nullptr;
+    CarTuningExperienceDisplayController* carTuningExperienceDisplayController = nullptr;
     std::function<bool()> rewardedVideoReady;                      ///< unset: never ready
     std::function<void(std::function<void()>)> showRewardedVideo;  ///< calls back on a full view
     std::function<void(std::function<void()>)> interstitialStep;   ///< unset: straight on

@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/DashboardInputs.h"
 #include "progression/MilestoneDisplayController.h"
+#include "progression/PlayerCreditsDisplayController.h"
 #include "progression/TrackMilestoneDisplayController.h"
 #include "progression/TrackMilestoneManager.h"
 #include "race/CountdownController.h"
@@ -28,10 +29,12 @@
 #include "race/ShutterController.h"
 #include "scenes/FreeDriveScene.h"
 #include "scenes/HighwayBattlePresentation.h"
+#include "scenes/RaceResultsScreen.h"
 #include "scenes/RaceVisualsBinder.h"
 #include "scenes/RoadScenery.h"
 #include "scenes/TrafficVisuals.h"
 #include "ui/UiBuilder.h"
+#include "tuning/CarTuningExperienceDisplayController.h"
 #include "vehicle/MobileInputControls.h"
 #include "ui/UiTheme.h"
 
@@ -134,7 +137,7 @@ void BuildMenus(Scene& scene, const HighwayBattlePresentationOptions& options, F
 void BuildMilestoneBar(const UiBuilder& ui, GameObject& card, FreestyleResultController& results) {
     TrackMilestoneManager* ring = results.currentTrackMilestoneManager;
     if (ring == nullptr || ring->milestones.empty()) return;
-    GameObject& row = ui.Element("Milestones", card, {0.5f, 1.0f}, {0.0f, -400.0f}, {720.0f, 140.0f}, {0.5f, 1.0f});
+    GameObject& row = ui.Element("Milestones", card, {0.5f, 1.0f}, {0.0f, -456.0f}, {720.0f, 140.0f}, {0.5f, 1.0f});
     auto& display = row.AddComponent<TrackMilestoneDisplayController>();
     display.trackMilestoneManager = ring;
     display.pointsToNextMilestoneText = &ui.Label("PointsToNext", row, {0.5f, 1.0f}, {0.0f, -20.0f}, {720.0f, 40.0f},
@@ -161,12 +164,35 @@ void BuildMilestoneBar(const UiBuilder& ui, GameObject& card, FreestyleResultCon
     results.milestoneDisplayController = &display;
 }
 
+/// The balances under the rewards: the cash, and the current car's research points (not in a test drive,
+/// whose car earns none), each rolling up from before the payment.
+void BuildBalances(const UiBuilder& ui, GameObject& card, FreestyleResultController& results) {
+    GameObject& row = ui.Element("Balances", card, {0.5f, 1.0f}, {0.0f, -400.0f}, {720.0f, 48.0f});
+    const float x = 0.5f * (RaceResultsScreen::kBalanceWidth + 3.0f * T::kGrid);
+    if (results.creditsData != nullptr) {
+        GameObject& holder = ui.Stretched("Cash", row);
+        auto& cash = holder.AddComponent<PlayerCreditsDisplayController>();
+        static_cast<WalletDisplayController&>(cash).SetWallet(results.creditsData);
+        cash.AutoUpdateOnStart = false;  // the results show it as it stood, then roll it on
+        cash.label = &RaceResultsScreen::Balance(ui, holder, "CashBalance", -x, "CASH", T::kCash);
+        results.creditsDisplayController = &cash;
+    }
+    if (results.carTuningExperienceManager != nullptr && !results.testDriveInProgress) {
+        GameObject& holder = ui.Stretched("ResearchPoints", row);
+        auto& points = holder.AddComponent<CarTuningExperienceDisplayController>();
+        points.carTuningExperienceManager = results.carTuningExperienceManager;
+        points.AutoUpdateOnStart = false;
+        points.CarTuningPoints = &RaceResultsScreen::Balance(ui, holder, "ResearchBalance", x, "CAR RP", T::kText);
+        results.carTuningExperienceDisplayController = &points;
+    }
+}
+
 void BuildResults(Scene& scene, FreestyleResultController& results) {
     const UiBuilder ui(scene);
     Canvas& canvas = ui.MakeCanvas(FreeDrivePresentation::kResultsCanvas, 5);
     GameObject& screen = ui.Stretched("Screen", canvas.gameObject());
     UiBuilder::Fill(screen, T::kScrim, ImageShape::Rectangle, true);
-    GameObject& card = ui.Element("Card", screen, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 720.0f});
+    GameObject& card = ui.Element("Card", screen, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 880.0f});
     UiBuilder::Fill(card, T::kPanelSolid, ImageShape::RoundedRectangle).cornerRadius = 30.0f;
     ui.Label("Title", card, {0.5f, 1.0f}, {0.0f, -80.0f}, {820.0f, 90.0f}, "RUN OVER", T::kHeadingSize + 16.0f, true,
              TextAlignment::MiddleCenter, T::kText);
@@ -184,6 +210,7 @@ void BuildResults(Scene& scene, FreestyleResultController& results) {
                                           T::kBodySize + 4.0f, true, TextAlignment::MiddleRight, T::kCash);
     results.XPRewards = &xpRow;
     results.CashRewards = &cashRow;
+    BuildBalances(ui, card, results);
     BuildMilestoneBar(ui, card, results);
 
     GameObject& buttons = ui.Element("Buttons", card, {0.5f, 0.0f}, {0.0f, 60.0f}, {820.0f, 110.0f}, {0.5f, 0.0f});

@@ -56,6 +56,7 @@ void FreeDriveScene::Build(Scene& scene, const BuiltRoad& road, const FreeDriveS
     results.milestoneCashReward = assets.milestoneCashReward;
     results.currentTrackMilestoneManager = assets.milestoneRing;
     results.addExperienceToCurrentCar = assets.addExperienceToCurrentCar;
+    results.carTuningExperienceManager = assets.carTuningExperienceManager;
     results.testDriveInProgress = testDriveInProgress;
     results.recordUserFlow = assets.recordUserFlow;
     results.anyRaceStarted = assets.anyRaceStarted;

@@ -17,6 +17,7 @@ class CarObjectResources;
 class PlayerCarList;
 class PrefStore;
 class Scene;
+class CarTuningExperinceManager;
 class TestDriveManager;
 class TrafficDensityConfigManager;
 class WalletData;
@@ -51,6 +52,8 @@ struct FreeDriveSceneAssets {
     std::function<void(int cash, int xp)> reportReward;
     /// Pays experience to the current car.
     std::function<int(int xp)> addExperienceToCurrentCar;
+    /// The current car's research points, for the balance on the results; null: no balance shown.
+    CarTuningExperinceManager* carTuningExperienceManager = nullptr;
     bool testDriveInProgress = false;
     /// The test drive in progress when the scene is built: its car is spawned, and it earns no
     /// experience and leaves the garage's records alone. May be null.

@@ -203,6 +203,7 @@ void GameAssets::LinkFreeDriveRewards(std::size_t track, FreeDriveSceneAssets& s
     scene.DistanceDrivenScoreMult = rewardsConfigHolder.DistanceDrivenScoreMult;
     scene.FreeDriveScoreXpMult = rewardsConfigHolder.FreeDriveScoreXpMult;
     scene.addExperienceToCurrentCar = [this](int xp) { return carTuningExperince.AddExperienceToCurrentCar(xp); };
+    scene.carTuningExperienceManager = &carTuningExperince;
     // The track's milestone ring takes the run's points and pays the milestones they pass.
     const std::string trackName = highwayBattles->tracks[track].TrackName;
     scene.recordUserFlow = [this](const std::string& name) { analytics.UserFlow(name); };

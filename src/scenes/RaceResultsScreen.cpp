@@ -36,16 +36,16 @@ Text& RewardCell(const UiBuilder& ui, GameObject& row, const char* name, float x
                     TextAlignment::MiddleCenter, colour);
 }
 
-/// A balance under the rewards: caption and rolling number.
-Text& Balance(const UiBuilder& ui, GameObject& row, const char* name, float x, const char* caption,
-              const Vector4& colour) {
-    GameObject& cell = ui.Element(name, row, {0.5f, 0.5f}, {x, 0.0f}, {kCellWidth, 48.0f});
+}  // namespace
+
+Text& RaceResultsScreen::Balance(const UiBuilder& ui, GameObject& row, const char* name, float x, const char* caption,
+                                 const Vector4& colour) {
+    GameObject& cell = ui.Element(name, row, {0.5f, 0.5f}, {x, 0.0f}, {kBalanceWidth, 48.0f});
     ui.Label("Caption", cell, {0.0f, 0.5f}, {16.0f, 0.0f}, {150.0f, 40.0f}, caption, T::kLabelSize, true,
              TextAlignment::MiddleLeft, T::kLabel);
     return ui.Label("Amount", cell, {1.0f, 0.5f}, {-16.0f, 0.0f}, {170.0f, 44.0f}, "", T::kBodySize, true,
                     TextAlignment::MiddleRight, colour);
 }
-}  // namespace
 
 void RaceResultsScreen::Build(const UiBuilder& ui, GameObject& menuCanvas, GameObject& hud,
                               RaceResultController& results, RaceMenuController& menu,

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/core/MathTypes.h"
+
 namespace sr {
 
 class GameObject;
 class RaceMenuController;
 class RaceResultController;
+class Text;
 class UiBuilder;
 struct HighwayBattlePresentationOptions;
 
@@ -20,6 +23,12 @@ public:
     /// `results`; the race menu's end-card keys (Enter, Esc) lead to its buttons.
     static void Build(const UiBuilder& ui, GameObject& menuCanvas, GameObject& hud, RaceResultController& results,
                       RaceMenuController& menu, const HighwayBattlePresentationOptions& options);
+    /// Width of one balance cell.
+    static constexpr float kBalanceWidth = 320.0f;
+    /// A balance under a card's rewards, centred `x` from the middle of `row`: its caption on the
+    /// left, the rolling number on the right. Returns the number's text.
+    static Text& Balance(const UiBuilder& ui, GameObject& row, const char* name, float x, const char* caption,
+                         const Vector4& colour);
 };
 
 }  // namespace sr

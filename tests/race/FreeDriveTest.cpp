@@ -11,11 +11,13 @@
 #include "platform/store/TempFolder.h"
 #include "platform/ui/Text.h"
 #include "progression/PlayerCreditsData.h"
+#include "progression/PlayerCreditsDisplayController.h"
 #include "race/FreeDriveMatchController.h"
 #include "race/FreeDriveMenuController.h"
 #include "race/FreeDriveSessionController.h"
 #include "race/FreestyleResultController.h"
 #include "race/GamePauseController.h"
+#include "tuning/CarTuningExperienceDisplayController.h"
 #include "tuning/TuningMenuRig.h"
 
 namespace sr {
@@ -155,9 +157,10 @@ TEST_F(FreeDriveEnd, PaysMilestoneCashAndExperienceAndOffersDoublingOnlyForCash)
 
 // Experience short of a whole research point lives only in the car's record, so
 // the run's end stores the record with it: quitting after a short drive keeps it.
-TEST(FreeDriveRewards, ExperienceShortOfAPointIsStoredInTheCarsRecord) {
+// The balances on the results start where they stood and end on what was paid.
+TEST(FreeDriveRewards, ExperienceShortOfAPointIsStoredAndTheBalancesEndOnThePayout) {
     testing::TuningMenuRig t;
-    t.Own("S15", 0, 5);
+    t.Own("S15", 400, 5);
     FreestyleResultController& r = t.rig.scene().CreateGameObject("results").AddComponent<FreestyleResultController>();
     r.playerCarList = &t.garage;
     r.creditsData = &t.cash;
@@ -165,18 +168,43 @@ TEST(FreeDriveRewards, ExperienceShortOfAPointIsStoredInTheCarsRecord) {
     r.FreeDriveScoreXpMult = 1.0f;
     r.milestoneCashReward = [](int, int, float) { return 1000; };
     r.addExperienceToCurrentCar = [&t](int xp) { return t.points.AddExperienceToCurrentCar(xp); };
+    GameObject& balances = t.rig.scene().CreateGameObject("balances");
+    auto& shownCash = balances.AddComponent<PlayerCreditsDisplayController>();
+    shownCash.SetWallet(&t.cash);
+    shownCash.AutoUpdateOnStart = false;
+    auto& shownPoints = balances.AddComponent<CarTuningExperienceDisplayController>();
+    shownPoints.carTuningExperienceManager = &t.points;
+    shownPoints.AutoUpdateOnStart = false;
+    r.creditsDisplayController = &shownCash;
+    r.carTuningExperienceDisplayController = &shownPoints;
+    t.rig.engine.RunFrames(3);
     const auto storedExperience = [&t] {
         CarData stored;
         EXPECT_TRUE(FromJson(t.store->GetString(PlayerCarList::CarDataKey("S15")), stored, "test"));
         return stored.tuningExperience;
     };
+    const auto rollsUpToTheWallet = [&](const char* when, int cashBefore, int pointsBefore) {
+        // Right after the payment the cash is on its way up from what it was, not there yet.
+        EXPECT_GE(shownCash.CurrentCashAmount(), cashBefore) << when;
+        EXPECT_LT(shownCash.CurrentCashAmount(), t.cash.GetCurrentAmount()) << when;
+        EXPECT_EQ(shownPoints.CurrentCarTuningPoints, pointsBefore) << when;
+        t.rig.engine.RunFrames(static_cast<int>(FreestyleResultController::kCashRollTime / t.rig.kFrame) + 5);
+        EXPECT_EQ(shownCash.CurrentCashAmount(), t.cash.GetCurrentAmount()) << when;
+        EXPECT_EQ(shownCash.LabelText(), std::to_string(t.cash.GetCurrentAmount())) << when;
+        EXPECT_EQ(shownPoints.CurrentCarTuningPoints, t.points.GetCurrentCarTuningPoints()) << when;
+    };
 
-    r.EndRace(false, 1200, 0, 1.0f);  // 30 experience
-    ASSERT_EQ(r.rewardXp, 30);
+    r.EndRace(false, 5200, 0, 1.0f);  // 130 experience: one research point and 30 over
+    ASSERT_EQ(r.rewardXp, 130);
     EXPECT_EQ(storedExperience(), 30);
+    EXPECT_EQ(t.points.GetCurrentCarTuningPoints(), 6);
+    rollsUpToTheWallet("paid", 400, 5);
+    EXPECT_EQ(shownCash.CurrentCashAmount(), 1400);
     r.OnDoubleRewardGranted();
     EXPECT_EQ(storedExperience(), 60);
-    EXPECT_EQ(t.store->GetInt(PlayerCreditsData::StoreKey), 2000);
+    EXPECT_EQ(t.store->GetInt(PlayerCreditsData::StoreKey), 2400);
+    rollsUpToTheWallet("doubled", 1400, 6);
+    EXPECT_EQ(shownPoints.CurrentCarTuningPoints, 7);
 }
 
 TEST_F(FreeDriveEnd, TheResultLinesShowPointsResearchAndCash) {
