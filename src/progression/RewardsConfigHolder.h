@@ -15,7 +15,10 @@ struct RewardsConfigHolder {
     float CloseCallScoreMult = 1.0f;         ///< scales close-call points
     float FreeDriveScoreXpMult = 1.0f;       ///< experience from a free drive's score
 
-    /// Each multiplier = the record's per mille value / 1000.
+    /// The largest per mille value taken (a hundredfold reward); larger ones are held to it.
+    static constexpr int MaxPerMille = 100000;
+
+    /// Each multiplier = the record's per mille value / 1000, held to 0..MaxPerMille.
     void InitializeFromConfig(const RewardsConfig& config);
 };
 

@@ -94,6 +94,31 @@ TEST(RewardsConfigHolder, RemoteRecordScalesEveryRewardBeforeTheRounding) {
     EXPECT_FLOAT_EQ(defaults.DistanceDrivenScoreMult, 3.0f);
 }
 
+// A served record can hold any whole number: a negative multiplier would take
+// rewards away and a huge one carry them past an int, so both are held and logged.
+TEST(RewardsConfigHolder, OutOfRangeMultipliersAreHeldAndLogged) {
+    LogCapture capture;
+    RewardsConfig config;
+    config.HbC = 2'000'000'000;
+    config.HbXp = -500;
+    config.FdXp = 2'000'000'000;
+    config.CCl = RewardsConfigHolder::MaxPerMille;
+    RewardsConfigHolder holder;
+    holder.InitializeFromConfig(config);
+    EXPECT_FLOAT_EQ(holder.HighwayBattleCashMult, 100.0f);
+    EXPECT_FLOAT_EQ(holder.HighwayBattleResultXpMult, 0.0f);
+    EXPECT_FLOAT_EQ(holder.FreeDriveScoreXpMult, 100.0f);
+    EXPECT_FLOAT_EQ(holder.CloseCallScoreMult, 100.0f) << "the bound itself is in range";
+    int warnings = 0;
+    for (const LogEntry& entry : capture.Entries()) warnings += entry.level == LogLevel::Warning;
+    EXPECT_EQ(warnings, 3);
+    // A top-class win pays a hundred times its unrounded 32580 (32500 at the built-in
+    // multiplier, cut to hundreds), not a wrapped-round number.
+    const RacerLevelBalance balance(holder);
+    EXPECT_EQ(balance.CalculateCashReward(1000, 2000), 3'258'000);
+    EXPECT_EQ(balance.CalculateXPReward(true, 1000, 2000), 0) << "no negative experience";
+}
+
 TEST(RacerLevelBalance, AShortLevelTableIsLoggedNotOverrun) {
     Log::SetConsoleEnabled(false);
     RewardsConfigHolder holder;
