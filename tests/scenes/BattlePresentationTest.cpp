@@ -197,20 +197,26 @@ bool Overlap(const UiRect& a, const UiRect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-class MarkerLayout : public BattlePicture, public ::testing::WithParamInterface<bool> {};
+/// The HUD's layout on Midday Highway, on the desktop or (true) the phone profile.
+class MarkerLayout : public BattlePicture, public ::testing::WithParamInterface<bool> {
+protected:
+    std::unique_ptr<OffscreenBattle> StartLayoutBattle(std::string& error) const {
+        OffscreenBattle::Options options;
+        options.track = "Midday Highway";
+        options.width = kWidth;
+        options.height = kHeight;
+        options.samples = 1;
+        options.makeContext = false;
+        options.phoneProfile = GetParam();
+        return OffscreenBattle::Create(options, error);
+    }
+};
 
 // Wherever the rival is (far ahead near the horizon, beside, behind), its marker and
 // distance stay off the hit-point bars and their captions, the tachometer and the points.
 TEST_P(MarkerLayout, TheRivalMarkerNeverCoversTheHud) {
-    OffscreenBattle::Options options;
-    options.track = "Midday Highway";
-    options.width = kWidth;
-    options.height = kHeight;
-    options.samples = 1;
-    options.makeContext = false;
-    options.phoneProfile = GetParam();
     std::string error;
-    auto battle = OffscreenBattle::Create(options, error);
+    auto battle = StartLayoutBattle(error);
     ASSERT_NE(battle, nullptr) << error;
     const GameObject* marker = battle->scene().Find("RivalMarker");
     const GameObject* bar = battle->scene().Find("BattleBar");
@@ -234,15 +240,8 @@ TEST_P(MarkerLayout, TheRivalMarkerNeverCoversTheHud) {
 
 // The end card's ways out sit side by side: a finger or a pointer never lands on two at once.
 TEST_P(MarkerLayout, TheEndCardButtonsStandApart) {
-    OffscreenBattle::Options options;
-    options.track = "Midday Highway";
-    options.width = kWidth;
-    options.height = kHeight;
-    options.samples = 1;
-    options.makeContext = false;
-    options.phoneProfile = GetParam();
     std::string error;
-    auto battle = OffscreenBattle::Create(options, error);
+    auto battle = StartLayoutBattle(error);
     ASSERT_NE(battle, nullptr) << error;
     const char* names[] = {"ToGarageButton", "DoubleRewardButton", "NextRaceButton"};
     std::vector<UiRect> rects;
