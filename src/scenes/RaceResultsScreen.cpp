@@ -36,6 +36,18 @@ Text& RewardCell(const UiBuilder& ui, GameObject& row, const char* name, float x
                     TextAlignment::MiddleCenter, colour);
 }
 
+/// One bar of a streak or a cup's stages, right-aligned at `x`, filled from the left as it is won.
+Image& ProgressBar(const UiBuilder& ui, GameObject& row, const char* name, float x, float width) {
+    GameObject& back = ui.Element(name, row, {1.0f, 0.5f}, {x, 0.0f}, {width, 24.0f}, {1.0f, 0.5f});
+    UiBuilder::Fill(back, Vector4(1.0f, 1.0f, 1.0f, 0.12f), ImageShape::RoundedRectangle).cornerRadius = 6.0f;
+    Image& fill = UiBuilder::Fill(ui.Stretched("Fill", back), T::kAccent, ImageShape::RoundedRectangle);
+    fill.cornerRadius = 6.0f;
+    fill.type = ImageType::Filled;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillAmount = 0.0f;
+    return fill;
+}
+
 }  // namespace
 
 Text& RaceResultsScreen::Balance(const UiBuilder& ui, GameObject& row, const char* name, float x, const char* caption,
@@ -77,16 +89,8 @@ void RaceResultsScreen::Build(const UiBuilder& ui, GameObject& menuCanvas, GameO
                                                   {380.0f, 48.0f}, "", T::kBodySize, true,
                                                   TextAlignment::MiddleLeft, T::kText);
     for (int i = 0; i < WinStreakDisplayController::BarCount; ++i) {
-        GameObject& back = ui.Element("StreakBar", streak, {1.0f, 0.5f},
-                                      {-88.0f - static_cast<float>(WinStreakDisplayController::BarCount - 1 - i) * 104.0f, 0.0f},
-                                      {88.0f, 24.0f}, {1.0f, 0.5f});
-        UiBuilder::Fill(back, Vector4(1.0f, 1.0f, 1.0f, 0.12f), ImageShape::RoundedRectangle).cornerRadius = 6.0f;
-        Image& fill = UiBuilder::Fill(ui.Stretched("Fill", back), T::kAccent, ImageShape::RoundedRectangle);
-        fill.cornerRadius = 6.0f;
-        fill.type = ImageType::Filled;
-        fill.fillMethod = FillMethod::Horizontal;
-        fill.fillAmount = 0.0f;
-        streakDisplay.CurrentWinStreakBars[static_cast<std::size_t>(i)] = &fill;
+        const float x = -88.0f - static_cast<float>(WinStreakDisplayController::BarCount - 1 - i) * 104.0f;
+        streakDisplay.CurrentWinStreakBars[static_cast<std::size_t>(i)] = &ProgressBar(ui, streak, "StreakBar", x, 88.0f);
     }
 
     // A cup battle's stages in the same place: the stage label and three bars.
@@ -96,16 +100,8 @@ void RaceResultsScreen::Build(const UiBuilder& ui, GameObject& menuCanvas, GameO
     stagesDisplay.CurrentWinStrekText = &ui.Label("StageLabel", stages, {0.0f, 0.5f}, {88.0f, 0.0f}, {520.0f, 48.0f},
                                                   "", T::kBodySize, true, TextAlignment::MiddleLeft, T::kText);
     for (int i = 0; i < TournamentWinStreakDisplayController::kBarCount; ++i) {
-        GameObject& back = ui.Element("StageBar", stages, {1.0f, 0.5f},
-                                      {-88.0f - static_cast<float>(TournamentWinStreakDisplayController::kBarCount - 1 - i) * 136.0f, 0.0f},
-                                      {120.0f, 24.0f}, {1.0f, 0.5f});
-        UiBuilder::Fill(back, Vector4(1.0f, 1.0f, 1.0f, 0.12f), ImageShape::RoundedRectangle).cornerRadius = 6.0f;
-        Image& fill = UiBuilder::Fill(ui.Stretched("Fill", back), T::kAccent, ImageShape::RoundedRectangle);
-        fill.cornerRadius = 6.0f;
-        fill.type = ImageType::Filled;
-        fill.fillMethod = FillMethod::Horizontal;
-        fill.fillAmount = 0.0f;
-        stagesDisplay.CurrentWinStreakBars[static_cast<std::size_t>(i)] = &fill;
+        const float x = -88.0f - static_cast<float>(TournamentWinStreakDisplayController::kBarCount - 1 - i) * 136.0f;
+        stagesDisplay.CurrentWinStreakBars[static_cast<std::size_t>(i)] = &ProgressBar(ui, stages, "StageBar", x, 120.0f);
     }
     stages.SetActive(results.isTournament);
     results.tournamentWinStreakDisplayController = &stagesDisplay;
