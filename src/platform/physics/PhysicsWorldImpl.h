@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsBroadphase.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsObject.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -40,7 +41,7 @@ struct PhysicsWorldImpl {
     std::array<LayerMask, PhysicsLayers::kCount> matrix{};
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    PhysicsBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
     LayerPairFilter pairFilter;
