@@ -9,6 +9,7 @@
 
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsBroadphase.h"
+#include "platform/physics/PhysicsDynamicsWorld.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsObject.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -43,7 +44,7 @@ struct PhysicsWorldImpl {
     btCollisionDispatcher dispatcher;
     PhysicsBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    PhysicsDynamicsWorld world;
     LayerPairFilter pairFilter;
 
     std::vector<Collider*> colliders;   ///< registered, in registration order
