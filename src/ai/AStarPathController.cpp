@@ -244,6 +244,21 @@ bool AStarPathController::NearbyObstacles(const Vector3& direction, float raycas
     return found;
 }
 
+AStarPathController::CorridorReach AStarPathController::CorridorReach::Toward(const Vector3& direction,
+                                                                             const CarFrame& frame,
+                                                                             const Vector3& road) {
+    const float left = glm::dot(frame.rearLeft - frame.start, direction);
+    const float right = glm::dot(frame.rearRight - frame.start, direction);
+    return {std::fabs(glm::dot(direction, road)), std::max({left, right, 0.0f}),
+            std::max({-left, -right, 0.0f})};
+}
+
+float AStarPathController::CorridorReach::Bound(float hitDistance) const {
+    // A ray from an origin c metres along the direction from the centre point that hits at
+    // t ends abreast of the centre point's c + t: at most `ahead` + t, and never behind `behind`.
+    return along * std::max(ahead + hitDistance, behind) + kBoundSlack;
+}
+
 void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& blocks,
                                        const IObstacleProbe& probe) {
     const int count = blocks.pointCount;
@@ -251,16 +266,16 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         isInFrontAndInRadius.assign(static_cast<std::size_t>(2 * count),
                                     0);  // once, if measured before the road
     }
-    if (candidates_.capacity() < static_cast<std::size_t>(2 * count))
-        candidates_.reserve(static_cast<std::size_t>(2 * count));
-    candidates_.clear();
+    if (candidates_.size() < static_cast<std::size_t>(2 * count))
+        candidates_.resize(static_cast<std::size_t>(2 * count));  // once: the list is filled in place
 
     const Vector3 forward = frame.forward();
     const Vector3 up = frame.up();
     const float roadLength = glm::length(currentRoadDirection);
     const Vector3 road = roadLength > 0.0f ? currentRoadDirection / roadLength : Vector3(0.0f);
     // A blocked corridor reaches a point of its centre line no farther along than the
-    // waypoint plus the distance of the farthest ray origin from the centre.
+    // waypoint plus the distance of the farthest ray origin from the centre: the bound
+    // that needs no root, before the corridor's own (`CorridorReach`).
     float cornerReach = 0.0f;
     for (const Vector3* corner : {&frame.rearLeft, &frame.rearRight}) {
         cornerReach = std::max(cornerReach, glm::length(*corner - frame.start));
@@ -269,12 +284,14 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     const float cosLimitSquared = cosLimit * cosLimit;
     const float radiusSquared = forwardFilterDistance * forwardFilterDistance;
     const float forwardSquared = glm::dot(forward, forward);
+    int candidateCount = 0;
     for (int n = 0; n < 2 * count; ++n) {
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
         const Vector3 offset = p - frame.position;
-        const bool flagged = glm::dot(offset, forward) > 0.0f && glm::dot(offset, offset) < radiusSquared;
+        // Every waypoint is weighed in full and the tests are combined without branches:
+        // about half of them pass, in an order no branch predictor learns.
+        const bool flagged = (glm::dot(offset, forward) > 0.0f) & (glm::dot(offset, offset) < radiusSquared);
         isInFrontAndInRadius[static_cast<std::size_t>(n)] = flagged ? 1 : 0;
-        if (!flagged) continue;
         // The angle test: scaling the direction does not change its angle, so well inside
         // or well outside the cone it is decided on squared cosines, without a root or an
         // arc cosine; near the cone's edge, on the angle itself.
@@ -282,13 +299,13 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         const Vector3 onPlane = v - up * glm::dot(v, up);
         const float ahead = glm::dot(onPlane, forward);
         const float edge = cosLimitSquared * glm::dot(onPlane, onPlane) * forwardSquared;
-        const bool clearlyInside = ahead > 0.0f && ahead * ahead > edge * (1.0f + kConeEdgeTolerance);
+        const bool clearlyInside = (ahead > 0.0f) & (ahead * ahead > edge * (1.0f + kConeEdgeTolerance));
         const bool clearlyOutside =
-            edge > 1e-12f && (ahead <= 0.0f || ahead * ahead < edge * (1.0f - kConeEdgeTolerance));
-        if (!clearlyInside && (clearlyOutside || !(AngleToPoint(p, frame) < kCandidateHalfAngle))) {
-            continue;
-        }
-        candidates_.push_back({std::fabs(glm::dot(v, road)) + cornerReach, n});
+            (edge > 1e-12f) & ((ahead <= 0.0f) | (ahead * ahead < edge * (1.0f - kConeEdgeTolerance)));
+        bool inCone = clearlyInside;
+        if (flagged & !clearlyInside & !clearlyOutside) inCone = AngleToPoint(p, frame) < kCandidateHalfAngle;
+        candidates_[static_cast<std::size_t>(candidateCount)] = {std::fabs(glm::dot(v, road)), n};
+        candidateCount += (flagged & inCone) ? 1 : 0;
     }
     // Weighed from the back: a block's waypoints run from its start outwards, so the far
     // ones, with the best bounds, come first and a good best is known early; after that
@@ -297,19 +314,21 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     float best = 0.0f;
     int bestIndex = -1;
     Vector3 bestPoint(0.0f), hitPoint;
-    candidatesInRange = static_cast<int>(candidates_.size());
+    candidatesInRange = candidateCount;
     candidatesProbed = 0;
-    for (auto it = candidates_.rbegin(); it != candidates_.rend(); ++it) {
-        const Candidate& c = *it;
-        if (c.bound + kBoundSlack < best) continue;
-        ++candidatesProbed;
+    for (int k = candidateCount - 1; k >= 0; --k) {
+        const Candidate& c = candidates_[static_cast<std::size_t>(k)];
+        if (c.progress + cornerReach + kBoundSlack < best) continue;
         const int n = c.index;
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
         const Vector3 v = p - frame.start;
+        const float length = glm::length(v);
         const Vector3 direction = UnitOrZero(v);
+        const CorridorReach reach = CorridorReach::Toward(direction, frame, road);
+        if (reach.Bound(length) < best) continue;
+        ++candidatesProbed;
         // A blocked corridor still counts up to where it is blocked.
-        const CorridorResult corridor =
-            ProbeCorridor(direction, glm::length(v), frame, probe, best, cornerReach, road, hitPoint);
+        const CorridorResult corridor = ProbeCorridor(direction, length, frame, probe, best, reach, hitPoint);
         if (corridor == CorridorResult::CannotWin) continue;
         const Vector3 reached =
             corridor == CorridorResult::Blocked ? CorridorPointAbreast(hitPoint, direction, frame) : p;
@@ -331,7 +350,7 @@ Vector3 AStarPathController::CorridorPointAbreast(const Vector3& hitPoint, const
 
 AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
     const Vector3& direction, float raycastDistance, const CarFrame& frame, const IObstacleProbe& probe,
-    float best, float cornerReach, const Vector3& road, Vector3& hitPoint) const {
+    float best, const CorridorReach& corridorReach, Vector3& hitPoint) const {
     // The same three rays as NearbyObstacles, in the same order, with two shortcuts that
     // never change a choice: a ray after a hit only needs to reach as far as that hit,
     // and once the nearest hit so far rules out beating `best`, the rest are not cast.
@@ -341,8 +360,7 @@ AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
     const std::uint32_t mask = CorridorMask();
     const std::uint32_t walls = mask & PhysicsLayers::Mask(PhysicsLayers::kBarriers);
     const std::uint32_t movers = mask & ~walls;
-    const float along = std::fabs(glm::dot(direction, road));
-    auto cannotWin = [&](float distance) { return cornerReach + distance * along + kBoundSlack < best; };
+    auto cannotWin = [&](float distance) { return corridorReach.Bound(distance) < best; };
     const Vector3* origins[3] = {&frame.start, &frame.rearLeft, &frame.rearRight};
     IObstacleProbe::Hit moverHits[3];
     bool moverHit[3] = {false, false, false};

@@ -214,11 +214,24 @@ public:
 
 private:
     enum class CorridorResult { Clear, Blocked, CannotWin };
+    /// How far along the road a corridor toward `direction` can end: its rays start at
+    /// the centre point and at the rear corners, `ahead` m before or `behind` m behind
+    /// the centre point along the direction, and `along` is the share of the direction
+    /// that runs along the road.
+    struct CorridorReach {
+        float along = 0.0f;
+        float ahead = 0.0f;
+        float behind = 0.0f;
+        static CorridorReach Toward(const Vector3& direction, const CarFrame& frame, const Vector3& road);
+        /// The most road progress (plus a rounding margin) of the corridor when its
+        /// nearest hit is no farther than `hitDistance` m from its ray's origin.
+        float Bound(float hitDistance) const;
+    };
     /// The corridor check of the target choice: as `NearbyObstacles`, but it may stop
     /// early once the waypoint cannot reach more than `best` metres along the road.
     CorridorResult ProbeCorridor(const Vector3& direction, float raycastDistance, const CarFrame& frame,
-                                 const IObstacleProbe& probe, float best, float cornerReach,
-                                 const Vector3& road, Vector3& hitPoint) const;
+                                 const IObstacleProbe& probe, float best, const CorridorReach& reach,
+                                 Vector3& hitPoint) const;
     void ApplyFeed(const CarFeed& feed);
     std::uint32_t CorridorMask() const;
     std::uint32_t TrafficMask() const;
@@ -236,12 +249,12 @@ private:
 
     std::unique_ptr<PhysicsObstacleProbe> probe_;  ///< the physics world's answers, made at start
 
-    /// A waypoint that passed the filters, with the most road progress it could reach.
+    /// A waypoint that passed the filters, with its road progress.
     struct Candidate {
-        float bound;
+        float progress;
         int index;
     };
-    std::vector<Candidate> candidates_;  ///< working list, sized once
+    std::vector<Candidate> candidates_;  ///< working list, sized once and filled in place
     static constexpr int kRightFlank = 1;
     static constexpr int kLeftFlank = 2;
     int flanksTaken_ = 0;                ///< the last flank probes' sides
