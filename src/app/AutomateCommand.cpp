@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/AutomateScript.h"
+#include "app/CommandArgs.h"
 #include "app/GameRunner.h"
 #include "app/RaceCommand.h"
 #include "app/ScriptedPlayer.h"
@@ -14,7 +15,7 @@ namespace sr {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: streetracer automate SCRIPT [--out DIR] [--size WxH] [--consent yes|no|ask]";
+    "Usage: streetracer automate SCRIPT [--out DIR] [--size WxH] [--consent yes|no|ask]";
 
 struct AutomateArgs {
     std::string script;
@@ -25,10 +26,7 @@ struct AutomateArgs {
     std::optional<bool> consent = true;
 };
 
-int Usage(const std::string& message) {
-    std::cerr << "streetracer automate: " << message << "\n" << kUsage << "\n";
-    return kExitUsage;
-}
+int Usage(const std::string& message) { return CommandUsageError("automate", message, kUsage); }
 
 std::string Parse(const std::vector<std::string>& args, AutomateArgs& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {

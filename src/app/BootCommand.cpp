@@ -3,8 +3,9 @@
 #include <iostream>
 #include <thread>
 
+#include "app/CommandArgs.h"
+
 #include "platform/core/Engine.h"
-#include "platform/store/DataDirectory.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
 
@@ -36,15 +37,14 @@ bool RunBootChain(Engine& engine, GameAssets& assets, std::chrono::milliseconds 
 
 int RunBootCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
     if (!args.empty()) {
-        std::cerr << "streetracer: boot takes no arguments\nTry 'streetracer --help'.\n";
-        return kExitUsage;
+        return CommandUsageError("boot", "takes no arguments ('" + args.front() + "' is one)",
+                                 "Usage: streetracer boot");
     }
     EngineOptions engineOptions;
     if (options.seed) engineOptions.seed = *options.seed;
     Engine engine(engineOptions);
     GameAssetsOptions assetOptions;
-    assetOptions.dataDir = DataDirectory::Resolve(
-        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+    assetOptions.dataDir = CommandDataDir(options);
     if (options.device) assetOptions.deviceProfile = *options.device;
     assetOptions.remoteConfigUrl = options.remoteConfig;
     std::string error;

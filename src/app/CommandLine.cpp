@@ -1,7 +1,5 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include <string_view>
 
 #include "app/AutomateCommand.h"
+#include "app/CommandArgs.h"
 #include "app/BootCommand.h"
 #include "app/GameRunner.h"
 #include "app/PrefsCommand.h"
@@ -90,10 +89,17 @@ int UsageError(const std::string& message) {
     return kExitUsage;
 }
 
-bool ParseSeed(std::string_view text, std::uint64_t& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
+/// The second words of the commands that start with `group` ("drive, battle, ..."), empty when none do.
+std::string GroupCommands(std::string_view group) {
+    std::string list;
+    for (const Subcommand& c : Subcommands()) {
+        if (c.name.size() <= group.size() + 1 || c.name.substr(0, group.size()) != group ||
+            c.name[group.size()] != ' ')
+            continue;
+        if (!list.empty()) list += ", ";
+        list += c.name.substr(group.size() + 1);
+    }
+    return list;
 }
 
 /// Why `text` cannot be fetched from or posted to (only http and https
@@ -148,7 +154,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
             options.dataDir = text;
         } else if (arg == "--seed") {
             std::uint64_t seed = 0;
-            if (!value(text) || !ParseSeed(text, seed)) return UsageError("--seed needs a non-negative integer");
+            if (!value(text) || !ParseWholeArgument(text, seed)) return UsageError("--seed needs a non-negative integer");
             options.seed = seed;
         } else if (arg == "--device") {
             if (!value(text) || (text != "desktop" && text != "phone"))
@@ -179,6 +185,11 @@ int RunCommandLine(const std::vector<std::string>& args) {
             return c.run(options, std::vector<std::string>(rest.begin() + 2, rest.end()));
     }
     if (word.rfind("-", 0) == 0) return UsageError("unknown option '" + word + "'");
+    // A word that starts two-word commands ("sim") is a group: name the one it lacks.
+    if (const std::string group = GroupCommands(word); !group.empty()) {
+        if (rest.size() == 1) return UsageError(word + " needs a command: " + group);
+        return UsageError("unknown " + word + " command '" + rest[1] + "'; the " + word + " commands are " + group);
+    }
     return UsageError("unknown command '" + word + "'");
 }
 

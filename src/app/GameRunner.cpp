@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/BootedGame.h"
+#include "app/CommandArgs.h"
 #include "app/GameDriver.h"
 #include "app/PlayerInputListener.h"
 #include "config/QualitySwitchController.h"
@@ -10,7 +11,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/store/DataDirectory.h"
 #include "platform/traffic/TrackDefinition.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
@@ -38,8 +38,7 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
     garage.quit = [&engine] { engine.RequestQuit(); };
 
     BootOptions boot;
-    boot.saveDir = DataDirectory::Resolve(
-        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+    boot.saveDir = CommandDataDir(options);
     boot.deviceProfile = phone ? "phone" : "desktop";
     boot.remoteConfigUrl = options.remoteConfig;
     boot.garage = &garage;

@@ -1,10 +1,9 @@
 #include "app/PrefsCommand.h"
 
-#include <charconv>
 #include <iostream>
 
+#include "app/CommandArgs.h"
 #include "platform/core/Log.h"
-#include "platform/store/DataDirectory.h"
 #include "platform/store/PrefStore.h"
 
 namespace sr {
@@ -12,15 +11,7 @@ namespace sr {
 namespace {
 
 int Usage(const std::string& message) {
-    std::cerr << "streetracer: prefs: " << message
-              << "\nUsage: streetracer prefs list | get KEY | set KEY VALUE [--int]\n";
-    return kExitUsage;
-}
-
-bool ParseInt(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
+    return CommandUsageError("prefs", message, "Usage: streetracer prefs list | get KEY | set KEY VALUE [--int]");
 }
 
 }  // namespace
@@ -34,11 +25,10 @@ int RunPrefsCommand(const GlobalOptions& options, const std::vector<std::string>
     const bool set = verb == "set" && (args.size() == 3 || asInt);
     if (!list && !get && !set) return Usage("unknown verb or wrong arguments");
     int intValue = 0;
-    if (asInt && !ParseInt(args[2], intValue))
+    if (asInt && !ParseWholeArgument(args[2], intValue))
         return Usage("--int needs a whole number, not '" + args[2] + "'");
 
-    const auto dataDir = DataDirectory::Resolve(
-        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+    const auto dataDir = CommandDataDir(options);
     const std::filesystem::path file = PrefStore::FileIn(dataDir);
     if (list || get) {
         // Looking never changes the store: no journal switch, no repair, no move.

@@ -6,6 +6,7 @@
 #include "app/BattleRunner.h"
 #include "app/BootCommand.h"
 #include "app/BootedGame.h"
+#include "app/CommandArgs.h"
 #include "app/GameDriver.h"
 #include "app/PlayerInputListener.h"
 #include "app/QuietLog.h"
@@ -17,7 +18,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/store/DataDirectory.h"
 #include "platform/traffic/TrackDefinition.h"
 #include "scenes/GameAssets.h"
 #include "scenes/HighwayBattlePresentation.h"
@@ -26,17 +26,14 @@ namespace sr {
 
 namespace {
 
-constexpr const char* kUsage = "usage: streetracer race [--track NAME] [--car ID]";
+constexpr const char* kUsage = "Usage: streetracer race [--track NAME] [--car ID]";
 
 struct RaceArgs {
     std::string track;
     std::optional<std::string> car;
 };
 
-int Usage(const std::string& message) {
-    std::cerr << "streetracer race: " << message << "\n" << kUsage << "\n";
-    return kExitUsage;
-}
+int Usage(const std::string& message) { return CommandUsageError("race", message, kUsage); }
 
 std::string Parse(const std::vector<std::string>& args, RaceArgs& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -59,8 +56,7 @@ std::string Parse(const std::vector<std::string>& args, RaceArgs& out) {
 int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const RaceArgs& race,
                     const RaceRunControl& control) {
     Engine& engine = window.engine();
-    const std::filesystem::path dataDir = DataDirectory::Resolve(
-        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+    const std::filesystem::path dataDir = CommandDataDir(options);
     const bool phone = options.device.value_or("desktop") == "phone";
     PhysicsWorld physics(engine);
     std::string error;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/CarLineup.h"
+#include "app/CommandArgs.h"
 #include "app/DemoScene.h"
 #include "app/OffscreenBattle.h"
 #include "app/OffscreenGarage.h"
@@ -30,7 +31,7 @@ namespace sr {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: streetracer screenshot --track NAME --at SECONDS [--out FILE.png] [--size WxH]\n"
+    "Usage: streetracer screenshot --track NAME --at SECONDS [--out FILE.png] [--size WxH]\n"
     "       streetracer screenshot --garage [--menu NAME] [--at SECONDS] [--out FILE.png] [--size WxH]\n"
     "       streetracer screenshot --cars ID,ID,... [--rear] [--night] [--out FILE.png] [--size WxH]\n"
     "       streetracer screenshot [--night] [--out FILE.png] [--size WxH]   (the demo scene)";
@@ -51,17 +52,7 @@ struct ScreenshotOptions {
     bool rear = false;                 ///< the line-up seen from behind
 };
 
-/// Plain decimal seconds ("12", "3.5", "1e1"): no hexadecimal, no "inf" or "nan".
-bool ParseSeconds(const std::string& text, float& out) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, out, std::chars_format::general);
-    return !text.empty() && error == std::errc() && stop == end && std::isfinite(out);
-}
-
-int Usage(const std::string& message) {
-    std::cerr << "streetracer screenshot: " << message << "\n" << kUsage << "\n";
-    return kExitUsage;
-}
+int Usage(const std::string& message) { return CommandUsageError("screenshot", message, kUsage); }
 
 /// Reads the command's options; an empty string when they are good, else what is wrong.
 std::string Parse(const std::vector<std::string>& args, ScreenshotOptions& out) {
@@ -95,7 +86,7 @@ std::string Parse(const std::vector<std::string>& args, ScreenshotOptions& out) 
             out.track = args[++i];
         } else if (arg == "--at") {
             float seconds = 0.0f;
-            if (!hasValue || !ParseSeconds(args[i + 1], seconds)) return "--at needs a number of seconds";
+            if (!hasValue || !ParseWholeArgument(args[i + 1], seconds)) return "--at needs a number of seconds";
             if (seconds < 0.0f || seconds > kLongestShot) return "--at must be between 0 and 600 seconds";
             out.at = seconds;
             ++i;

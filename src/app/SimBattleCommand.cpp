@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <iostream>
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "app/BattleRunner.h"
+#include "app/CommandArgs.h"
 #include "app/QuietLog.h"
 #include "app/SimBattle.h"
 #include "app/BootedGame.h"
@@ -20,7 +20,6 @@
 #include "progression/WinStreakData.h"
 #include "scenes/GameAssets.h"
 #include "platform/core/Log.h"
-#include "platform/store/DataDirectory.h"
 
 namespace sr {
 
@@ -35,15 +34,17 @@ struct ParsedArgs {
     std::optional<int> jobs;  ///< none: one a core
 };
 
-int Usage(const std::string& message) {
-    std::cerr << "streetracer: " << message << "\nTry 'streetracer --help'.\n";
-    return kExitUsage;
-}
+constexpr std::string_view kBattleOptions =
+    "[--track NAME] [--player-car ID [--player-stage 0..3]]\n"
+    "       [--opponent-car ID [--opponent-stage 0..3] | --rival 0..4] [--seed N] [--json]";
 
-bool ParseInt(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
+/// The usage error of `sim battle` or, with `many`, of `sim battles`.
+int Usage(bool many, const std::string& message) {
+    if (many) {
+        return CommandUsageError("sim battles", message,
+                                 fmt::format("Usage: streetracer sim battles --count N [--jobs N] {}", kBattleOptions));
+    }
+    return CommandUsageError("sim battle", message, fmt::format("Usage: streetracer sim battle {}", kBattleOptions));
 }
 
 /// Reads the options shared by both commands; `allowCount` adds --count. Returns
@@ -71,21 +72,21 @@ std::string Parse(const std::vector<std::string>& args, bool allowCount, ParsedA
             if (!value(text) || text.empty()) return "--opponent-car needs a car id";
             out.battle.request.opponentCar = text;
         } else if (arg == "--player-stage" || arg == "--opponent-stage") {
-            if (!value(text) || !ParseInt(text, number)) return arg + " needs a stage 0..3";
+            if (!value(text) || !ParseWholeArgument(text, number)) return arg + " needs a stage 0..3";
             if (number < 0 || number > 3) return arg + " " + text + " is outside 0..3";
             (arg == "--player-stage" ? out.battle.request.playerStage : out.battle.request.opponentStage) =
                 number;
             (arg == "--player-stage" ? playerStageGiven : opponentStageGiven) = true;
         } else if (arg == "--rival") {
-            if (!value(text) || !ParseInt(text, number)) return "--rival needs a rival 0..4";
+            if (!value(text) || !ParseWholeArgument(text, number)) return "--rival needs a rival 0..4";
             if (number < 0 || number > 4) return "--rival " + text + " is outside 0..4";
             out.battle.request.rival = number;
         } else if (allowCount && arg == "--count") {
-            if (!value(text) || !ParseInt(text, number)) return "--count needs a whole number";
+            if (!value(text) || !ParseWholeArgument(text, number)) return "--count needs a whole number";
             if (number < 1) return "--count must be at least 1";
             out.count = number;
         } else if (allowCount && arg == "--jobs") {
-            if (!value(text) || !ParseInt(text, number)) return "--jobs needs a whole number";
+            if (!value(text) || !ParseWholeArgument(text, number)) return "--jobs needs a whole number";
             if (number < 1) return "--jobs must be at least 1";
             out.jobs = number;
         } else {
@@ -96,18 +97,19 @@ std::string Parse(const std::vector<std::string>& args, bool allowCount, ParsedA
     if (opponentStageGiven && !out.battle.request.opponentCar) return "--opponent-stage needs --opponent-car";
     if (out.battle.request.opponentCar && out.battle.request.rival)
         return "--opponent-car and --rival exclude each other";
-    if (allowCount && !out.count) return "sim battles needs --count N";
+    if (allowCount && !out.count) return "--count N is needed";
     return {};
 }
 
 /// The runner of the battle commands; null with `status` set when it cannot run.
-std::unique_ptr<BattleRunner> MakeRunner(const GlobalOptions& options, SimBattleArgs& args, int& status) {
+std::unique_ptr<BattleRunner> MakeRunner(const GlobalOptions& options, SimBattleArgs& args, bool many,
+                                         int& status) {
     std::string error;
     bool usageError = false;
     auto runner = OpenHeadlessGame(options, args, error, usageError);
     if (!runner) {
         if (usageError) {
-            status = Usage(error);
+            status = Usage(many, error);
         } else {
             std::cerr << "streetracer: cannot run battles: " << error << "\n";
             status = kExitFailure;
@@ -189,15 +191,19 @@ void RunBattlesOnThreads(BattleRunner& runner, const GlobalOptions& options, con
 
 }  // namespace
 
+HeadlessOptions HeadlessOptionsOf(const GlobalOptions& options) {
+    HeadlessOptions headless;
+    headless.saveDir = CommandDataDir(options);
+    headless.deviceProfile = options.device.value_or(headless.deviceProfile);
+    headless.remoteConfigUrl = options.remoteConfig;
+    return headless;
+}
+
 std::unique_ptr<BattleRunner> OpenHeadlessGame(const GlobalOptions& options, SimBattleArgs& args,
                                                std::string& error, bool& usageError) {
     usageError = false;
     // The battles start from the save's garage and rival; its copy keeps the real one as it was.
-    HeadlessOptions headless;
-    headless.saveDir = DataDirectory::Resolve(
-        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
-    headless.remoteConfigUrl = options.remoteConfig;
-    auto runner = BattleRunner::Create(headless, error);
+    auto runner = BattleRunner::Create(HeadlessOptionsOf(options), error);
     if (!runner) return nullptr;
     if (!runner->ResolveTrack(args.track, args.request.track, error) ||
         !runner->Validate(args.request, error)) {
@@ -222,20 +228,20 @@ int RunHeadlessBattle(BattleRunner& runner, const GlobalOptions& options, const 
 
 int RunSimBattleCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
     ParsedArgs parsed;
-    if (const std::string complaint = Parse(args, false, parsed); !complaint.empty()) return Usage(complaint);
+    if (const std::string complaint = Parse(args, false, parsed); !complaint.empty()) return Usage(false, complaint);
     QuietLog quiet;
     int status = kExitOk;
-    auto runner = MakeRunner(options, parsed.battle, status);
+    auto runner = MakeRunner(options, parsed.battle, false, status);
     if (!runner) return status;
     return RunHeadlessBattle(*runner, options, parsed.battle);
 }
 
 int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
     ParsedArgs parsed;
-    if (const std::string complaint = Parse(args, true, parsed); !complaint.empty()) return Usage(complaint);
+    if (const std::string complaint = Parse(args, true, parsed); !complaint.empty()) return Usage(true, complaint);
     QuietLog quiet;
     int status = kExitOk;
-    auto runner = MakeRunner(options, parsed.battle, status);
+    auto runner = MakeRunner(options, parsed.battle, true, status);
     if (!runner) return status;
 
     const int count = *parsed.count;

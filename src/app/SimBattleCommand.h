@@ -11,6 +11,7 @@
 namespace sr {
 
 class BattleRunner;
+struct HeadlessOptions;
 
 /// The options of the battle commands as given on the line, the track still a name.
 struct SimBattleArgs {
@@ -29,6 +30,10 @@ int RunSimBattleCommand(const GlobalOptions& options, const std::vector<std::str
 /// threads (default: one a core), each from the save's win-rate state as booted, and
 /// are summed in seed order: the output is the same whatever the number of jobs.
 int RunSimBattlesCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+
+/// The headless game's options from the command line's: the save (booted as a
+/// scratch copy), the device profile (`--device`) and the remote configuration.
+HeadlessOptions HeadlessOptionsOf(const GlobalOptions& options);
 
 /// The headless game of the battle commands on the save of `options` (a scratch
 /// copy), with the track of `args` found and its request checked. Null with

@@ -1,8 +1,8 @@
 #include "app/SimDriveCommand.h"
 
-#include <charconv>
 #include <iostream>
 
+#include "app/CommandArgs.h"
 #include "car/CarCatalogue.h"
 #include "car/CarCatalogueLoader.h"
 #include "platform/core/Log.h"
@@ -14,20 +14,9 @@ namespace sr {
 namespace {
 
 int Usage(const std::string& message) {
-    std::cerr << "streetracer sim drive: " << message
-              << "\nUsage: streetracer sim drive --car ID [--stage 0..3] [--script launch|brake|steer|reverse]"
-                 " [--gearbox auto|manual] [--speed KMH] [--seed N] [--json]\n";
-    return kExitUsage;
-}
-
-bool ParseInt(const std::string& text, int& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
-}
-
-bool ParseU64(const std::string& text, std::uint64_t& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+    return CommandUsageError("sim drive", message,
+                             "Usage: streetracer sim drive --car ID [--stage 0..3] [--script launch|brake|steer|reverse]"
+                             " [--gearbox auto|manual] [--speed KMH] [--seed N] [--json]");
 }
 
 }  // namespace
@@ -50,7 +39,7 @@ int RunSimDriveCommand(const GlobalOptions& options, const std::vector<std::stri
             drive.carId = value;
             haveCar = true;
         } else if (arg == "--stage") {
-            if (!next(value) || !ParseInt(value, drive.stage) || drive.stage < 0 || drive.stage > 3)
+            if (!next(value) || !ParseWholeArgument(value, drive.stage) || drive.stage < 0 || drive.stage > 3)
                 return Usage("--stage needs 0, 1, 2 or 3");
         } else if (arg == "--script") {
             if (!next(value)) return Usage("--script needs a name");
@@ -61,10 +50,10 @@ int RunSimDriveCommand(const GlobalOptions& options, const std::vector<std::stri
             if (!next(value) || (value != "auto" && value != "manual")) return Usage("--gearbox needs auto or manual");
             drive.manualGearbox = value == "manual";
         } else if (arg == "--seed") {
-            if (!next(value) || !ParseU64(value, drive.seed)) return Usage("--seed needs a non-negative integer");
+            if (!next(value) || !ParseWholeArgument(value, drive.seed)) return Usage("--seed needs a non-negative integer");
         } else if (arg == "--speed") {
             int kmh = 0;
-            if (!next(value) || !ParseInt(value, kmh) || kmh < 10 || kmh > 400)
+            if (!next(value) || !ParseWholeArgument(value, kmh) || kmh < 10 || kmh > 400)
                 return Usage("--speed needs a speed of 10..400 km/h");
             drive.steerSpeedKmh = static_cast<float>(kmh);
         } else if (arg == "--json") {
@@ -75,9 +64,12 @@ int RunSimDriveCommand(const GlobalOptions& options, const std::vector<std::stri
     }
     if (!haveCar) return Usage("--car is required");
     // The test road runs the car's own data without the game's save or settings,
-    // so a remote document would have nothing to tune.
+    // so a remote document would have nothing to tune and a device profile nothing to choose.
     if (options.remoteConfig)
         return Usage("--remote-config does not apply to sim drive (it runs without the game's settings); "
+                     "sim battle, battles, freedrive and tournament apply it");
+    if (options.device)
+        return Usage("--device does not apply to sim drive (it runs without the game's settings); "
                      "sim battle, battles, freedrive and tournament apply it");
 
     Log::SetMinimumLevel(LogLevel::Warning);

@@ -2,7 +2,6 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -10,8 +9,9 @@
 #include <optional>
 
 #include "app/BattleRunner.h"
+#include "app/CommandArgs.h"
+#include "app/SimBattleCommand.h"
 #include "app/QuietLog.h"
-#include "platform/store/DataDirectory.h"
 #include "tournament/TournamentManager.h"
 
 namespace sr {
@@ -28,24 +28,18 @@ struct ModeArgs {
     bool json = false;
 };
 
-int Usage(const std::string& message) {
-    std::cerr << "streetracer: " << message << "\nTry 'streetracer --help'.\n";
-    return kExitUsage;
-}
-
-bool ParseInt(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
-bool ParseSeconds(const std::string& text, float& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(out);
-}
-
 enum class Mode { FreeDrive, Tournament };
+
+int Usage(Mode mode, const std::string& message) {
+    if (mode == Mode::FreeDrive) {
+        return CommandUsageError(
+            "sim freedrive", message,
+            "Usage: streetracer sim freedrive [--track NAME] [--car ID [--stage 0..3]] [--seconds S] [--json]");
+    }
+    return CommandUsageError(
+        "sim tournament", message,
+        "Usage: streetracer sim tournament [--track NAME] [--car ID [--stage 0..3]] [--cup ID] [--json]");
+}
 
 /// An empty string on success, else the complaint naming the argument.
 std::string Parse(const std::vector<std::string>& args, Mode mode, ModeArgs& out) {
@@ -68,13 +62,13 @@ std::string Parse(const std::vector<std::string>& args, Mode mode, ModeArgs& out
             if (!value(text) || text.empty()) return "--car needs a car id";
             out.car = text;
         } else if (arg == "--stage") {
-            if (!value(text) || !ParseInt(text, number)) return "--stage needs a stage 0..3";
+            if (!value(text) || !ParseWholeArgument(text, number)) return "--stage needs a stage 0..3";
             if (number < 0 || number > 3) return "--stage " + text + " is outside 0..3";
             out.stage = number;
             stageGiven = true;
         } else if (mode == Mode::FreeDrive && arg == "--seconds") {
             float seconds = 0.0f;
-            if (!value(text) || !ParseSeconds(text, seconds)) return "--seconds needs a number of seconds";
+            if (!value(text) || !ParseWholeArgument(text, seconds)) return "--seconds needs a number of seconds";
             if (seconds <= 0.0f || seconds > 3600.0f) return "--seconds " + text + " is outside (0, 3600]";
             out.seconds = seconds;
         } else if (mode == Mode::Tournament && arg == "--cup") {
@@ -89,21 +83,17 @@ std::string Parse(const std::vector<std::string>& args, Mode mode, ModeArgs& out
 }
 
 /// The headless game on a scratch copy of the save, or null with `status` set.
-std::unique_ptr<BattleRunner> OpenGame(const GlobalOptions& options, const ModeArgs& args, TrackHandle& track,
-                                       int& status) {
-    HeadlessOptions headless;
-    headless.saveDir = DataDirectory::Resolve(
-        options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
-    headless.remoteConfigUrl = options.remoteConfig;
+std::unique_ptr<BattleRunner> OpenGame(const GlobalOptions& options, Mode mode, const ModeArgs& args,
+                                       TrackHandle& track, int& status) {
     std::string error;
-    auto runner = BattleRunner::Create(headless, error);
+    auto runner = BattleRunner::Create(HeadlessOptionsOf(options), error);
     if (!runner) {
         std::cerr << "streetracer: cannot run: " << error << "\n";
         status = kExitFailure;
         return nullptr;
     }
     if (!runner->ResolveTrack(args.track, track, error)) {
-        status = Usage("--track: " + error);
+        status = Usage(mode, "--track: " + error);
         return nullptr;
     }
     return runner;
@@ -177,18 +167,18 @@ std::string TournamentOutcomeText(const TournamentOutcome& r) {
 int RunSimFreeDriveCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
     ModeArgs parsed;
     if (const std::string complaint = Parse(args, Mode::FreeDrive, parsed); !complaint.empty())
-        return Usage(complaint);
+        return Usage(Mode::FreeDrive, complaint);
     QuietLog quiet;
     FreeDriveRequest request;
     int status = kExitOk;
-    auto runner = OpenGame(options, parsed, request.track, status);
+    auto runner = OpenGame(options, Mode::FreeDrive, parsed, request.track, status);
     if (!runner) return status;
     request.playerCar = parsed.car;
     request.playerStage = parsed.stage;
     if (parsed.seconds) request.stopAfter = *parsed.seconds;
     request.seed = options.seed.value_or(kDefaultSeed);
     std::string error;
-    if (!runner->Validate(request, error)) return Usage(parsed.car ? "--car: " + error : error);
+    if (!runner->Validate(request, error)) return Usage(Mode::FreeDrive, parsed.car ? "--car: " + error : error);
     FreeDriveOutcome outcome;
     if (!runner->RunFreeDrive(request, outcome, error)) {
         std::cerr << "streetracer: the free drive could not run: " << error << "\n";
@@ -201,11 +191,11 @@ int RunSimFreeDriveCommand(const GlobalOptions& options, const std::vector<std::
 int RunSimTournamentCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
     ModeArgs parsed;
     if (const std::string complaint = Parse(args, Mode::Tournament, parsed); !complaint.empty())
-        return Usage(complaint);
+        return Usage(Mode::Tournament, complaint);
     QuietLog quiet;
     TournamentRequest request;
     int status = kExitOk;
-    auto runner = OpenGame(options, parsed, request.track, status);
+    auto runner = OpenGame(options, Mode::Tournament, parsed, request.track, status);
     if (!runner) return status;
     request.playerCar = parsed.car;
     request.playerStage = parsed.stage;
@@ -214,7 +204,7 @@ int RunSimTournamentCommand(const GlobalOptions& options, const std::vector<std:
     std::string error;
     bool usageError = false;
     if (!runner->Validate(request, error, usageError)) {
-        if (usageError) return Usage(error);
+        if (usageError) return Usage(Mode::Tournament, error);
         std::cerr << "streetracer: the cup cannot be entered: " << error << "\n";
         return kExitFailure;
     }

@@ -12,6 +12,9 @@
 namespace sr {
 
 namespace {
+/// Characters a changing label keeps room for: the longest event message ("NEAR MISS X2.0 COMBO +150") and the figures.
+constexpr std::size_t kLabelCapacity = 64;
+
 bool Pressed(const InputSystem* input, const char* action) {
     const InputAction* a = input != nullptr ? input->action(action) : nullptr;
     return a != nullptr && a->WasPressedThisFrame();
@@ -20,6 +23,12 @@ void Copy(Text* label, const std::string& text) {
     if (label != nullptr && label->text != text) label->text = text;
 }
 }  // namespace
+
+void FreeDriveOverlayDisplay::Start() {
+    for (Text* label : {pointsText, distanceText, healthText, messageText, countdownText}) {
+        if (label != nullptr) label->text.reserve(kLabelCapacity);
+    }
+}
 
 void FreeDriveOverlayDisplay::EndRun() {
     if (match != nullptr && match->isRaceActive()) match->PlayerEndRace();

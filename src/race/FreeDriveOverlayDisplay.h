@@ -32,6 +32,8 @@ public:
     /// The END RUN button: the run ends as the player stops.
     void EndRun();
 
+    /// Gives the changing labels their room once, so the run's messages and figures never grow them.
+    void Start() override;
     void LateUpdate() override;
 };
 

@@ -9,7 +9,7 @@
 #include "camera/OrbitPressArea.h"
 #include "car/CarSpecs.h"
 #include "car/PerformanceRatingDisplayController.h"
-#include "car/PerformanceRatingDisplayDataInjector.h"
+#include "ui/CurrentCarSpecsDisplay.h"
 #include "config/DiscordLinkButtonController.h"
 #include "events/VoidListener.h"
 #include "garage/CarInfoController.h"
@@ -60,6 +60,7 @@ constexpr float kGap = 2.0f * T::kGrid;
 constexpr Vector4 kBetter{0.35f, 0.9f, 0.4f, 1.0f};  ///< a comparison the car on show wins
 constexpr float kPillStep = 250.0f + kGap;            ///< a wallet pill and the gap after it
 constexpr float kSettingsWidth = 184.0f;
+constexpr float kWalletsMinScale = 0.7f;  ///< the wallets shrink no further; the title gives way instead
 /// The car info's right edge in the top bar: beside the balances, or left of the settings button.
 constexpr float kCarInfoBesideStats = -kMargin - 3.0f * kPillStep;
 constexpr float kCarInfoBesideSettings = kCarInfoBesideStats - kSettingsWidth - kGap;
@@ -144,19 +145,27 @@ TopBar BuildTopBar(const UiBuilder& ui, GameObject& canvas, GameAssets& assets, 
     auto& statsGroup = stats.AddComponent<CanvasGroup>();
     auto& cash = stats.AddComponent<PlayerCreditsDisplayController>();
     cash.SetWallet(&assets.playerCredits);
-    cash.label = &WalletPill(ui, stats, "CashPill", -kMargin - 2.0f * pillStep, T::kCash, 0);
+    // The three pills in a row of their own, which shrinks on a screen too narrow for it beside the title.
+    GameObject& wallets = ui.Element("Wallets", stats, Vector2(1.0f, 0.5f), Vector2(-kMargin, 0.0f),
+                                     Vector2(3.0f * pillStep - kGap, 72.0f), Vector2(1.0f, 0.5f));
+    cash.label = &WalletPill(ui, wallets, "CashPill", -2.0f * pillStep, T::kCash, 0);
     GameObject& gemsHolder = ui.Stretched("Gems", stats);
     auto& gems = gemsHolder.AddComponent<PlayerDiamondsDisplayController>();
     gems.SetWallet(&assets.playerDiamonds);
-    gems.label = &WalletPill(ui, stats, "GemsPill", -kMargin - pillStep, T::kGems, 1);
+    gems.label = &WalletPill(ui, wallets, "GemsPill", -pillStep, T::kGems, 1);
     GameObject& ticketsHolder = ui.Stretched("Tickets", stats);
     auto& tickets = ticketsHolder.AddComponent<PlayerTournamentTicketsDisplayController>();
     tickets.SetTickets(&assets.playerTournamentTickets);
-    tickets.label = &WalletPill(ui, stats, "TicketsPill", -kMargin, T::kTickets, 2);
+    tickets.label = &WalletPill(ui, wallets, "TicketsPill", 0.0f, T::kTickets, 2);
 
     bar.settings = &ui.ThemedButton("SettingsButton", strip, Vector2(1.0f, 0.5f),
                                     Vector2(-kMargin - 3.0f * pillStep, 0.0f), Vector2(kSettingsWidth, 80.0f), "SETTINGS",
                                     ButtonStyle::Secondary, Vector2(1.0f, 0.5f), T::kLabelSize + 1.0f);
+    auto& walletsFit = wallets.AddComponent<TopBarFit>();
+    walletsFit.title = bar.title;
+    walletsFit.input = input;
+    walletsFit.minScale = kWalletsMinScale;
+    walletsFit.neighbour = &bar.settings->gameObject();
     // The current car's rating and research points, left of the settings button while it shows and
     // beside the balances otherwise.
     bar.carInfo = TopBarCarInfo::Build(ui, strip, canvas, assets, assets.updatePerformanceRating, kCarInfoBesideSettings);
@@ -201,35 +210,47 @@ PerformanceRatingDisplayController& RatingBadge(const UiBuilder& ui, GameObject&
     return display;
 }
 
-/// The card of the current car: its name, class and rating, kept up to date by the injector.
+/// The card of the current car: its name and its power, top speed and weight as tuned now (the
+/// class and rating are the top bar's), kept up to date when the car or its tuning changes.
 void BuildCurrentCarCard(const UiBuilder& ui, GameObject& menu, GameObject& alwaysActive, GameAssets& assets,
                          ArchitectureTools::Events::VoidEvent& ratingChanged) {
     GameObject& card = ui.Panel("CurrentCarCard", menu, Vector2(0.0f, 1.0f), Vector2(kMargin, -kTopBar - 3.0f * T::kGrid),
                                 Vector2(640.0f, 196.0f), Vector2(0.0f, 1.0f));
     ui.Label("Caption", card, Vector2(0.0f, 1.0f), Vector2(28.0f, -30.0f), Vector2(400.0f, 32.0f), "YOUR CAR",
              T::kLabelSize, true, TextAlignment::MiddleLeft, T::kLabel);
-    Text& name = ui.Label("CarName", card, Vector2(0.0f, 1.0f), Vector2(28.0f, -72.0f), Vector2(590.0f, 48.0f), "",
-                          T::kBodySize + 6.0f, true, TextAlignment::MiddleLeft);
-    PerformanceRatingDisplayController& rating = RatingBadge(ui, card, Vector2(28.0f, -104.0f), assets);
-    auto& injector = card.AddComponent<PerformanceRatingDisplayDataInjector>();
-    injector.playerCarList = &assets.playerCarList;
-    injector.displayController = &rating;
-    injector.UpdateInfo();  // it became active before it had its references
-
-    auto refreshName = [&assets, &name] {
-        const CarSpecs* specs = assets.cars.carList.FindCarSpecs(assets.playerCarList.CurrentCarID());
-        name.text = specs != nullptr ? specs->DisplayName : assets.playerCarList.CurrentCarID();
+    auto& display = card.AddComponent<CurrentCarSpecsDisplay>();
+    display.playerCarList = &assets.playerCarList;
+    display.carList = &assets.cars.carList;
+    display.nameText = &ui.Label("CarName", card, Vector2(0.0f, 1.0f), Vector2(28.0f, -72.0f), Vector2(590.0f, 48.0f),
+                                 "", T::kBodySize + 6.0f, true, TextAlignment::MiddleLeft);
+    // Three figures side by side, each a grey caption over its value.
+    struct Figure {
+        const char* name;
+        const char* captionName;
+        const char* caption;
+        Text** value;
     };
-    refreshName();
+    const Figure figures[] = {{"Power", "PowerCaption", "POWER", &display.powerText},
+                              {"TopSpeed", "TopSpeedCaption", "TOP SPEED", &display.speedText},
+                              {"Weight", "WeightCaption", "WEIGHT", &display.weightText}};
+    constexpr float kColumn = 196.0f;
+    float x = 28.0f;
+    for (const Figure& f : figures) {
+        ui.Label(f.captionName, card, Vector2(0.0f, 1.0f), Vector2(x, -118.0f),
+                 Vector2(kColumn - 8.0f, 28.0f), f.caption, T::kLabelSize - 3.0f, true, TextAlignment::MiddleLeft,
+                 T::kLabel);
+        *f.value = &ui.Label(f.name, card, Vector2(0.0f, 1.0f), Vector2(x, -156.0f), Vector2(kColumn - 8.0f, 40.0f),
+                             "", T::kBodySize + 2.0f, true, TextAlignment::MiddleLeft, T::kText);
+        x += kColumn;
+    }
+    display.Refresh();  // it became active before it had its references
+
     // It listens from an object that stays active, so a change made in a menu reaches the hidden card.
     auto& listener = ui.scene().CreateGameObject("CurrentCarListener", &alwaysActive)
                          .AddComponent<ArchitectureTools::Events::VoidListener>();
     listener.SetGameEvent(&ratingChanged);
     listener.eventResponse.emplace();
-    listener.eventResponse->AddListener([&injector, refreshName] {
-        injector.UpdateInfo();
-        refreshName();
-    });
+    listener.eventResponse->AddListener([&display] { display.Refresh(); });
 }
 
 /// The community button under the car card: shown while there is an invite link, it opens the

@@ -28,6 +28,8 @@ public:
 
     void SetReporter(TuningReporter* reporter) { reporter_ = reporter; }
 
+    /// True when the garage holds a record for the current car (points given now have a home).
+    bool HasCurrentCarRecord() const { return CurrentRecord() != nullptr; }
     /// The current car's (or a car's) research points; 0 for a car the garage lacks.
     int GetCurrentCarTuningPoints() const;
     int GetCarTuningPointsByCarId(std::string_view carId) const;

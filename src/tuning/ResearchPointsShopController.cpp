@@ -54,6 +54,11 @@ void ResearchPointsShopController::Buy(const Pack& pack) {
         RefreshButtons();
         return;
     }
+    // Points for a car the garage has no record of would go nowhere: keep the gems.
+    if (!carTuningExperienceManager->HasCurrentCarRecord()) {
+        Log::Error("Research points: there is no current car to give them to; nothing bought");
+        return;
+    }
     {
         // The points and the gems that paid for them are stored together or not at all.
         PrefStore::WriteGroup purchase(*store);

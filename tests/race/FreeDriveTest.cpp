@@ -6,13 +6,16 @@
 
 #include "car/CarDataJson.h"
 #include "freedrive/DrivingEventsManager.h"
+#include "freedrive/GameplayEventsDisplay.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
 #include "platform/ui/Text.h"
 #include "progression/PlayerCreditsData.h"
 #include "progression/PlayerCreditsDisplayController.h"
+#include "support/AllocationCounter.h"
 #include "race/FreeDriveMatchController.h"
+#include "race/FreeDriveOverlayDisplay.h"
 #include "race/FreeDriveMenuController.h"
 #include "race/FreeDriveSessionController.h"
 #include "race/FreestyleResultController.h"
@@ -314,6 +317,30 @@ TEST_F(FreeDriveMenus, AWreckClearsTheDrivingControlsAway) {
     engine.RunFrames(1);
     EXPECT_EQ(Shown(), "0000");
     EXPECT_FALSE(menu->pauseScreenOpen());
+}
+
+}  // namespace
+}  // namespace sr
+
+namespace sr {
+namespace {
+
+TEST(FreeDriveOverlay, ALongEventMessageReachesItsLabelWithoutNewMemory) {
+    Engine engine{EngineOptions{.seed = 1, .headlessFrameMicros = 20000}};
+    Scene& scene = engine.scenes().activeScene();
+    GameObject& hud = scene.CreateGameObject("hud");
+    auto& events = hud.AddComponent<GameplayEventsDisplay>();
+    auto& overlay = hud.AddComponent<FreeDriveOverlayDisplay>();
+    overlay.events = &events;
+    overlay.messageText = &scene.CreateGameObject("message").AddComponent<Text>();
+    overlay.pointsText = &scene.CreateGameObject("points").AddComponent<Text>();
+    engine.RunFrames(1);  // the overlay starts
+
+    events.PushNewMessage("NEAR MISS ", " COMBO ", 2.0f, 150);
+    const std::size_t before = testing::AllocationCount();
+    overlay.LateUpdate();
+    EXPECT_EQ(testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(overlay.messageText->text, "NEAR MISS X2.0 COMBO +150");
 }
 
 }  // namespace

@@ -91,12 +91,15 @@ TEST_F(GarageSceneTest, TheCurrentCarStandsOnTheTurntableWithItsNameAndRating) {
     EXPECT_GT(at.y, 0.1f);
     EXPECT_LT(at.y, 0.8f);
 
+    // The card names the car and gives its figures; the rating is the top bar's alone.
     GameObject& card = Find("CurrentCarCard");
     EXPECT_EQ(TextOf(card, "CarName"), "Mazda MX-5 (ND) 1.5");
-    const int rating = game().playerCarList.GetCarSetupStateById("ND5")->PerformanceRating;
-    auto* display = card.GetComponentInChildren<PerformanceRatingDisplayController>();
-    ASSERT_NE(display, nullptr);
-    EXPECT_EQ(display->performanceIndexText->text, std::to_string(rating));
+    const CarSetupState state = *game().playerCarList.GetCarSetupStateById("ND5");
+    EXPECT_EQ(TextOf(card, "Power"), std::to_string(state.PeakPower) + " hp");
+    EXPECT_EQ(TextOf(card, "TopSpeed"), std::to_string(state.SpeedLimit) + " km/h");
+    EXPECT_EQ(TextOf(card, "Weight"), std::to_string(state.Weight) + " kg");
+    EXPECT_EQ(card.GetComponentInChildren<PerformanceRatingDisplayController>(), nullptr);
+    EXPECT_EQ(TextOf(Find("CarInfoRating"), "PerformanceRating"), std::to_string(state.PerformanceRating));
     EXPECT_EQ(TextOf(Find("CashPill"), "Amount"), "25000");
     EXPECT_EQ(TextOf(Find("GemsPill"), "Amount"), "10");
 }
@@ -145,6 +148,7 @@ TEST_F(GarageSceneTest, TheTopBarShowsTheCurrentCarsRatingAndPointsLive) {
         return std::to_string(game().playerCarList.GetCarSetupStateById(carId)->PerformanceRating);
     };
     const std::string stockRating = ratingOf("ND5");
+    const std::string stockPower = TextOf(Find("CurrentCarCard"), "Power");
     EXPECT_TRUE(rating.activeInHierarchy());
     EXPECT_EQ(TextOf(rating, "PerformanceRating"), stockRating);
     EXPECT_EQ(TextOf(points, "Points"), "100");
@@ -162,6 +166,9 @@ TEST_F(GarageSceneTest, TheTopBarShowsTheCurrentCarsRatingAndPointsLive) {
     Click("TurboUpgrade");
     EXPECT_NE(ratingOf("ND5"), stockRating);
     EXPECT_EQ(TextOf(rating, "PerformanceRating"), ratingOf("ND5"));
+    EXPECT_EQ(TextOf(Find("CurrentCarCard"), "Power"),
+              std::to_string(game().playerCarList.GetCarSetupStateById("ND5")->PeakPower) + " hp");
+    EXPECT_NE(TextOf(Find("CurrentCarCard"), "Power"), stockPower) << "the turbo's power reached the hidden card";
 
     Tap(Key::Escape);
     Click("ShopButton");  // the car menus show the car on show, not the current one: no car info

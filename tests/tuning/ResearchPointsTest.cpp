@@ -126,6 +126,21 @@ TEST_F(ExchangePage, APackTheGemsDoNotCoverIsRefusedAndChargesNothing) {
     EXPECT_EQ(Offered(), (std::array<bool, 3>{true, true, false}));
 }
 
+TEST_F(ExchangePage, WithoutACurrentCarRecordNothingIsBoughtAndNoGemsAreSpent) {
+    gems.Add(100 - gems.GetCurrentAmount());
+    const int pointsBefore = Stored().tuningPoints;
+    garage->SetCurrentCarID("NoSuchCar");
+    page->SetActive(true);
+    LogCapture log;
+    shop->BuyMiniPack();
+    EXPECT_EQ(store.GetInt("playerDiamonds"), 100);
+    EXPECT_EQ(gems.GetCurrentAmount(), 100);
+    EXPECT_EQ(Stored().tuningPoints, pointsBefore);
+    EXPECT_EQ(shop->GemsSpent, 0);
+    EXPECT_EQ(shop->RPBought, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "nothing bought"));
+}
+
 TEST_F(ResearchPoints, PointsDisplayCountsToTheNewValue) {
     Engine engine;
     GameObject& label = engine.scenes().activeScene().CreateGameObject("points");
