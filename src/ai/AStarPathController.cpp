@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "ai/PathControllerAiSettings.h"
 #include "ai/PhysicsObstacleProbe.h"
@@ -39,6 +40,8 @@ constexpr float kBoundSlack = 0.01f;
 constexpr float kSameWay = 0.99996f;
 /// Relative margin of the squared-cosine cone test beyond which it decides without the exact angle.
 constexpr float kConeEdgeTolerance = 1e-4f;
+/// m added around each group of waypoints of the candidate filter.
+constexpr float kGroupRadiusSlack = 0.05f;
 /// m added to the reach of the rays of a step when noting the obstacles near the car.
 constexpr float kFocusSlack = 5.0f;
 
@@ -109,6 +112,7 @@ void AStarPathController::FixedUpdate() {
         if (world == nullptr) return;
         probe_ =
             std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid, roadBarriers, obstacleBoxes);
+        GroupRoadPoints(*nav);
     }
     const CarFrame frame = ReadFrame();
     const float dt = engine().time().fixedDeltaTime();
@@ -134,10 +138,30 @@ void AStarPathController::FixedUpdate() {
                      nav->allPathBlockStarts[static_cast<std::size_t>(j)],
                      points[static_cast<std::size_t>(i)].data(), points[static_cast<std::size_t>(j)].data(),
                      nav->blockPointCount};
+    if (!groups_.empty()) {
+        blocks.currentGroups = groups_.data() + static_cast<std::size_t>(i * groupsPerBlock_);
+        blocks.nextGroups = groups_.data() + static_cast<std::size_t>(j * groupsPerBlock_);
+    }
     PlanStep(frame, blocks, *probe_);
     obstacleReach_ = TurnProbeReach(frame, *probe_);
     lastFeed = ComputeFeedWithObstacleReach(frame, signals, obstacleReach_, dt);
     ApplyFeed(lastFeed);
+}
+
+void AStarPathController::GroupRoadPoints(const SceneNavigationPointsController& nav) {
+    groups_.clear();
+    groupsPerBlock_ = (nav.blockPointCount + kPointsPerGroup - 1) / kPointsPerGroup;
+    const auto& blocks = nav.allWaypointsPositions;
+    const auto full = [&](const std::vector<Vector3>& block) {
+        return static_cast<int>(block.size()) == nav.blockPointCount;
+    };
+    if (static_cast<int>(blocks.size()) != nav.blockCount() ||
+        !std::all_of(blocks.begin(), blocks.end(), full))
+        return;  // an odd road: the filter weighs every point
+    for (const std::vector<Vector3>& block : blocks) {
+        const std::vector<PointGroup> groups = GroupPoints(block.data(), nav.blockPointCount);
+        groups_.insert(groups_.end(), groups.begin(), groups.end());
+    }
 }
 
 bool AStarPathController::PlansThisStep(const CarFrame& frame, const IObstacleProbe& probe) const {
@@ -244,6 +268,28 @@ bool AStarPathController::NearbyObstacles(const Vector3& direction, float raycas
     return found;
 }
 
+std::vector<AStarPathController::PointGroup> AStarPathController::GroupPoints(const Vector3* points,
+                                                                              int count) {
+    std::vector<PointGroup> groups;
+    for (int begin = 0; begin < count; begin += kPointsPerGroup) {
+        const int end = std::min(begin + kPointsPerGroup, count);
+        Vector3 low = points[begin], high = points[begin];
+        for (int k = begin + 1; k < end; ++k) {
+            low = glm::min(low, points[k]);
+            high = glm::max(high, points[k]);
+        }
+        PointGroup group;
+        group.centre = 0.5f * (low + high);
+        for (int k = begin; k < end; ++k)
+            group.radius = std::max(group.radius, glm::length(points[k] - group.centre));
+        // Far beyond the rounding of the filter's tests, so a group passed over never holds a point they
+        // pass.
+        group.radius += kGroupRadiusSlack;
+        groups.push_back(group);
+    }
+    return groups;
+}
+
 AStarPathController::CorridorReach AStarPathController::CorridorReach::Toward(const Vector3& direction,
                                                                              const CarFrame& frame,
                                                                              const Vector3& road) {
@@ -284,8 +330,24 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     const float cosLimitSquared = cosLimit * cosLimit;
     const float radiusSquared = forwardFilterDistance * forwardFilterDistance;
     const float forwardSquared = glm::dot(forward, forward);
+    const float forwardLength = std::sqrt(forwardSquared);
     int candidateCount = 0;
     for (int n = 0; n < 2 * count; ++n) {
+        const int inBlock = n < count ? n : n - count;
+        const PointGroup* groups = n < count ? blocks.currentGroups : blocks.nextGroups;
+        if (groups != nullptr && inBlock % kPointsPerGroup == 0) {
+            // A group wholly behind the car or wholly out of range flags none of its points.
+            const PointGroup& group = groups[inBlock / kPointsPerGroup];
+            const Vector3 offset = group.centre - frame.position;
+            const float reach = forwardFilterDistance + group.radius;
+            if (glm::dot(offset, forward) + group.radius * forwardLength < 0.0f ||
+                glm::dot(offset, offset) > reach * reach) {
+                const int skipped = std::min(kPointsPerGroup, count - inBlock);
+                std::fill_n(isInFrontAndInRadius.begin() + n, skipped, 0);
+                n += skipped - 1;
+                continue;
+            }
+        }
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
         const Vector3 offset = p - frame.position;
         // Every waypoint is weighed in full and the tests are combined without branches:

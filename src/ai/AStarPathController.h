@@ -59,6 +59,13 @@ public:
         Vector3 right() const { return rotation * Vector3(1.0f, 0.0f, 0.0f); }
     };
 
+    /// A sphere around `kPointsPerGroup` consecutive waypoints of a block (fewer in its last group).
+    struct PointGroup {
+        Vector3 centre{0.0f};
+        float radius = 0.0f;  ///< m, a little more than the farthest of them lies from the centre
+    };
+    static constexpr int kPointsPerGroup = 8;
+
     /// The two road blocks the controller plans in: the one the car is in and the next.
     struct BlockPair {
         Vector3 currentStart{0.0f};
@@ -66,7 +73,14 @@ public:
         const Vector3* currentPoints = nullptr;  ///< `pointCount` lane waypoints of the current block
         const Vector3* nextPoints = nullptr;     ///< `pointCount` lane waypoints of the next block
         int pointCount = 0;
+        /// Optional: the blocks' waypoints in groups (`GroupPoints`), so the candidate filter
+        /// passes over a group wholly behind the car or out of range at once.
+        const PointGroup* currentGroups = nullptr;
+        const PointGroup* nextGroups = nullptr;
     };
+
+    /// The spheres around each `kPointsPerGroup` consecutive points of `count` waypoints.
+    static std::vector<PointGroup> GroupPoints(const Vector3* points, int count);
 
     /// What the car controller tells the controller about its drivetrain.
     struct CarSignals {
@@ -233,6 +247,8 @@ private:
                                  const IObstacleProbe& probe, float best, const CorridorReach& reach,
                                  Vector3& hitPoint) const;
     void ApplyFeed(const CarFeed& feed);
+    /// Fills `groups_` from the road's blocks (left empty when a block is short).
+    void GroupRoadPoints(const SceneNavigationPointsController& nav);
     std::uint32_t CorridorMask() const;
     std::uint32_t TrafficMask() const;
     /// Share 0..1 of the brake-helper speed range reached.
@@ -248,6 +264,9 @@ private:
     void ProbeFlanks(const CarFrame& frame, const IObstacleProbe& probe);
 
     std::unique_ptr<PhysicsObstacleProbe> probe_;  ///< the physics world's answers, made at start
+    /// `GroupPoints` of every block of the road, block after block, made with the probe.
+    std::vector<PointGroup> groups_;
+    int groupsPerBlock_ = 0;
 
     /// A waypoint that passed the filters, with its road progress.
     struct Candidate {
