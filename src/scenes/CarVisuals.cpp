@@ -18,6 +18,7 @@
 #include "platform/render/ProceduralMeshes.h"
 #include "scenes/CarBodyShapeOf.h"
 #include "scenes/CarBodySway.h"
+#include "scenes/CarBodySwayView.h"
 #include "scenes/CarResources.h"
 #include "scenes/WheelPartMeshes.h"
 #include "tuning/CarTuningController.h"

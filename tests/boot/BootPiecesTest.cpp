@@ -11,6 +11,7 @@
 #include "boot/StoredPlayerSettings.h"
 #include "camera/CameraModeSettings.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/services/IAndroidRuntime.h"
 #include "platform/services/LocalAppServices.h"

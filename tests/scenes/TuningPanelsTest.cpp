@@ -18,6 +18,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRenderer.h"
 #include "scenes/GameAssets.h"
 #include "scenes/RewardedOffersPanel.h"
