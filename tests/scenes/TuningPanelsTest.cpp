@@ -22,6 +22,8 @@
 #include "platform/ui/UiRenderer.h"
 #include "scenes/GameAssets.h"
 #include "scenes/RewardedOffersPanel.h"
+#include "scenes/ResearchExchangePanel.h"
+#include "scenes/TuningScreens.h"
 #include "scenes/UpgradesPanel.h"
 #include "tuning/Parts.h"
 #include "tuning/StanceMenuController.h"
