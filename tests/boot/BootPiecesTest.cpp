@@ -14,6 +14,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/services/IAndroidRuntime.h"
+#include "platform/services/NoAndroidRuntime.h"
 #include "platform/services/LocalAppServices.h"
 #include "platform/services/LocalDeviceInfo.h"
 #include "platform/store/PrefStore.h"
