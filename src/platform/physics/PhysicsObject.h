@@ -51,6 +51,9 @@ struct PhysicsObject {
     /// checked; while it holds, the pose has not been touched and need not be recomputed.
     std::uint64_t checkedChangeCount = ~std::uint64_t{0};
     Vector3 stepStartVelocity{0.0f};  ///< for collision callbacks
+    /// The world's step count when this step's pose push refreshed the object's box
+    /// (see `PhysicsDynamicsWorld`).
+    std::uint64_t boxRefreshedInStep = 0;
     bool removed = false;
     bool rebuild = false;  ///< Body: compound and mass properties to be rebuilt
     /// Body on wheels: at the start of this step every wheel stands on the ground and the

@@ -432,6 +432,7 @@ void PhysicsWorldImpl::ApplyActivation(Rigidbody& body) {
 // --- step --------------------------------------------------------------------
 
 void PhysicsWorldImpl::PushTransforms(float dt) {
+    world.BeginStep();
     for (auto& owned : objects) {
         PhysicsObject& record = *owned;
         if (record.removed || !record.inWorld) continue;
@@ -453,6 +454,7 @@ void PhysicsWorldImpl::PushTransforms(float dt) {
             object->setWorldTransform(ToBt(position, rotation) * record.localFrame);
             object->setInterpolationWorldTransform(object->getWorldTransform());
             world.updateSingleAabb(object);
+            record.boxRefreshedInStep = world.step();
             if (btCollisionObject* query = record.queryObject.get()) {
                 query->setWorldTransform(object->getWorldTransform());
                 query->setInterpolationWorldTransform(object->getWorldTransform());
@@ -477,6 +479,7 @@ void PhysicsWorldImpl::PushTransforms(float dt) {
                 Teleport(*rigid, pose);
             }
             world.updateSingleAabb(rigid);
+            record.boxRefreshedInStep = world.step();
             record.syncedPosition = t.position();
             record.syncedRotation = t.rotation();
         } else if (const std::uint64_t changes = t.hierarchyChangeCount(); changes != record.checkedChangeCount) {
@@ -487,6 +490,7 @@ void PhysicsWorldImpl::PushTransforms(float dt) {
                 // Moved by the game: a teleport (a kinematic body gets no velocity from it).
                 Teleport(*rigid, ToBt(position, rotation) * record.localFrame);
                 world.updateSingleAabb(rigid);
+                record.boxRefreshedInStep = world.step();
                 record.syncedPosition = position;
                 record.syncedRotation = rotation;
             }

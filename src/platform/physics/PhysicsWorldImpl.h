@@ -8,6 +8,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsBroadphase.h"
+#include "platform/physics/PhysicsDynamicsWorld.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsObject.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -40,9 +42,9 @@ struct PhysicsWorldImpl {
     std::array<LayerMask, PhysicsLayers::kCount> matrix{};
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    PhysicsBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    PhysicsDynamicsWorld world;
     LayerPairFilter pairFilter;
 
     std::vector<Collider*> colliders;   ///< registered, in registration order
