@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 
 namespace sr {
@@ -27,6 +28,9 @@ void MouseOrbitImproved::Start() {
     y = angles.x > 180.0f ? angles.x - 360.0f : angles.x;
     const float width = input != nullptr ? input->screenSize().x : 0.0f;
     if (width > 0.0f) screenScale = 1366.0f / width;
+    // A camera that carries a body is turned by the orbit alone, never spun by a bump.
+    if (auto* body = CameraTransform().gameObject().GetComponent<Rigidbody>())
+        body->SetConstraints(body->constraints() | kFreezeRotation);
     if (target != nullptr) PlaceCamera();
 }
 

@@ -8,6 +8,7 @@
 #include "car/CarCatalogueLoader.h"
 #include "config/RemoteConfigController.h"
 #include "progression/TrackMilestoneManager.h"
+#include "progression/TrackMilestonesLoader.h"
 #include "scenes/FreeDriveScene.h"
 #include "scenes/HighwayBattleAssets.h"
 #include "platform/core/Engine.h"
@@ -177,6 +178,7 @@ std::unique_ptr<GameAssets> GameAssets::Create(Engine& engine, const GameAssetsO
         return nullptr;
     if (!assets->LinkTournaments(error)) return nullptr;
     assets->ConnectProgression();
+    if (!TrackMilestonesLoader::Load(assets->resources, assets->trackMilestoneList, error)) return nullptr;
     assets->ConnectAnalytics();
     return assets;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInputSource.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace sr {
 namespace {
@@ -115,6 +116,21 @@ TEST_F(OrbitCamera, TurnsSlowlyByItselfOnlyWhenLeftAlone) {
     const float held = orbit->x;
     engine.RunFrames(150);  // 3 s
     EXPECT_FLOAT_EQ(orbit->x, held);  // a held finger with no movement keeps it still
+}
+
+TEST(OrbitCameraBody, ACameraWithABodyHasItsRotationFrozenAtStart) {
+    Engine engine;
+    Rigidbody* body = nullptr;
+    engine.scenes().RegisterScene("Orbit", [&body](Scene& scene) {
+        GameObject& camera = scene.CreateGameObject("Camera");
+        body = &camera.AddComponent<Rigidbody>();
+        body->SetConstraints(kFreezePositionY);
+        camera.AddComponent<MouseOrbitImproved>();
+    });
+    engine.scenes().LoadScene("Orbit");
+    engine.RunFrames(2);
+    // Rotation frozen on every axis; what the body had frozen before stays frozen.
+    EXPECT_EQ(body->constraints(), kFreezeRotation | kFreezePositionY);
 }
 
 TEST(CamRotatorTest, SpinsAboutTheUpAxisBySpeedTimesTime) {
