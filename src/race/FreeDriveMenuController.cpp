@@ -38,6 +38,8 @@ void FreeDriveMenuController::OpenPauseScreen() {
     pauseController->PauseGame();
     Show(pauseScreen, true);
     Show(pauseButton, false);
+    // The driving controls step aside while paused: under the dimming they would still take touches.
+    Show(touchControls, false);
     Show(slowMotionButton, false);
 }
 
@@ -48,6 +50,7 @@ void FreeDriveMenuController::ClosePauseScreen() {
     if (!RunIsOn()) return;
     Show(pauseButton, true);
     Show(slowMotionButton, true);
+    Show(touchControls, true);
     if (pauseController != nullptr) pauseController->ResumeGame();
 }
 

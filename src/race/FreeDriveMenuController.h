@@ -34,7 +34,7 @@ public:
     GameObject* pauseScreen = nullptr;
     GameObject* slowMotionButton = nullptr;  ///< shown while the run is on
     Text* slowMotionCaption = nullptr;       ///< SLOW-MO, or SLOW-MO ON while it runs
-    GameObject* touchControls = nullptr;     ///< the on-screen driving controls, hidden at the end
+    GameObject* touchControls = nullptr;     ///< the on-screen driving controls, hidden while paused and at the end
 
     void OpenPauseScreen();
     void ClosePauseScreen();

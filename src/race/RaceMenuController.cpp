@@ -59,6 +59,8 @@ void RaceMenuController::OpenPauseScreen() {
     pauseController->PauseGame();
     Show(pauseScreen, true);
     Show(pauseButton, false);
+    // The driving controls step aside while paused: under the dimming they would still take touches.
+    Show(touchControls, false);
 }
 
 void RaceMenuController::ClosePauseScreen() {
@@ -67,6 +69,7 @@ void RaceMenuController::ClosePauseScreen() {
     Show(pauseScreen, false);
     if (raceOver_) return;
     Show(pauseButton, true);
+    Show(touchControls, true);
     if (pauseController != nullptr) pauseController->ResumeGame();
 }
 

@@ -32,7 +32,7 @@ public:
     const InputSystem* input = nullptr;  ///< keys and buttons; none: only the on-screen buttons
 
     GameObject* pauseButton = nullptr;  ///< shown while racing
-    GameObject* touchControls = nullptr;  ///< the on-screen driving controls, hidden at the end
+    GameObject* touchControls = nullptr;  ///< the on-screen driving controls, hidden while paused and at the end
     GameObject* pauseScreen = nullptr;
     Button* endRaceButton = nullptr;  ///< interactable once the battle has started
     GameObject* endCard = nullptr;

@@ -1,5 +1,6 @@
 #include "scenes/FreeDrivePresentation.h"
 
+#include "camera/CameraBlur.h"
 #include "camera/ChaseCamera.h"
 #include "freedrive/GameplayEventsDisplay.h"
 #include "platform/audio/AudioListener.h"
@@ -287,6 +288,10 @@ void FreeDrivePresentation::Build(Scene& scene, const BuiltRoad& road, const Hig
 
     auto& pause = scene.CreateGameObject("GamePause").AddComponent<GamePauseController>();
     pause.storedVolume = options.FullVolume();
+    // The pause and the end of the run soften the view behind their screens.
+    auto& blur = chase.gameObject().AddComponent<CameraBlur>();
+    blur.camera = &camera;
+    pause.EnableCameraBlur = &blur.enableBlur;
     results->gamePauseController = &pause;
     BuildMenus(scene, options, *session, *match, pause, chase, *session->mobileInput);
     BuildShutter(scene, scene.FindObjectOfType<ShutterController>(), options.FullVolume());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "camera/CameraBlur.h"
 #include "camera/ChaseCamera.h"
 #include "freedrive/GameplayEventsDisplay.h"
 #include "platform/audio/AudioListener.h"
@@ -294,6 +295,8 @@ void BuildMenus(Scene& scene, GameObject& hud, const Logic& logic, const Highway
     const UiBuilder ui(scene);
     auto& pause = scene.CreateGameObject("GamePause").AddComponent<GamePauseController>();
     pause.storedVolume = options.FullVolume();
+    // The pause and the end of the battle soften the view behind their screens.
+    if (auto* blur = chase.gameObject().GetComponent<CameraBlur>()) pause.EnableCameraBlur = &blur->enableBlur;
     Canvas& canvas = ui.MakeCanvas(HighwayBattlePresentation::kMenuCanvas, 10);
     auto& menu = canvas.gameObject().AddComponent<RaceMenuController>();
     menu.pauseController = &pause;
@@ -380,6 +383,7 @@ void HighwayBattlePresentation::Build(Scene& scene, const BuiltRoad& road,
     chase.input = options.input;
     chase.camera = &camera;
     logic.session->camera = &chase;
+    cameraObject.AddComponent<CameraBlur>().camera = &camera;
 
     auto& binder = scene.CreateGameObject("RaceVisuals").AddComponent<RaceVisualsBinder>();
     binder.session = logic.session;

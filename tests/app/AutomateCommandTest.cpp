@@ -274,8 +274,9 @@ TEST_F(AutomateCommandTest, DragsASliderOfTheStanceMenu) {
 
 TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
     SR_REQUIRE_GL();
-    // The phone profile's touch controls are on screen; the pause button still takes a tap,
-    // and once the battle is over the controls leave the end card alone.
+    // The phone profile's touch controls are on screen; the pause button still takes a tap, the
+    // controls step aside while the pause screen shows and come back with the race, and once the
+    // battle is over they leave the end card alone.
     const Outcome run = Automate(
         "click \"BATTLE\"\n"
         "click \"RACE\"\n"
@@ -286,16 +287,23 @@ TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
         "expect-text \"GAS\"\n"
         "click PauseButton\n"
         "expect-text \"PAUSED\"\n"
+        "print-texts\n"
         "click \"RESUME\"\n"
+        "expect-text \"GAS\"\n"
         "race auto\n"
         "expect-text \"Score\"\n"
         "print-texts\n",
         "--device phone");
     ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_NE(run.output.find("text: GARAGE\n"), std::string::npos) << run.output;
-    for (const char* control : {"GAS", "BRAKE", "<", ">"})
-        EXPECT_EQ(run.output.find("text: " + std::string(control) + "\n"), std::string::npos)
-            << control << " still shows on the end card:\n" << run.output;
+    // Two screens were printed: the pause screen's, then the end card's.
+    const std::size_t paused = run.output.find("text: PAUSED\n");
+    const std::size_t card = run.output.find("text: GARAGE\n");
+    ASSERT_NE(paused, std::string::npos) << run.output;
+    ASSERT_NE(card, std::string::npos) << run.output;
+    for (const char* control : {"GAS", "BRAKE", "<", ">"}) {
+        const std::string line = "text: " + std::string(control) + "\n";
+        EXPECT_EQ(run.output.find(line), std::string::npos) << control << " still shows:\n" << run.output;
+    }
 }
 
 struct FailingStep {

@@ -273,7 +273,7 @@ TEST_F(FreeDriveMenus, PausingSwitchesSlowMotionOffAndResumingBringsFullSpeedBac
     EXPECT_EQ(menu->slowMotionCaption->text, FreeDriveMenuController::kSlowMotionOn);
 
     menu->OpenPauseScreen();
-    EXPECT_EQ(Shown(), "0101");
+    EXPECT_EQ(Shown(), "0100");
     EXPECT_FALSE(session->IsSloMo);
     EXPECT_EQ(menu->slowMotionCaption->text, FreeDriveMenuController::kSlowMotionOff);
     engine.RunFrames(20);

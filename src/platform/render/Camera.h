@@ -29,6 +29,9 @@ public:
     /// width right of the centre. A framing aid (the garage frames its car beside a side
     /// panel); (0, 0) is the ordinary centred view.
     Vector2 lensShift{0.0f};
+    /// How much of the picture is drawn softened (0 sharp, 1 fully blurred): a menu over the
+    /// view (the pause screen) sets it so the scene recedes behind it.
+    float blur = 0.0f;
 
     static constexpr std::uint32_t LayerBit(int layer) {
         return layer >= 0 && layer < 32 ? (1u << static_cast<unsigned>(layer)) : 0u;

@@ -58,6 +58,7 @@ bool Renderer::Initialize(std::string& error) {
         return false;
     }
     if (!shadowProgram_.Build("shadow", S::kShadowVertex, S::kShadowFragment, error)) return false;
+    if (!blur_.Initialize(error)) return false;
     Locations& l = *loc_;
     const ShaderProgram& p = litProgram_;
     l.model = p.Uniform("uModel");
@@ -143,6 +144,7 @@ bool Renderer::Initialize(std::string& error) {
 void Renderer::Shutdown() {
     if (!initialized_) return;
     ReleaseShadowMap();
+    blur_.Release();
     shadowProgram_.Release();
     litProgram_.Release();
     skyProgram_.Release();
@@ -628,6 +630,10 @@ void Renderer::Render(const Scene& scene, const Scene* extra, const Camera& came
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glUseProgram(0);
+    if (camera.blur > 0.0f) {
+        blur_.Apply(viewport.framebuffer, viewport.width, viewport.height, camera.blur);
+        stats_.drawCalls += 2 + 2 * ScreenBlur::kPasses;
+    }
     stats_.cpuMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }

@@ -8,6 +8,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/render/EnvironmentSettings.h"
 #include "platform/render/RenderStats.h"
+#include "platform/render/ScreenBlur.h"
 #include "platform/render/ShaderProgram.h"
 
 namespace sr {
@@ -34,8 +35,8 @@ struct RenderViewport {
 /// ambient, up to `maxLights` point and spot lights, sky reflections and fog.
 /// Items that differ only in where they stand (the same mesh, slot and material:
 /// the wheels of a car, its brake discs and calipers, a row of lamps) are drawn
-/// with one instanced call. Its working lists are kept between frames, so a
-/// steady scene allocates nothing.
+/// with one instanced call. A camera's `blur` softens the finished picture.
+/// Its working lists are kept between frames, so a steady scene allocates nothing.
 class Renderer {
 public:
     static constexpr int kLightLimit = 8;
@@ -123,6 +124,7 @@ private:
     ShaderProgram skyProgram_;
     ShaderProgram particleProgram_;
     ShaderProgram shadowProgram_;
+    ScreenBlur blur_;  ///< the camera's `blur`, applied after the scene
     int shadowMapSize_ = 1024;
     float shadowDistance_ = 70.0f;
     int shadowTextureSize_ = 0;  ///< size of the texture made, 0 when none

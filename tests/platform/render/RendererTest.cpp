@@ -514,5 +514,58 @@ TEST_F(RenderFixture, SparksBrightenThePicture) {
     EXPECT_GT(BrightPixels(0.2f), sparks.burstCount);
 }
 
+/// A red box on black, drawn sharp and with the camera's blur, into a plain or a multisampled picture.
+class BlurTest : public RenderFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BlurTest, TheCamerasBlurSoftensEdgesAndKeepsThePictureInPlace) {
+    std::string error;
+    target.Release();
+    ASSERT_TRUE(target.Create(kWidth, kHeight, GetParam(), error)) << error;
+    Camera& camera = AddCamera(Vector3(0.0f, 0.0f, -6.0f), Vector3(0.0f));
+    camera.clearToSky = false;
+    GameObject& object = scene().CreateGameObject("Box");
+    object.AddComponent<MeshRenderer>(ProceduralMeshes::Box(Vector3(1.5f)),
+                                      std::make_shared<Material>(Material::UnlitColor(Vector4(1, 0, 0, 1))));
+    struct Look {
+        float edge = 0.0f;     ///< the steepest step in red from one pixel to the next along the middle row
+        float red = 0.0f;      ///< the picture's red, summed
+        float centreX = 0.0f;  ///< where that red lies across the picture, 0..1
+    };
+    const auto look = [this](float blur, Camera& cam) {
+        cam.blur = blur;
+        Draw();
+        Look l;
+        float weighted = 0.0f;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const float r = image.At(x, y).x;
+                l.red += r;
+                weighted += r * (static_cast<float>(x) + 0.5f);
+                if (y == image.height() / 2 && x > 0) l.edge = std::max(l.edge, std::abs(r - image.At(x - 1, y).x));
+            }
+        l.centreX = weighted / l.red / static_cast<float>(image.width());
+        return l;
+    };
+    const Look sharp = look(0.0f, camera);
+    const Look half = look(0.5f, camera);
+    const Look full = look(1.0f, camera);
+    EXPECT_GT(sharp.edge, 0.6f) << "the box's side, smoothed by multisampling at most";
+    EXPECT_GT(half.edge, 0.35f * sharp.edge) << "half the sharp picture is left";
+    EXPECT_LT(half.edge, 0.75f * sharp.edge);
+    EXPECT_LT(full.edge, 0.25f * sharp.edge);
+    for (const Look& l : {half, full}) {
+        EXPECT_NEAR(l.red, sharp.red, 0.1f * sharp.red) << "a blur spreads the picture, it does not dim it";
+        EXPECT_NEAR(l.centreX, sharp.centreX, 0.01f);
+    }
+    const std::vector<std::uint8_t> blurred = Draw().pixels();
+    EXPECT_EQ(Draw().pixels(), blurred) << "the same picture every frame";
+    EXPECT_FLOAT_EQ(look(0.0f, camera).edge, sharp.edge) << "nothing left over once it is off";
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, BlurTest, ::testing::Values(1, 4),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? std::string("Plain") : std::string("Multisampled");
+                         });
+
 }  // namespace
 }  // namespace sr
