@@ -18,9 +18,13 @@ void CarTuningExperienceDisplayController::Start() {
 }
 
 void CarTuningExperienceDisplayController::OnEnable() {
-    if (carTuningExperienceManager == nullptr || subscription_ != 0) return;
-    subscription_ = carTuningExperienceManager->CurrentCarTuningPointsChanged.Subscribe(
-        [this] { UpdateDisplay(false, ChangeAnimationLength); });
+    if (carTuningExperienceManager == nullptr) return;
+    if (subscription_ == 0)
+        subscription_ = carTuningExperienceManager->CurrentCarTuningPointsChanged.Subscribe(
+            [this] { UpdateDisplay(false, ChangeAnimationLength); });
+    // While it was hidden it heard nothing: another car may have become the current one,
+    // or its points changed. A display that follows the current car shows it afresh.
+    if (AutoUpdateOnStart) UpdateDisplay(true, 0.0f);
 }
 
 void CarTuningExperienceDisplayController::OnDisable() {

@@ -165,5 +165,32 @@ TEST_F(ResearchPoints, PointsDisplayCountsToTheNewValue) {
     EXPECT_EQ(display.CurrentCarTuningPoints, start + 100);
 }
 
+TEST_F(ResearchPoints, AHiddenPointsDisplayShowsTheCurrentCarAgainWhenItIsShown) {
+    garage->BuyCarById("AE86");
+    CarData& second = *garage->carDatabase().Find("AE86");
+    second.tuningPoints = 7;
+    garage->PushNewCarState(second);
+    Car().tuningPoints = 40;
+    Engine engine;
+    GameObject& label = engine.scenes().activeScene().CreateGameObject("points");
+    label.SetActive(false);
+    auto& text = label.AddComponent<Text>();
+    auto& display = label.AddComponent<CarTuningExperienceDisplayController>();
+    display.carTuningExperienceManager = experience.get();
+    display.CarTuningPoints = &text;
+    label.SetActive(true);
+    engine.RunFrames(1);
+    EXPECT_EQ(text.text, "40");
+
+    // Hidden while the player switches car and earns points, then shown again.
+    label.SetActive(false);
+    garage->SetCurrentCarID("AE86");
+    experience->AddResearchPointsToCurrentCar(5);
+    label.SetActive(true);
+    EXPECT_EQ(text.text, "12");
+    engine.RunFrames(20);
+    EXPECT_EQ(text.text, "12");
+}
+
 }  // namespace
 }  // namespace sr
