@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "ai/PathControllerAiSettings.h"
 #include "ai/PhysicsObstacleProbe.h"
@@ -39,6 +40,8 @@ constexpr float kBoundSlack = 0.01f;
 constexpr float kSameWay = 0.99996f;
 /// Relative margin of the squared-cosine cone test beyond which it decides without the exact angle.
 constexpr float kConeEdgeTolerance = 1e-4f;
+/// m added around each group of waypoints of the candidate filter.
+constexpr float kGroupRadiusSlack = 0.05f;
 /// m added to the reach of the rays of a step when noting the obstacles near the car.
 constexpr float kFocusSlack = 5.0f;
 
@@ -109,6 +112,7 @@ void AStarPathController::FixedUpdate() {
         if (world == nullptr) return;
         probe_ =
             std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid, roadBarriers, obstacleBoxes);
+        GroupRoadPoints(*nav);
     }
     const CarFrame frame = ReadFrame();
     const float dt = engine().time().fixedDeltaTime();
@@ -134,10 +138,30 @@ void AStarPathController::FixedUpdate() {
                      nav->allPathBlockStarts[static_cast<std::size_t>(j)],
                      points[static_cast<std::size_t>(i)].data(), points[static_cast<std::size_t>(j)].data(),
                      nav->blockPointCount};
+    if (!groups_.empty()) {
+        blocks.currentGroups = groups_.data() + static_cast<std::size_t>(i * groupsPerBlock_);
+        blocks.nextGroups = groups_.data() + static_cast<std::size_t>(j * groupsPerBlock_);
+    }
     PlanStep(frame, blocks, *probe_);
     obstacleReach_ = TurnProbeReach(frame, *probe_);
     lastFeed = ComputeFeedWithObstacleReach(frame, signals, obstacleReach_, dt);
     ApplyFeed(lastFeed);
+}
+
+void AStarPathController::GroupRoadPoints(const SceneNavigationPointsController& nav) {
+    groups_.clear();
+    groupsPerBlock_ = (nav.blockPointCount + kPointsPerGroup - 1) / kPointsPerGroup;
+    const auto& blocks = nav.allWaypointsPositions;
+    const auto full = [&](const std::vector<Vector3>& block) {
+        return static_cast<int>(block.size()) == nav.blockPointCount;
+    };
+    if (static_cast<int>(blocks.size()) != nav.blockCount() ||
+        !std::all_of(blocks.begin(), blocks.end(), full))
+        return;  // an odd road: the filter weighs every point
+    for (const std::vector<Vector3>& block : blocks) {
+        const std::vector<PointGroup> groups = GroupPoints(block.data(), nav.blockPointCount);
+        groups_.insert(groups_.end(), groups.begin(), groups.end());
+    }
 }
 
 bool AStarPathController::PlansThisStep(const CarFrame& frame, const IObstacleProbe& probe) const {
@@ -244,6 +268,43 @@ bool AStarPathController::NearbyObstacles(const Vector3& direction, float raycas
     return found;
 }
 
+std::vector<AStarPathController::PointGroup> AStarPathController::GroupPoints(const Vector3* points,
+                                                                              int count) {
+    std::vector<PointGroup> groups;
+    for (int begin = 0; begin < count; begin += kPointsPerGroup) {
+        const int end = std::min(begin + kPointsPerGroup, count);
+        Vector3 low = points[begin], high = points[begin];
+        for (int k = begin + 1; k < end; ++k) {
+            low = glm::min(low, points[k]);
+            high = glm::max(high, points[k]);
+        }
+        PointGroup group;
+        group.centre = 0.5f * (low + high);
+        for (int k = begin; k < end; ++k)
+            group.radius = std::max(group.radius, glm::length(points[k] - group.centre));
+        // Far beyond the rounding of the filter's tests, so a group passed over never holds a point they
+        // pass.
+        group.radius += kGroupRadiusSlack;
+        groups.push_back(group);
+    }
+    return groups;
+}
+
+AStarPathController::CorridorReach AStarPathController::CorridorReach::Toward(const Vector3& direction,
+                                                                             const CarFrame& frame,
+                                                                             const Vector3& road) {
+    const float left = glm::dot(frame.rearLeft - frame.start, direction);
+    const float right = glm::dot(frame.rearRight - frame.start, direction);
+    return {std::fabs(glm::dot(direction, road)), std::max({left, right, 0.0f}),
+            std::max({-left, -right, 0.0f})};
+}
+
+float AStarPathController::CorridorReach::Bound(float hitDistance) const {
+    // A ray from an origin c metres along the direction from the centre point that hits at
+    // t ends abreast of the centre point's c + t: at most `ahead` + t, and never behind `behind`.
+    return along * std::max(ahead + hitDistance, behind) + kBoundSlack;
+}
+
 void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& blocks,
                                        const IObstacleProbe& probe) {
     const int count = blocks.pointCount;
@@ -251,16 +312,16 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         isInFrontAndInRadius.assign(static_cast<std::size_t>(2 * count),
                                     0);  // once, if measured before the road
     }
-    if (candidates_.capacity() < static_cast<std::size_t>(2 * count))
-        candidates_.reserve(static_cast<std::size_t>(2 * count));
-    candidates_.clear();
+    if (candidates_.size() < static_cast<std::size_t>(2 * count))
+        candidates_.resize(static_cast<std::size_t>(2 * count));  // once: the list is filled in place
 
     const Vector3 forward = frame.forward();
     const Vector3 up = frame.up();
     const float roadLength = glm::length(currentRoadDirection);
     const Vector3 road = roadLength > 0.0f ? currentRoadDirection / roadLength : Vector3(0.0f);
     // A blocked corridor reaches a point of its centre line no farther along than the
-    // waypoint plus the distance of the farthest ray origin from the centre.
+    // waypoint plus the distance of the farthest ray origin from the centre: the bound
+    // that needs no root, before the corridor's own (`CorridorReach`).
     float cornerReach = 0.0f;
     for (const Vector3* corner : {&frame.rearLeft, &frame.rearRight}) {
         cornerReach = std::max(cornerReach, glm::length(*corner - frame.start));
@@ -269,12 +330,30 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     const float cosLimitSquared = cosLimit * cosLimit;
     const float radiusSquared = forwardFilterDistance * forwardFilterDistance;
     const float forwardSquared = glm::dot(forward, forward);
+    const float forwardLength = std::sqrt(forwardSquared);
+    int candidateCount = 0;
     for (int n = 0; n < 2 * count; ++n) {
+        const int inBlock = n < count ? n : n - count;
+        const PointGroup* groups = n < count ? blocks.currentGroups : blocks.nextGroups;
+        if (groups != nullptr && inBlock % kPointsPerGroup == 0) {
+            // A group wholly behind the car or wholly out of range flags none of its points.
+            const PointGroup& group = groups[inBlock / kPointsPerGroup];
+            const Vector3 offset = group.centre - frame.position;
+            const float reach = forwardFilterDistance + group.radius;
+            if (glm::dot(offset, forward) + group.radius * forwardLength < 0.0f ||
+                glm::dot(offset, offset) > reach * reach) {
+                const int skipped = std::min(kPointsPerGroup, count - inBlock);
+                std::fill_n(isInFrontAndInRadius.begin() + n, skipped, 0);
+                n += skipped - 1;
+                continue;
+            }
+        }
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
         const Vector3 offset = p - frame.position;
-        const bool flagged = glm::dot(offset, forward) > 0.0f && glm::dot(offset, offset) < radiusSquared;
+        // Every waypoint is weighed in full and the tests are combined without branches:
+        // about half of them pass, in an order no branch predictor learns.
+        const bool flagged = (glm::dot(offset, forward) > 0.0f) & (glm::dot(offset, offset) < radiusSquared);
         isInFrontAndInRadius[static_cast<std::size_t>(n)] = flagged ? 1 : 0;
-        if (!flagged) continue;
         // The angle test: scaling the direction does not change its angle, so well inside
         // or well outside the cone it is decided on squared cosines, without a root or an
         // arc cosine; near the cone's edge, on the angle itself.
@@ -282,13 +361,13 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         const Vector3 onPlane = v - up * glm::dot(v, up);
         const float ahead = glm::dot(onPlane, forward);
         const float edge = cosLimitSquared * glm::dot(onPlane, onPlane) * forwardSquared;
-        const bool clearlyInside = ahead > 0.0f && ahead * ahead > edge * (1.0f + kConeEdgeTolerance);
+        const bool clearlyInside = (ahead > 0.0f) & (ahead * ahead > edge * (1.0f + kConeEdgeTolerance));
         const bool clearlyOutside =
-            edge > 1e-12f && (ahead <= 0.0f || ahead * ahead < edge * (1.0f - kConeEdgeTolerance));
-        if (!clearlyInside && (clearlyOutside || !(AngleToPoint(p, frame) < kCandidateHalfAngle))) {
-            continue;
-        }
-        candidates_.push_back({std::fabs(glm::dot(v, road)) + cornerReach, n});
+            (edge > 1e-12f) & ((ahead <= 0.0f) | (ahead * ahead < edge * (1.0f - kConeEdgeTolerance)));
+        bool inCone = clearlyInside;
+        if (flagged & !clearlyInside & !clearlyOutside) inCone = AngleToPoint(p, frame) < kCandidateHalfAngle;
+        candidates_[static_cast<std::size_t>(candidateCount)] = {std::fabs(glm::dot(v, road)), n};
+        candidateCount += (flagged & inCone) ? 1 : 0;
     }
     // Weighed from the back: a block's waypoints run from its start outwards, so the far
     // ones, with the best bounds, come first and a good best is known early; after that
@@ -297,19 +376,21 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     float best = 0.0f;
     int bestIndex = -1;
     Vector3 bestPoint(0.0f), hitPoint;
-    candidatesInRange = static_cast<int>(candidates_.size());
+    candidatesInRange = candidateCount;
     candidatesProbed = 0;
-    for (auto it = candidates_.rbegin(); it != candidates_.rend(); ++it) {
-        const Candidate& c = *it;
-        if (c.bound + kBoundSlack < best) continue;
-        ++candidatesProbed;
+    for (int k = candidateCount - 1; k >= 0; --k) {
+        const Candidate& c = candidates_[static_cast<std::size_t>(k)];
+        if (c.progress + cornerReach + kBoundSlack < best) continue;
         const int n = c.index;
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
         const Vector3 v = p - frame.start;
+        const float length = glm::length(v);
         const Vector3 direction = UnitOrZero(v);
+        const CorridorReach reach = CorridorReach::Toward(direction, frame, road);
+        if (reach.Bound(length) < best) continue;
+        ++candidatesProbed;
         // A blocked corridor still counts up to where it is blocked.
-        const CorridorResult corridor =
-            ProbeCorridor(direction, glm::length(v), frame, probe, best, cornerReach, road, hitPoint);
+        const CorridorResult corridor = ProbeCorridor(direction, length, frame, probe, best, reach, hitPoint);
         if (corridor == CorridorResult::CannotWin) continue;
         const Vector3 reached =
             corridor == CorridorResult::Blocked ? CorridorPointAbreast(hitPoint, direction, frame) : p;
@@ -331,7 +412,7 @@ Vector3 AStarPathController::CorridorPointAbreast(const Vector3& hitPoint, const
 
 AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
     const Vector3& direction, float raycastDistance, const CarFrame& frame, const IObstacleProbe& probe,
-    float best, float cornerReach, const Vector3& road, Vector3& hitPoint) const {
+    float best, const CorridorReach& corridorReach, Vector3& hitPoint) const {
     // The same three rays as NearbyObstacles, in the same order, with two shortcuts that
     // never change a choice: a ray after a hit only needs to reach as far as that hit,
     // and once the nearest hit so far rules out beating `best`, the rest are not cast.
@@ -341,8 +422,7 @@ AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
     const std::uint32_t mask = CorridorMask();
     const std::uint32_t walls = mask & PhysicsLayers::Mask(PhysicsLayers::kBarriers);
     const std::uint32_t movers = mask & ~walls;
-    const float along = std::fabs(glm::dot(direction, road));
-    auto cannotWin = [&](float distance) { return cornerReach + distance * along + kBoundSlack < best; };
+    auto cannotWin = [&](float distance) { return corridorReach.Bound(distance) < best; };
     const Vector3* origins[3] = {&frame.start, &frame.rearLeft, &frame.rearRight};
     IObstacleProbe::Hit moverHits[3];
     bool moverHit[3] = {false, false, false};

@@ -59,6 +59,13 @@ public:
         Vector3 right() const { return rotation * Vector3(1.0f, 0.0f, 0.0f); }
     };
 
+    /// A sphere around `kPointsPerGroup` consecutive waypoints of a block (fewer in its last group).
+    struct PointGroup {
+        Vector3 centre{0.0f};
+        float radius = 0.0f;  ///< m, a little more than the farthest of them lies from the centre
+    };
+    static constexpr int kPointsPerGroup = 8;
+
     /// The two road blocks the controller plans in: the one the car is in and the next.
     struct BlockPair {
         Vector3 currentStart{0.0f};
@@ -66,7 +73,14 @@ public:
         const Vector3* currentPoints = nullptr;  ///< `pointCount` lane waypoints of the current block
         const Vector3* nextPoints = nullptr;     ///< `pointCount` lane waypoints of the next block
         int pointCount = 0;
+        /// Optional: the blocks' waypoints in groups (`GroupPoints`), so the candidate filter
+        /// passes over a group wholly behind the car or out of range at once.
+        const PointGroup* currentGroups = nullptr;
+        const PointGroup* nextGroups = nullptr;
     };
+
+    /// The spheres around each `kPointsPerGroup` consecutive points of `count` waypoints.
+    static std::vector<PointGroup> GroupPoints(const Vector3* points, int count);
 
     /// What the car controller tells the controller about its drivetrain.
     struct CarSignals {
@@ -214,12 +228,27 @@ public:
 
 private:
     enum class CorridorResult { Clear, Blocked, CannotWin };
+    /// How far along the road a corridor toward `direction` can end: its rays start at
+    /// the centre point and at the rear corners, `ahead` m before or `behind` m behind
+    /// the centre point along the direction, and `along` is the share of the direction
+    /// that runs along the road.
+    struct CorridorReach {
+        float along = 0.0f;
+        float ahead = 0.0f;
+        float behind = 0.0f;
+        static CorridorReach Toward(const Vector3& direction, const CarFrame& frame, const Vector3& road);
+        /// The most road progress (plus a rounding margin) of the corridor when its
+        /// nearest hit is no farther than `hitDistance` m from its ray's origin.
+        float Bound(float hitDistance) const;
+    };
     /// The corridor check of the target choice: as `NearbyObstacles`, but it may stop
     /// early once the waypoint cannot reach more than `best` metres along the road.
     CorridorResult ProbeCorridor(const Vector3& direction, float raycastDistance, const CarFrame& frame,
-                                 const IObstacleProbe& probe, float best, float cornerReach,
-                                 const Vector3& road, Vector3& hitPoint) const;
+                                 const IObstacleProbe& probe, float best, const CorridorReach& reach,
+                                 Vector3& hitPoint) const;
     void ApplyFeed(const CarFeed& feed);
+    /// Fills `groups_` from the road's blocks (left empty when a block is short).
+    void GroupRoadPoints(const SceneNavigationPointsController& nav);
     std::uint32_t CorridorMask() const;
     std::uint32_t TrafficMask() const;
     /// Share 0..1 of the brake-helper speed range reached.
@@ -235,13 +264,16 @@ private:
     void ProbeFlanks(const CarFrame& frame, const IObstacleProbe& probe);
 
     std::unique_ptr<PhysicsObstacleProbe> probe_;  ///< the physics world's answers, made at start
+    /// `GroupPoints` of every block of the road, block after block, made with the probe.
+    std::vector<PointGroup> groups_;
+    int groupsPerBlock_ = 0;
 
-    /// A waypoint that passed the filters, with the most road progress it could reach.
+    /// A waypoint that passed the filters, with its road progress.
     struct Candidate {
-        float bound;
+        float progress;
         int index;
     };
-    std::vector<Candidate> candidates_;  ///< working list, sized once
+    std::vector<Candidate> candidates_;  ///< working list, sized once and filled in place
     static constexpr int kRightFlank = 1;
     static constexpr int kLeftFlank = 2;
     int flanksTaken_ = 0;                ///< the last flank probes' sides

@@ -299,23 +299,45 @@ Vector3 ReferenceTarget(const AStarPathController& path, const Frame& car,
 }
 
 TEST_F(PathControllerTest, TargetChoiceMatchesThePlainSearchInBusyTraffic) {
+    // With the waypoints in groups too, anywhere along the block: groups behind the car
+    // and out of range are passed over without changing a flag or the choice.
+    const std::vector<AStarPathController::PointGroup> current =
+        AStarPathController::GroupPoints(road.blocks[0].data(), StraightRoad::kPointsPerBlock);
+    const std::vector<AStarPathController::PointGroup> next =
+        AStarPathController::GroupPoints(road.blocks[1].data(), StraightRoad::kPointsPerBlock);
     Random random(11);
     for (int scene = 0; scene < 1000; ++scene) {
+        const bool grouped = scene % 2 == 1;
         world.boxes.clear();
+        const float carZ = grouped ? random.Range(0.0f, 150.0f) : random.Range(0.0f, 20.0f);
         const int cars = random.Range(0, 12);
         for (int i = 0; i < cars; ++i) {
-            world.AddCar(kLanes[static_cast<std::size_t>(random.Range(0, 3))], random.Range(15.0f, 170.0f),
-                         20.0f);
+            world.AddCar(kLanes[static_cast<std::size_t>(random.Range(0, 3))],
+                         carZ + random.Range(15.0f, 170.0f), 20.0f);
         }
-        const Frame car =
-            CarAt(random.Range(-4.0f, 4.0f), random.Range(0.0f, 20.0f), random.Range(-30.0f, 30.0f));
+        const Frame car = CarAt(random.Range(-4.0f, 4.0f), carZ, random.Range(-30.0f, 30.0f));
+        AStarPathController::BlockPair blocks = road.Pair(0);
+        if (grouped) {
+            blocks.currentGroups = current.data();
+            blocks.nextGroups = next.data();
+        }
         path.currentRoadDirection = {0.0f, 0.0f, 150.0f};
         const Vector3 before{1.0f, 2.0f, 3.0f};
         path.targetPositionVector = before;
         const Vector3 expected = ReferenceTarget(path, car, road.Pair(0), world, before);
         path.hasPreviousPoint = false;  // no hysteresis: the choice itself is compared
-        path.PlanStep(car, road.Pair(0), world);
+        path.PlanStep(car, blocks, world);
         ASSERT_EQ(path.targetPositionVector, expected) << "scene " << scene;
+        for (int n = 0; n < 2 * StraightRoad::kPointsPerBlock; ++n) {
+            const Vector3& p = n < StraightRoad::kPointsPerBlock
+                                   ? road.blocks[0][n]
+                                   : road.blocks[1][n - StraightRoad::kPointsPerBlock];
+            const Vector3 offset = p - car.position;
+            const bool flagged =
+                glm::dot(offset, car.forward()) > 0.0f && glm::dot(offset, offset) < 150.0f * 150.0f;
+            ASSERT_EQ(path.isInFrontAndInRadius[static_cast<std::size_t>(n)], flagged ? 1 : 0)
+                << "scene " << scene << ", waypoint " << n;
+        }
     }
 }
 
