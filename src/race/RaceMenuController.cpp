@@ -127,19 +127,11 @@ void RaceMenuController::Update() {
 }
 
 void RaceMenuController::ShowTournamentProgress() {
+    // The card's line keeps why the race ended: the stage bars' label already says where the run
+    // stands ("Welcome to TOP 4!", "You are the CHAMPION!") and the reward boxes hold the prize.
     const std::optional<TournamentBattleOutcome>& cup = results->tournamentOutcome;
     if (!cup || !cup->settled) return;
     const bool goesOn = !cup->runEnded;
-    std::string line;
-    if (cup->champion) {
-        line = fmt::format("You are the CHAMPION!<br>+{} CR   +{} {}", cup->cashReward, cup->diamondReward,
-                           cup->diamondReward == 1 ? "GEM" : "GEMS");
-    } else if (goesOn) {
-        line = fmt::format("Welcome to {}!", TournamentManager::StageName(cup->winStreak));
-    } else {
-        line = "Better luck next time!";
-    }
-    if (endCardDetails != nullptr) endCardDetails->text = line + "<br>Score " + std::to_string(results->result->playerScore);
     Show(raceAgainButton, goesOn);
     if (goesOn && raceAgainCaption != nullptr)
         raceAgainCaption->text = fmt::format("RACE {}", TournamentManager::StageName(cup->winStreak));

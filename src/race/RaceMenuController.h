@@ -63,7 +63,7 @@ public:
 
 private:
     void ShowEndCard();
-    /// A cup's battle: the stage reached or the cup's end, and the next race only while the run goes on.
+    /// A cup's battle: the next race offered only while the run goes on, named after its stage.
     void ShowTournamentProgress();
 
     bool pauseOpen_ = false;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,7 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
         "race auto                       # seed 3: the TOP 8 is won\n"
         "expect-text \"Welcome to TOP 4!\"\n"
         "expect-text \"RACE TOP 4\"\n"
+        "print-texts\n"
         "click \"GARAGE\"              # the results card's way out while the cup goes on\n"
         "scene Garage_scene\n"
         "click \"BATTLE\"              # a highway battle meanwhile is the meetup's, not the cup's\n"
@@ -237,6 +239,12 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
         "expect-text \"OPPONENT\"\n",
         "--seed 3");
     ASSERT_EQ(run.status, 0) << run.output;
+    // The card says where the run stands once (the stage bars' label), and why the race ended.
+    std::istringstream lines(run.output);
+    int stageLines = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("text: ", 0) == 0 && line.find("Welcome to TOP 4!") != std::string::npos) ++stageLines;
+    EXPECT_EQ(stageLines, 1) << run.output;
     PrefStore store(PrefStore::FileIn(folder / "data"));
     EXPECT_EQ(store.GetString("currentTournamentRun").find("{\"cupId\":\"LightCup\",\"currentWinStreak\":1,"),
               0u)
