@@ -44,6 +44,7 @@
 #include "ui/CarInfoDisplay.h"
 #include "ui/CarSpecDisplay.h"
 #include "ui/TopBarFit.h"
+#include "ui/UiRowWrap.h"
 #include "ui/TopMenuController.h"
 #include "ui/UiFocusNavigator.h"
 #include "ui/UiTheme.h"
@@ -60,6 +61,7 @@ constexpr float kGap = 2.0f * T::kGrid;
 constexpr Vector4 kBetter{0.35f, 0.9f, 0.4f, 1.0f};  ///< a comparison the car on show wins
 constexpr float kPillStep = 250.0f + kGap;            ///< a wallet pill and the gap after it
 constexpr float kSettingsWidth = 184.0f;
+constexpr float kRaceColumnWidth = 400.0f;  ///< BATTLE, TOURNAMENT and FREE DRIVE, bottom right
 constexpr float kWalletsMinScale = 0.7f;  ///< the wallets shrink no further; the title gives way instead
 /// The car info's right edge in the top bar: beside the balances, or left of the settings button.
 constexpr float kCarInfoBesideStats = -kMargin - 3.0f * kPillStep;
@@ -279,7 +281,7 @@ struct GeneralButtons {
     Button* freeDrive;
 };
 
-GeneralButtons BuildGeneralButtons(const UiBuilder& ui, GameObject& menu) {
+GeneralButtons BuildGeneralButtons(const UiBuilder& ui, GameObject& menu, InputSystem* input) {
     GeneralButtons b{};
     const Vector2 size(196.0f, T::kButtonHeight + 8.0f);
     float x = kMargin;
@@ -295,10 +297,19 @@ GeneralButtons BuildGeneralButtons(const UiBuilder& ui, GameObject& menu) {
     b.rims = &next("RimsButton", "RIMS");
     b.carList = &next("CarListButton", "MY CARS");
     b.shop = &next("ShopButton", "SHOP");
+    // On a window too narrow for the row beside the race buttons (4:3, square) it stacks.
+    auto& wrap = menu.AddComponent<UiRowWrap>();
+    for (Button* button : {b.upgrades, b.stance, b.paint, b.rims, b.carList, b.shop})
+        wrap.items.push_back(button->gameObject().GetComponent<RectTransform>());
+    wrap.input = input;
+    wrap.left = kMargin;
+    wrap.bottom = kMargin;
+    wrap.gap = kGap;
+    wrap.rightReserve = kMargin + kRaceColumnWidth + kGap;
 
-    const Vector2 column(400.0f, T::kButtonHeight);
+    const Vector2 column(kRaceColumnWidth, T::kButtonHeight);
     b.battle = &ui.ThemedButton("BattleButton", menu, Vector2(1.0f, 0.0f), Vector2(-kMargin, kMargin),
-                                Vector2(400.0f, 128.0f), "BATTLE", ButtonStyle::Primary, Vector2(1.0f, 0.0f),
+                                Vector2(kRaceColumnWidth, 128.0f), "BATTLE", ButtonStyle::Primary, Vector2(1.0f, 0.0f),
                                 T::kHeadingSize);
     b.tournament = &ui.ThemedButton("TournamentButton", menu, Vector2(1.0f, 0.0f),
                                     Vector2(-kMargin, kMargin + 128.0f + kGap), column, "TOURNAMENT",
@@ -418,7 +429,7 @@ void GarageScene::Build(Scene& scene, GameAssets& assets, const GarageSceneOptio
 
     GameObject& general = ui.Stretched("GeneralMenu", root);
     BuildCurrentCarCard(ui, general, root, assets, assets.updatePerformanceRating);
-    const GeneralButtons buttons = BuildGeneralButtons(ui, general);
+    const GeneralButtons buttons = BuildGeneralButtons(ui, general, options.input);
     BuildCommunityButton(ui, general, assets);
     const TopBar bar = BuildTopBar(ui, root, assets, options.input);
     if (!assets.store.IsPersistent()) {
