@@ -5,6 +5,7 @@
 
 #include "PhysicsTestScene.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/MathUtil.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/SphereCollider.h"
