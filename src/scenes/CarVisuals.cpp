@@ -19,6 +19,7 @@
 #include "platform/vehicle/CarWheel.h"
 #include "scenes/CarBodyShapeOf.h"
 #include "scenes/CarBodySway.h"
+#include "scenes/CarBodySwayView.h"
 #include "scenes/CarResources.h"
 #include "scenes/WheelPartMeshes.h"
 #include "tuning/CarTuningController.h"
