@@ -5,7 +5,7 @@
 
 namespace sr {
 void PreRaceModeSwitcher::Start() {
-    showsTournament_ = tournamentManager != nullptr && tournamentManager->isTournamentActive();
+    showsTournament_ = tournamentManager != nullptr && tournamentManager->isTournamentRace();
     SetActiveIfPresent(TournamentWorldObjects, showsTournament_);
     SetActiveIfPresent(TournamentLogics, showsTournament_);
     SetActiveIfPresent(MeetupWorldObjects, !showsTournament_);
