@@ -15,6 +15,8 @@
 #include "matchmaking/WinrateDifficultyManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "race/HighwayBattleSessionController.h"
 
 namespace {
@@ -132,5 +134,50 @@ void BM_BattleSetUpAndFirstFrame(benchmark::State& state) {
     sr::Log::SetMinimumLevel(sr::LogLevel::Info);
 }
 BENCHMARK(BM_BattleSetUpAndFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+/// The wheels of both cars for one physics step, 20 s into a battle in traffic: each
+/// wheel's ground ray, suspension and tyre solve. The forces they leave on the bodies
+/// are cleared after each round, so every round starts from the same bodies.
+void BM_WheelsStepInBattle(benchmark::State& state) {
+    std::string error;
+    auto runner = QuietRunner(state, error);
+    if (!runner) return;
+    runner->botAiConfig().DistanceMult = 0.0f;
+    sr::BattleRequest options;
+    options.playerCar = options.opponentCar = "E36";
+    options.playerStage = options.opponentStage = 2;
+    /// Times the wheels once the battle is 20 s in, and stops it there.
+    struct WheelsProbe : sr::BattleObserver {
+        explicit WheelsProbe(benchmark::State& s) : state(s) {}
+        bool OnFrame(sr::RunningBattle& battle) override {
+            if (battle.engine().time().time() < 20.0f) return true;
+            sr::PhysicsWorld* physics = sr::PhysicsWorld::Find(battle.engine());
+            if (physics == nullptr) return false;
+            sr::PhysicsWorldImpl& impl = physics->impl();
+            const float dt = battle.engine().time().fixedDeltaTime();
+            for (auto _ : state) {
+                impl.UpdateWheels(dt);
+                for (const auto& record : impl.objects) {
+                    if (btRigidBody* rigid = record->rigidBody(); rigid != nullptr) rigid->clearForces();
+                }
+            }
+            state.counters["wheels"] = static_cast<double>(impl.wheels.size());
+            measured = true;
+            return false;
+        }
+        benchmark::State& state;
+        bool measured = false;
+    } probe(state);
+    sr::SimBattleResult result;
+    sr::RunSimBattle(*runner, options, result, error, &probe);
+    const bool measured = probe.measured;
+    if (!measured) state.SkipWithError("the battle ended before 20 s");
+    sr::Log::SetMinimumLevel(sr::LogLevel::Info);
+}
+BENCHMARK(BM_WheelsStepInBattle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

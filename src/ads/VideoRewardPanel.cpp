@@ -1,6 +1,5 @@
 #include "ads/VideoRewardPanel.h"
 
-#include "ads/AdFrequencyManager.h"
 #include "ads/AdsController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -10,14 +9,6 @@
 #include "progression/WalletData.h"
 
 namespace sr {
-
-int CashForVideo::Amount() const {
-    return adFrequencyManager != nullptr ? adFrequencyManager->GetCashRewardForVideoAd() : 0;
-}
-
-int GemsForVideo::Amount() const {
-    return adFrequencyManager != nullptr ? adFrequencyManager->GetGemsRewardForVideoAd() : 0;
-}
 
 void VideoRewardPanel::OnEnable() {
     // The amount is read each time the panel shows, so a new remote record counts from then on.

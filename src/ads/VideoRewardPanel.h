@@ -67,30 +67,4 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-/// Cash for a rewarded video (`cashRewardForVideoAd`, 5000 by default).
-class CashForVideo : public VideoRewardPanel {
-public:
-    WalletData* cashWallet = nullptr;
-
-protected:
-    WalletData* Wallet() const override { return cashWallet; }
-    int Amount() const override;
-    const char* ClickedFlow() const override { return "UserFlow:RewardedCashClicked"; }
-    const char* GrantedFlow() const override { return "UserFlow:RewardCashGranted"; }
-    const char* Currency() const override { return "cash"; }
-};
-
-/// Gems for a rewarded video (`gemsRewardForVideoAd`, 10 by default).
-class GemsForVideo : public VideoRewardPanel {
-public:
-    WalletData* gemsWallet = nullptr;
-
-protected:
-    WalletData* Wallet() const override { return gemsWallet; }
-    int Amount() const override;
-    const char* ClickedFlow() const override { return "UserFlow:RewardedGemsClicked"; }
-    const char* GrantedFlow() const override { return "UserFlow:RewardGemsGranted"; }
-    const char* Currency() const override { return "gems"; }
-};
-
 }  // namespace sr

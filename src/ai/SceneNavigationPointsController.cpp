@@ -165,6 +165,22 @@ bool SceneNavigationPointsController::AuthorFromTraffic() {
     return InitializePointBlocks() == 0 && !allPathBlockStarts.empty();
 }
 
+BuiltRoad::NavigationBlocks SceneNavigationPointsController::Authored() const {
+    BuiltRoad::NavigationBlocks blocks;
+    blocks.pathPositions = allPathPositions;
+    blocks.blockStarts = allPathBlockStarts;
+    blocks.blockWaypoints = allWaypointsPositions;
+    blocks.blockPointCount = blockPointCount;
+    return blocks;
+}
+
+void SceneNavigationPointsController::LoadAuthored(const BuiltRoad::NavigationBlocks& blocks) {
+    allPathPositions = blocks.pathPositions;
+    allPathBlockStarts = blocks.blockStarts;
+    allWaypointsPositions = blocks.blockWaypoints;
+    blockPointCount = blocks.blockPointCount;
+}
+
 int SceneNavigationPointsController::FindCurrentPointBlockIndex(const Vector3& position) const {
     const int count = blockCount();
     if (count == 0) return -1;

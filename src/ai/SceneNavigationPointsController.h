@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
+#include "platform/traffic/BuiltRoad.h"
 
 namespace sr {
 
@@ -58,6 +59,10 @@ public:
     /// The whole authoring step from the two traffic sources, the point count
     /// fitted as above; true when every block could be filled from real candidates.
     bool AuthorFromTraffic();
+    /// The authored points, to be kept with the road and loaded into later scenes.
+    BuiltRoad::NavigationBlocks Authored() const;
+    /// Takes points authored before (with the same block settings) instead of authoring.
+    void LoadAuthored(const BuiltRoad::NavigationBlocks& blocks);
 
     int blockCount() const { return static_cast<int>(allPathBlockStarts.size()); }
 

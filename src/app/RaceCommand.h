@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/WindowedGame.h"
+#include "app/GameWindow.h"
 
 namespace sr {
 

@@ -14,7 +14,7 @@
 #include "ads/AdsController.h"
 #include "ai/AStarPathController.h"
 #include "app/CommandLine.h"
-#include "app/WindowedGame.h"
+#include "app/GameWindow.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"

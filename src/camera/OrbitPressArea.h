@@ -2,6 +2,7 @@
 
 #include "camera/MouseOrbitImproved.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiPlacement.h"
 
 namespace sr {
 

@@ -1,3 +1,4 @@
+#include "platform/ui/UiLayout.h"
 #include "race/BattleOverlayDisplay.h"
 
 #include <algorithm>

@@ -16,8 +16,10 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
+#include "platform/vehicle/CarWheel.h"
 #include "scenes/CarBodyShapeOf.h"
 #include "scenes/CarBodySway.h"
+#include "scenes/CarBodySwayView.h"
 #include "scenes/CarResources.h"
 #include "scenes/WheelPartMeshes.h"
 #include "tuning/CarTuningController.h"
@@ -141,6 +143,8 @@ void CarVisuals::Dress(const CarSpecs& specs, const CarData& record) {
 }
 
 void CarVisuals::DressWheels(float wheelWidth, const CarData& /*record*/) {
+    // The wheel models are drawn from now on: they follow the physics wheels every frame.
+    for (CarWheel* wheel : gameObject().GetComponentsInChildren<CarWheel>(true)) wheel->modelFollowsWheel = true;
     wheels_ = &gameObject().AddComponent<WheelsTuningController>();
     wheels_->resources = wheelParts;
     wheels_->wheelSize.width = wheelWidth;

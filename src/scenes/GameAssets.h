@@ -25,7 +25,7 @@
 #include "platform/core/Notification.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/resources/ResourceLoader.h"
-#include "platform/services/IAndroidRuntime.h"
+#include "platform/services/NoAndroidRuntime.h"
 #include "platform/services/LocalAdMediationService.h"
 #include "platform/services/LocalAnalyticsService.h"
 #include "platform/services/LocalAppServices.h"

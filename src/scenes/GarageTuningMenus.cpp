@@ -7,6 +7,8 @@
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"
 #include "scenes/RewardedOffersPanel.h"
+#include "scenes/ResearchExchangePanel.h"
+#include "scenes/TuningScreens.h"
 #include "scenes/UpgradesPanel.h"
 #include "tuning/CarTuningController.h"
 #include "tuning/Parts.h"

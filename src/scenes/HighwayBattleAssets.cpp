@@ -1,5 +1,6 @@
 #include "scenes/HighwayBattleAssets.h"
 
+#include "ai/SceneNavigationPointsController.h"
 #include "platform/core/SceneManager.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/traffic/RoadBuilder.h"
@@ -61,7 +62,16 @@ FreeDriveSceneAssets HighwayBattleAssets::FreeDriveAssets(std::size_t index) {
 
 const BuiltRoad& HighwayBattleAssets::Road(std::size_t index) {
     auto& road = roads_[index];
-    if (!road) road = std::make_unique<BuiltRoad>(RoadBuilder::Build(tracks[index]));
+    if (!road) {
+        road = std::make_unique<BuiltRoad>(RoadBuilder::Build(tracks[index]));
+        // The navigation points depend on the road alone: authored once here rather than
+        // by every battle on it. A road whose points fall short is left to each scene,
+        // which authors and reports it as before.
+        SceneNavigationPointsController navigation;
+        navigation.trafficSceneData = &road->sceneData;
+        navigation.trafficRoadPath = &road->roadPath;
+        if (navigation.AuthorFromTraffic()) road->navigation = navigation.Authored();
+    }
     return *road;
 }
 

@@ -21,7 +21,11 @@ RaceRoadSetup RaceRoadSetup::Build(Scene& scene, const BuiltRoad& road, const In
     out.navigation = &scene.CreateGameObject("SceneNavigationPoints").AddComponent<SceneNavigationPointsController>();
     out.navigation->trafficSceneData = &out.road->sceneData();
     out.navigation->trafficRoadPath = &out.road->roadPath();
-    out.navigation->AuthorFromTraffic();
+    if (road.navigation.authored()) {
+        out.navigation->LoadAuthored(road.navigation);
+    } else {
+        out.navigation->AuthorFromTraffic();
+    }
     // Before the cars, so the boxes are fresh when their path controllers plan.
     out.obstacleBoxes = &scene.CreateGameObject("ObstacleBoxes").AddComponent<ObstacleBoxSnapshot>();
     out.traffic = &scene.CreateGameObject("Traffic").AddComponent<TrafficSpawner>();

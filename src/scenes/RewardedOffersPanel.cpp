@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "ads/VideoRewardPanel.h"
+#include "ads/CashForVideo.h"
+#include "ads/GemsForVideo.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"

@@ -23,15 +23,12 @@ namespace {
 
 using T = UiTheme;
 
-// A side panel at the left, so the car on its turntable stays in view.
-constexpr float kPanelWidth = 760.0f;
+constexpr float kPanelWidth = SettingsMenu::kPanelWidth;
 constexpr float kPanelTop = -(T::kTopBarHeight + 2.0f * T::kGrid);
-constexpr float kInset = 3.0f * T::kGrid;
+constexpr float kInset = SettingsMenu::kInset;
+constexpr float kCaptionHeight = SettingsMenu::kCaptionHeight;
 constexpr float kTabGap = 1.5f * T::kGrid;
 constexpr float kContentTop = -(kInset + T::kButtonHeight + 4.0f * T::kGrid);
-constexpr float kCaptionHeight = 40.0f;
-constexpr float kRowHeight = kCaptionHeight + T::kButtonHeight + 3.0f * T::kGrid;
-constexpr float kOptionGap = 2.0f * T::kGrid;
 constexpr float kSliderBlockHeight = 132.0f;
 
 const char* const kTabNames[4] = {"ControlsTab", "GameplayTab", "GraphicsTab", "SoundTab"};
@@ -149,34 +146,6 @@ void FitToTab(GameObject& panel, const GameObject& tab) {
 }
 
 }  // namespace
-
-GameObject& SettingsMenu::AddRow(Options::Tab tab, const char* name, const std::string& caption) {
-    const float top = TakeRoom(tab, kRowHeight);
-    GameObject& row = ui->Element(name, *tabs[tab], Vector2(0.0f, 1.0f), Vector2(kInset, top),
-                                  Vector2(kPanelWidth - 2.0f * kInset, kRowHeight), Vector2(0.0f, 1.0f));
-    ui->Label("Caption", row, Vector2(0.0f, 1.0f), Vector2(0.0f, -kCaptionHeight / 2.0f),
-              Vector2(kPanelWidth - 2.0f * kInset, kCaptionHeight), caption, T::kLabelSize, true,
-              TextAlignment::MiddleLeft, T::kLabel);
-    return row;
-}
-
-Button& SettingsMenu::AddOption(GameObject& row, const char* name, const std::string& caption, int index, int count,
-                                std::function<void()> onClick) {
-    const float rowWidth = kPanelWidth - 2.0f * kInset;
-    const float width = (rowWidth - kOptionGap * static_cast<float>(count - 1)) / static_cast<float>(count);
-    const float x = static_cast<float>(index) * (width + kOptionGap);
-    Button& button = ui->ThemedButton(name, row, Vector2(0.0f, 1.0f), Vector2(x, -kCaptionHeight),
-                                      Vector2(width, T::kButtonHeight), caption, ButtonStyle::Secondary,
-                                      Vector2(0.0f, 1.0f), T::kBodySize - 4.0f);
-    if (onClick) button.onClick.AddListener(std::move(onClick));
-    return button;
-}
-
-float SettingsMenu::TakeRoom(Options::Tab tab, float height) {
-    const float top = nextTop[tab];
-    nextTop[tab] -= height;
-    return top;
-}
 
 SettingsMenu SettingsMenuPanel::Build(GarageSceneParts& parts) {
     const UiBuilder& ui = parts.ui;

@@ -1,3 +1,4 @@
+#include "platform/ui/UiLayout.h"
 #include "ui/TouchControlsDisplay.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "platform/ui/UiLayout.h"
 #include "ui/TrackSelectListView.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiPlacement.h"
 
 namespace sr {
 

@@ -1,3 +1,4 @@
+#include "platform/ui/UiLayout.h"
 #include "ui/UiFocusNavigator.h"
 
 #include <cmath>

@@ -6,6 +6,7 @@
 #include "ai/SceneNavigationPointsController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/MathUtil.h"
 #include "platform/traffic/RoadBuilder.h"
 #include "platform/traffic/TrackLoader.h"

@@ -9,6 +9,7 @@
 #include "analytics/ResourceFlowManager.h"
 #include "analytics/UserFlowManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/services/IAnalyticsService.h"
 #include "platform/services/IAttributionService.h"
 #include "platform/store/PrefStore.h"

@@ -7,7 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameDriver.h"
-#include "app/WindowedGame.h"
+#include "app/GameWindow.h"
 #include "app/RaceCommand.h"
 #include "platform/render/GlTestContext.h"
 #include "platform/render/Renderer.h"

@@ -10,6 +10,7 @@
 #include "config/RemoteConfigController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/ScratchFolder.h"
 #include "platform/store/TempFolder.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/WindowedGame.h"
+#include "app/GameWindow.h"
 #include "platform/render/GlTestContext.h"
 
 namespace sr {

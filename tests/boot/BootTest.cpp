@@ -15,6 +15,7 @@
 #include "car/CarDataJson.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/store/TempFolder.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "scenes/GameAssets.h"

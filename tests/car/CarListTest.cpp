@@ -5,6 +5,7 @@
 
 #include "car/CarList.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 
 namespace sr {
 namespace {

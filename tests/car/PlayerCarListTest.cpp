@@ -8,6 +8,7 @@
 #include "car/CarsExplorationReporter.h"
 #include "car/PlayerCarList.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/Random.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/services/SdlUrlOpener.h"
 
 namespace sr {

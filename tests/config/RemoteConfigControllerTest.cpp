@@ -9,6 +9,7 @@
 #include "events/IGameEventListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/store/JsonNesting.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/ScratchFolder.h"

@@ -13,6 +13,7 @@
 #include "events/VoidListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 
 namespace ArchitectureTools::Events {
 namespace {

@@ -8,6 +8,7 @@
 #include "matchmaking/MeetupManager.h"
 #include "matchmaking/OpponentCatalogue.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/Random.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"

@@ -5,6 +5,7 @@
 
 #include "config/RewardsConfig.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "progression/RacerLevelBalance.h"
 #include "progression/RewardsConfigHolder.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
 #include "progression/PlayerCreditsData.h"

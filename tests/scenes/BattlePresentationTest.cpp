@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
 #include "race/HighwayBattleSessionController.h"
 #include "scenes/CarVisuals.h"
 #include "tuning/CarTuningController.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -10,6 +11,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/vehicle/CarWheel.h"
 #include "platform/vehicle/OneShotSound.h"
 #include "scenes/CarAudio.h"
 #include "scenes/CarVisuals.h"
@@ -103,6 +106,46 @@ TEST(CarVisualsTest, WheelsFollowThePhysicsWheelsAndTheCarGoesSeeThroughOnItsLay
     EXPECT_FALSE(looks.isSeeThrough());
     EXPECT_EQ(looks.bodyRenderer()->material(0)->blend, BlendMode::Opaque);
 }
+
+/// Whether a car is dressed, and whether its wheel models should then ride on the physics wheels.
+struct WheelModelCase {
+    const char* name;
+    bool dressed;
+};
+
+class WheelModels : public ::testing::TestWithParam<WheelModelCase> {};
+
+// A drawn car's wheel models ride on the physics wheels while it drives; a car nobody
+// draws leaves them where they were put and spends nothing on them each frame.
+TEST_P(WheelModels, FollowThePhysicsWheelsOnlyWhileDrawn) {
+    CarTestRig rig;
+    VDK_CarControllerV3& car = rig.Spawn("E30");
+    if (GetParam().dressed) car.gameObject().AddComponent<CarVisuals>().Dress(*car.carSpecs, rig.record);
+    rig.Settle();
+    Transform& model = *car.RearLeftWheelCollider->wheelModel;
+    const Vector3 placed = model.localPosition();
+    const Quaternion turned = model.localRotation();
+    const Vector3 before = model.position();
+    rig.Pedals(1.0f, 0.0f, 0.5f);
+    rig.Seconds(2.0f);
+    ASSERT_GT(rig.SpeedKmh(), 10.0f);
+    Vector3 pose;
+    Quaternion rotation;
+    car.RearLeftWheelCollider->wheelCollider->GetWorldPose(pose, rotation);
+    ASSERT_GT(glm::distance(pose, before), 1.0f) << "the car has moved on";
+    if (GetParam().dressed) {
+        EXPECT_LT(glm::distance(model.position(), pose), 1e-3f);
+        EXPECT_GT(std::fabs(glm::dot(model.rotation(), rotation)), 0.9999f) << "spun with the wheel";
+    } else {
+        // Carried along with the car, but never moved on it.
+        EXPECT_EQ(model.localPosition(), placed);
+        EXPECT_EQ(model.localRotation(), turned);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, WheelModels,
+                         ::testing::Values(WheelModelCase{"Dressed", true}, WheelModelCase{"Bare", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CarVisualsTest, TheLampsGlowWhileTheFrontLightIsOn) {
     CarTestRig rig;

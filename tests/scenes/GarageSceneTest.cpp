@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
 #include "scenes/CarVisuals.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"

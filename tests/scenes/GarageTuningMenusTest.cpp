@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/vehicle/CarWheel.h"
 #include "scenes/GameAssets.h"
 #include "vehicle/VDK_CarControllerV3.h"

@@ -2,6 +2,7 @@
 
 #include "ai/AStarPathController.h"
 #include "ai/AiPerformanceController.h"
+#include "ai/SceneNavigationPointsController.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -49,6 +50,29 @@ TEST_F(HighwayBattleSceneTest, EveryTrackHasItsBattleScene) {
     ASSERT_FALSE(assets->highwayBattles->tracks.empty());
     for (const auto& track : assets->highwayBattles->tracks)
         EXPECT_TRUE(engine.scenes().HasScene(track.BattleSceneName));
+}
+
+TEST_F(HighwayBattleSceneTest, BattlesTakeTheNavigationPointsTheirRoadAuthoredOnce) {
+    const BuiltRoad& road = assets->highwayBattles->Road(0);
+    ASSERT_TRUE(road.navigation.authored());
+    // What a scene authoring them itself gets.
+    SceneNavigationPointsController fresh;
+    fresh.trafficRoadPath = &road.roadPath;
+    fresh.trafficSceneData = &road.sceneData;
+    ASSERT_TRUE(fresh.AuthorFromTraffic());
+    EXPECT_EQ(road.navigation.pathPositions, fresh.allPathPositions);
+    EXPECT_EQ(road.navigation.blockStarts, fresh.allPathBlockStarts);
+    EXPECT_EQ(road.navigation.blockWaypoints, fresh.allWaypointsPositions);
+    EXPECT_EQ(road.navigation.blockPointCount, fresh.blockPointCount);
+
+    engine.scenes().LoadScene(assets->highwayBattles->tracks.front().BattleSceneName);
+    engine.RunFrames(2);
+    auto* scene = engine.scenes().activeScene().FindObjectOfType<SceneNavigationPointsController>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->allPathBlockStarts, fresh.allPathBlockStarts);
+    EXPECT_EQ(scene->allWaypointsPositions, fresh.allWaypointsPositions);
+    EXPECT_EQ(scene->allPathPositions, fresh.allPathPositions);
+    EXPECT_EQ(scene->blockPointCount, fresh.blockPointCount);
 }
 
 TEST_F(HighwayBattleSceneTest, TheStartRunsToTheClock) {

@@ -8,6 +8,7 @@
 #include "car/PlayerCarList.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/resources/ResourceLoader.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"

@@ -11,6 +11,7 @@
 #include "tuning/StanceMenuController.h"
 #include "tuning/SuspensionTuningLimits.h"
 #include "tuning/TuningMenuRig.h"
+#include "platform/core/LogCapture.h"
 
 namespace sr {
 namespace {

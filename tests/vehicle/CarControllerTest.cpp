@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/CarWheel.h"
 #include "vehicle/CarTestRig.h"

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/core/LogCapture.h"
+
 namespace sr {
 namespace {
 
@@ -59,44 +61,16 @@ void Log::Write(LogLevel level, std::string_view message) {
 void Log::SetMinimumLevel(LogLevel level) { State().minimumLevel = static_cast<int>(level); }
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
 
-LogCapture::LogCapture() {
+void Log::Attach(LogCapture& capture) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    state.captures.push_back(this);
+    state.captures.push_back(&capture);
 }
 
-LogCapture::~LogCapture() {
+void Log::Detach(LogCapture& capture) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    std::erase(state.captures, this);
-}
-
-std::vector<LogEntry> LogCapture::Entries() const {
-    std::lock_guard lock(mutex_);
-    return entries_;
-}
-
-std::size_t LogCapture::Count(LogLevel level, std::string_view fragment) const {
-    std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
-        return e.level == level && e.message.find(fragment) != std::string::npos;
-    }));
-}
-
-bool LogCapture::HasExact(LogLevel level, std::string_view message) const {
-    std::lock_guard lock(mutex_);
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const LogEntry& e) { return e.level == level && e.message == message; });
-}
-
-void LogCapture::Clear() {
-    std::lock_guard lock(mutex_);
-    entries_.clear();
-}
-
-void LogCapture::Append(LogLevel level, std::string_view message) {
-    std::lock_guard lock(mutex_);
-    entries_.push_back({level, std::string(message)});
+    std::erase(state.captures, &capture);
 }
 
 }  // namespace sr

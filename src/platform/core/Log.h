@@ -2,13 +2,12 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include <cstddef>
-#include <mutex>
-#include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 namespace sr {
+
+class LogCapture;
 
 /// Severity of a log line. The game logs at exactly these three levels.
 enum class LogLevel { Info, Warning, Error };
@@ -41,36 +40,12 @@ public:
     static void SetMinimumLevel(LogLevel level);
     /// When false, nothing goes to standard error (captures still see every line).
     static void SetConsoleEnabled(bool enabled);
-};
-
-/// One captured log line.
-struct LogEntry {
-    LogLevel level;
-    std::string message;
-};
-
-/// Collects every log line written while it exists; tests use it to check
-/// that a failure was reported with the right words. Captures nest.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<LogEntry> Entries() const;
-    /// Number of lines at `level` whose text contains `fragment`.
-    std::size_t Count(LogLevel level, std::string_view fragment = {}) const;
-    bool Contains(LogLevel level, std::string_view fragment) const { return Count(level, fragment) > 0; }
-    /// True when a line at `level` equals `message` exactly.
-    bool HasExact(LogLevel level, std::string_view message) const;
-    void Clear();
-
-    void Append(LogLevel level, std::string_view message);
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<LogEntry> entries_;
+    friend class LogCapture;
+    /// A capture sees every line written from `Attach` until its `Detach`.
+    static void Attach(LogCapture& capture);
+    static void Detach(LogCapture& capture);
 };
 
 }  // namespace sr

@@ -33,6 +33,8 @@ std::unique_ptr<btCollisionShape> Collider::CreateShapeAt(const Vector3&, const 
 
 std::shared_ptr<btCollisionShape> Collider::CreateQueryShape(const Vector3&) const { return nullptr; }
 
+bool Collider::QueryBoxMayMeet(const Vector3&, const Vector3&) const { return true; }
+
 void Collider::MarkShapeChanged() {
     shapeDirty_ = true;
     if (world_ != nullptr) world_->MarkStructureChanged();

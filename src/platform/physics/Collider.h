@@ -42,6 +42,10 @@ public:
 
     /// The body this collider is part of, null when it is static or inactive.
     Rigidbody* attachedRigidbody() const { return attachedBody_; }
+    /// False when a query box (in the shape's frame at the built scale, see
+    /// `CreateShape`) surely meets nothing of the shape, so a query can pass it by
+    /// without Bullet's test; true, the default, when it might.
+    virtual bool QueryBoxMayMeet(const Vector3& lo, const Vector3& hi) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -65,6 +69,8 @@ protected:
     /// overlaps) see instead of the contact shape, which they then skip; null, the
     /// default, when queries see the contact shape. Only a static collider has one.
     virtual std::shared_ptr<btCollisionShape> CreateQueryShape(const Vector3& scale) const;
+    /// The object's scale the current shape was built at.
+    const Vector3& builtScale() const { return builtScale_; }
     /// Asks the world to rebuild the shape before the next step.
     void MarkShapeChanged();
 

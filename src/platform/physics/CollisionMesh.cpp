@@ -37,6 +37,7 @@ CollisionMesh::CollisionMesh(std::vector<Vector3> vertices, std::vector<std::uin
     if (valid_) {
         vertices_ = std::move(vertices);
         indices_ = std::move(indices);
+        columns_ = MeshColumnGrid(vertices_, indices_);
     }
 }
 

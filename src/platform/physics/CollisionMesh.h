@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/MathTypes.h"
+#include "platform/physics/MeshColumnGrid.h"
 
 class btCollisionShape;
 
@@ -40,6 +41,8 @@ public:
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
     float solidDepth() const { return solidDepth_; }
+    /// Where the triangles stand in the mesh's x-z plane (unscaled), built with the mesh.
+    const MeshColumnGrid& columns() const { return columns_; }
 
     /// The shape contacts are made with at this scale (the sheet, or the prisms of a
     /// solid mesh); null for an empty mesh. Unit scale gives the shared one.
@@ -56,6 +59,7 @@ private:
     std::vector<std::uint32_t> indices_;
     float solidDepth_ = 0.0f;
     bool valid_ = true;
+    MeshColumnGrid columns_;
     mutable std::shared_ptr<btCollisionShape> unitSheet_;
     mutable std::shared_ptr<btCollisionShape> unitSolid_;
 };

@@ -1,6 +1,7 @@
 #include "platform/physics/MeshCollider.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
 
 #include "platform/core/Log.h"
 
@@ -52,5 +53,14 @@ std::shared_ptr<btCollisionShape> MeshCollider::CreateQueryShape(const Vector3& 
 }
 
 float MeshCollider::Volume(const Vector3&) const { return 0.0f; }
+
+bool MeshCollider::QueryBoxMayMeet(const Vector3& lo, const Vector3& hi) const {
+    if (!mesh_) return true;
+    const Vector3& scale = builtScale();
+    if (scale == Vector3(1.0f)) return mesh_->columns().MayMeet(lo, hi);
+    if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) return true;
+    const Vector3 a = lo / scale, b = hi / scale;
+    return mesh_->columns().MayMeet(glm::min(a, b), glm::max(a, b));
+}
 
 }  // namespace sr

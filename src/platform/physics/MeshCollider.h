@@ -29,6 +29,8 @@ public:
     const std::vector<Vector3>& vertices() const;
     const std::vector<std::uint32_t>& indices() const;
     int triangleCount() const { return mesh_ ? mesh_->triangleCount() : 0; }
+    /// By the mesh's column grid, undoing the scale the shape was built at.
+    bool QueryBoxMayMeet(const Vector3& lo, const Vector3& hi) const override;
 
     /// Depth of solid behind each triangle's front face (m, in the unscaled frame);
     /// 0, the default, keeps the bare sheet. Changing it gives this collider its own

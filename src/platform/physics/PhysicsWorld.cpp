@@ -45,6 +45,18 @@ bool QueryMaySee(const btCollisionObject* object, LayerMask mask, const Rigidbod
     return record->collider != nullptr && PhysicsLayers::Contains(mask, record->collider->gameObject().layer());
 }
 
+/// False when the segment from..to surely meets nothing of a static collider's shape
+/// (a wheel's ray beside, not over, the long sheet of a track's walls), so Bullet's
+/// walk of its search tree, which would find nothing, is left out.
+bool StaticShapeMayMeet(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
+    const PhysicsObject* record = PhysicsWorldImpl::ObjectOf(&object);
+    if (record == nullptr || record->kind != PhysicsObject::Kind::StaticCollider || record->collider == nullptr)
+        return true;
+    const btTransform toShape = object.getWorldTransform().inverse();
+    const Vector3 a = FromBt(toShape * from), b = FromBt(toShape * to);
+    return record->collider->QueryBoxMayMeet(glm::min(a, b), glm::max(a, b));
+}
+
 /// Bullet names the part of a shape it hit: a compound's child index (part -1), or a
 /// triangle of a mesh (its sub-part >= 0 and its triangle index).
 int PartOf(const btCollisionWorld::LocalShapeInfo* info) { return info != nullptr ? info->m_shapePart : -1; }
@@ -362,6 +374,7 @@ void PhysicsWorld::RaycastGroup(std::span<const GroupRay> rays, std::span<Raycas
             btScalar enter = 1.0f;
             if (!btRayAabb2(from, inverse, signs, bounds, enter, 0.0f, lambdaMax)) continue;
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (!StaticShapeMayMeet(*object, from, to)) continue;
             btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                             object->getWorldTransform(), callback);
         }

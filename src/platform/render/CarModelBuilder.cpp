@@ -9,19 +9,9 @@
 namespace sr {
 namespace {
 
-const Vector3 kHeadLampGlow{4.0f, 3.8f, 3.2f};
-const Vector3 kTailLampGlow{2.2f, 0.08f, 0.05f};
-const Vector3 kTailLampIdle{0.25f, 0.01f, 0.01f};
+constexpr Vector3 kTailLampIdle = CarModel::kTailLampIdle;
 
 }  // namespace
-
-void CarModel::SetLightsOn(bool on) {
-    for (Light* light : headLights) {
-        if (light != nullptr) light->SetEnabled(on);
-    }
-    if (headLampLens) headLampLens->emission = on ? kHeadLampGlow : Vector3(0.0f);
-    if (tailLampLens) tailLampLens->emission = on ? kTailLampGlow : kTailLampIdle;
-}
 
 CarModel CarModelBuilder::Build(Scene& scene, const CarBodyShape& shape, const Options& options,
                                 GameObject* parent) {

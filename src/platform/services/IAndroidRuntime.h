@@ -2,19 +2,11 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
-namespace sr {
+#include "platform/services/IAndroidBuildClass.h"
 
-/// A handle on the Android runtime's android.os.Build class. Destroying it
-/// releases the handle, so every path out of a reader releases it.
-class IAndroidBuildClass {
-public:
-    virtual ~IAndroidBuildClass() = default;
-    /// A static text field such as "MODEL"; none when it cannot be read.
-    virtual std::optional<std::string> GetStaticField(std::string_view name) = 0;
-};
+namespace sr {
 
 /// The engine's bridge to the Android runtime.
 class IAndroidRuntime {
@@ -25,13 +17,6 @@ public:
     virtual std::optional<bool> HasSystemFeature(std::string_view feature) = 0;
     /// The build class, or null when it cannot be reached.
     virtual std::unique_ptr<IAndroidBuildClass> OpenBuildClass() = 0;
-};
-
-/// The bridge of a build that does not run on Android: nothing is reachable.
-class NoAndroidRuntime : public IAndroidRuntime {
-public:
-    std::optional<bool> HasSystemFeature(std::string_view) override { return std::nullopt; }
-    std::unique_ptr<IAndroidBuildClass> OpenBuildClass() override { return nullptr; }
 };
 
 }  // namespace sr

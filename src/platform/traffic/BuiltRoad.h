@@ -40,6 +40,18 @@ struct BuiltRoad {
         std::shared_ptr<const CollisionMesh> barriers;
     };
     CollisionPieces collision;
+
+    /// The road cut into blocks for self-driving cars (the navigation points a race scene's
+    /// `SceneNavigationPointsController` holds), authored once for the road by whoever
+    /// keeps it and copied into every scene that races it; empty when not authored yet.
+    struct NavigationBlocks {
+        std::vector<Vector3> pathPositions;
+        std::vector<Vector3> blockStarts;
+        std::vector<std::vector<Vector3>> blockWaypoints;  ///< per block
+        int blockPointCount = 0;
+        bool authored() const { return !blockStarts.empty(); }
+    };
+    NavigationBlocks navigation;
 };
 
 }  // namespace sr

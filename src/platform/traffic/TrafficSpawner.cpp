@@ -98,6 +98,7 @@ void TrafficSpawner::EnsureCarObjects() {
     const std::size_t needed = simulation_->cars().size();
     placements_.resize(needed, 0);
     knockedTime_.resize(needed, 0.0f);
+    poses_.resize(needed);
     while (cars_.size() < needed) {
         const int index = static_cast<int>(cars_.size());
         GameObject& object = scene().CreateGameObject(fmt::format("Traffic Car {}", index));
@@ -111,6 +112,7 @@ void TrafficSpawner::EnsureCarObjects() {
         body.SetMass(carMass);
         body.SetIsKinematic(true);
         cars_.push_back(&object.AddComponent<TrafficCar>(*this, index));
+        bodies_.push_back(&body);
     }
 }
 
@@ -132,7 +134,7 @@ void TrafficSpawner::ReportObstacles() {
     for (std::size_t i = 0; i < cars_.size(); ++i) {
         if (!simulation_->cars()[i].knocked) continue;
         // A knocked car may lie at any angle: take its length for both extents.
-        const Rigidbody* body = cars_[i]->GetComponent<Rigidbody>();
+        const Rigidbody* body = bodies_[i];
         int hint = -1;
         const float half = 0.5f * settings.carLength;
         report(body->position(), body->velocity(), hint, half, half);
@@ -151,7 +153,7 @@ void TrafficSpawner::SyncCar(int index) {
     const auto i = static_cast<std::size_t>(index);
     const TrafficSimulation::Car& car = simulation_->car(index);
     GameObject& object = cars_[i]->gameObject();
-    auto* body = object.GetComponent<Rigidbody>();
+    Rigidbody* body = bodies_[i];
     if (!car.active || (!car.onLane && !car.knocked)) {
         if (object.activeSelf()) {
             ResetCarBody(index);
@@ -168,7 +170,7 @@ void TrafficSpawner::SyncCar(int index) {
         if (!simulation_->Recycle(index, engine().random())) return;
         ResetCarBody(index);
     }
-    const Quaternion rotation = math::LookRotation(car.forward, math::kUp);
+    const Quaternion rotation = RotationAlong(index, car.forward);
     if (!object.activeSelf() || placements_[i] != car.placements) {
         // A new place: teleport, so the body does not sweep through the road on its way there.
         object.transform().SetPositionAndRotation(car.position, rotation);
@@ -180,8 +182,19 @@ void TrafficSpawner::SyncCar(int index) {
     }
 }
 
+Quaternion TrafficSpawner::RotationAlong(int index, const Vector3& forward) {
+    // Along a straight stretch the heading stays the same from step to step.
+    CarPose& pose = poses_[static_cast<std::size_t>(index)];
+    if (!pose.valid || pose.forward != forward) {
+        pose.forward = forward;
+        pose.rotation = math::LookRotation(forward, math::kUp);
+        pose.valid = true;
+    }
+    return pose.rotation;
+}
+
 void TrafficSpawner::ResetCarBody(int index) {
-    auto* body = cars_[static_cast<std::size_t>(index)]->GetComponent<Rigidbody>();
+    Rigidbody* body = bodies_[static_cast<std::size_t>(index)];
     if (!body->isKinematic()) {
         body->SetVelocity(Vector3(0.0f));
         body->SetAngularVelocity(Vector3(0.0f));
@@ -201,7 +214,7 @@ void TrafficSpawner::OnCarHit(int index, const Vector3& impulse) {
     // kinematic it was immovable, so half the impulse of the hit is what a car of
     // similar mass would have passed on. The velocity is set directly: the body
     // only turns dynamic at the next step, and an impulse now would be lost.
-    auto* body = cars_[static_cast<std::size_t>(index)]->GetComponent<Rigidbody>();
+    Rigidbody* body = bodies_[static_cast<std::size_t>(index)];
     body->SetIsKinematic(false);
     body->SetMass(carMass);
     body->SetVelocity(laneVelocity + 0.5f * impulse / carMass);

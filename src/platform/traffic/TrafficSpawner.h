@@ -80,16 +80,27 @@ private:
         int hint = -1;
     };
 
+    /// A car's heading as last turned into a rotation.
+    struct CarPose {
+        Vector3 forward{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool valid = false;
+    };
+
     int CurrentDensity() const;
     Routine ApplyDensityAfter(float delay);
     void EnsureCarObjects();
     void ReportObstacles();
     void SyncCar(int index);
     void ResetCarBody(int index);
+    /// The rotation of car `index` facing `forward`, worked out again only when its heading changed.
+    Quaternion RotationAlong(int index, const Vector3& forward);
     bool IsPlaceFree(const Vector3& position, const Quaternion& rotation) override;
 
     std::unique_ptr<TrafficSimulation> simulation_;
     std::vector<TrafficCar*> cars_;
+    std::vector<Rigidbody*> bodies_;         ///< per car, its body
+    std::vector<CarPose> poses_;             ///< per car, its last heading and rotation
     std::vector<std::uint32_t> placements_;  ///< per car, its placement count when last synced
     std::vector<float> knockedTime_;         ///< per car, seconds since it was knocked
     std::array<TrackedBody, kMaxTrackedBodies> tracked_{};

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <glm/mat3x3.hpp>
-
 #include "platform/core/Component.h"
 #include "platform/ui/UiRect.h"
 
 namespace sr {
-
-class Canvas;
 
 /// Where a UI element sits in its parent, in canvas units (x right, y up):
 /// its anchors are fractions of the parent's rectangle; with both anchors at
@@ -32,30 +28,6 @@ public:
 
     /// The element's rectangle in its parent's space, given the parent's rectangle.
     UiRect RectIn(const UiRect& parentRect) const;
-};
-
-/// A placed element: its own rectangle and the map from that rectangle's
-/// space to the canvas's (turns and scales of the element and its parents).
-struct UiPlacement {
-    UiRect rect;
-    glm::mat3 toCanvas{1.0f};
-    Canvas* canvas = nullptr;
-
-    Vector2 ToCanvas(const Vector2& local) const { return Vector2(toCanvas * glm::vec3(local, 1.0f)); }
-    Vector2 ToLocal(const Vector2& canvasPoint) const;
-    /// True when a canvas point lies inside the (possibly turned) rectangle.
-    bool Contains(const Vector2& canvasPoint) const { return rect.Contains(ToLocal(canvasPoint)); }
-    /// Uniform size factor of the map (1 when nothing is scaled).
-    float scale() const;
-};
-
-/// Computes placements of UI elements in a canvas of a given size.
-class UiLayout {
-public:
-    /// Placement of `object`'s rectangle inside the canvas it belongs to, for a
-    /// canvas `canvasSize` units large. An object without a RectTransform
-    /// takes its parent's rectangle; one outside any canvas uses the whole size.
-    static UiPlacement Place(const GameObject& object, const Vector2& canvasSize);
 };
 
 }  // namespace sr

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
+#include "platform/ui/UiPlacement.h"
 
 namespace sr {
 

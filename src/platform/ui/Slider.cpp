@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiPlacement.h"
 
 namespace sr {
 

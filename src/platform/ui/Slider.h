@@ -2,6 +2,7 @@
 
 #include "platform/core/ResponseList.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiPlacement.h"
 
 namespace sr {
 

@@ -1,3 +1,4 @@
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRenderer.h"
 
 #include <GL/glcorearb.h>

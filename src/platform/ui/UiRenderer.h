@@ -6,6 +6,7 @@
 
 #include "platform/core/MathTypes.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiPlacement.h"
 
 struct ImDrawList;
 struct ImFont;

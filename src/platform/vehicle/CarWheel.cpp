@@ -20,7 +20,9 @@ void CarWheel::BindPhysicsWheel(WheelCollider& wheel) {
     groundSidewaysStiffness = wheel.sidewaysFriction.stiffness;
 }
 
-void CarWheel::LateUpdate() { AlignWheelModel(); }
+void CarWheel::LateUpdate() {
+    if (modelFollowsWheel) AlignWheelModel();
+}
 
 float CarWheel::rpm() const { return wheelCollider != nullptr ? wheelCollider->rpm() : 0.0f; }
 

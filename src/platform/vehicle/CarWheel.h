@@ -12,7 +12,7 @@ class WheelCollider;
 /// The vehicle package's wheel component: sits next to a physics
 /// `WheelCollider`, publishes its measurements in the car controller's terms,
 /// turns the controller's drive requests into physics inputs, and keeps the
-/// wheel model (rim and tyre) on the physics wheel.
+/// wheel model (rim and tyre) on the physics wheel while the model is drawn.
 ///
 /// Published (read at any time, from the physics wheel's last step):
 /// `rpm()` signed wheel rpm (> 0 rolls forwards), `wheelRPMToSpeed()` the
@@ -36,6 +36,10 @@ public:
     float camber = 0.0f;
     /// True for the right-hand wheels: the camber tilt mirrors.
     bool isRightSide = false;
+    /// The model is drawn, so it follows the physics wheel every LateUpdate. Off (the
+    /// default) for a car nobody sees, such as one in a headless battle: its model then
+    /// stays where `AlignWheelModel` last put it, and the frame skips the work.
+    bool modelFollowsWheel = false;
 
     float motorTorque = 0.0f;  ///< N·m requested, >= 0
     float direction = 1.0f;    ///< 1 forwards, -1 backwards

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "PhysicsTestScene.h"
+#include "platform/core/MathUtil.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace sr {
@@ -106,6 +108,41 @@ TEST_F(QueryScene, ARayGroupAnswersEachRayAsItsOwnRaycastDoes) {
             EXPECT_EQ(hits[i].normal, alone.normal);
         }
     }
+}
+
+TEST(QueryMeshes, ARayGroupMeetsMovedAndScaledMeshesAsItsOwnRaycastsDo) {
+    // A wall sheet 10 m long on an object moved, turned and stretched, and a road under it:
+    // the group leaves out the meshes its rays cannot reach, and must answer as the
+    // single raycasts do, which test every mesh in reach.
+    PhysicsTestScene s;
+    s.FlatRoad(60.0f, 12.0f, 5.0f, L::kRoad);
+    GameObject& wall = s.Object("Wall", {5, 0, 0}, L::kBarriers);
+    wall.transform().SetLocalRotation(math::Euler(0.0f, 30.0f, 0.0f));
+    wall.transform().SetLocalScale({1.0f, 2.0f, 1.5f});
+    wall.AddComponent<MeshCollider>().SetMesh({{0, 0, -5}, {0, 1, -5}, {0, 0, 5}, {0, 1, 5}}, {0, 1, 2, 2, 1, 3});
+    s.Step();
+    std::vector<PhysicsWorld::GroupRay> rays;
+    for (float x = -2.0f; x <= 12.0f; x += 0.37f) {
+        for (float z = -9.0f; z <= 9.0f; z += 1.1f) {
+            rays.push_back({{x, 1.5f, z}, {0, -1, 0}, 3.0f, L::kAllLayers});
+            rays.push_back({{x, 1.5f, z}, {0.3f, -1, 0.2f}, 3.0f, L::kAllLayers});
+        }
+    }
+    std::vector<RaycastHit> hits(rays.size());
+    s.world.RaycastGroup(rays, hits, nullptr);
+    int onWall = 0;
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        SCOPED_TRACE(i);
+        RaycastHit alone;
+        const bool found = s.world.Raycast(rays[i].origin, rays[i].direction, alone, rays[i].maxDistance,
+                                           rays[i].layerMask, nullptr);
+        ASSERT_EQ(hits[i].collider != nullptr, found);
+        EXPECT_EQ(hits[i].collider, alone.collider);
+        EXPECT_EQ(hits[i].distance, alone.distance);
+        EXPECT_EQ(hits[i].normal, alone.normal);
+        if (found && alone.collider->gameObject().name() == std::string("Wall")) ++onWall;
+    }
+    EXPECT_GT(onWall, 5) << "some rays meet the wall's top edge";
 }
 
 TEST_F(QueryScene, SphereCastSweepsTheWholeRadiusAndSkipsTriggers) {

@@ -5,6 +5,7 @@
 
 #include "PhysicsTestScene.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace sr {

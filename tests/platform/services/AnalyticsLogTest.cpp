@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/services/LocalAnalyticsService.h"
 #include "platform/store/JsonRecord.h"

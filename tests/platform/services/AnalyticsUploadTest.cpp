@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/services/AnalyticsUploader.h"
 #include "platform/services/HttpUploadTransport.h"

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/store/JsonPreview.h"
 #include "platform/store/JsonRecord.h"
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/traffic/TrackLoader.h"
 
 namespace sr {

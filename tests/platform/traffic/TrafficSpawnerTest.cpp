@@ -5,6 +5,7 @@
 #include "freedrive/TrafficDensityConfigManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/MathUtil.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsLayers.h"

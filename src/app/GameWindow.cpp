@@ -1,4 +1,4 @@
-#include "app/WindowedGame.h"
+#include "app/GameWindow.h"
 
 #include <imgui.h>
 
