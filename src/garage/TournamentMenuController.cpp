@@ -60,6 +60,7 @@ void TournamentMenuController::ContinueTournament() {
         Log::Warning("TournamentMenuController: no tournament run to continue");
         return;
     }
+    tournamentManager->SetNextRaceInCup(true);
     OpenTrackSelection();
 }
 

@@ -13,7 +13,7 @@ void Show(GameObject* object, bool shown) {
 }  // namespace
 
 void PreRaceModeSwitcher::Start() {
-    showsTournament_ = tournamentManager != nullptr && tournamentManager->isTournamentActive();
+    showsTournament_ = tournamentManager != nullptr && tournamentManager->isTournamentRace();
     Show(TournamentWorldObjects, showsTournament_);
     Show(TournamentLogics, showsTournament_);
     Show(MeetupWorldObjects, !showsTournament_);

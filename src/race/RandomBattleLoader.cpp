@@ -3,6 +3,7 @@
 #include "matchmaking/MeetupManager.h"
 #include "platform/core/Log.h"
 #include "race/RaceLoader.h"
+#include "tournament/TournamentManager.h"
 
 namespace sr {
 
@@ -16,6 +17,8 @@ void RandomBattleLoader::LoadBattle() {
 }
 
 void RandomBattleLoader::OnTrackSelected(const std::string& trackName) {
+    // Before the rivals are drawn: they are the meetup's, not the cup stage's.
+    if (tournamentManager != nullptr) tournamentManager->SetNextRaceInCup(false);
     if (meetupManager != nullptr) meetupManager->UpdateOpponentsList();
     if (raceLoader == nullptr) {
         Log::Errorf("RandomBattleLoader on '{}': no race loader, '{}' is not loaded", gameObject().name(),

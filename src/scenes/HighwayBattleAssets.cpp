@@ -38,7 +38,7 @@ HighwayBattleSceneAssets HighwayBattleAssets::SceneAssets() {
     a.raceInitialized = &raceInitialized;
     a.tournamentManager = tournamentManager;
     // A battle loaded while a cup run is in progress is that run's next battle.
-    a.tournamentActive = tournamentManager != nullptr && tournamentManager->isTournamentActive();
+    a.tournamentActive = tournamentManager != nullptr && tournamentManager->isTournamentRace();
     a.rewards = rewards;
     a.ads = adServices;
     return a;

@@ -304,7 +304,8 @@ void PreRaceScene::Build(Scene& scene, GameAssets& assets, std::size_t trackInde
     meetup.rivalDifficultyDisplayController = &difficulty;
 
     Button& race = ui.ThemedButton("RaceButton", root, {1.0f, 0.0f}, {-T::kSafeMargin, T::kSafeMargin},
-                                   {400.0f, 128.0f}, "RACE", ButtonStyle::Primary, {1.0f, 0.0f});
+                                   {400.0f, 128.0f}, "RACE", ButtonStyle::Primary, {1.0f, 0.0f},
+                                   T::kHeadingSize);  // the screen's one action, lettered like the garage's BATTLE
     race.onClick.AddListener([&meetup] { meetup.StartRace(); });
 
     BuildShutter(ui, assets, meetup.openShutter, meetup.closeShutter, shutter);

@@ -181,6 +181,7 @@ TrackSelectController& TrackSelectPanel::Build(GarageSceneParts& parts) {
     auto& battle = loaders.AddComponent<RandomBattleLoader>();
     battle.raceLoader = &raceLoader;
     battle.meetupManager = assets.highwayBattles ? &assets.highwayBattles->meetupManager : nullptr;
+    battle.tournamentManager = &assets.tournamentManager;
     battle.hooks = hooks;
     parts.battleButton.onClick.AddListener([&battle] { battle.LoadBattle(); });
     auto& freeDrive = loaders.AddComponent<FreeDriveLoader>();

@@ -93,6 +93,7 @@ void TournamentManager::InitializeTournament(TournamentCupData& cupData) {
     CurrentCupData = &cupData;
     cupData.PlaceBet();
     isTournamentActive_ = true;
+    nextRaceInCup_ = true;
     currentWinStreak_ = 0;
     run_ = TournamentRunState{};
     run_.cupId = cupData.cupId;

@@ -88,6 +88,12 @@ public:
     void SetStageOpponent(const std::string& carId, int stage, int performanceRating);
 
     bool isTournamentActive() const { return isTournamentActive_; }
+    /// Whether the next race is the run's next stage (the cups menu's enter and continue) or a
+    /// race of another mode that the player picked while a run waits (the garage's BATTLE). Held
+    /// in memory only: a run resumed after a restart is raced as a cup stage until told otherwise.
+    void SetNextRaceInCup(bool inCup) { nextRaceInCup_ = inCup; }
+    /// A run is in progress and the next race is its stage: the pre-race and the battle are the cup's.
+    bool isTournamentRace() const { return isTournamentActive_ && nextRaceInCup_; }
     int currentWinStreak() const { return currentWinStreak_; }
     /// The stored form of the run in progress (meaningful while a run is active).
     const TournamentRunState& currentRun() const { return run_; }
@@ -116,6 +122,7 @@ private:
     WalletData* cashWallet_ = nullptr;
     WalletData* gemsWallet_ = nullptr;
     bool isTournamentActive_ = false;
+    bool nextRaceInCup_ = true;
     int currentWinStreak_ = 0;
     TournamentRunState run_;
 };

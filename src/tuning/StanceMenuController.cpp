@@ -95,6 +95,16 @@ void StanceMenuController::ClampCopyToStage() {
     d.brakeBias = std::clamp(d.brakeBias, MinBrakeBias, MaxBrakeBias);
 }
 
+void StanceMenuController::CopyStance(const CarData& from, CarData& to) {
+    to.frontHeight = from.frontHeight;
+    to.rearHeight = from.rearHeight;
+    to.frontCamber = from.frontCamber;
+    to.rearCamber = from.rearCamber;
+    to.frontOffset = from.frontOffset;
+    to.rearOffset = from.rearOffset;
+    to.brakeBias = from.brakeBias;
+}
+
 void StanceMenuController::InitializeSliders() {
     const std::size_t s = Limits::Index(currentSuspensionStage);
     const std::size_t n = Limits::Index(std::min(currentSuspensionStage + 1, kLastStage));
@@ -198,14 +208,7 @@ void StanceMenuController::UpdateSuspension() {
     }
     CarTuningController* car = shownCar ? shownCar() : nullptr;
     if (car == nullptr) return;
-    CarData& shown = car->carData;
-    shown.frontHeight = d.frontHeight;
-    shown.rearHeight = d.rearHeight;
-    shown.frontCamber = d.frontCamber;
-    shown.rearCamber = d.rearCamber;
-    shown.frontOffset = d.frontOffset;
-    shown.rearOffset = d.rearOffset;
-    shown.brakeBias = d.brakeBias;
+    CopyStance(d, car->carData);
     car->UpdateSuspensions();
     car->ApplySuspensionSettings();
     if (car->carController != nullptr) car->carController->brakeFR = static_cast<float>(d.brakeBias) / 100.0f;
@@ -215,7 +218,15 @@ void StanceMenuController::SaveChanges() {
     if (playerCars == nullptr || !CurrentCarSetupState) return;
     listenToToggles = false;
     ClampCopyToStage();
-    playerCars->PushNewCarState(CurrentCarData);
+    // Only the stance is this menu's: the rest of the record may have moved on since the
+    // menu opened (research points bought on the exchange page), and the garage keeps that.
+    CarData stored = CurrentCarData;
+    if (const CarData* live = playerCars->carDatabase().Find(CurrentCarData.carId)) {
+        stored = *live;
+        CopyStance(CurrentCarData, stored);
+    }
+    playerCars->PushNewCarState(stored);
+    CurrentCarData = stored;
     initializeOnEnable = true;
     for (Toggle* toggle : axleToggles) {
         if (toggle != nullptr) toggle->SetIsOnWithoutNotify(false);

@@ -96,6 +96,8 @@ private:
     void UpdateSuspension();
     /// Holds the copy's stance inside the installed stage's limits.
     void ClampCopyToStage();
+    /// The fields this menu sets: ride heights, cambers, offsets and the brake bias.
+    static void CopyStance(const CarData& from, CarData& to);
     int ClampToStage(float val, const std::array<int, 4>& min, const std::array<int, 4>& max) const;
 };
 

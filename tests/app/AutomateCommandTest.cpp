@@ -219,10 +219,22 @@ TEST_F(AutomateCommandTest, EntersACupFromTheGarageAndGoesOnWithItAfterTheFirstW
         "expect-text \"RACE TOP 4\"\n"
         "click \"GARAGE\"              # the results card's way out while the cup goes on\n"
         "scene Garage_scene\n"
+        "click \"BATTLE\"              # a highway battle meanwhile is the meetup's, not the cup's\n"
+        "click \"Race Midday Highway\"\n"
+        "scene MiddayHighway_PreRace\n"
+        "expect-text \"MEETUP\"\n"
+        "expect-text \"NEXT >\"          # the rivals to pick from\n"
+        "click \"BACK\"\n"
+        "scene Garage_scene\n"
         "click \"TOURNAMENT\"\n"
         "expect-text \"RACE THE TOP 4\"     # the cup goes on where it stood\n"
         "expect-text \"Another cup is under way\"\n"
-        "expect-pref playerCash 23000\n",
+        "expect-pref playerCash 23000\n"
+        "click \"RACE THE TOP 4\"\n"
+        "click \"Race Midday Highway\"\n"
+        "scene MiddayHighway_PreRace\n"
+        "expect-text \"TOP 4\"\n"
+        "expect-text \"OPPONENT\"\n",
         "--seed 3");
     ASSERT_EQ(run.status, 0) << run.output;
     PrefStore store(PrefStore::FileIn(folder / "data"));

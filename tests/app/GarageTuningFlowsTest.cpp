@@ -57,6 +57,17 @@ TEST_F(GarageTuningFlows, StanceLowersAndRaisesPerAxleAndKeepsItOnLeaving) {
     EXPECT_EQ(nd5["rearHeight"], 2);
 }
 
+TEST_F(GarageTuningFlows, ResearchPointsBoughtFromTheStanceMenuStayWhenItCloses) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Automate("stance_points.txt", "1280x720", output), 0) << output;
+    const nlohmann::json nd5 = Record("ND5");
+    EXPECT_EQ(nd5["tuningPoints"], 100 - 74 + 10);
+    EXPECT_EQ(nd5["rpUsed"], 74);
+    EXPECT_EQ(nd5["frontHeight"], -2);
+    EXPECT_EQ(nd5["rearHeight"], -2);
+}
+
 // From a new save: buy the cheapest cash car, its engine's and suspension's next
 // stages, lower it; the store then differs from the new game's in exactly these.
 TEST_F(GarageTuningFlows, AFirstCarTunedChangesExactlyItsPurchasesInTheStore) {

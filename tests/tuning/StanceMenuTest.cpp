@@ -214,6 +214,23 @@ TEST(StanceMenu, BuyingTheSuspensionStageStoresTheUnsavedStanceAndWidensTheLimit
     EXPECT_EQ(researched.rpUsed, 39);
 }
 
+TEST(StanceMenu, LeavingKeepsResearchPointsBoughtWhileTheMenuWasOpen) {
+    StanceRig t;
+    StanceMenuController& stance = t.Open("S15", 1, 0, 20);
+    stance.HeightSlider->SetValue(-2.0f);
+    // GET MORE on the suspension part: points bought on the exchange page, then back.
+    t.stanceObject->SetActive(false);
+    t.points.AddResearchPointsToCurrentCar(50);
+    t.stanceObject->SetActive(true);
+
+    stance.SaveChanges();
+    const CarData stored = t.Stored("S15");
+    EXPECT_EQ(stored.tuningPoints, 70) << "the bought points stay";
+    EXPECT_EQ(stored.frontHeight, -2);
+    EXPECT_EQ(stored.rearHeight, -2);
+    EXPECT_EQ(t.garage.carDatabase().Find("S15")->tuningPoints, 70);
+}
+
 TEST(StanceBars, PaintOpenUnlockableAndLockedValues) {
     StanceRig t;
     t.Open("S15", 0);

@@ -12,6 +12,7 @@ class btTransform;
 namespace sr {
 
 class PhysicsWorld;
+class SheetRayIndex;
 class Rigidbody;
 struct PhysicsObject;
 
@@ -46,6 +47,9 @@ public:
     /// `CreateShape`) surely meets nothing of the shape, so a query can pass it by
     /// without Bullet's test; true, the default, when it might.
     virtual bool QueryBoxMayMeet(const Vector3& lo, const Vector3& hi) const;
+    /// An index that answers short rays against the shape queries see as Bullet would,
+    /// faster (see SheetRayIndex); null, the default, when there is none.
+    virtual const SheetRayIndex* QueryRayIndex() const { return nullptr; }
 
     void OnEnable() override;
     void OnDisable() override;

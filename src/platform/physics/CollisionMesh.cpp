@@ -2,6 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/physics/SheetRayIndex.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +43,7 @@ CollisionMesh::CollisionMesh(std::vector<Vector3> vertices, std::vector<std::uin
     }
 }
 
-CollisionMesh::~CollisionMesh() = default;
+CollisionMesh::~CollisionMesh() = default;  // here, where SheetRayIndex is whole
 
 std::shared_ptr<btCollisionShape> CollisionMesh::ContactShape(const Vector3& scale) const {
     if (indices_.empty()) return nullptr;
@@ -53,7 +55,13 @@ std::shared_ptr<btCollisionShape> CollisionMesh::ContactShape(const Vector3& sca
 
 std::shared_ptr<btCollisionShape> CollisionMesh::QueryShape(const Vector3& scale) const {
     if (indices_.empty() || solidDepth_ <= 0.0f) return nullptr;
-    return SheetAt(scale);
+    std::shared_ptr<btCollisionShape> sheet = SheetAt(scale);
+    if (IsUnit(scale) && !unitQueryIndex_) {
+        // The queries' sheet of a solid mesh is what wheel rays stand on: short rays get an index.
+        unitQueryIndex_ =
+            std::make_unique<SheetRayIndex>(static_cast<const btBvhTriangleMeshShape&>(*sheet), vertices_, indices_);
+    }
+    return sheet;
 }
 
 std::shared_ptr<btCollisionShape> CollisionMesh::SheetAt(const Vector3& scale) const {

@@ -11,6 +11,8 @@ class btCollisionShape;
 
 namespace sr {
 
+class SheetRayIndex;
+
 /// A static triangle mesh with its collision shapes: its search tree and, when given
 /// a solid depth, its solid prisms. The shapes at unit scale are built on first use
 /// and then shared by every mesh collider given this mesh, in any scene and physics
@@ -49,6 +51,9 @@ public:
     std::shared_ptr<btCollisionShape> ContactShape(const Vector3& scale) const;
     /// The sheet that queries see instead of the prisms; null for a bare sheet.
     std::shared_ptr<btCollisionShape> QueryShape(const Vector3& scale) const;
+    /// The short rays' index of the unit-scale query sheet (see SheetRayIndex), made with
+    /// that sheet; null before it is built, and for a bare sheet.
+    const SheetRayIndex* QueryRayIndex() const { return unitQueryIndex_.get(); }
 
 private:
     std::shared_ptr<btCollisionShape> SheetAt(const Vector3& scale) const;
@@ -62,6 +67,7 @@ private:
     MeshColumnGrid columns_;
     mutable std::shared_ptr<btCollisionShape> unitSheet_;
     mutable std::shared_ptr<btCollisionShape> unitSolid_;
+    mutable std::unique_ptr<SheetRayIndex> unitQueryIndex_;
 };
 
 }  // namespace sr

@@ -31,6 +31,8 @@ public:
     int triangleCount() const { return mesh_ ? mesh_->triangleCount() : 0; }
     /// By the mesh's column grid, undoing the scale the shape was built at.
     bool QueryBoxMayMeet(const Vector3& lo, const Vector3& hi) const override;
+    /// The shared mesh's index of its query sheet (it answers only for that shape).
+    const SheetRayIndex* QueryRayIndex() const override { return mesh_ ? mesh_->QueryRayIndex() : nullptr; }
 
     /// Depth of solid behind each triangle's front face (m, in the unscaled frame);
     /// 0, the default, keeps the bare sheet. Changing it gives this collider its own

@@ -54,6 +54,11 @@ struct PhysicsObject {
     /// The world's step count when this step's pose push refreshed the object's box
     /// (see `PhysicsDynamicsWorld`).
     std::uint64_t boxRefreshedInStep = 0;
+    /// Kinematic body out of reach (see `Rigidbody::SetOutOfReach`), as pushed this step.
+    bool outOfReach = false;
+    /// Bullet left out this body's kinematic bookkeeping in the last step: its velocity
+    /// is the motion from its interpolation pose to its pose, worked out when read.
+    bool kinematicSaveSkipped = false;
     bool removed = false;
     bool rebuild = false;  ///< Body: compound and mass properties to be rebuilt
     /// Body on wheels: at the start of this step every wheel stands on the ground and the

@@ -12,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SheetRayIndex.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace sr {
@@ -55,6 +56,17 @@ bool StaticShapeMayMeet(const btCollisionObject& object, const btVector3& from, 
     const btTransform toShape = object.getWorldTransform().inverse();
     const Vector3 a = FromBt(toShape * from), b = FromBt(toShape * to);
     return record->collider->QueryBoxMayMeet(glm::min(a, b), glm::max(a, b));
+}
+
+/// The ray against a static collider's query sheet through the sheet's index, which
+/// answers as Bullet's ray test does; false when it cannot, and Bullet must.
+bool IndexedRaycast(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                    btCollisionWorld::RayResultCallback& callback) {
+    const PhysicsObject* record = PhysicsWorldImpl::ObjectOf(&object);
+    if (record == nullptr || record->kind != PhysicsObject::Kind::StaticCollider || record->collider == nullptr)
+        return false;
+    const SheetRayIndex* index = record->collider->QueryRayIndex();
+    return index != nullptr && index->Raycast(object, from, to, callback);
 }
 
 /// Bullet names the part of a shape it hit: a compound's child index (part -1), or a
@@ -375,6 +387,7 @@ void PhysicsWorld::RaycastGroup(std::span<const GroupRay> rays, std::span<Raycas
             if (!btRayAabb2(from, inverse, signs, bounds, enter, 0.0f, lambdaMax)) continue;
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
             if (!StaticShapeMayMeet(*object, from, to)) continue;
+            if (IndexedRaycast(*object, from, to, callback)) continue;
             btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                             object->getWorldTransform(), callback);
         }

@@ -467,6 +467,11 @@ void PhysicsWorldImpl::PushTransforms(float dt) {
 
         Rigidbody& body = *record.body;
         btRigidBody* rigid = record.rigidBody();
+        if (record.kinematicSaveSkipped) {
+            // What Bullet's bookkeeping would have done at the end of the last step.
+            rigid->setInterpolationWorldTransform(rigid->getWorldTransform());
+        }
+        record.outOfReach = body.outOfReach_ && body.isKinematic_;
         if (body.hasMoveTarget_ || body.hasRotateTarget_) {
             const Vector3 position = body.hasMoveTarget_ ? body.moveTarget_ : t.position();
             const Quaternion rotation = body.hasRotateTarget_ ? body.rotateTarget_ : t.rotation();

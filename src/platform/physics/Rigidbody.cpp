@@ -20,6 +20,18 @@ btRigidBody* Rigidbody::SyncedBody() {
     return BulletBody(object_);
 }
 
+bool Rigidbody::DeferredKinematicVelocity(Vector3& linear, Vector3& angular) const {
+    if (object_ == nullptr || !object_->kinematicSaveSkipped || world_ == nullptr) return false;
+    const btRigidBody* b = object_->rigidBody();
+    // The same motion Bullet's bookkeeping takes: from the interpolation pose to the pose.
+    btVector3 v, w;
+    btTransformUtil::calculateVelocity(b->getInterpolationWorldTransform(), b->getWorldTransform(),
+                                       world_->impl().world.kinematicStep(), v, w);
+    linear = FromBt(v);
+    angular = FromBt(w);
+    return true;
+}
+
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
@@ -128,6 +140,8 @@ void Rigidbody::WakeUp() {
 }
 
 Vector3 Rigidbody::velocity() const {
+    Vector3 linear, angular;
+    if (DeferredKinematicVelocity(linear, angular)) return linear;
     if (btRigidBody* b = BulletBody(object_)) return FromBt(b->getLinearVelocity());
     return velocity_;
 }
@@ -142,6 +156,8 @@ void Rigidbody::SetVelocity(const Vector3& velocity) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
+    Vector3 linear, angular;
+    if (DeferredKinematicVelocity(linear, angular)) return angular;
     if (btRigidBody* b = BulletBody(object_)) return FromBt(b->getAngularVelocity());
     return angularVelocity_;
 }
@@ -211,6 +227,11 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
 }
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
+    Vector3 linear, angular;
+    if (DeferredKinematicVelocity(linear, angular)) {
+        const btRigidBody* b = object_->rigidBody();
+        return FromBt(ToBt(linear) + ToBt(angular).cross(ToBt(worldPoint) - b->getCenterOfMassPosition()));
+    }
     if (btRigidBody* b = BulletBody(object_)) {
         return FromBt(b->getVelocityInLocalPoint(ToBt(worldPoint) - b->getCenterOfMassPosition()));
     }

@@ -106,6 +106,13 @@ public:
     bool IsSleeping() const;
     void WakeUp();
 
+    /// A kinematic body that nothing dynamic can reach during the next steps (the
+    /// traffic far from every driven car): it moves as before, but the physics step
+    /// leaves out its velocity bookkeeping, which `velocity` then works out from the
+    /// same poses when asked. Results are the same either way; a dynamic body ignores it.
+    bool outOfReach() const { return outOfReach_; }
+    void SetOutOfReach(bool outOfReach) { outOfReach_ = outOfReach; }
+
     /// Velocity of the centre of mass (m/s). For a kinematic body: its motion in
     /// the last step (from `MovePosition`), read-only.
     Vector3 velocity() const;
@@ -146,6 +153,9 @@ private:
     friend struct PhysicsWorldImpl;
 
     btRigidBody* SyncedBody();
+    /// The velocities of a kinematic body whose bookkeeping the last step left out;
+    /// false when Bullet's own are current.
+    bool DeferredKinematicVelocity(Vector3& linear, Vector3& angular) const;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -154,6 +164,7 @@ private:
     bool isKinematic_ = false;
     bool useGravity_ = true;
     bool sleepingAllowed_ = true;
+    bool outOfReach_ = false;
     std::uint32_t constraints_ = kFreezeNone;
 
     bool centerOfMassSet_ = false;

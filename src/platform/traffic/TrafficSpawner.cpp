@@ -39,6 +39,7 @@ void TrafficSpawner::StartTraffic(Transform& player, const Transform& spawnPoint
     simulation_ = std::make_unique<TrafficSimulation>(*sceneData, *roadPath, settings);
     simulation_->SetSpawnCheck(this);
     trackedCount_ = 0;
+    reachers_.reserve(kMaxTrackedBodies + 1 + kMaxCars);
     for (Rigidbody* body : scene().FindObjectsOfType<Rigidbody>()) {
         if (!body->isKinematic() && body->GetComponent<TrafficCar>() == nullptr) AddObstacle(*body);
     }
@@ -147,6 +148,27 @@ void TrafficSpawner::FixedUpdate() {
     ReportObstacles();
     simulation_->Step(engine().time().fixedDeltaTime(), engine().random());
     for (int i = 0; i < static_cast<int>(cars_.size()); ++i) SyncCar(i);
+    MarkReach();
+}
+
+void TrafficSpawner::MarkReach() {
+    reachers_.clear();
+    if (player_ != nullptr) reachers_.push_back(player_->position());
+    for (int i = 0; i < trackedCount_; ++i) reachers_.push_back(tracked_[static_cast<std::size_t>(i)].body->position());
+    for (std::size_t i = 0; i < cars_.size(); ++i) {
+        if (simulation_->cars()[i].knocked) reachers_.push_back(bodies_[i]->position());
+    }
+    const float reach2 = reachDistance * reachDistance;
+    for (std::size_t i = 0; i < cars_.size(); ++i) {
+        const TrafficSimulation::Car& car = simulation_->cars()[i];
+        bool outOfReach = car.active && car.onLane;
+        for (const Vector3& reacher : reachers_) {
+            if (!outOfReach) break;
+            const Vector3 offset = car.position - reacher;
+            outOfReach = glm::dot(offset, offset) > reach2;
+        }
+        bodies_[i]->SetOutOfReach(outOfReach);
+    }
 }
 
 void TrafficSpawner::SyncCar(int index) {

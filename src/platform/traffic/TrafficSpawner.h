@@ -44,6 +44,10 @@ public:
     float knockImpulse = 800.0f;        ///< N s: a hit at least this hard knocks a traffic car aside
     float knockedRecycleDelay = 6.0f;   ///< s a knocked car lies before it may be recycled ...
     float knockedRecycleDistance = 120.0f;  ///< ... and only this far from the player (m along the road)
+    /// m: a car on its lane farther than this from the player, every avoided body and
+    /// every knocked car can touch none of them before the next step, and its body is
+    /// marked out of reach (see `Rigidbody::SetOutOfReach`).
+    float reachDistance = 40.0f;
 
     /// Starts traffic around the player. `spawnPoint` is where the race cars
     /// start: traffic keeps clear of it. `maxSpeed` is the bot's top speed
@@ -92,6 +96,8 @@ private:
     void EnsureCarObjects();
     void ReportObstacles();
     void SyncCar(int index);
+    /// Marks each car on its lane in or out of reach of the bodies that can touch it.
+    void MarkReach();
     void ResetCarBody(int index);
     /// The rotation of car `index` facing `forward`, worked out again only when its heading changed.
     Quaternion RotationAlong(int index, const Vector3& forward);
@@ -104,6 +110,7 @@ private:
     std::vector<std::uint32_t> placements_;  ///< per car, its placement count when last synced
     std::vector<float> knockedTime_;         ///< per car, seconds since it was knocked
     std::array<TrackedBody, kMaxTrackedBodies> tracked_{};
+    std::vector<Vector3> reachers_;  ///< scratch: where the bodies that can touch traffic are
     int trackedCount_ = 0;
     Transform* player_ = nullptr;
     int playerHint_ = -1;

@@ -6,6 +6,8 @@
 #include "PhysicsTestScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/MathUtil.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace sr {
@@ -157,6 +159,52 @@ TEST(RigidbodyTest, KinematicBodyMovesByMovePositionWithThatVelocity) {
     s.Step();
     EXPECT_NEAR(glm::length(truck.velocity()), 0.0f, 1e-4f);
     EXPECT_NEAR(truck.transform().position().z, 500.0f, 1e-4f);
+}
+
+/// A kinematic truck turning along an arc (with one teleport) towards a crate it then
+/// shoves, in two worlds: in one the truck is marked out of reach now and then while far
+/// from the crate.
+struct TruckAndCrate {
+    PhysicsTestScene s;
+    Rigidbody& truck = s.DynamicBox("Truck", {0, 1, 0}, {2, 2, 5}, 3000.0f);
+    Rigidbody& crate = s.DynamicBox("Crate", {2.0f, 0.55f, 60.0f}, {1, 1, 1}, 50.0f);
+    TruckAndCrate() {
+        truck.SetIsKinematic(true);
+        s.FlatRoad(400.0f, 20.0f);
+    }
+    void Drive(int step) {
+        const float t = 0.02f * static_cast<float>(step);
+        truck.MovePosition({2.0f * std::sin(0.5f * t), 1.0f, 20.0f * t});
+        truck.MoveRotation(math::Euler({0.0f, 10.0f * std::cos(0.5f * t), 0.0f}));
+        if (step == 40) truck.transform().SetPosition({0.0f, 1.0f, 10.0f});  // the game puts it elsewhere
+    }
+};
+
+TEST(RigidbodyTest, AKinematicBodyOutOfReachMovesAndReportsItsVelocityAsBefore) {
+    TruckAndCrate always, marked;
+    int skipped = 0;
+    float crateTopSpeed = 0.0f;
+    for (int step = 0; step < 250; ++step) {
+        // Out of reach in stretches of a few steps, back in reach well before the crate.
+        marked.truck.SetOutOfReach(step < 120 && step % 7 < 4);
+        always.Drive(step);
+        marked.Drive(step);
+        always.s.Step();
+        marked.s.Step();
+        for (const auto& record : marked.s.world.impl().objects) {
+            if (record->body == &marked.truck && record->kinematicSaveSkipped) ++skipped;
+        }
+        crateTopSpeed = std::max(crateTopSpeed, glm::length(always.crate.velocity()));
+        ASSERT_EQ(marked.truck.velocity(), always.truck.velocity()) << "step " << step;
+        ASSERT_EQ(marked.truck.angularVelocity(), always.truck.angularVelocity()) << "step " << step;
+        const Vector3 corner = always.truck.transform().TransformPoint({1, 1, 2.5f});
+        ASSERT_EQ(marked.truck.GetPointVelocity(corner), always.truck.GetPointVelocity(corner)) << "step " << step;
+        ASSERT_EQ(marked.truck.transform().position(), always.truck.transform().position()) << "step " << step;
+    }
+    EXPECT_GT(skipped, 40);
+    EXPECT_GT(crateTopSpeed, 5.0f);  // the truck did shove the crate ...
+    EXPECT_EQ(marked.crate.transform().position(), always.crate.transform().position());  // ... alike
+    EXPECT_EQ(marked.crate.velocity(), always.crate.velocity());
 }
 
 TEST(RigidbodyTest, InertiaComesFromTheCollidersUntilSet) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
 #include "platform/physics/BoxCollider.h"
@@ -71,6 +75,65 @@ TEST_F(RoadCollidersTest, ABoxDroppedOnTheRoadComesToRestOnIt) {
     EXPECT_NEAR(box.transform().position().y, spawn.position.y + 0.5f, 0.05f);
     EXPECT_LT(glm::length(box.GetComponent<Rigidbody>()->velocity()), 0.05f);
 }
+
+class RoadWheelRays : public ::testing::TestWithParam<const char*> {};
+
+// Wheel rays over a whole track, straight down and tilted as a rolling or pitching car
+// casts them, over the lanes, the shoulders and against the walls: the wheels' group
+// ray (which meets the road pieces through their index and leaves out the walls it
+// cannot reach) answers every one exactly as Bullet's own ray test does.
+TEST_P(RoadWheelRays, TheWheelsGroupRayAnswersAsBulletsRayTest) {
+    auto track = TrackLoader::LoadFile(TrackLoader::DefaultTracksFolder() / GetParam());
+    ASSERT_TRUE(track);
+    Engine engine;
+    PhysicsWorld physics{engine};
+    TrafficRoad& road =
+        engine.scenes().activeScene().CreateGameObject("Track").AddComponent<TrafficRoad>(RoadBuilder::Build(*track));
+    road.CreateColliders();
+    engine.RunFrames(1);
+    const auto& profile = road.road().definition.road;
+    const float edge = 0.5f * profile.laneCount * profile.laneWidth + profile.shoulderWidth;
+    const std::array<Vector3, 3> tilts = {Vector3(0, -1, 0), Vector3(0.21f, -1, -0.13f), Vector3(-0.35f, -1, 0.4f)};
+    std::vector<PhysicsWorld::GroupRay> rays;
+    std::vector<RaycastHit> hits;
+    int walls = 0, roads = 0, compared = 0;
+    for (float distance = 0.0f; distance < road.roadPath().length(); distance += 0.73f) {
+        Vector3 centre, forward, right;
+        road.roadPath().Sample(distance, centre, forward, right);
+        rays.clear();
+        // Across the road from wall to wall and a little past, at odd offsets so rays fall on every edge.
+        for (float across = -edge - 0.6f; across <= edge + 0.6f; across += 1.37f) {
+            const float wobble = 0.05f * static_cast<float>(static_cast<int>(distance * 7.0f) % 5);
+            for (const Vector3& tilt : tilts)
+                rays.push_back({centre + right * (across + wobble) + Vector3(0, 0.7f, 0), tilt, 1.1f,
+                                PhysicsLayers::kAllLayers});
+        }
+        hits.assign(rays.size(), RaycastHit{});
+        physics.RaycastGroup(rays, hits, nullptr);
+        for (std::size_t i = 0; i < rays.size(); ++i) {
+            RaycastHit alone;
+            const bool found =
+                physics.Raycast(rays[i].origin, rays[i].direction, alone, rays[i].maxDistance, rays[i].layerMask);
+            ++compared;
+            ASSERT_EQ(hits[i].collider != nullptr, found) << "at " << distance << " m, ray " << i;
+            if (!found) continue;
+            ASSERT_EQ(hits[i].collider, alone.collider) << "at " << distance << " m, ray " << i;
+            ASSERT_EQ(hits[i].distance, alone.distance) << "at " << distance << " m, ray " << i;
+            ASSERT_EQ(hits[i].normal, alone.normal) << "at " << distance << " m, ray " << i;
+            ASSERT_EQ(hits[i].point, alone.point) << "at " << distance << " m, ray " << i;
+            (alone.collider->gameObject().layer() == PhysicsLayers::kBarriers ? walls : roads) += 1;
+        }
+    }
+    EXPECT_GT(walls, 100) << "rays close to the walls meet them";
+    EXPECT_GT(roads, compared / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, RoadWheelRays,
+                         ::testing::Values("midday_highway.json", "canyon_ring.json", "harbor_night_run.json"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
 
 // A road is built once and raced in scene after scene: its collision pieces are shared,
 // and must outlive every physics world that used them.

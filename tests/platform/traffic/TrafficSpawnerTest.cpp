@@ -123,6 +123,7 @@ TEST_F(TrafficSpawnerTest, KeepsItsCountForFiveMinutesAndNeverSpawnsIntoAnything
     const auto& sim = *traffic.simulation();
     std::vector<std::uint32_t> placements(30, 0);
     int spawns = 0;
+    int inReach = 0, outOfReach = 0;
     const float length = sim.settings().carLength, width = sim.settings().carWidth;
     for (int frame = 0; frame < 5 * 60 * 50; ++frame) {
         engine.RunFrames(1);
@@ -131,6 +132,16 @@ TEST_F(TrafficSpawnerTest, KeepsItsCountForFiveMinutesAndNeverSpawnsIntoAnything
             const auto& car = sim.car(i);
             const GameObject& object = traffic.cars()[i]->gameObject();
             ASSERT_TRUE(object.activeSelf());
+            // Cars clearly away from the player are out of reach, cars near it are not.
+            const float apart = glm::length(car.position - player.transform().position());
+            const bool marked = traffic.cars()[i]->GetComponent<Rigidbody>()->outOfReach();
+            if (apart < traffic.reachDistance - 5.0f) {
+                ASSERT_FALSE(marked) << "car " << i << " at frame " << frame;
+                ++inReach;
+            } else if (apart > traffic.reachDistance + 5.0f) {
+                ASSERT_TRUE(marked) << "car " << i << " at frame " << frame;
+                ++outOfReach;
+            }
             if (car.placements == placements[i]) continue;
             placements[i] = car.placements;
             ++spawns;
@@ -143,6 +154,8 @@ TEST_F(TrafficSpawnerTest, KeepsItsCountForFiveMinutesAndNeverSpawnsIntoAnything
         }
     }
     EXPECT_GT(spawns, 130);  // 30 at the start and many recycled as the player drove by
+    EXPECT_GT(inReach, 0);
+    EXPECT_GT(outOfReach, inReach);
     // The traffic's bodies follow the simulation.
     for (int i = 0; i < 30; ++i) {
         EXPECT_LT(glm::length(traffic.cars()[i]->transform().position() - sim.car(i).position), 1.0f);
