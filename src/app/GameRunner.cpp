@@ -52,15 +52,7 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
         return kExitFailure;
     }
     GameAssets& game = booted->game();
-    game.renderer = &window.renderer();
-    window.FollowQuality(game.qualitySettings);  // the stored "Graphics" level
-    // Frames a player plays at real time say how fast the machine is; scripted frames
-    // run at a fixed step and say nothing, so they leave the quality alone.
-    if (control.driver == nullptr) {
-        QualitySwitchController::CreatePersistent(engine.scenes().activeScene(), game.qualitySwitchSettings,
-                                                  game.qualitySettings, game.store)
-            .recordUserFlow = [&game](const std::string& name) { game.analytics.UserFlow(name); };
-    }
+    ConnectGameToWindow(window, game, control.driver == nullptr);
 
     shown.sounds = &booted->sounds();
     shown.store = &game.store;
@@ -104,6 +96,15 @@ int RunWindowedGarage(GameWindow& window, const GlobalOptions& options, const Ra
 }
 
 }  // namespace
+
+void ConnectGameToWindow(GameWindow& window, GameAssets& game, bool measureFrames) {
+    game.renderer = &window.renderer();
+    window.FollowQuality(game.qualitySettings);
+    if (!measureFrames) return;
+    QualitySwitchController::CreatePersistent(window.engine().scenes().activeScene(), game.qualitySwitchSettings,
+                                              game.qualitySettings, game.store)
+        .recordUserFlow = [&game](const std::string& name) { game.analytics.UserFlow(name); };
+}
 
 int RunGame(const GlobalOptions& options) { return RunGame(options, RaceRunControl{}); }
 

@@ -8,6 +8,7 @@
 #include "app/BootedGame.h"
 #include "app/CommandArgs.h"
 #include "app/GameDriver.h"
+#include "app/GameRunner.h"
 #include "app/PlayerInputListener.h"
 #include "app/QuietLog.h"
 #include "app/SimBattleCommand.h"
@@ -75,14 +76,7 @@ int RunWindowedRace(GameWindow& window, const GlobalOptions& options, const Race
         return Usage("unknown car '" + *race.car + "'");
     if (race.car && !booted->SelectCar(*race.car, error)) return Usage(error);
     GameAssets& game = booted->game();
-    game.renderer = &window.renderer();
-    window.FollowQuality(game.qualitySettings);  // the stored "Graphics" level
-    // Played at real time, the frames measure the machine (a scripted player's do not).
-    if (control.driver == nullptr) {
-        QualitySwitchController::CreatePersistent(engine.scenes().activeScene(), game.qualitySwitchSettings,
-                                                  game.qualitySettings, game.store)
-            .recordUserFlow = [&game](const std::string& name) { game.analytics.UserFlow(name); };
-    }
+    ConnectGameToWindow(window, game, control.driver == nullptr);
 
     const PlayerInputListener playerInput(engine, window.input(), phone);
 

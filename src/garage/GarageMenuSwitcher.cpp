@@ -17,10 +17,6 @@
 namespace sr {
 namespace {
 
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
-
 /// A root of fixed size (both anchors at one point) is a panel of its own, beside which the car is framed.
 std::vector<GameObject*> DefaultFramePanels(GameObject& root) {
     const RectTransform* rect = root.GetComponent<RectTransform>();
@@ -41,7 +37,7 @@ void GarageMenuSwitcher::RegisterMenu(std::string name, std::string menuTitle, G
         menus_.push_back(Menu{std::move(name), std::move(menuTitle), &root, std::move(onOpen), std::move(onClose), {},
                               DefaultFramePanels(root)});
     }
-    if (!isOpen) Show(&root, false);
+    if (!isOpen) SetActiveIfPresent(&root, false);
     if (isActiveAndEnabled()) RefreshButtons();
 }
 
@@ -107,12 +103,12 @@ void GarageMenuSwitcher::Open(std::string_view name) {
     if (open_ == name) return;
     if (Menu* current = Find(open_)) {
         if (current->onClose) current->onClose();
-        Show(current->root, false);
+        SetActiveIfPresent(current->root, false);
         if (navigator != nullptr) navigator->PopScope(*current->root);
     }
     open_ = menu->name;
-    Show(generalMenu, false);
-    Show(menu->root, true);
+    SetActiveIfPresent(generalMenu, false);
+    SetActiveIfPresent(menu->root, true);
     FadeIn(*menu->root);
     if (title != nullptr) title->text = menu->title;
     ShowBack(true);
@@ -125,10 +121,10 @@ void GarageMenuSwitcher::Close() {
     open_.clear();
     if (menu != nullptr) {
         if (menu->onClose) menu->onClose();
-        Show(menu->root, false);
+        SetActiveIfPresent(menu->root, false);
         if (navigator != nullptr) navigator->PopScope(*menu->root);
     }
-    Show(generalMenu, true);
+    SetActiveIfPresent(generalMenu, true);
     if (generalMenu != nullptr) FadeIn(*generalMenu);
     if (title != nullptr) title->text = generalTitle;
     ShowBack(false);
@@ -169,7 +165,7 @@ void GarageMenuSwitcher::ShowBack(bool menuOpen) {
         }
     }
     // On the garage's own screen back leaves the game, where the game can be left.
-    Show(backButton, menuOpen || static_cast<bool>(onBackAtRoot));
+    SetActiveIfPresent(backButton, menuOpen || static_cast<bool>(onBackAtRoot));
     PlaceTitle();
 }
 

@@ -30,10 +30,6 @@ void SwitchOff(Toggle* toggle) {
     }
 }
 
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
-
 std::string PriceFace(int price, const char* action) { return std::to_string(price) + "$<br>" + action; }
 
 Vector4 AsVector(const Color& c) { return Vector4(c.r, c.g, c.b, c.a); }
@@ -245,15 +241,15 @@ int Visuals::CurrentPrice() const {
 
 void Visuals::ShowPrice(int price) {
     const bool affordable = currentWallet != nullptr && currentWallet->GetCurrentAmount() >= price;
-    Show(BuyButton, affordable);
-    Show(CantBuyButton, !affordable);
+    SetActiveIfPresent(BuyButton, affordable);
+    SetActiveIfPresent(CantBuyButton, !affordable);
     if (affordable && CanBuyText != nullptr) CanBuyText->text = PriceFace(price, "REPAINT");
     if (!affordable && CantBuyText != nullptr) CantBuyText->text = PriceFace(price, "GET CASH?");
 }
 
 void Visuals::HideFaces() {
-    Show(BuyButton, false);
-    Show(CantBuyButton, false);
+    SetActiveIfPresent(BuyButton, false);
+    SetActiveIfPresent(CantBuyButton, false);
 }
 
 bool Visuals::BuyRepaint() {

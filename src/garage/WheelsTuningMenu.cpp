@@ -30,10 +30,6 @@ void SwitchOff(Toggle* toggle) {
     }
 }
 
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
-
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
@@ -205,11 +201,11 @@ void WheelsTuningMenu::UpdateRims() {
 }
 
 void WheelsTuningMenu::ShowFaces() {
-    Show(InstallButton, offer_ == Offer::Install);
+    SetActiveIfPresent(InstallButton, offer_ == Offer::Install);
     const bool buy = offer_ == Offer::Buy;
     const bool affordable = currentWallet != nullptr && currentWallet->GetCurrentAmount() >= price_;
-    Show(BuyButton, buy && affordable);
-    Show(CantBuyButton, buy && !affordable);
+    SetActiveIfPresent(BuyButton, buy && affordable);
+    SetActiveIfPresent(CantBuyButton, buy && !affordable);
     const std::string price = std::to_string(price_) + "$<br>";
     if (buy && affordable && CanBuyText != nullptr) CanBuyText->text = price + "BUY";
     if (buy && !affordable && CantBuyText != nullptr) CantBuyText->text = price + "GET CASH?";
@@ -303,9 +299,9 @@ void WheelsTuningMenu::ResetChanges() {
     for (Toggle* toggle : axleToggles) {
         SwitchOff(toggle);
     }
-    Show(InstallButton, false);
-    Show(BuyButton, false);
-    Show(CantBuyButton, false);
+    SetActiveIfPresent(InstallButton, false);
+    SetActiveIfPresent(BuyButton, false);
+    SetActiveIfPresent(CantBuyButton, false);
 }
 
 }  // namespace sr

@@ -9,23 +9,12 @@
 
 namespace sr {
 
-namespace {
-bool Pressed(const InputSystem* input, const char* action) {
-    const InputAction* a = input != nullptr ? input->action(action) : nullptr;
-    return a != nullptr && a->WasPressedThisFrame();
-}
-
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
-}  // namespace
-
 bool FreeDriveMenuController::RunIsOn() const { return match != nullptr && match->isRaceActive(); }
 
 void FreeDriveMenuController::Start() {
-    Show(pauseScreen, false);
-    Show(pauseButton, true);
-    Show(slowMotionButton, true);
+    SetActiveIfPresent(pauseScreen, false);
+    SetActiveIfPresent(pauseButton, true);
+    SetActiveIfPresent(slowMotionButton, true);
     ShowCaption();
 }
 
@@ -36,21 +25,21 @@ void FreeDriveMenuController::OpenPauseScreen() {
     if (session != nullptr) session->IsSloMo = false;
     ShowCaption();
     pauseController->PauseGame();
-    Show(pauseScreen, true);
-    Show(pauseButton, false);
+    SetActiveIfPresent(pauseScreen, true);
+    SetActiveIfPresent(pauseButton, false);
     // The driving controls step aside while paused: under the dimming they would still take touches.
-    Show(touchControls, false);
-    Show(slowMotionButton, false);
+    SetActiveIfPresent(touchControls, false);
+    SetActiveIfPresent(slowMotionButton, false);
 }
 
 void FreeDriveMenuController::ClosePauseScreen() {
     if (!pauseOpen_) return;
     pauseOpen_ = false;
-    Show(pauseScreen, false);
+    SetActiveIfPresent(pauseScreen, false);
     if (!RunIsOn()) return;
-    Show(pauseButton, true);
-    Show(slowMotionButton, true);
-    Show(touchControls, true);
+    SetActiveIfPresent(pauseButton, true);
+    SetActiveIfPresent(slowMotionButton, true);
+    SetActiveIfPresent(touchControls, true);
     if (pauseController != nullptr) pauseController->ResumeGame();
 }
 
@@ -58,7 +47,7 @@ void FreeDriveMenuController::EndRunFromPauseScreen() {
     if (!RunIsOn()) return;
     // The game stays frozen: the end of the run finds it paused and goes straight to the results.
     pauseOpen_ = false;
-    Show(pauseScreen, false);
+    SetActiveIfPresent(pauseScreen, false);
     match->PlayerEndRace();
 }
 
@@ -79,16 +68,16 @@ void FreeDriveMenuController::Update() {
     if (!runOver_ && match != nullptr && !match->isRaceActive() && match->playerCar != nullptr) {
         runOver_ = true;
         pauseOpen_ = false;
-        Show(pauseScreen, false);
-        Show(pauseButton, false);
-        Show(slowMotionButton, false);
-        Show(touchControls, false);
+        SetActiveIfPresent(pauseScreen, false);
+        SetActiveIfPresent(pauseButton, false);
+        SetActiveIfPresent(slowMotionButton, false);
+        SetActiveIfPresent(touchControls, false);
     }
     if (runOver_) return;
-    if (Pressed(input, "Pause")) {
+    if (ActionPressed(input, "Pause")) {
         if (pauseOpen_) ClosePauseScreen();
         else OpenPauseScreen();
-    } else if (Pressed(input, "SlowMotion")) {
+    } else if (ActionPressed(input, "SlowMotion")) {
         SwitchSlowMotion();
     }
 }

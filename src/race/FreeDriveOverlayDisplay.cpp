@@ -15,10 +15,6 @@ namespace {
 /// Characters a changing label keeps room for: the longest event message ("NEAR MISS X2.0 COMBO +150") and the figures.
 constexpr std::size_t kLabelCapacity = 64;
 
-bool Pressed(const InputSystem* input, const char* action) {
-    const InputAction* a = input != nullptr ? input->action(action) : nullptr;
-    return a != nullptr && a->WasPressedThisFrame();
-}
 void Copy(Text* label, const std::string& text) {
     if (label != nullptr && label->text != text) label->text = text;
 }
@@ -48,8 +44,8 @@ void FreeDriveOverlayDisplay::LateUpdate() {
     if (results == nullptr || !results->result) return;
     // The keys work once the buttons do (after their fade).
     if (results->buttonsHolder != nullptr && !results->buttonsHolder->interactable) return;
-    if (Pressed(input, "Submit")) results->RestartMatchInter();
-    else if (Pressed(input, "Cancel")) results->LoadGarageInter();
+    if (ActionPressed(input, "Submit")) results->RestartMatchInter();
+    else if (ActionPressed(input, "Cancel")) results->LoadGarageInter();
 }
 
 }  // namespace sr

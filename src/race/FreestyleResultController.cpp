@@ -24,9 +24,6 @@
 namespace sr {
 
 namespace {
-void SetShown(GameObject* object, bool shown) {
-    if (object != nullptr) object->SetActive(shown);
-}
 void SetText(Text* text, const std::string& value) {
     if (text != nullptr) text->text = value;
 }
@@ -49,10 +46,10 @@ void FreestyleResultController::EndRace(bool byCrash, int playerScore, int playe
     if (gamePauseController != nullptr) gamePauseController->EndRace();
     doubleRewardUsed = false;
     ShowButtons(false);
-    SetShown(restartButton, !testDriveInProgress);
-    SetShown(DoubleRewardButton, false);
-    SetShown(raceUI, false);
-    SetShown(raceResultUI, true);
+    SetActiveIfPresent(restartButton, !testDriveInProgress);
+    SetActiveIfPresent(DoubleRewardButton, false);
+    SetActiveIfPresent(raceUI, false);
+    SetActiveIfPresent(raceResultUI, true);
     SetText(resultPointsText, fmt::format("+{} pts", playerScore));
 
     {
@@ -68,12 +65,12 @@ void FreestyleResultController::EndRace(bool byCrash, int playerScore, int playe
     FreeDriveReward.Invoke(rewardCash, rewardXp);
 
     const bool videoReady = rewardedVideoReady && rewardedVideoReady();
-    SetShown(DoubleRewardButton, rewardCash > 0 && videoReady);
+    SetActiveIfPresent(DoubleRewardButton, rewardCash > 0 && videoReady);
     StartRoutine(FadeButtonsIn(), "FadeButtons");
 }
 
 int FreestyleResultController::PayMilestoneReward(const Result& r) {
-    SetShown(CashRewards, false);
+    SetActiveIfPresent(CashRewards, false);
     // The bar and the cash balance first show as they stood (the balance even when nothing is paid);
     // the bar then runs on from there by the run's points.
     if (milestoneDisplayController != nullptr) milestoneDisplayController->UpdateDisplay(true, 0, 0.0f, 0, kMilestoneSnapTime);
@@ -91,7 +88,7 @@ int FreestyleResultController::PayMilestoneReward(const Result& r) {
 }
 
 int FreestyleResultController::PayExperienceReward(int playerScore) {
-    SetShown(XPRewards, false);
+    SetActiveIfPresent(XPRewards, false);
     if (testDriveInProgress) return 0;
     const int xp = ExperienceForScore(FreeDriveScoreXpMult, playerScore);
     PayExperience(xp, xp);
@@ -99,7 +96,7 @@ int FreestyleResultController::PayExperienceReward(int playerScore) {
 }
 
 void FreestyleResultController::PayCash(int amount, int shown) {
-    SetShown(CashRewards, true);
+    SetActiveIfPresent(CashRewards, true);
     // The balance shows what it was before the payment, then rolls up to the new one.
     if (creditsDisplayController != nullptr) creditsDisplayController->UpdateCredits(true, kBalanceSnapTime);
     if (creditsData != nullptr) creditsData->Add(amount);
@@ -108,7 +105,7 @@ void FreestyleResultController::PayCash(int amount, int shown) {
 }
 
 void FreestyleResultController::PayExperience(int amount, int shown) {
-    SetShown(XPRewards, true);
+    SetActiveIfPresent(XPRewards, true);
     auto* points = carTuningExperienceDisplayController;
     if (points != nullptr) points->UpdateDisplay(true, kBalanceSnapTime);
     if (addExperienceToCurrentCar) addExperienceToCurrentCar(amount);
@@ -154,7 +151,7 @@ void FreestyleResultController::DoubleReward() {
 void FreestyleResultController::OnDoubleRewardGranted() {
     if (doubleRewardUsed) return;
     doubleRewardUsed = true;
-    SetShown(DoubleRewardButton, false);
+    SetActiveIfPresent(DoubleRewardButton, false);
     std::optional<PrefStore::WriteGroup> group;
     if (store != nullptr) group.emplace(*store);
     if (rewardXp > 0) PayExperience(rewardXp, rewardXp * 2);

@@ -15,11 +15,11 @@
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/vehicle/DashboardInputs.h"
+#include "race/PlayerDashboard.h"
 #include "platform/vehicle/RaceCamera.h"
 #include "race/HighwayBattleMatchController.h"
 #include "race/Spawner.h"
 #include "race/WaypointIndicatorHolder.h"
-#include "tuning/CarTuningController.h"
 #include "vehicle/MobileInputControls.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
@@ -136,15 +136,7 @@ void HighwayBattleSessionController::InitializeRace() {
 
 void HighwayBattleSessionController::BindPlayerViews() {
     if (camera != nullptr) camera->SetFollowedCar(&playersCar->gameObject());
-    if (dashboardInputs != nullptr) {
-        const CarTuningController* tuning = playersCar->tuningController;
-        if (tuning != nullptr && tuning->setupState) {
-            dashboardInputs->Bind(playersCar, tuning->setupState->EngineLimitRPM, tuning->setupState->PeakPowerRPM);
-        } else {
-            dashboardInputs->Bind(playersCar, static_cast<int>(playersCar->maxEngineRPM),
-                                  static_cast<int>(playersCar->maxEngineRPM));
-        }
-    }
+    if (dashboardInputs != nullptr) BindPlayerDashboard(*dashboardInputs, *playersCar);
     if (mobileInput != nullptr) mobileInput->BindCar(playersCar);
     if (aiCam != nullptr && aiCam->isActiveAndEnabled()) aiCam->SetFollowedCar(&botCar->gameObject());
 }

@@ -14,15 +14,6 @@
 namespace sr {
 
 namespace {
-bool Pressed(const InputSystem* input, const char* action) {
-    const InputAction* a = input != nullptr ? input->action(action) : nullptr;
-    return a != nullptr && a->WasPressedThisFrame();
-}
-
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
-
 const char* EndedByText(BattleEnd end) {
     switch (end) {
         case BattleEnd::Timeout:
@@ -48,28 +39,28 @@ const char* RaceMenuController::TitleOf(bool isWin, bool byCrash) {
 }
 
 void RaceMenuController::Start() {
-    Show(pauseScreen, false);
-    Show(endCard, false);
-    Show(pauseButton, true);
+    SetActiveIfPresent(pauseScreen, false);
+    SetActiveIfPresent(endCard, false);
+    SetActiveIfPresent(pauseButton, true);
 }
 
 void RaceMenuController::OpenPauseScreen() {
     if (pauseOpen_ || raceOver_ || pauseController == nullptr) return;
     pauseOpen_ = true;
     pauseController->PauseGame();
-    Show(pauseScreen, true);
-    Show(pauseButton, false);
+    SetActiveIfPresent(pauseScreen, true);
+    SetActiveIfPresent(pauseButton, false);
     // The driving controls step aside while paused: under the dimming they would still take touches.
-    Show(touchControls, false);
+    SetActiveIfPresent(touchControls, false);
 }
 
 void RaceMenuController::ClosePauseScreen() {
     if (!pauseOpen_) return;
     pauseOpen_ = false;
-    Show(pauseScreen, false);
+    SetActiveIfPresent(pauseScreen, false);
     if (raceOver_) return;
-    Show(pauseButton, true);
-    Show(touchControls, true);
+    SetActiveIfPresent(pauseButton, true);
+    SetActiveIfPresent(touchControls, true);
     if (pauseController != nullptr) pauseController->ResumeGame();
 }
 
@@ -77,7 +68,7 @@ void RaceMenuController::EndRaceFromPauseScreen() {
     if (matchController == nullptr || !matchController->isRaceActive) return;
     // The game stays frozen: the end of the race finds it paused and goes straight to the card.
     pauseOpen_ = false;
-    Show(pauseScreen, false);
+    SetActiveIfPresent(pauseScreen, false);
     matchController->PlayerEndRace();
 }
 
@@ -98,9 +89,9 @@ void RaceMenuController::Update() {
     if (!raceOver_ && results != nullptr && results->result) {
         raceOver_ = true;
         sinceEnd_ = 0.0f;
-        Show(pauseButton, false);
-        Show(touchControls, false);
-        Show(pauseScreen, false);
+        SetActiveIfPresent(pauseButton, false);
+        SetActiveIfPresent(touchControls, false);
+        SetActiveIfPresent(pauseScreen, false);
         pauseOpen_ = false;
         if (pauseController != nullptr) pauseController->EndRace();
     }
@@ -110,14 +101,14 @@ void RaceMenuController::Update() {
         if (cardShown_) {
             // R and Q are read as keys of their own; while an ad card holds the keys they are its.
             const bool keys = input != nullptr && !input->actionsTaken();
-            if (Pressed(input, "Submit") || (keys && input->GetKeyDown(Key::R)))
+            if (ActionPressed(input, "Submit") || (keys && input->GetKeyDown(Key::R)))
                 RaceAgain();
-            else if (Pressed(input, "Cancel") || (keys && input->GetKeyDown(Key::Q)))
+            else if (ActionPressed(input, "Cancel") || (keys && input->GetKeyDown(Key::Q)))
                 Quit();
         }
         return;
     }
-    if (Pressed(input, "Pause")) {
+    if (ActionPressed(input, "Pause")) {
         if (pauseOpen_) {
             ClosePauseScreen();
         } else {
@@ -140,7 +131,7 @@ void RaceMenuController::ShowTournamentProgress() {
         line = "Better luck next time!";
     }
     if (endCardDetails != nullptr) endCardDetails->text = line + "<br>Score " + std::to_string(results->result->playerScore);
-    Show(raceAgainButton, goesOn);
+    SetActiveIfPresent(raceAgainButton, goesOn);
     if (goesOn && raceAgainCaption != nullptr)
         raceAgainCaption->text = fmt::format("RACE {}", TournamentManager::StageName(cup->winStreak));
 }
@@ -154,8 +145,8 @@ void RaceMenuController::ShowEndCard() {
         endCardDetails->text = fmt::format("{}<br>Score {}", why, r.playerScore);
     }
     if (results->isTournament) ShowTournamentProgress();
-    Show(endCardActions, onRaceAgain || onQuit);
-    Show(endCard, true);
+    SetActiveIfPresent(endCardActions, onRaceAgain || onQuit);
+    SetActiveIfPresent(endCard, true);
 }
 
 }  // namespace sr

@@ -13,10 +13,6 @@ namespace {
 
 constexpr float kReferenceCarPrice = 35000.0f;
 
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
-
 }  // namespace
 
 const char* PartData::StageName(int stage) {
@@ -44,8 +40,8 @@ void PartData::UpdateAll() {
     partName = gameObject().name();
     selectedStage = currStage;
     if (stageText != nullptr) stageText->text = StageName(selectedStage);
-    Show(buttonCanBuy, false);
-    Show(buttonCantBuy, false);
+    SetActiveIfPresent(buttonCanBuy, false);
+    SetActiveIfPresent(buttonCantBuy, false);
 }
 
 int PartData::GetCustomPrice(int stageToBuy) const {
@@ -62,8 +58,8 @@ void PartData::updateEnoughMoney() {
     const int price = GetCustomPrice(selectedStage);
     const int cash = playerCurrencies != nullptr ? playerCurrencies->GetCurrentAmount() : 0;
     const bool affordable = cash >= price;
-    Show(buttonCanBuy, affordable);
-    Show(buttonCantBuy, !affordable);
+    SetActiveIfPresent(buttonCanBuy, affordable);
+    SetActiveIfPresent(buttonCantBuy, !affordable);
     GameObject* shown = affordable ? buttonCanBuy : buttonCantBuy;
     if (shown == nullptr) return;
     if (Transform* child = shown->transform().Find("Price")) {
@@ -72,8 +68,8 @@ void PartData::updateEnoughMoney() {
 }
 
 void PartData::bought() {
-    Show(buttonCanBuy, false);
-    Show(buttonCantBuy, false);
+    SetActiveIfPresent(buttonCanBuy, false);
+    SetActiveIfPresent(buttonCantBuy, false);
 }
 
 }  // namespace sr

@@ -7,10 +7,6 @@
 namespace sr {
 
 namespace {
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
-
 void Write(Text* text, const std::string& value) {
     if (text != nullptr) text->text = value;
 }
@@ -29,35 +25,35 @@ std::string TuningButtonController::UpgradeFace(int upgradePrice) { return fmt::
 std::string TuningButtonController::GetCashFace(int upgradePrice) { return fmt::format("{}$<br>GET CASH", upgradePrice); }
 
 void TuningButtonController::SetUpgradeLevel(int upgradeLevel) {
-    for (std::size_t i = 0; i < stageTitles.size(); ++i) Show(stageTitles[i], static_cast<int>(i) == upgradeLevel);
+    for (std::size_t i = 0; i < stageTitles.size(); ++i) SetActiveIfPresent(stageTitles[i], static_cast<int>(i) == upgradeLevel);
 }
 
 void TuningButtonController::CheckCanResearch(int carExperiencePoints, int researchPrice) {
-    Show(canBuyButton, false);
-    Show(cantBuyButton, false);
-    Show(maxStage, false);
+    SetActiveIfPresent(canBuyButton, false);
+    SetActiveIfPresent(cantBuyButton, false);
+    SetActiveIfPresent(maxStage, false);
     const bool enough = carExperiencePoints >= researchPrice;
     if (enough) {
         Write(canResearchText, ResearchFace(researchPrice));
     } else {
         Write(cantResearchText, GetMoreFace(researchPrice));
     }
-    Show(canResearch, enough);
-    Show(cantResearch, !enough);
-    Show(separatorRow, true);
-    Show(upgradeValueRow, true);
+    SetActiveIfPresent(canResearch, enough);
+    SetActiveIfPresent(cantResearch, !enough);
+    SetActiveIfPresent(separatorRow, true);
+    SetActiveIfPresent(upgradeValueRow, true);
 }
 
 void TuningButtonController::CheckCanBuy(int currentUpgradeLevel, int playerCash, int upgradePrice) {
-    Show(canResearch, false);
-    Show(cantResearch, false);
+    SetActiveIfPresent(canResearch, false);
+    SetActiveIfPresent(cantResearch, false);
     const bool belowLastStage = currentUpgradeLevel < static_cast<int>(stageTitles.size()) - 1;
     if (!belowLastStage) {
-        Show(canBuyButton, false);
-        Show(cantBuyButton, false);
-        Show(maxStage, true);
-        Show(separatorRow, false);
-        Show(upgradeValueRow, false);
+        SetActiveIfPresent(canBuyButton, false);
+        SetActiveIfPresent(cantBuyButton, false);
+        SetActiveIfPresent(maxStage, true);
+        SetActiveIfPresent(separatorRow, false);
+        SetActiveIfPresent(upgradeValueRow, false);
         return;
     }
     const bool enough = playerCash >= upgradePrice;
@@ -66,11 +62,11 @@ void TuningButtonController::CheckCanBuy(int currentUpgradeLevel, int playerCash
     } else {
         Write(cantBuyText, GetCashFace(upgradePrice));
     }
-    Show(canBuyButton, enough);
-    Show(cantBuyButton, !enough);
-    Show(maxStage, false);
-    Show(separatorRow, true);
-    Show(upgradeValueRow, true);
+    SetActiveIfPresent(canBuyButton, enough);
+    SetActiveIfPresent(cantBuyButton, !enough);
+    SetActiveIfPresent(maxStage, false);
+    SetActiveIfPresent(separatorRow, true);
+    SetActiveIfPresent(upgradeValueRow, true);
 }
 
 }  // namespace sr

@@ -9,10 +9,6 @@
 namespace sr {
 namespace {
 
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
-
 void Tint(GameObject* object, const Vector4& colour) {
     if (object == nullptr) return;
     if (auto* image = object->GetComponent<Image>()) image->color = colour;
@@ -30,14 +26,14 @@ void CarSpecDisplay::UpdateValues(bool isInverse, int delta, bool isPositive, co
     if (valueText != nullptr) valueText->text = newValueText;
     if (valueBar != nullptr) valueBar->fillAmount = minBar;
     if (delta == 0) {
-        Show(posDeltaImage, false);
-        Show(negDeltaImage, false);
+        SetActiveIfPresent(posDeltaImage, false);
+        SetActiveIfPresent(negDeltaImage, false);
         if (deltaBar != nullptr) deltaBar->gameObject().SetActive(false);
         if (deltaText != nullptr) deltaText->text.clear();
         return;
     }
-    Show(posDeltaImage, isPositive);
-    Show(negDeltaImage, !isPositive);
+    SetActiveIfPresent(posDeltaImage, isPositive);
+    SetActiveIfPresent(negDeltaImage, !isPositive);
     rowColor_ = isPositive == isInverse ? negColor : posColor;
     Tint(posDeltaImage, rowColor_);
     Tint(negDeltaImage, rowColor_);

@@ -4,17 +4,9 @@
 #include "platform/ui/CanvasGroup.h"
 
 namespace sr {
-namespace {
-
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
-
-}  // namespace
-
 void TopMenuController::Set(bool back, bool settings, bool stats) {
-    Show(BackButton, back);
-    Show(SettingsButton, settings);
+    SetActiveIfPresent(BackButton, back);
+    SetActiveIfPresent(SettingsButton, settings);
     if (PlayerStats != nullptr) {
         PlayerStats->alpha = stats ? 1.0f : 0.0f;
         PlayerStats->interactable = stats;
@@ -25,8 +17,8 @@ void TopMenuController::Set(bool back, bool settings, bool stats) {
 
 void TopMenuController::ShowCarInfo(bool shown) {
     if (shown && refreshResearchPoints) refreshResearchPoints();
-    Show(ResearchPoints, shown);
-    Show(PrDisplay, shown);
+    SetActiveIfPresent(ResearchPoints, shown);
+    SetActiveIfPresent(PrDisplay, shown);
 }
 
 void TopMenuController::ActivateMainMenuSetup() {

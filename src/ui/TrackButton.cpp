@@ -11,14 +11,6 @@
 #include "ui/UiBuilder.h"
 
 namespace sr {
-namespace {
-
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr && object->activeSelf() != shown) object->SetActive(shown);
-}
-
-}  // namespace
-
 void TrackButton::Initialize(PlayersTrackInventory& playersTrackInventory, const TrackDatabase& trackDatabase,
                              TrackListController& trackListController) {
     inventory_ = &playersTrackInventory;
@@ -29,16 +21,16 @@ void TrackButton::Initialize(PlayersTrackInventory& playersTrackInventory, const
 
 void TrackButton::UpdateCanBuy() {
     isTrackBought = inventory_ != nullptr && inventory_->IsTrackBought(trackName);
-    Show(lockedUi, !isTrackBought);
+    SetActiveIfPresent(lockedUi, !isTrackBought);
     if (raceBoughtTrack != nullptr) UiBuilder::SetAvailable(*raceBoughtTrack, isTrackBought);
     if (isTrackBought) {
-        Show(canBuy, false);
-        Show(cantBuy, false);
+        SetActiveIfPresent(canBuy, false);
+        SetActiveIfPresent(cantBuy, false);
         return;
     }
     const bool affordable = list_ != nullptr && list_->GetPlayerMoney() >= currentTrackData_.Price;
-    Show(canBuy, affordable);
-    Show(cantBuy, !affordable);
+    SetActiveIfPresent(canBuy, affordable);
+    SetActiveIfPresent(cantBuy, !affordable);
     Text* face = affordable ? canBuyText : cantBuyText;
     if (face != nullptr)
         face->text = affordable ? fmt::format("{}$<br>BUY", currentTrackData_.Price)
@@ -52,18 +44,18 @@ void TrackButton::BuyTrack() {
 }
 
 void TrackButton::SetDisabledVideoAd() {
-    Show(testTrackForAds, false);
-    Show(loadingOffer, false);
+    SetActiveIfPresent(testTrackForAds, false);
+    SetActiveIfPresent(loadingOffer, false);
 }
 
 void TrackButton::SetLoadingState() {
-    Show(testTrackForAds, false);
-    Show(loadingOffer, true);
+    SetActiveIfPresent(testTrackForAds, false);
+    SetActiveIfPresent(loadingOffer, true);
 }
 
 void TrackButton::ActivateWatchVideoButton() {
-    Show(testTrackForAds, true);
-    Show(loadingOffer, false);
+    SetActiveIfPresent(testTrackForAds, true);
+    SetActiveIfPresent(loadingOffer, false);
 }
 
 }  // namespace sr

@@ -11,10 +11,6 @@ void Raise(ArchitectureTools::Events::VoidEvent* channel) {
     if (channel != nullptr) channel->Raise();
 }
 
-void Show(GameObject* object, bool shown) {
-    if (object != nullptr) object->SetActive(shown);
-}
-
 }  // namespace
 
 void TrackSelectController::ActivateTrackSelectMenu(RaceMode currentRaceMode, Callback callback) {
@@ -29,11 +25,11 @@ void TrackSelectController::ActivateTrackSelectMenu(RaceMode currentRaceMode, Ca
             break;
         case RaceMode::Tournament:
             Raise(ActivateNoBackMenu);
-            Show(TournamentMenu, false);
+            SetActiveIfPresent(TournamentMenu, false);
             break;
         case RaceMode::HighwayBattle:
         case RaceMode::FreeDrive:
-            Show(RaceModeMenu, false);
+            SetActiveIfPresent(RaceModeMenu, false);
             break;
     }
 }
@@ -49,11 +45,11 @@ void TrackSelectController::OnMenuBackPress() {
             Raise(ActivateCarSelectMenu);
             break;
         case RaceMode::Tournament:
-            Show(TournamentMenu, true);
+            SetActiveIfPresent(TournamentMenu, true);
             break;
         case RaceMode::HighwayBattle:
         case RaceMode::FreeDrive:
-            Show(RaceModeMenu, true);
+            SetActiveIfPresent(RaceModeMenu, true);
             break;
     }
     onTrackSelected.clear();

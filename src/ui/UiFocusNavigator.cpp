@@ -20,11 +20,6 @@ constexpr const char* kCanvasName = "FocusCanvas";
 constexpr int kCanvasOrder = 90;  ///< over the menus, under the shutter
 constexpr float kOutlinePadding = 6.0f;
 
-bool Pressed(const InputSystem& input, const char* action) {
-    const InputAction* a = input.action(action);
-    return a != nullptr && a->WasPressedThisFrame();
-}
-
 /// The element's own selectable, when the object has one that is alive and active.
 Selectable* SelectableOn(GameObject& object) {
     for (const auto& c : object.components()) {
@@ -240,13 +235,13 @@ void UiFocusNavigator::Update() {
                                       {"MenuLeft", {-1.0f, 0.0f}},
                                       {"MenuRight", {1.0f, 0.0f}}};
     for (const Step& step : kSteps) {
-        if (!Pressed(*input, step.action)) continue;
+        if (!input->WasPressedThisFrame(step.action)) continue;
         keysInUse_ = true;
         if (step.direction.y == 0.0f && StepSlider(step.direction.x)) continue;
         if (focused_ != nullptr && focused_->IsInteractable() && focused_->OnMoveKey(step.direction)) continue;
         Move(step.direction);
     }
-    if (Pressed(*input, "Submit")) {
+    if (input->WasPressedThisFrame("Submit")) {
         if (focused_ == nullptr || !keysInUse_) {
             keysInUse_ = true;
             if (focused_ == nullptr) Move(Vector2(0.0f, -1.0f));
@@ -254,7 +249,7 @@ void UiFocusNavigator::Update() {
             Submit();
         }
     }
-    if (Pressed(*input, "Cancel") && !(focused_ != nullptr && focused_->OnCancelKey())) Back();
+    if (input->WasPressedThisFrame("Cancel") && !(focused_ != nullptr && focused_->OnCancelKey())) Back();
 }
 
 void UiFocusNavigator::LateUpdate() { PlaceOutline(); }

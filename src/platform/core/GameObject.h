@@ -150,4 +150,9 @@ T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
 
+/// Shows or hides an optional object (`SetActive` on it); nothing when it is null.
+inline void SetActiveIfPresent(GameObject* object, bool active) {
+    if (object != nullptr) object->SetActive(active);
+}
+
 }  // namespace sr

@@ -68,6 +68,11 @@ public:
     /// Shorthand for actions().Find(name). While a screen holds the actions
     /// (`TakeActions`) every action reads as released.
     const InputAction* action(std::string_view name) const { return actions_.Find(name); }
+    /// True when the named action went down this frame; false for an action that is not defined.
+    bool WasPressedThisFrame(std::string_view name) const {
+        const InputAction* found = action(name);
+        return found != nullptr && found->WasPressedThisFrame();
+    }
 
     /// A screen drawn over every other (the ad card) takes the actions for itself
     /// while it shows, so nothing behind it reacts to the keys or the pad (the
@@ -126,5 +131,10 @@ private:
     Vector2 screenSize_{1280.0f, 720.0f};
     bool quitRequested_ = false;
 };
+
+/// True when there is an input system and its named action went down this frame.
+inline bool ActionPressed(const InputSystem* input, std::string_view name) {
+    return input != nullptr && input->WasPressedThisFrame(name);
+}
 
 }  // namespace sr
