@@ -104,10 +104,10 @@ struct PhysicsWorldImpl {
     void PushTransforms(float dt);
     void UpdateWheels(float dt);
     /// The suspension ray of a wheel: from the top of the fully compressed wheel to the
-    /// bottom of the fully extended one.
-    PhysicsWorld::GroupRay GroundRayOf(WheelCollider& wheel, const Rigidbody& body) const;
+    /// bottom of the fully extended one, along -up of its body (`up`, world).
+    PhysicsWorld::GroupRay GroundRayOf(WheelCollider& wheel, const Vector3& up) const;
     void UpdateWheel(WheelCollider& wheel, PhysicsObject& bodyObject, float dt, const Vector3& bodyVelocity,
-                     const RaycastHit& ground);
+                     const Vector3& up, const RaycastHit& ground);
     void ComputeSprungMasses(PhysicsObject& bodyObject);
     /// Whether a body whose wheels have just been updated stands clear of the road (see
     /// `PhysicsObject::clearOfRoad`).

@@ -27,8 +27,7 @@ void PhysicsWorldImpl::ComputeSprungMasses(PhysicsObject& record) {
     double xs[32], zs[32];
     const std::size_t used = std::min<std::size_t>(n, 32);
     for (std::size_t i = 0; i < used; ++i) {
-        WheelCollider& wheel = *record.wheels[i];
-        const btVector3 local = inverse * ToBt(wheel.transform().TransformPoint(wheel.center));
+        const btVector3 local = inverse * ToBt(record.wheels[i]->attachPoint_);
         // Project on the plane normal to the body's up, in object axes.
         const btVector3 inObject = record.localFrame.getBasis() * local;
         xs[i] = inObject.x();
@@ -69,16 +68,19 @@ void PhysicsWorldImpl::UpdateWheels(float dt) {
     for (auto& owned : objects) {
         PhysicsObject& record = *owned;
         if (record.removed || record.kind != PhysicsObject::Kind::Body || record.wheels.empty()) continue;
+        // The wheels only push the body; nothing moves until the step, so the body's
+        // axes and the wheels' attachment points hold for every wheel, and all of one
+        // car's suspension rays can be cast together before any wheel is solved.
+        const Vector3 up = record.body->gameObject().transform().up();
+        for (WheelCollider* wheel : record.wheels) wheel->attachPoint_ = wheel->transform().TransformPoint(wheel->center);
         ComputeSprungMasses(record);
         const Vector3 velocity = FromBt(record.rigidBody()->getLinearVelocity());
-        // The wheels only push the body; nothing moves until the step, so all of one
-        // car's suspension rays can be cast together before any wheel is solved.
         wheelRays.clear();
-        for (WheelCollider* wheel : record.wheels) wheelRays.push_back(GroundRayOf(*wheel, *record.body));
+        for (WheelCollider* wheel : record.wheels) wheelRays.push_back(GroundRayOf(*wheel, up));
         wheelHits.resize(wheelRays.size());
         owner.RaycastGroup(wheelRays, wheelHits, record.body);
         for (std::size_t i = 0; i < record.wheels.size(); ++i)
-            UpdateWheel(*record.wheels[i], record, dt, velocity, wheelHits[i]);
+            UpdateWheel(*record.wheels[i], record, dt, velocity, up, wheelHits[i]);
         record.clearOfRoad = StandsClearOfRoad(record, dt);
     }
 }
@@ -114,13 +116,12 @@ bool PhysicsWorldImpl::StandsClearOfRoad(const PhysicsObject& record, float dt) 
     return true;
 }
 
-PhysicsWorld::GroupRay PhysicsWorldImpl::GroundRayOf(WheelCollider& wheel, const Rigidbody& body) const {
-    const Vector3 up = body.gameObject().transform().up();
+PhysicsWorld::GroupRay PhysicsWorldImpl::GroundRayOf(WheelCollider& wheel, const Vector3& up) const {
     const float radius = std::max(wheel.radius, 1e-3f);
     const float travel = std::max(wheel.suspensionDistance, 0.0f);
     wheel.groundMask_ = owner.CollisionMask(wheel.gameObject().layer());
     PhysicsWorld::GroupRay ray;
-    ray.origin = wheel.transform().TransformPoint(wheel.center) + up * radius;
+    ray.origin = wheel.attachPoint_ + up * radius;
     ray.direction = -up;
     ray.maxDistance = travel + 2.0f * radius;
     ray.layerMask = wheel.groundMask_;
@@ -128,11 +129,10 @@ PhysicsWorld::GroupRay PhysicsWorldImpl::GroundRayOf(WheelCollider& wheel, const
 }
 
 void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, float dt,
-                                   const Vector3& bodyVelocity, const RaycastHit& ground) {
+                                   const Vector3& bodyVelocity, const Vector3& up, const RaycastHit& ground) {
     Rigidbody& body = *record.body;
     btRigidBody* rigid = record.rigidBody();
     const Transform& wheelTransform = wheel.transform();
-    const Vector3 up = body.gameObject().transform().up();
     const float radius = std::max(wheel.radius, 1e-3f);
     const float travel = std::max(wheel.suspensionDistance, 0.0f);
     const bool touching = ground.collider != nullptr;

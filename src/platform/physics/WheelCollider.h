@@ -133,6 +133,7 @@ private:
     Vector3 poseCenter_{0.0f};
     Quaternion poseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     LayerMask groundMask_ = PhysicsLayers::kAllLayers;
+    Vector3 attachPoint_{0.0f};  ///< world attachment point, found once a step for the rays and masses
 
     PhysicsWorld* world_ = nullptr;
     Rigidbody* body_ = nullptr;

@@ -45,9 +45,8 @@ float WheelTyreSolver::SolveFriction(float x, float k, float referenceSpeed, flo
     // Root of `excess` between lo (excess <= 0) and hi (excess > 0): regula falsi
     // with the Illinois correction, a fixed number of steps at most, so the same
     // inputs always take the same path.
-    auto solve = [&](float lo, float hi) {
-        float gLo = excess(lo);
-        float gHi = excess(hi);
+    // The excess at both ends comes in with them: the callers have one of the two already.
+    auto solve = [&](float lo, float gLo, float hi, float gHi) {
         if (gLo >= 0.0f) return lo;
         int side = 0;
         for (int i = 0; i < kSolveSteps && hi - lo > kForceTolerance; ++i) {
@@ -74,11 +73,12 @@ float WheelTyreSolver::SolveFriction(float x, float k, float referenceSpeed, flo
     const float peakSlip = std::max(curve.extremumSlip, 1e-4f);
     const float peakSlipSpeed = angular ? (peakSlip >= kHalfPi ? x : vref * std::tan(peakSlip)) : vref * peakSlip;
     const float gripStart = std::max(0.0f, (x - peakSlipSpeed) / k);
-    if (gripStart >= equalizingForce || excess(gripStart) <= 0.0f) {
-        return solve(std::min(gripStart, equalizingForce), equalizingForce);
-    }
+    // Even the gripping forces would stop the slip within the step: the force that just stops it.
+    if (gripStart >= equalizingForce) return equalizingForce;
+    const float gripExcess = excess(gripStart);
+    if (gripExcess <= 0.0f) return solve(gripStart, gripExcess, equalizingForce, excess(equalizingForce));
     // Too much slip for the tyre to catch up within the step: it slides.
-    return solve(0.0f, gripStart);
+    return solve(0.0f, excess(0.0f), gripStart, gripExcess);
 }
 
 WheelTyreSolver::Output WheelTyreSolver::Step(const Input& in) {
