@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <limits>
@@ -40,6 +41,8 @@ constexpr float kBoundSlack = 0.01f;
 constexpr float kSameWay = 0.99996f;
 /// Relative margin of the squared-cosine cone test beyond which it decides without the exact angle.
 constexpr float kConeEdgeTolerance = 1e-4f;
+/// Relative difference of squared distances under which two may be those of one point.
+constexpr float kSameDistanceTolerance = 1e-5f;
 /// m added around each group of waypoints of the candidate filter.
 constexpr float kGroupRadiusSlack = 0.05f;
 /// m added to the reach of the rays of a step when noting the obstacles near the car.
@@ -49,6 +52,67 @@ constexpr float kFocusSlack = 5.0f;
 Vector3 UnitOrZero(const Vector3& v) {
     const float length = glm::length(v);
     return length > 0.00001f ? v / length : Vector3(0.0f);
+}
+
+/// The candidate filter's view of the car.
+struct PointFilter {
+    Vector3 position{0.0f}, start{0.0f}, forward{0.0f}, up{0.0f}, road{0.0f};
+    float radiusSquared = 0.0f;
+    float cosLimitSquared = 0.0f;
+    float forwardSquared = 0.0f;
+};
+constexpr std::int32_t kInFrontAndInRadius = 1;
+constexpr std::int32_t kClearlyInCone = 2;
+constexpr std::int32_t kClearlyOutOfCone = 4;
+/// The filter's answers for a group of waypoints.
+struct PointTests {
+    std::int32_t codes[AStarPathController::kPointsPerGroup];  ///< the three flags above
+    float progress[AStarPathController::kPointsPerGroup];      ///< road progress of each
+};
+
+/// The candidate filter's tests on up to `kPointsPerGroup` waypoints at once: in front
+/// of the car and within its radius; clearly inside or clearly outside the cone, where
+/// the squared cosines decide it without a root or an arc cosine (scaling a direction
+/// does not change its angle; near the edge the caller measures the angle itself); and
+/// each one's road progress. The points are taken component by component and the
+/// tests combined without branches, so the compiler runs four points at a time; every
+/// sum is taken in the same order as the vector library's.
+void ClassifyPoints(const Vector3* points, int count, const PointFilter& f, PointTests& out) {
+    constexpr int kGroup = AStarPathController::kPointsPerGroup;
+    float xs[kGroup] = {}, ys[kGroup] = {}, zs[kGroup] = {};
+    for (int k = 0; k < count; ++k) {
+        xs[k] = points[k].x;
+        ys[k] = points[k].y;
+        zs[k] = points[k].z;
+    }
+    const float px = f.position.x, py = f.position.y, pz = f.position.z;
+    const float sx = f.start.x, sy = f.start.y, sz = f.start.z;
+    const float fx = f.forward.x, fy = f.forward.y, fz = f.forward.z;
+    const float ux = f.up.x, uy = f.up.y, uz = f.up.z;
+    const float rx = f.road.x, ry = f.road.y, rz = f.road.z;
+    const float radiusSquared = f.radiusSquared, cosLimitSquared = f.cosLimitSquared;
+    const float forwardSquared = f.forwardSquared;
+    const float insideEdge = 1.0f + kConeEdgeTolerance, outsideEdge = 1.0f - kConeEdgeTolerance;
+    // Into local arrays: a store through `out` could alias anything the loop reads.
+    std::int32_t codes[kGroup];  // as wide as a float, so four of each fill a vector
+    float progress[kGroup];
+    for (int k = 0; k < kGroup; ++k) {
+        const float ox = xs[k] - px, oy = ys[k] - py, oz = zs[k] - pz;
+        const bool flagged =
+            (ox * fx + oy * fy + oz * fz > 0.0f) & (ox * ox + oy * oy + oz * oz < radiusSquared);
+        const float vx = xs[k] - sx, vy = ys[k] - sy, vz = zs[k] - sz;
+        const float upward = vx * ux + vy * uy + vz * uz;
+        const float nx = vx - ux * upward, ny = vy - uy * upward, nz = vz - uz * upward;
+        const float ahead = nx * fx + ny * fy + nz * fz;
+        const float edge = cosLimitSquared * (nx * nx + ny * ny + nz * nz) * forwardSquared;
+        const bool inside = (ahead > 0.0f) & (ahead * ahead > edge * insideEdge);
+        const bool outside = (edge > 1e-12f) & ((ahead <= 0.0f) | (ahead * ahead < edge * outsideEdge));
+        codes[k] = (flagged ? kInFrontAndInRadius : 0) | (inside ? kClearlyInCone : 0) |
+                   (outside ? kClearlyOutOfCone : 0);
+        progress[k] = std::fabs(vx * rx + vy * ry + vz * rz);
+    }
+    std::copy(codes, codes + kGroup, out.codes);
+    std::copy(progress, progress + kGroup, out.progress);
 }
 
 const PathControllerAiSettings& DefaultSettings() {
@@ -138,6 +202,8 @@ void AStarPathController::FixedUpdate() {
                      nav->allPathBlockStarts[static_cast<std::size_t>(j)],
                      points[static_cast<std::size_t>(i)].data(), points[static_cast<std::size_t>(j)].data(),
                      nav->blockPointCount};
+    blocks.currentIndex = i;
+    blocks.nextIndex = j;
     if (!groups_.empty()) {
         blocks.currentGroups = groups_.data() + static_cast<std::size_t>(i * groupsPerBlock_);
         blocks.nextGroups = groups_.data() + static_cast<std::size_t>(j * groupsPerBlock_);
@@ -268,6 +334,27 @@ bool AStarPathController::NearbyObstacles(const Vector3& direction, float raycas
     return found;
 }
 
+bool AStarPathController::HoldsPoint(const Vector3& blockStart, const Vector3* points, int count,
+                                     const Vector3& point) {
+    // A block's waypoints run nearest to its start first: search them by that distance.
+    auto distanceSquared = [&](const Vector3& q) { return glm::dot(q - blockStart, q - blockStart); };
+    const float key = distanceSquared(point);
+    const float tolerance = key * kSameDistanceTolerance;
+    int low = 0, high = count;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (distanceSquared(points[middle]) < key - tolerance) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    for (int k = low; k < count && distanceSquared(points[k]) <= key + tolerance; ++k) {
+        if (std::memcmp(&points[k], &point, sizeof(Vector3)) == 0) return true;
+    }
+    return false;
+}
+
 std::vector<AStarPathController::PointGroup> AStarPathController::GroupPoints(const Vector3* points,
                                                                               int count) {
     std::vector<PointGroup> groups;
@@ -327,47 +414,53 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         cornerReach = std::max(cornerReach, glm::length(*corner - frame.start));
     }
     const float cosLimit = std::cos(kCandidateHalfAngle * math::kDeg2Rad);
-    const float cosLimitSquared = cosLimit * cosLimit;
-    const float radiusSquared = forwardFilterDistance * forwardFilterDistance;
-    const float forwardSquared = glm::dot(forward, forward);
-    const float forwardLength = std::sqrt(forwardSquared);
+    PointFilter filter;
+    filter.position = frame.position;
+    filter.start = frame.start;
+    filter.forward = forward;
+    filter.up = up;
+    filter.road = road;
+    filter.radiusSquared = forwardFilterDistance * forwardFilterDistance;
+    filter.cosLimitSquared = cosLimit * cosLimit;
+    filter.forwardSquared = glm::dot(forward, forward);
+    const float forwardLength = std::sqrt(filter.forwardSquared);
+    // Where the last plan's choice stands in this plan's waypoints, if it is one of them.
+    int leader = -1, leaderSlot = -1;
+    if (leaderBlock_ >= 0 && leaderBlock_ == blocks.currentIndex) leader = leaderPoint_;
+    if (leaderBlock_ >= 0 && leaderBlock_ == blocks.nextIndex) leader = count + leaderPoint_;
     int candidateCount = 0;
-    for (int n = 0; n < 2 * count; ++n) {
-        const int inBlock = n < count ? n : n - count;
-        const PointGroup* groups = n < count ? blocks.currentGroups : blocks.nextGroups;
-        if (groups != nullptr && inBlock % kPointsPerGroup == 0) {
-            // A group wholly behind the car or wholly out of range flags none of its points.
-            const PointGroup& group = groups[inBlock / kPointsPerGroup];
-            const Vector3 offset = group.centre - frame.position;
-            const float reach = forwardFilterDistance + group.radius;
-            if (glm::dot(offset, forward) + group.radius * forwardLength < 0.0f ||
-                glm::dot(offset, offset) > reach * reach) {
-                const int skipped = std::min(kPointsPerGroup, count - inBlock);
-                std::fill_n(isInFrontAndInRadius.begin() + n, skipped, 0);
-                n += skipped - 1;
-                continue;
+    for (int block = 0; block < 2; ++block) {
+        const Vector3* points = block == 0 ? blocks.currentPoints : blocks.nextPoints;
+        const PointGroup* groups = block == 0 ? blocks.currentGroups : blocks.nextGroups;
+        for (int begin = 0; begin < count; begin += kPointsPerGroup) {
+            const int run = std::min(kPointsPerGroup, count - begin);
+            const int first = block * count + begin;
+            if (groups != nullptr) {
+                // A group wholly behind the car or wholly out of range flags none of its points.
+                const PointGroup& group = groups[begin / kPointsPerGroup];
+                const Vector3 offset = group.centre - frame.position;
+                const float reach = forwardFilterDistance + group.radius;
+                if (glm::dot(offset, forward) + group.radius * forwardLength < 0.0f ||
+                    glm::dot(offset, offset) > reach * reach) {
+                    std::fill_n(isInFrontAndInRadius.begin() + first, run, 0);
+                    continue;
+                }
+            }
+            PointTests tests;
+            ClassifyPoints(points + begin, run, filter, tests);
+            for (int k = 0; k < run; ++k) {
+                const int n = first + k;
+                const std::int32_t code = tests.codes[k];
+                const bool flagged = (code & kInFrontAndInRadius) != 0;
+                isInFrontAndInRadius[static_cast<std::size_t>(n)] = flagged ? 1 : 0;
+                bool inCone = (code & kClearlyInCone) != 0;
+                if (flagged && (code & (kClearlyInCone | kClearlyOutOfCone)) == 0)
+                    inCone = AngleToPoint(points[begin + k], frame) < kCandidateHalfAngle;
+                candidates_[static_cast<std::size_t>(candidateCount)] = {tests.progress[k], n};
+                if (n == leader && flagged && inCone) leaderSlot = candidateCount;
+                candidateCount += (flagged && inCone) ? 1 : 0;
             }
         }
-        const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
-        const Vector3 offset = p - frame.position;
-        // Every waypoint is weighed in full and the tests are combined without branches:
-        // about half of them pass, in an order no branch predictor learns.
-        const bool flagged = (glm::dot(offset, forward) > 0.0f) & (glm::dot(offset, offset) < radiusSquared);
-        isInFrontAndInRadius[static_cast<std::size_t>(n)] = flagged ? 1 : 0;
-        // The angle test: scaling the direction does not change its angle, so well inside
-        // or well outside the cone it is decided on squared cosines, without a root or an
-        // arc cosine; near the cone's edge, on the angle itself.
-        const Vector3 v = p - frame.start;
-        const Vector3 onPlane = v - up * glm::dot(v, up);
-        const float ahead = glm::dot(onPlane, forward);
-        const float edge = cosLimitSquared * glm::dot(onPlane, onPlane) * forwardSquared;
-        const bool clearlyInside = (ahead > 0.0f) & (ahead * ahead > edge * (1.0f + kConeEdgeTolerance));
-        const bool clearlyOutside =
-            (edge > 1e-12f) & ((ahead <= 0.0f) | (ahead * ahead < edge * (1.0f - kConeEdgeTolerance)));
-        bool inCone = clearlyInside;
-        if (flagged & !clearlyInside & !clearlyOutside) inCone = AngleToPoint(p, frame) < kCandidateHalfAngle;
-        candidates_[static_cast<std::size_t>(candidateCount)] = {std::fabs(glm::dot(v, road)), n};
-        candidateCount += (flagged & inCone) ? 1 : 0;
     }
     // Weighed from the back: a block's waypoints run from its start outwards, so the far
     // ones, with the best bounds, come first and a good best is known early; after that
@@ -378,20 +471,22 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     Vector3 bestPoint(0.0f), hitPoint;
     candidatesInRange = candidateCount;
     candidatesProbed = 0;
-    for (int k = candidateCount - 1; k >= 0; --k) {
-        const Candidate& c = candidates_[static_cast<std::size_t>(k)];
-        if (c.progress + cornerReach + kBoundSlack < best) continue;
+    auto weigh = [&](const Candidate& c) {
+        if (c.progress + cornerReach + kBoundSlack < best) return;
         const int n = c.index;
         const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
+        // The blocks overlap: a waypoint of the next block that the current one holds too
+        // is a candidate there as well, with the same corridor, and wins any tie there.
+        if (n >= count && HoldsPoint(blocks.currentStart, blocks.currentPoints, count, p)) return;
         const Vector3 v = p - frame.start;
         const float length = glm::length(v);
         const Vector3 direction = UnitOrZero(v);
         const CorridorReach reach = CorridorReach::Toward(direction, frame, road);
-        if (reach.Bound(length) < best) continue;
+        if (reach.Bound(length) < best) return;
         ++candidatesProbed;
         // A blocked corridor still counts up to where it is blocked.
         const CorridorResult corridor = ProbeCorridor(direction, length, frame, probe, best, reach, hitPoint);
-        if (corridor == CorridorResult::CannotWin) continue;
+        if (corridor == CorridorResult::CannotWin) return;
         const Vector3 reached =
             corridor == CorridorResult::Blocked ? CorridorPointAbreast(hitPoint, direction, frame) : p;
         const float progress = RoadProgress(reached, frame);
@@ -401,8 +496,17 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
             bestIndex = n;
             bestPoint = reached;
         }
+    };
+    // The last plan's choice first: from one plan to the next it is mostly still the best
+    // or near it, and every candidate that cannot beat it is then passed over unprobed.
+    if (leaderSlot >= 0) weigh(candidates_[static_cast<std::size_t>(leaderSlot)]);
+    for (int k = candidateCount - 1; k >= 0; --k) {
+        if (k != leaderSlot) weigh(candidates_[static_cast<std::size_t>(k)]);
     }
-    if (bestIndex >= 0) targetPositionVector = bestPoint;
+    if (bestIndex < 0) return;
+    targetPositionVector = bestPoint;
+    leaderBlock_ = bestIndex < count ? blocks.currentIndex : blocks.nextIndex;
+    leaderPoint_ = bestIndex < count ? bestIndex : bestIndex - count;
 }
 
 Vector3 AStarPathController::CorridorPointAbreast(const Vector3& hitPoint, const Vector3& direction,

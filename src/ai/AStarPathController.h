@@ -77,8 +77,14 @@ public:
         /// passes over a group wholly behind the car or out of range at once.
         const PointGroup* currentGroups = nullptr;
         const PointGroup* nextGroups = nullptr;
+        /// Optional: the blocks' indices on the road, by which a plan finds the last plan's choice.
+        int currentIndex = -1;
+        int nextIndex = -1;
     };
 
+    /// Whether `points` (`count` waypoints of a block, nearest to `blockStart` first) hold
+    /// `point` itself. Points out of that order may be missed, never wrongly found.
+    static bool HoldsPoint(const Vector3& blockStart, const Vector3* points, int count, const Vector3& point);
     /// The spheres around each `kPointsPerGroup` consecutive points of `count` waypoints.
     static std::vector<PointGroup> GroupPoints(const Vector3* points, int count);
 
@@ -278,6 +284,8 @@ private:
     static constexpr int kLeftFlank = 2;
     int flanksTaken_ = 0;                ///< the last flank probes' sides
     int stepsSincePlan_ = -1;            ///< -1 until the first plan
+    int leaderBlock_ = -1;               ///< road block of the last target choice's waypoint (-1: none)
+    int leaderPoint_ = -1;               ///< and its index in that block
     float obstacleReach_ = 0.0f;         ///< the last plan's `TurnProbeReach`
 };
 

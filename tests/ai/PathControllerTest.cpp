@@ -34,11 +34,14 @@ struct StraightRoad {
         }
     }
     AStarPathController::BlockPair Pair(int block) const {
-        return {{0.0f, 0.0f, 150.0f * block},
-                {0.0f, 0.0f, 150.0f * (block + 1)},
-                blocks[block].data(),
-                blocks[block + 1].data(),
-                kPointsPerBlock};
+        AStarPathController::BlockPair pair{{0.0f, 0.0f, 150.0f * block},
+                                            {0.0f, 0.0f, 150.0f * (block + 1)},
+                                            blocks[block].data(),
+                                            blocks[block + 1].data(),
+                                            kPointsPerBlock};
+        pair.currentIndex = block;
+        pair.nextIndex = block + 1;
+        return pair;
     }
 };
 
@@ -300,7 +303,8 @@ Vector3 ReferenceTarget(const AStarPathController& path, const Frame& car,
 
 TEST_F(PathControllerTest, TargetChoiceMatchesThePlainSearchInBusyTraffic) {
     // With the waypoints in groups too, anywhere along the block: groups behind the car
-    // and out of range are passed over without changing a flag or the choice.
+    // and out of range are passed over without changing a flag or the choice. Each scene
+    // also weighs the last scene's choice first, and the blocks overlap by 22.5 m.
     const std::vector<AStarPathController::PointGroup> current =
         AStarPathController::GroupPoints(road.blocks[0].data(), StraightRoad::kPointsPerBlock);
     const std::vector<AStarPathController::PointGroup> next =
@@ -340,6 +344,38 @@ TEST_F(PathControllerTest, TargetChoiceMatchesThePlainSearchInBusyTraffic) {
         }
     }
 }
+
+/// A block's waypoints are searched by their distance from its start.
+struct HoldsPointCase {
+    const char* name;
+    Vector3 point;
+    bool held;
+};
+
+class PathHoldsPointTest : public ::testing::TestWithParam<HoldsPointCase> {};
+
+TEST_P(PathHoldsPointTest, FindsOnlyTheBlocksOwnPoints) {
+    // Nearest to the start first; two points 20 m out on either side, at one distance.
+    const Vector3 start{10.0f, 0.0f, 100.0f};
+    const std::vector<Vector3> points{{10.0f, 0.0f, 105.0f},
+                                      {10.0f, 0.0f, 110.0f},
+                                      {-10.0f, 0.0f, 100.0f},
+                                      {30.0f, 0.0f, 100.0f},
+                                      {10.0f, 0.0f, 140.0f}};
+    const HoldsPointCase& c = GetParam();
+    EXPECT_EQ(AStarPathController::HoldsPoint(start, points.data(), static_cast<int>(points.size()), c.point),
+              c.held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, PathHoldsPointTest,
+    ::testing::Values(HoldsPointCase{"Nearest", {10.0f, 0.0f, 105.0f}, true},
+                      HoldsPointCase{"Farthest", {10.0f, 0.0f, 140.0f}, true},
+                      HoldsPointCase{"SecondOfTwoAtOneDistance", {30.0f, 0.0f, 100.0f}, true},
+                      HoldsPointCase{"AtADistanceItHoldsButElsewhere", {10.0f, 0.0f, 80.0f}, false},
+                      HoldsPointCase{"AHairAway", {10.0f, 0.0f, 110.001f}, false},
+                      HoldsPointCase{"BeyondTheFarthest", {10.0f, 0.0f, 150.0f}, false}),
+    [](const ::testing::TestParamInfo<HoldsPointCase>& info) { return std::string(info.param.name); });
 
 TEST(PathPedals, BrakeRuleNearAStandstill) {
     struct Case {
