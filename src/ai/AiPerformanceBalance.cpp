@@ -25,10 +25,11 @@ float AiPerformanceBalance::LeadFactor(const BotAiConfigManager& config, float l
 }
 
 AiPerformanceBalance AiPerformanceBalance::Compute(const BotAiConfigManager& config, bool isPlayerLeading,
-                                                   float distanceToOpponent, float playerSpeed) {
+                                                   float distanceToOpponent, float playerSpeed,
+                                                   float botPowerToWeight) {
     AiPerformanceBalance balance;
     balance.ignoreTraffic = false;
-    balance.steeringDragMax = config.SteeringDragMax;
+    balance.steeringDragMax = config.SteeringDragMaxFor(botPowerToWeight);
     if (!isPlayerLeading && distanceToOpponent > config.MinDistanceToLead) {
         balance.steeringDragMult = config.SteeringDragMult * LeadFactor(config, distanceToOpponent);
         balance.brakingMult = config.BrakingMultMax;

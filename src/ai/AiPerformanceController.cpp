@@ -7,9 +7,19 @@
 #include "ai/BotAiConfigManager.h"
 #include "matchmaking/WinrateDifficultyManager.h"
 #include "platform/core/Log.h"
+#include "tuning/CarTuningController.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
+
+namespace {
+/// hp per kg of a car's applied setup, 0 without one.
+float PowerToWeight(const VDK_CarControllerV3& car) {
+    const CarTuningController* tuning = car.tuningController;
+    if (tuning == nullptr || !tuning->setupState || tuning->setupState->Weight <= 0) return 0.0f;
+    return static_cast<float>(tuning->setupState->PeakPower) / static_cast<float>(tuning->setupState->Weight);
+}
+}  // namespace
 
 void AiPerformanceController::Initialize(VDK_CarControllerV3& player, VDK_CarControllerV3& opponent,
                                          AStarPathController& playerAi, AStarPathController& botAi,
@@ -25,6 +35,7 @@ void AiPerformanceController::Initialize(VDK_CarControllerV3& player, VDK_CarCon
                                      : winrateDifficultyManager->GetCurrentOpponentPrMult();
     }
     angerMult = prBalance * prBalance * prBalance;
+    opponentPowerToWeight = PowerToWeight(opponent);
     opponentCar->ExternalSpeedMult = 1.0f;
     opponentLeadBalance = 0.0f;
     initialized = true;
@@ -49,7 +60,8 @@ void AiPerformanceController::Update() {
     distanceToOpponent = glm::length(opponent - player);
 
     const AiPerformanceBalance balance =
-        AiPerformanceBalance::Compute(*BotAiConfig, isPlayerLeading, distanceToOpponent, playerCar->speed);
+        AiPerformanceBalance::Compute(*BotAiConfig, isPlayerLeading, distanceToOpponent, playerCar->speed,
+                                      opponentPowerToWeight);
     botAiController->ignoreTraffic = balance.ignoreTraffic;
     opponentCar->SteeringDragMax = balance.steeringDragMax;
     opponentCar->SteeringDragMult = balance.steeringDragMult;

@@ -37,6 +37,9 @@ public:
     bool initialized = false;
     bool dynamicAiPerformance = false;
     float opponentLeadBalance = 0.0f;
+    /// hp per kg of the bot's car as tuned (0 when its setup is not known); sets how hard
+    /// the steering drag may hold it back.
+    float opponentPowerToWeight = 0.0f;
     float prBalance = 1.0f;  ///< diagnostic: the win-rate state's opponent multiplier
     float angerMult = 1.0f;  ///< diagnostic: prBalance cubed
 };

@@ -13,6 +13,13 @@ float BotAiConfigManager::DamagePerSecond(float distance) const {
     return DistanceMult * std::min(std::max(term, MinDistanceBase), MaxDistance);
 }
 
+float BotAiConfigManager::SteeringDragMaxFor(float powerToWeight) const {
+    if (SteeringDragReferencePowerToWeight <= 0.0f || !(powerToWeight > SteeringDragReferencePowerToWeight))
+        return SteeringDragMax;
+    const float scale = std::pow(powerToWeight / SteeringDragReferencePowerToWeight, SteeringDragPowerExponent);
+    return SteeringDragMax * std::clamp(scale, 1.0f, std::max(SteeringDragScaleLimit, 1.0f));
+}
+
 void BotAiConfigManager::InitializeFromConfig(const BotAiConfig& config) {
     constexpr float kTenths = 10.0f;
     constexpr float kPercent = 100.0f;

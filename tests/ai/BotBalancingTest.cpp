@@ -47,6 +47,31 @@ TEST(BotBalancing, DragGrowsLinearlyWithTheBotsLeadAndBrakingHardens) {
     }
 }
 
+// A quick bot car pulls away faster, so the drag's cap grows with its power-to-weight above the
+// reference (the starter cars and their rivals stay below it) with the square, up to three times.
+TEST(BotBalancing, TheDragCapGrowsWithAQuickBotCar) {
+    const BotAiConfigManager config;
+    struct Case {
+        float powerToWeight, cap;
+    } cases[] = {
+        {0.0f, 1.5f},    // the car is not known
+        {0.14f, 1.5f},   {0.25f, 1.5f},   // a stock starter car, and the reference itself
+        {0.30f, 2.16f},  {0.35f, 2.94f},  // 1.5 · (0.3 / 0.25)², 1.5 · 1.4²
+        {0.433f, 4.5f},  {0.8f, 4.5f},    // three times from about 0.433 hp per kg
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(config.SteeringDragMaxFor(c.powerToWeight), c.cap, 0.01f) << c.powerToWeight << " hp/kg";
+        EXPECT_FLOAT_EQ(AiPerformanceBalance::Compute(config, false, 30.0f, 200.0f, c.powerToWeight).steeringDragMax,
+                        config.SteeringDragMaxFor(c.powerToWeight));
+    }
+    BotAiConfigManager flat = config;
+    flat.SteeringDragReferencePowerToWeight = 0.0f;  // no reference: the cap as it stands for every car
+    EXPECT_FLOAT_EQ(flat.SteeringDragMaxFor(0.8f), flat.SteeringDragMax);
+    flat = config;
+    flat.SteeringDragScaleLimit = 0.5f;  // a limit below 1 never lowers the cap
+    EXPECT_FLOAT_EQ(flat.SteeringDragMaxFor(0.8f), flat.SteeringDragMax);
+}
+
 TEST(BotBalancing, SpeedLimitFollowsAFastPlayerButNeverBelow180) {
     const BotAiConfigManager config;
     EXPECT_FLOAT_EQ(AiPerformanceBalance::Compute(config, true, 10.0f, 90.0f).externalSpeedLimit, 180.0f);

@@ -94,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{
             "HarborNightRunOutclassed", "Harbor Night Run", 5, Cars("M1", 0, "GT500", 2),
             R"({"track":"Harbor Night Run","seed":5,"player_car":"M1","player_pr":297,"opponent_car":"GT500",)"
-            R"("opponent_pr":759,"result":"lose","ended_by":"player_hp","time_left_s":86.56,"player_hp":-1.3,)"
-            R"("opponent_hp":1000.0,"distance_m":632.6,"player_score":1897,"close_calls":0,"player_collisions":0,)"
-            R"("bot_collisions":0,"simulated_s":18.46})"}),
+            R"("opponent_pr":759,"result":"lose","ended_by":"player_hp","time_left_s":84.36,"player_hp":-0.8,)"
+            R"("opponent_hp":1000.0,"distance_m":707.8,"player_score":2273,"close_calls":1,"player_collisions":0,)"
+            R"("bot_collisions":0,"simulated_s":20.66})"}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

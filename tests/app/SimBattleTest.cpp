@@ -17,11 +17,14 @@
 #include "app/BootedGame.h"
 #include "app/CommandLine.h"
 #include "app/SimBattle.h"
+#include "car/CarSetupState.h"
+#include "car/CarSpecs.h"
 #include "matchmaking/MeetupManager.h"
 #include "matchmaking/WinrateDifficultyManager.h"
 #include "platform/core/Log.h"
 #include "progression/RacerLevelBalance.h"
 #include "scenes/GameAssets.h"
+#include "scenes/HighwayBattleAssets.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
 
@@ -129,7 +132,49 @@ TEST_F(SimBattleTest, ALeadingBotIsHeldBackBySteeringDrag) {
     EXPECT_GT(r.opponentPR, r.playerPR * 1.3);
     EXPECT_GT(r.botDragSeconds, 1.0f);
     EXPECT_GT(r.highestSteeringDrag, 0.0f);
-    EXPECT_LE(r.highestSteeringDrag, 1.5f);  // the cap of the drag
+    // The cap of the drag, grown for the rival's quick car.
+    const GameAssets& game = runner->game().game();
+    const CarSpecs* specs = game.cars.carList.FindCarSpecs("E46");
+    ASSERT_NE(specs, nullptr);
+    const CarSetupState rival(*specs, 3);
+    const float cap = game.highwayBattles->botAiConfig.SteeringDragMaxFor(
+        static_cast<float>(rival.PeakPower) / static_cast<float>(rival.Weight));
+    EXPECT_GT(cap, game.highwayBattles->botAiConfig.SteeringDragMax);
+    EXPECT_LE(r.highestSteeringDrag, cap + 1e-4f);
+}
+
+// Above the starter class a car still beats the weakest of its five rivals (0.75 to 0.9 times
+// its rating) in most battles, as the starter car does: the drag that holds back a leading bot
+// grows with the bot car's power-to-weight, so the quick rivals of the higher classes cannot
+// simply run away. Each battle starts from a new game, as `sim battles` starts each from the
+// save as booted.
+TEST(HigherClassBattles, ACarBeatsItsWeakestRivalInMostBattles) {
+    constexpr int kSeeds = 16;
+    struct Entrant {
+        const char* car;
+        int stage;
+    } entrants[] = {{"E92", 1}, {"LFA", 0}, {"R35", 2}};  // B 509, B 592, R 815
+    Log::SetMinimumLevel(LogLevel::Warning);
+    for (const Entrant& entrant : entrants) {
+        int wins = 0;
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            std::string error;
+            auto runner = BattleRunner::Create(HeadlessOptions{}, error);
+            ASSERT_NE(runner, nullptr) << error;
+            BattleRequest request;
+            request.playerCar = entrant.car;
+            request.playerStage = entrant.stage;
+            request.rival = 0;
+            request.seed = static_cast<std::uint64_t>(seed);
+            SimBattleResult result;
+            ASSERT_TRUE(RunSimBattle(*runner, request, result, error)) << error;
+            EXPECT_LT(result.opponentPR, result.playerPR) << entrant.car << " seed " << seed;
+            wins += result.result == "win" ? 1 : 0;
+        }
+        EXPECT_GT(wins * 2, kSeeds) << entrant.car << " at stage " << entrant.stage << " won " << wins << " of "
+                                    << kSeeds << " against rival 0";
+    }
+    Log::SetMinimumLevel(LogLevel::Info);
 }
 
 TEST_F(SimBattleTest, OptionsAreChecked) {

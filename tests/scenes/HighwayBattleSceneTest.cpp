@@ -2,7 +2,9 @@
 
 #include "ai/AStarPathController.h"
 #include "ai/AiPerformanceController.h"
+#include "ai/BotAiConfigManager.h"
 #include "ai/SceneNavigationPointsController.h"
+#include "tuning/CarTuningController.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -129,7 +131,14 @@ TEST_F(HighwayBattleSceneTest, TheStartRunsToTheClock) {
     EXPECT_TRUE(bar->isDisplayActive);
     EXPECT_TRUE(bar->holder->activeSelf());
     EXPECT_NEAR(match->matchTimeLeft, 99.0f, 0.1f);
-    EXPECT_TRUE(scene.FindObjectOfType<AiPerformanceController>()->dynamicAiPerformance);
+    const AiPerformanceController& balancing = *scene.FindObjectOfType<AiPerformanceController>();
+    EXPECT_TRUE(balancing.dynamicAiPerformance);
+    // The drag's cap is the one for the bot's car as tuned.
+    const CarSetupState& bot = *session->botCar->tuningController->setupState;
+    EXPECT_FLOAT_EQ(balancing.opponentPowerToWeight, static_cast<float>(bot.PeakPower) / static_cast<float>(bot.Weight));
+    EXPECT_GT(balancing.opponentPowerToWeight, 0.0f);
+    EXPECT_FLOAT_EQ(session->botCar->SteeringDragMax,
+                    balancing.BotAiConfig->SteeringDragMaxFor(balancing.opponentPowerToWeight));
     // In the game the player takes the wheel at the start.
     EXPECT_FALSE(session->playersCar->SelfDrive);
     EXPECT_FALSE(session->playerPathController->enabled());
