@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,14 @@ std::unique_ptr<sr::BattleRunner> QuietRunner(benchmark::State& state, std::stri
     return runner;
 }
 
+/// Both cars an E36 at stage 2 on the first track: a battle decided by driving alone.
+sr::BattleRequest EqualCars() {
+    sr::BattleRequest options;
+    options.playerCar = options.opponentCar = "E36";
+    options.playerStage = options.opponentStage = 2;
+    return options;
+}
+
 /// A battle between equal cars that no car can lose on hit points, so it runs the whole clock (105 s).
 void BM_WholeBattleOnTheClock(benchmark::State& state) {
     std::string error;
@@ -37,11 +46,7 @@ void BM_WholeBattleOnTheClock(benchmark::State& state) {
     if (!runner) return;
     runner->botAiConfig().DistanceMult = 0.0f;           // no hit points lost to the gap
     runner->winrateDifficulty().crashDamageMult = 0.0f;  // nor health to collisions
-    sr::BattleRequest options;                           // the first track
-    options.playerCar = "E36";
-    options.playerStage = 2;
-    options.opponentCar = "E36";
-    options.opponentStage = 2;
+    sr::BattleRequest options = EqualCars();
     // One battle first, untimed: the track's collision trees are built once per process
     // and shared by every later battle, so only the battles after it are typical.
     {
@@ -75,42 +80,43 @@ BENCHMARK(BM_WholeBattleOnTheClock)->Unit(benchmark::kMillisecond)->Iterations(5
 
 namespace {
 
-/// One physics step of the bot's path controller 20 s into a battle, in traffic:
-/// candidate filter, target search, hysteresis, brake probe, speed plan and feed.
-void BM_PathControllerStep(benchmark::State& state) {
+/// Runs a battle of equal cars that nobody loses on the gap and hands it to `measure`
+/// once, 20 s in and in traffic, then stops it there; skips the benchmark when the
+/// battle never gets that far.
+void MeasureTwentySecondsIn(benchmark::State& state, const std::function<void(sr::RunningBattle&)>& measure) {
     std::string error;
     auto runner = QuietRunner(state, error);
     if (!runner) return;
     runner->botAiConfig().DistanceMult = 0.0f;
-    sr::BattleRequest options;
-    options.playerCar = options.opponentCar = "E36";
-    options.playerStage = options.opponentStage = 2;
-    /// Times the bot's path controller once the battle is 20 s in, and stops it there.
-    struct PathStepProbe : sr::BattleObserver {
-        explicit PathStepProbe(benchmark::State& s) : state(s) {}
+    /// Hands the battle to `measure` once it is 20 s in, and stops it.
+    struct AtTwentySeconds : sr::BattleObserver {
+        explicit AtTwentySeconds(const std::function<void(sr::RunningBattle&)>& m) : measure(m) {}
         bool OnFrame(sr::RunningBattle& battle) override {
             if (battle.engine().time().time() < 20.0f) return true;
-            sr::AStarPathController& path = *battle.session().botPathController;
-            for (auto _ : state) path.FixedUpdate();
-            state.counters["candidates"] = path.candidatesInRange;
-            state.counters["probed"] = path.candidatesProbed;
+            measure(battle);
             measured = true;
             return false;
         }
-        benchmark::State& state;
+        const std::function<void(sr::RunningBattle&)>& measure;
         bool measured = false;
-    } probe(state);
+    } probe(measure);
     sr::SimBattleResult result;
-    sr::RunSimBattle(*runner, options, result, error, &probe);
-    const bool measured = probe.measured;
-    if (!measured) state.SkipWithError("the battle ended before 20 s");
+    sr::RunSimBattle(*runner, EqualCars(), result, error, &probe);
+    if (!probe.measured) state.SkipWithError("the battle ended before 20 s");
     sr::Log::SetMinimumLevel(sr::LogLevel::Info);
 }
+
+/// One physics step of the bot's path controller 20 s into a battle, in traffic:
+/// candidate filter, target search, hysteresis, brake probe, speed plan and feed.
+void BM_PathControllerStep(benchmark::State& state) {
+    MeasureTwentySecondsIn(state, [&state](sr::RunningBattle& battle) {
+        sr::AStarPathController& path = *battle.session().botPathController;
+        for (auto _ : state) path.FixedUpdate();
+        state.counters["candidates"] = path.candidatesInRange;
+        state.counters["probed"] = path.candidatesProbed;
+    });
+}
 BENCHMARK(BM_PathControllerStep)->Unit(benchmark::kMicrosecond);
-
-}  // namespace
-
-namespace {
 
 /// Setting up a battle and its first frame: the scene with its road colliders, both
 /// cars spawned and the traffic started. Part of every whole battle above.
@@ -118,9 +124,7 @@ void BM_BattleSetUpAndFirstFrame(benchmark::State& state) {
     std::string error;
     auto runner = QuietRunner(state, error);
     if (!runner) return;
-    sr::BattleRequest options;
-    options.playerCar = options.opponentCar = "E36";
-    options.playerStage = options.opponentStage = 2;
+    sr::BattleRequest options = EqualCars();
     /// Stops the battle after its first frame.
     struct StopAtOnce : sr::BattleObserver {
         bool OnFrame(sr::RunningBattle&) override { return false; }
@@ -135,48 +139,26 @@ void BM_BattleSetUpAndFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleSetUpAndFirstFrame)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-namespace {
-
 /// The wheels of both cars for one physics step, 20 s into a battle in traffic: each
 /// wheel's ground ray, suspension and tyre solve. The forces they leave on the bodies
 /// are cleared after each round, so every round starts from the same bodies.
 void BM_WheelsStepInBattle(benchmark::State& state) {
-    std::string error;
-    auto runner = QuietRunner(state, error);
-    if (!runner) return;
-    runner->botAiConfig().DistanceMult = 0.0f;
-    sr::BattleRequest options;
-    options.playerCar = options.opponentCar = "E36";
-    options.playerStage = options.opponentStage = 2;
-    /// Times the wheels once the battle is 20 s in, and stops it there.
-    struct WheelsProbe : sr::BattleObserver {
-        explicit WheelsProbe(benchmark::State& s) : state(s) {}
-        bool OnFrame(sr::RunningBattle& battle) override {
-            if (battle.engine().time().time() < 20.0f) return true;
-            sr::PhysicsWorld* physics = sr::PhysicsWorld::Find(battle.engine());
-            if (physics == nullptr) return false;
-            sr::PhysicsWorldImpl& impl = physics->impl();
-            const float dt = battle.engine().time().fixedDeltaTime();
-            for (auto _ : state) {
-                impl.UpdateWheels(dt);
-                for (const auto& record : impl.objects) {
-                    if (btRigidBody* rigid = record->rigidBody(); rigid != nullptr) rigid->clearForces();
-                }
-            }
-            state.counters["wheels"] = static_cast<double>(impl.wheels.size());
-            measured = true;
-            return false;
+    MeasureTwentySecondsIn(state, [&state](sr::RunningBattle& battle) {
+        sr::PhysicsWorld* physics = sr::PhysicsWorld::Find(battle.engine());
+        if (physics == nullptr) {
+            state.SkipWithError("the battle has no physics world");
+            return;
         }
-        benchmark::State& state;
-        bool measured = false;
-    } probe(state);
-    sr::SimBattleResult result;
-    sr::RunSimBattle(*runner, options, result, error, &probe);
-    const bool measured = probe.measured;
-    if (!measured) state.SkipWithError("the battle ended before 20 s");
-    sr::Log::SetMinimumLevel(sr::LogLevel::Info);
+        sr::PhysicsWorldImpl& impl = physics->impl();
+        const float dt = battle.engine().time().fixedDeltaTime();
+        for (auto _ : state) {
+            impl.UpdateWheels(dt);
+            for (const auto& record : impl.objects) {
+                if (btRigidBody* rigid = record->rigidBody(); rigid != nullptr) rigid->clearForces();
+            }
+        }
+        state.counters["wheels"] = static_cast<double>(impl.wheels.size());
+    });
 }
 BENCHMARK(BM_WheelsStepInBattle)->Unit(benchmark::kMicrosecond);
 
