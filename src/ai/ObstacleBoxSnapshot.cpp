@@ -26,6 +26,7 @@ void ObstacleBoxSnapshot::CollectTraffic() {
     }
     trafficCarsSeen_ = traffic != nullptr ? traffic->cars().size() : 0;
     boxes_.resize(colliders_.size());
+    rows_.reserve((boxes_.size() + 3) / 4);
 }
 
 void ObstacleBoxSnapshot::Refresh() {
@@ -42,6 +43,22 @@ void ObstacleBoxSnapshot::Refresh() {
         box.boundingRadius = glm::length(box.halfExtents);
         box.body = collider.attachedRigidbody();
     }
+    rows_.clear();
+    std::size_t lanes = 0;
+    for (std::size_t i = 0; i < boxes_.size(); ++i) Append(rows_, lanes, boxes_[i], static_cast<std::uint32_t>(i));
+}
+
+void ObstacleBoxSnapshot::Append(Rows& rows, std::size_t& lanes, const Box& box, std::uint32_t index) {
+    const std::size_t lane = lanes % 4;
+    if (lane == 0) rows.emplace_back();  // a fresh row's lanes stay unused (layer 0) until filled
+    Row& row = rows.back();
+    row.x[lane] = box.centre.x;
+    row.y[lane] = box.centre.y;
+    row.z[lane] = box.centre.z;
+    row.radius[lane] = box.boundingRadius;
+    row.layerBit[lane] = box.layerBit;
+    row.index[lane] = index;
+    ++lanes;
 }
 
 bool ObstacleBoxSnapshot::HitBox(const Box& box, const Vector3& origin, const Vector3& direction, float best,
@@ -86,24 +103,38 @@ void ObstacleBoxSnapshot::KeepNearer(const Box& box, const Vector3& origin, cons
     hitBox = &box;
 }
 
-bool ObstacleBoxSnapshot::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                  std::uint32_t layerMask, const Rigidbody* ignore, float& distance,
-                                  const Box*& hitBox) const {
-    float best = maxDistance;
-    hitBox = nullptr;
-    for (const Box& box : boxes_) KeepNearer(box, origin, direction, layerMask, ignore, best, hitBox);
-    if (hitBox == nullptr) return false;
-    distance = best;
-    return true;
+void ObstacleBoxSnapshot::KeepNearest(const Rows& rows, const Vector3& origin, const Vector3& direction,
+                                      std::uint32_t layerMask, const Rigidbody* ignore, float grow, float& best,
+                                      const Box*& hitBox) const {
+    const float corner = grow * 1.7320508f;  // as in HitBox: the same sums, so the same roundings
+    const float ox = origin.x, oy = origin.y, oz = origin.z;
+    const float dx = direction.x, dy = direction.y, dz = direction.z;
+    for (const Row& row : rows) {
+        const Lanes tx = row.x - ox, ty = row.y - oy, tz = row.z - oz;
+        const Lanes along = tx * dx + ty * dy + tz * dz;
+        const Lanes bound = row.radius + corner;
+        const Lanes off = (tx * tx + ty * ty + tz * tz) - along * along;
+        const auto out = (along + bound < 0.0f) | (along - bound > best) | (off > bound * bound);
+        const auto may = ((row.layerBit & layerMask) != 0u) & ~out;
+        if ((may[0] | may[1] | may[2] | may[3]) == 0) continue;
+        for (int l = 0; l < 4; ++l) {
+            if (may[l] != 0) KeepNearer(boxes_[row.index[l]], origin, direction, layerMask, ignore, best, hitBox, grow);
+        }
+    }
 }
 
 bool ObstacleBoxSnapshot::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                  std::uint32_t layerMask, const Rigidbody* ignore,
-                                  const std::vector<std::uint32_t>& subset, float& distance,
+                                  std::uint32_t layerMask, const Rigidbody* ignore, float& distance,
                                   const Box*& hitBox) const {
+    return Raycast(origin, direction, maxDistance, layerMask, ignore, rows_, distance, hitBox);
+}
+
+bool ObstacleBoxSnapshot::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                  std::uint32_t layerMask, const Rigidbody* ignore, const Rows& subset,
+                                  float& distance, const Box*& hitBox) const {
     float best = maxDistance;
     hitBox = nullptr;
-    for (const std::uint32_t i : subset) KeepNearer(boxes_[i], origin, direction, layerMask, ignore, best, hitBox);
+    KeepNearest(subset, origin, direction, layerMask, ignore, 0.0f, best, hitBox);
     if (hitBox == nullptr) return false;
     distance = best;
     return true;
@@ -111,31 +142,25 @@ bool ObstacleBoxSnapshot::Raycast(const Vector3& origin, const Vector3& directio
 
 bool ObstacleBoxSnapshot::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                                      float maxDistance, std::uint32_t layerMask, const Rigidbody* ignore,
-                                     const std::vector<std::uint32_t>* subset, float& distance,
-                                     const Box*& hitBox) const {
+                                     const Rows* subset, float& distance, const Box*& hitBox) const {
     float best = maxDistance;
     hitBox = nullptr;
     const float grow = std::max(radius, 0.0f);
-    if (subset != nullptr) {
-        for (const std::uint32_t i : *subset)
-            KeepNearer(boxes_[i], origin, direction, layerMask, ignore, best, hitBox, grow);
-    } else {
-        for (const Box& box : boxes_) KeepNearer(box, origin, direction, layerMask, ignore, best, hitBox, grow);
-    }
+    KeepNearest(subset != nullptr ? *subset : rows_, origin, direction, layerMask, ignore, grow, best, hitBox);
     if (hitBox == nullptr) return false;
     distance = best;
     return true;
 }
 
-void ObstacleBoxSnapshot::Gather(const Vector3& centre, float radius, const Rigidbody* ignore,
-                                 std::vector<std::uint32_t>& out) const {
+void ObstacleBoxSnapshot::Gather(const Vector3& centre, float radius, const Rigidbody* ignore, Rows& out) const {
     out.clear();
+    std::size_t lanes = 0;
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
         const Box& box = boxes_[i];
         if (box.layerBit == 0 || (ignore != nullptr && box.body == ignore)) continue;
         const Vector3 offset = box.centre - centre;
         const float reach = radius + box.boundingRadius;
-        if (glm::dot(offset, offset) <= reach * reach) out.push_back(static_cast<std::uint32_t>(i));
+        if (glm::dot(offset, offset) <= reach * reach) Append(out, lanes, box, static_cast<std::uint32_t>(i));
     }
 }
 

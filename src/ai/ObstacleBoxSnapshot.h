@@ -33,6 +33,21 @@ public:
         const Rigidbody* body = nullptr;
     };
 
+    /// Four floats side by side (the compiler's vector type: one instruction
+    /// works on all four lanes), and four bit sets.
+    using Lanes = float __attribute__((vector_size(16)));
+    using LaneBits = std::uint32_t __attribute__((vector_size(16)));
+    /// Boxes four to a row, lane by lane: the centres and bounding radii a ray's
+    /// first pass over many boxes reads (four at a time), leaving only the few it
+    /// may touch to the exact test.
+    struct Row {
+        Lanes x{}, y{}, z{};         ///< centre
+        Lanes radius{};              ///< bounding sphere
+        LaneBits layerBit{};         ///< 0 in an unused lane: nothing meets it
+        std::uint32_t index[4] = {};  ///< into `boxes()`
+    };
+    using Rows = std::vector<Row>;
+
     /// The layers the snapshot answers for on its own.
     static constexpr std::uint32_t kLayers =
         PhysicsLayers::Mask({PhysicsLayers::kTraffic, PhysicsLayers::kCars, PhysicsLayers::kSeeThroughCarVisuals});
@@ -49,11 +64,10 @@ public:
     /// does not hit that box.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
                  const Rigidbody* ignore, float& distance, const Box*& hitBox) const;
-    /// The same over only the boxes listed in `subset` (indices into `boxes()`, in
-    /// ascending order), e.g. those `Gather` found near a car.
+    /// The same over only the boxes in `subset` (in ascending order of their index),
+    /// e.g. those `Gather` found near a car.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
-                 const Rigidbody* ignore, const std::vector<std::uint32_t>& subset, float& distance,
-                 const Box*& hitBox) const;
+                 const Rigidbody* ignore, const Rows& subset, float& distance, const Box*& hitBox) const;
 
     /// First box on `layerMask` (never one of `ignore`'s) that a sphere of `radius` swept
     /// from `origin` along `direction` (unit) meets within `maxDistance`, as the distance
@@ -62,15 +76,17 @@ public:
     /// radius at a corner). A box the sphere overlaps at the start is not reported.
     /// `subset` as for `Raycast`, or null for every box.
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                    std::uint32_t layerMask, const Rigidbody* ignore, const std::vector<std::uint32_t>* subset,
-                    float& distance, const Box*& hitBox) const;
+                    std::uint32_t layerMask, const Rigidbody* ignore, const Rows* subset, float& distance,
+                    const Box*& hitBox) const;
 
     /// Lists (in `out`, ascending) every box that may touch the sphere around `centre`,
     /// never one of `ignore`'s: a ray that stays inside the sphere can hit no other.
-    void Gather(const Vector3& centre, float radius, const Rigidbody* ignore,
-                std::vector<std::uint32_t>& out) const;
+    /// Allocates nothing once `out` has room for a row per four boxes.
+    void Gather(const Vector3& centre, float radius, const Rigidbody* ignore, Rows& out) const;
 
     const std::vector<Box>& boxes() const { return boxes_; }
+    /// Every box, in `boxes()`'s order.
+    const Rows& rows() const { return rows_; }
 
     TrafficSpawner* traffic = nullptr;
 
@@ -84,10 +100,18 @@ private:
     static void KeepNearer(const Box& box, const Vector3& origin, const Vector3& direction,
                            std::uint32_t layerMask, const Rigidbody* ignore, float& best, const Box*& hitBox,
                            float grow = 0.0f);
+    /// `KeepNearer` over the boxes of `rows`, each row first passed through the
+    /// bounding-sphere test of `HitBox` four lanes at once: a lane it rules out (with
+    /// the row's starting `best`, never below the running one) the exact test rules out too.
+    void KeepNearest(const Rows& rows, const Vector3& origin, const Vector3& direction,
+                     std::uint32_t layerMask, const Rigidbody* ignore, float grow, float& best,
+                     const Box*& hitBox) const;
+    static void Append(Rows& rows, std::size_t& lanes, const Box& box, std::uint32_t index);
 
     std::vector<const BoxCollider*> carColliders_;
     std::vector<const BoxCollider*> colliders_;  ///< the cars' and the traffic's, in a fixed order
     std::vector<Box> boxes_;
+    Rows rows_;  ///< `boxes_` four to a row
     std::size_t trafficCarsSeen_ = 0;
 };
 

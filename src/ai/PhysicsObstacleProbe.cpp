@@ -77,7 +77,7 @@ bool PhysicsObstacleProbe::Raycast(const Vector3& origin, const Vector3& directi
 void PhysicsObstacleProbe::Focus(const Vector3& centre, float radius) {
     if (boxes_ == nullptr) return;
     // Room for every box once, so later steps never allocate.
-    if (nearBoxes_.capacity() < boxes_->boxes().size()) nearBoxes_.reserve(boxes_->boxes().size());
+    if (nearBoxes_.capacity() < boxes_->rows().size()) nearBoxes_.reserve(boxes_->rows().size());
     boxes_->Gather(centre, radius, ownBody_, nearBoxes_);
     focusCentre_ = centre;
     focusRadius_ = radius;

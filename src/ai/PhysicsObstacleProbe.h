@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ai/IObstacleProbe.h"
+#include "ai/ObstacleBoxSnapshot.h"
 
 namespace sr {
 
-class ObstacleBoxSnapshot;
 class PhysicsWorld;
 class RoadBarrierTracer;
 class Rigidbody;
@@ -46,7 +46,7 @@ private:
     mutable int roadHint_ = -1;  ///< nearest road point of the last barrier trace
     Vector3 focusCentre_{0.0f};
     float focusRadius_ = -1.0f;  ///< below zero: no focus, every box is tested
-    std::vector<std::uint32_t> nearBoxes_;
+    ObstacleBoxSnapshot::Rows nearBoxes_;
 };
 
 }  // namespace sr
