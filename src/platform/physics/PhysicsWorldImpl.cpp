@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -204,22 +205,24 @@ void PhysicsWorldImpl::DestroyObject(PhysicsObject* object) {
     }
 }
 
-int PhysicsWorldImpl::LayerOf(const PhysicsObject& object) const {
-    int layer = 0;
+const GameObject* PhysicsWorldImpl::LayerSourceOf(const PhysicsObject& object) {
     if (object.kind == PhysicsObject::Kind::Body) {
         // A body collides as the layer of its first collider (the car's colliders
         // carry the car's layer even when its root object does not).
-        layer = !object.members.empty() ? object.members.front()->gameObject().layer()
-                                        : object.gameObject->layer();
-    } else if (object.collider != nullptr) {
-        layer = object.collider->gameObject().layer();
+        return !object.members.empty() ? &object.members.front()->gameObject() : object.gameObject;
     }
-    return ValidLayerOr0(layer);
+    return object.collider != nullptr ? &object.collider->gameObject() : nullptr;
+}
+
+int PhysicsWorldImpl::LayerOf(const PhysicsObject& object) const {
+    const GameObject* source = LayerSourceOf(object);
+    return ValidLayerOr0(source != nullptr ? source->layer() : 0);
 }
 
 void PhysicsWorldImpl::AddToWorld(PhysicsObject& object) {
     if (object.inWorld || object.object == nullptr) return;
     object.layer = LayerOf(object);
+    object.layerSource = LayerSourceOf(object);
     const int group = static_cast<int>(PhysicsLayers::Mask(object.layer));
     if (btRigidBody* body = object.rigidBody()) {
         // Settings first: Bullet files a body as static or moving when it is added.

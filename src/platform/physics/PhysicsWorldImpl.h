@@ -113,6 +113,8 @@ struct PhysicsWorldImpl {
     bool NeedsShape(const Collider& collider) const;
     void BuildShape(Collider& collider);
     int LayerOf(const PhysicsObject& object) const;
+    /// The object whose layer `object` collides as (null: layer 0).
+    static const GameObject* LayerSourceOf(const PhysicsObject& object);
 
     // --- step ---
     void PushTransforms(float dt);
