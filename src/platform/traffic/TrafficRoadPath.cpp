@@ -25,13 +25,6 @@ TrafficRoadPath::TrafficRoadPath(std::vector<Vector3> positions, std::vector<Vec
     spacing_ = positions_.empty() ? 0.0f : length_ / static_cast<float>(positions_.size());
 }
 
-float TrafficRoadPath::Wrap(float distance) const {
-    if (length_ <= 0.0f) return 0.0f;
-    float d = std::fmod(distance, length_);
-    if (d < 0.0f) d += length_;
-    return d >= length_ ? 0.0f : d;
-}
-
 float TrafficRoadPath::SignedDelta(float from, float to) const {
     float d = Wrap(to - from);
     if (d > 0.5f * length_) d -= length_;
@@ -45,14 +38,28 @@ void TrafficRoadPath::Sample(float distance, Vector3& position, Vector3& forward
         right = math::kRight;
         return;
     }
-    const float u = Wrap(distance) / spacing_;
-    const int n = pointCount();
-    const int i = static_cast<int>(u) % n;
-    const int j = (i + 1) % n;
-    const float t = u - std::floor(u);
+    int i = 0, j = 0;
+    float t = 0.0f;
+    Locate(distance, i, j, t);
     position = positions_[i] + (positions_[j] - positions_[i]) * t;
     forward = math::Normalized(forwards_[i] + (forwards_[j] - forwards_[i]) * t);
     right = RightOf(forward);
+}
+
+Vector3 TrafficRoadPath::ForwardAt(float distance) const {
+    if (positions_.empty()) return math::kForward;
+    int i = 0, j = 0;
+    float t = 0.0f;
+    Locate(distance, i, j, t);
+    return math::Normalized(forwards_[i] + (forwards_[j] - forwards_[i]) * t);
+}
+
+void TrafficRoadPath::Locate(float distance, int& i, int& j, float& t) const {
+    const float u = Wrap(distance) / spacing_;
+    const int n = pointCount();
+    i = static_cast<int>(u) % n;
+    j = (i + 1) % n;
+    t = u - std::floor(u);
 }
 
 Vector3 TrafficRoadPath::PositionAt(float distance) const { return PointAt(distance, 0.0f); }
