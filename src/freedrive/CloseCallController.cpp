@@ -55,7 +55,7 @@ CloseCallController::SideRays CloseCallController::CastSide(const Vector3& sideD
                                                             const Vector3& rearCorner,
                                                             float frontCornerLocalX, float centreLocalX,
                                                             float playerSpeed,
-                                                            const std::vector<std::uint32_t>* nearby) const {
+                                                            const ObstacleBoxSnapshot::Rows* nearby) const {
     PhysicsWorld* world = PhysicsWorld::Find(engine());
     const Transform* centre = pathController->RaycastStartPosition;
     const auto mask = static_cast<LayerMask>(trafficObstacles);
@@ -84,7 +84,7 @@ CloseCallController::SideRays CloseCallController::CastSide(const Vector3& sideD
     return rays;
 }
 
-const std::vector<std::uint32_t>* CloseCallController::GatherNearby(const Vector3& right, const Vector3& frontLeft,
+const ObstacleBoxSnapshot::Rows* CloseCallController::GatherNearby(const Vector3& right, const Vector3& frontLeft,
                                                                     const Vector3& rearLeft, const Vector3& frontRight,
                                                                     const Vector3& rearRight, float frontLeftX,
                                                                     float frontRightX, float centreX) {
@@ -109,8 +109,10 @@ const std::vector<std::uint32_t>* CloseCallController::GatherNearby(const Vector
     constexpr float kRoundingMargin = 0.01f;  // m
     // Room for every box at once, so the list grows only when the snapshot does.
     if (nearby_.capacity() < boxes->boxes().size()) nearby_.reserve(boxes->boxes().size());
+    if (nearbyRows_.capacity() < boxes->rows().size()) nearbyRows_.reserve(boxes->rows().size());
     boxes->Gather(centre, std::sqrt(radius2) + kRoundingMargin, nullptr, nearby_);
-    return &nearby_;
+    boxes->RowsOf(nearby_, nearbyRows_);
+    return &nearbyRows_;
 }
 
 void CloseCallController::FixedUpdate() {
@@ -128,7 +130,7 @@ void CloseCallController::FixedUpdate() {
     const Vector3 frontRight = path.FRRay->position(), rearRight = path.RRRay->position();
     const float frontLeftX = car.InverseTransformPoint(frontLeft).x;
     const float frontRightX = car.InverseTransformPoint(frontRight).x;
-    const std::vector<std::uint32_t>* nearby = GatherNearby(right, frontLeft, rearLeft, frontRight, rearRight,
+    const ObstacleBoxSnapshot::Rows* nearby = GatherNearby(right, frontLeft, rearLeft, frontRight, rearRight,
                                                             frontLeftX, frontRightX, centreX);
     const SideRays left = CastSide(-right, frontLeft, rearLeft, frontLeftX, centreX, speed, nearby);
     const SideRays rightRays = CastSide(right, frontRight, rearRight, frontRightX, centreX, speed, nearby);
