@@ -47,6 +47,8 @@ constexpr float kSameDistanceTolerance = 1e-5f;
 constexpr float kGroupRadiusSlack = 0.05f;
 /// m added to the reach of the rays of a step when noting the obstacles near the car.
 constexpr float kFocusSlack = 5.0f;
+/// m a remembered blocked corridor must fall short of the best to be passed over unprobed.
+constexpr float kRecallMargin = 1.0f;
 
 /// Unit vector, or zero for vectors of length 0.00001 or less.
 Vector3 UnitOrZero(const Vector3& v) {
@@ -177,6 +179,7 @@ void AStarPathController::FixedUpdate() {
         probe_ =
             std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid, roadBarriers, obstacleBoxes);
         GroupRoadPoints(*nav);
+        PrepareWaypointMemory(nav->allPathBlockStarts, nav->allWaypointsPositions, nav->blockPointCount);
     }
     const CarFrame frame = ReadFrame();
     const float dt = engine().time().fixedDeltaTime();
@@ -228,6 +231,41 @@ void AStarPathController::GroupRoadPoints(const SceneNavigationPointsController&
         const std::vector<PointGroup> groups = GroupPoints(block.data(), nav.blockPointCount);
         groups_.insert(groups_.end(), groups.begin(), groups.end());
     }
+}
+
+void AStarPathController::PrepareWaypointMemory(const std::vector<Vector3>& blockStarts,
+                                                const std::vector<std::vector<Vector3>>& blockPoints,
+                                                int pointCount) {
+    memory_.clear();
+    memoryBlocks_ = 0;
+    memoryPointCount_ = 0;
+    const int blockCount = static_cast<int>(blockPoints.size());
+    const auto full = [&](const std::vector<Vector3>& block) {
+        return static_cast<int>(block.size()) == pointCount;
+    };
+    if (pointCount <= 0 || static_cast<int>(blockStarts.size()) != blockCount ||
+        !std::all_of(blockPoints.begin(), blockPoints.end(), full))
+        return;
+    memory_.resize(static_cast<std::size_t>(blockCount) * static_cast<std::size_t>(pointCount));
+    for (int b = 0; b < blockCount; ++b) {
+        const int before = (b + blockCount - 1) % blockCount;
+        const std::vector<Vector3>& previous = blockPoints[static_cast<std::size_t>(before)];
+        for (int k = 0; k < pointCount; ++k) {
+            memory_[static_cast<std::size_t>(b * pointCount + k)].heldByPreviousBlock =
+                HoldsPoint(blockStarts[static_cast<std::size_t>(before)], previous.data(), pointCount,
+                           blockPoints[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)]);
+        }
+    }
+    memoryBlocks_ = blockCount;
+    memoryPointCount_ = pointCount;
+}
+
+AStarPathController::WaypointMemory* AStarPathController::MemoryOf(const BlockPair& blocks, int n) {
+    const int count = blocks.pointCount;
+    if (count != memoryPointCount_ || memoryBlocks_ == 0) return nullptr;
+    const int block = n < count ? blocks.currentIndex : blocks.nextIndex;
+    if (block < 0 || block >= memoryBlocks_) return nullptr;
+    return &memory_[static_cast<std::size_t>(block * count + (n < count ? n : n - count))];
 }
 
 bool AStarPathController::PlansThisStep(const CarFrame& frame, const IObstacleProbe& probe) const {
@@ -434,6 +472,10 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         if ((code & kClearlyOutOfCone) != 0) return false;
         return AngleToPoint(point, frame) < kCandidateHalfAngle;
     };
+    // The next block follows the current one on the road: the memory knows which of its
+    // waypoints the current block holds too.
+    const bool consecutive = memoryBlocks_ > 0 && blocks.currentIndex >= 0 &&
+                             blocks.nextIndex == (blocks.currentIndex + 1) % memoryBlocks_;
     float best = 0.0f;
     int bestIndex = -1;
     Vector3 bestPoint(0.0f), hitPoint;
@@ -445,9 +487,17 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         if (pointProgress + cornerReach + kBoundSlack < best) return;
         ++candidatesWeighed;
         const Vector3& p = pointAt(n);
+        WaypointMemory* memory = MemoryOf(blocks, n);
         // The blocks overlap: a waypoint of the next block that the current one holds too
         // is a candidate there as well, with the same corridor, and wins any tie there.
-        if (n >= count && HoldsPoint(blocks.currentStart, blocks.currentPoints, count, p)) return;
+        if (n >= count && (memory != nullptr && consecutive
+                               ? memory->heldByPreviousBlock
+                               : HoldsPoint(blocks.currentStart, blocks.currentPoints, count, p)))
+            return;
+        // A corridor found blocked short of the best a plan or two ago mostly still is.
+        if (memory != nullptr && memory->blockedPlan >= 0 && plans_ - memory->blockedPlan <= blockedCorridorRecallPlans &&
+            RoadProgress(memory->blockedAt, frame) + kRecallMargin < best)
+            return;
         const Vector3 v = p - frame.start;
         const float length = glm::length(v);
         const Vector3 direction = UnitOrZero(v);
@@ -456,6 +506,10 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         ++candidatesProbed;
         // A blocked corridor still counts up to where it is blocked.
         const CorridorResult corridor = ProbeCorridor(direction, length, frame, probe, best, reach, hitPoint);
+        if (memory != nullptr) {
+            memory->blockedPlan = corridor == CorridorResult::Clear ? -1 : plans_;
+            memory->blockedAt = CorridorPointAbreast(hitPoint, direction, frame);
+        }
         if (corridor == CorridorResult::CannotWin) return;
         const Vector3 reached =
             corridor == CorridorResult::Blocked ? CorridorPointAbreast(hitPoint, direction, frame) : p;
@@ -527,6 +581,7 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
             }
         }
     }
+    ++plans_;
     if (bestIndex < 0) return;
     targetPositionVector = bestPoint;
     leaderBlock_ = bestIndex < count ? blocks.currentIndex : blocks.nextIndex;
@@ -558,7 +613,10 @@ AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
     for (int k = 0; k < 3 && movers != 0; ++k) {
         moverHit[k] = probe.Raycast(*origins[k], direction, moverReach, movers, moverHits[k]);
         if (!moverHit[k]) continue;
-        if (cannotWin(moverHits[k].distance)) return CorridorResult::CannotWin;
+        if (cannotWin(moverHits[k].distance)) {
+            hitPoint = moverHits[k].point;
+            return CorridorResult::CannotWin;
+        }
         moverReach = moverHits[k].distance;
     }
     bool found = false;
