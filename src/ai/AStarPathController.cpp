@@ -47,8 +47,6 @@ constexpr float kSameDistanceTolerance = 1e-5f;
 constexpr float kGroupRadiusSlack = 0.05f;
 /// m added to the reach of the rays of a step when noting the obstacles near the car.
 constexpr float kFocusSlack = 5.0f;
-/// m a remembered blocked corridor must fall short of the best to be passed over unprobed.
-constexpr float kRecallMargin = 1.0f;
 
 /// Unit vector, or zero for vectors of length 0.00001 or less.
 Vector3 UnitOrZero(const Vector3& v) {
@@ -250,10 +248,16 @@ void AStarPathController::PrepareWaypointMemory(const std::vector<Vector3>& bloc
     for (int b = 0; b < blockCount; ++b) {
         const int before = (b + blockCount - 1) % blockCount;
         const std::vector<Vector3>& previous = blockPoints[static_cast<std::size_t>(before)];
+        const Vector3& previousStart = blockStarts[static_cast<std::size_t>(before)];
+        // Beyond the farthest waypoint of the block before (with the search's tolerance), none is held.
+        float farthest = 0.0f;
+        for (const Vector3& q : previous) farthest = std::max(farthest, glm::dot(q - previousStart, q - previousStart));
         for (int k = 0; k < pointCount; ++k) {
+            const Vector3& point = blockPoints[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)];
+            const float key = glm::dot(point - previousStart, point - previousStart);
             memory_[static_cast<std::size_t>(b * pointCount + k)].heldByPreviousBlock =
-                HoldsPoint(blockStarts[static_cast<std::size_t>(before)], previous.data(), pointCount,
-                           blockPoints[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)]);
+                key - key * kSameDistanceTolerance <= farthest &&
+                HoldsPoint(previousStart, previous.data(), pointCount, point);
         }
     }
     memoryBlocks_ = blockCount;
@@ -356,8 +360,9 @@ bool AStarPathController::NearbyObstacles(const Vector3& direction, float raycas
     bool found = false;
     float best = 0.0f;
     IObstacleProbe::Hit hit;
+    // After a hit, the next ray only needs to reach that far: a hit beyond it changes nothing.
     auto cast = [&](const Vector3& origin) {
-        if (!probe.Raycast(origin, direction, raycastDistance, mask, hit)) return;
+        if (!probe.Raycast(origin, direction, found ? best : raycastDistance, mask, hit)) return;
         if (!found || hit.distance < best) {
             hitPoint = hit.point;
             best = hit.distance;
@@ -472,6 +477,7 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         if ((code & kClearlyOutOfCone) != 0) return false;
         return AngleToPoint(point, frame) < kCandidateHalfAngle;
     };
+    const float recallMargin = 2.0f * cornerReach + kBoundSlack;
     // The next block follows the current one on the road: the memory knows which of its
     // waypoints the current block holds too.
     const bool consecutive = memoryBlocks_ > 0 && blocks.currentIndex >= 0 &&
@@ -494,9 +500,13 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
                                ? memory->heldByPreviousBlock
                                : HoldsPoint(blocks.currentStart, blocks.currentPoints, count, p)))
             return;
-        // A corridor found blocked short of the best a plan or two ago mostly still is.
-        if (memory != nullptr && memory->blockedPlan >= 0 && plans_ - memory->blockedPlan <= blockedCorridorRecallPlans &&
-            RoadProgress(memory->blockedAt, frame) + kRecallMargin < best)
+        // A corridor found blocked short of the best a plan or two ago mostly still is: passed
+        // over unless it could win now. What blocked it has to move off its corridor for the
+        // recall to be wrong; new obstacles can only move where it ends by the reach of the
+        // rear corners either way.
+        if (memory != nullptr && memory->blockedPlan >= 0 &&
+            plans_ - memory->blockedPlan <= blockedCorridorRecallPlans &&
+            RoadProgress(memory->blockedAt, frame) + recallMargin < best)
             return;
         const Vector3 v = p - frame.start;
         const float length = glm::length(v);
@@ -505,10 +515,15 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         if (reach.Bound(length) < best) return;
         ++candidatesProbed;
         // A blocked corridor still counts up to where it is blocked.
-        const CorridorResult corridor = ProbeCorridor(direction, length, frame, probe, best, reach, hitPoint);
+        float hitDistance = 0.0f;
+        const CorridorResult corridor =
+            ProbeCorridor(direction, length, frame, probe, best, reach, hitPoint, hitDistance);
         if (memory != nullptr) {
+            // Where it ends, or (ruled out early) the farthest it could end.
             memory->blockedPlan = corridor == CorridorResult::Clear ? -1 : plans_;
-            memory->blockedAt = CorridorPointAbreast(hitPoint, direction, frame);
+            memory->blockedAt = corridor == CorridorResult::Blocked
+                                    ? CorridorPointAbreast(hitPoint, direction, frame)
+                                    : frame.start + direction * std::max(reach.ahead + hitDistance, reach.behind);
         }
         if (corridor == CorridorResult::CannotWin) return;
         const Vector3 reached =
@@ -595,7 +610,7 @@ Vector3 AStarPathController::CorridorPointAbreast(const Vector3& hitPoint, const
 
 AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
     const Vector3& direction, float raycastDistance, const CarFrame& frame, const IObstacleProbe& probe,
-    float best, const CorridorReach& corridorReach, Vector3& hitPoint) const {
+    float best, const CorridorReach& corridorReach, Vector3& hitPoint, float& hitDistance) const {
     // The same three rays as NearbyObstacles, in the same order, with two shortcuts that
     // never change a choice: a ray after a hit only needs to reach as far as that hit,
     // and once the nearest hit so far rules out beating `best`, the rest are not cast.
@@ -614,7 +629,7 @@ AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
         moverHit[k] = probe.Raycast(*origins[k], direction, moverReach, movers, moverHits[k]);
         if (!moverHit[k]) continue;
         if (cannotWin(moverHits[k].distance)) {
-            hitPoint = moverHits[k].point;
+            hitDistance = moverHits[k].distance;
             return CorridorResult::CannotWin;
         }
         moverReach = moverHits[k].distance;
@@ -623,7 +638,10 @@ AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
     float nearest = raycastDistance;
     IObstacleProbe::Hit wallHit;
     for (int k = 0; k < 3; ++k) {
-        if (found && cannotWin(nearest)) return CorridorResult::CannotWin;
+        if (found && cannotWin(nearest)) {
+            hitDistance = nearest;
+            return CorridorResult::CannotWin;
+        }
         // A car hit at or beyond the nearest hit so far cannot change the answer.
         const bool carAhead = moverHit[k] && (!found || moverHits[k].distance < nearest);
         const IObstacleProbe::Hit* hit = carAhead ? &moverHits[k] : nullptr;
@@ -634,6 +652,7 @@ AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
         nearest = hit->distance;
         found = true;
     }
+    hitDistance = nearest;
     return found ? CorridorResult::Blocked : CorridorResult::Clear;
 }
 

@@ -262,9 +262,11 @@ private:
     };
     /// The corridor check of the target choice: as `NearbyObstacles`, but it may stop
     /// early once the waypoint cannot reach more than `best` metres along the road.
+    /// `hitDistance` is the distance (from its ray's origin) of the hit that blocked it, or
+    /// that ruled it out.
     CorridorResult ProbeCorridor(const Vector3& direction, float raycastDistance, const CarFrame& frame,
                                  const IObstacleProbe& probe, float best, const CorridorReach& reach,
-                                 Vector3& hitPoint) const;
+                                 Vector3& hitPoint, float& hitDistance) const;
     void ApplyFeed(const CarFeed& feed);
     /// Fills `groups_` from the road's blocks (left empty when a block is short).
     void GroupRoadPoints(const SceneNavigationPointsController& nav);
