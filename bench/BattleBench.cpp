@@ -125,7 +125,7 @@ void BM_PathControllerStep(benchmark::State& state) {
     MeasureTwentySecondsIn(state, [&state](sr::RunningBattle& battle) {
         sr::AStarPathController& path = *battle.session().botPathController;
         for (auto _ : state) path.FixedUpdate();
-        state.counters["candidates"] = path.candidatesInRange;
+        state.counters["weighed"] = path.candidatesWeighed;
         state.counters["probed"] = path.candidatesProbed;
     });
 }
