@@ -96,8 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, UiStepperRowFitOnScreens,
                          ::testing::Values(StepperCase{"Wide16by9", {1920.0f, 1080.0f}, Placement::Preferred},
                                            StepperCase{"Small16by9", {1280.0f, 720.0f}, Placement::Preferred},
                                            StepperCase{"Tablet4by3", {1024.0f, 768.0f}, Placement::AtMargin},
-                                           StepperCase{"Narrow640", {640.0f, 800.0f}, Placement::Lifted},
-                                           StepperCase{"Square640", {640.0f, 640.0f}, Placement::Lifted}),
+                                           StepperCase{"Narrow640", {640.0f, 800.0f}, Placement::AtMargin},
+                                           StepperCase{"Phone480", {480.0f, 800.0f}, Placement::Lifted},
+                                           StepperCase{"Phone360", {360.0f, 800.0f}, Placement::Lifted}),
                          [](const ::testing::TestParamInfo<StepperCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
