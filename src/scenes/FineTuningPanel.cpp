@@ -40,6 +40,8 @@ FineTuningPanel FineTuningPanel::Build(const UiBuilder& ui, GameObject& parent, 
                                      {0.5f, 1.0f});
         Text& label = ui.Label("Label", row, {0.0f, 1.0f}, {kPad + 8.0f, -18.0f}, {kWidth - 4.0f * kPad, 36.0f}, "",
                                T::kLabelSize, true, TextAlignment::MiddleLeft, T::kText);
+        Text& range = ui.Label("Range", row, {1.0f, 1.0f}, {-kPad - 8.0f, -18.0f}, {320.0f, 36.0f}, "",
+                               T::kLabelSize, false, TextAlignment::MiddleRight, T::kLabel);
         // The slider object carries the setting's name: the slider reads it when it becomes active.
         GameObject& sliderObject = ui.Element(kSliderNames[i], row, {0.5f, 1.0f}, {0.0f, -58.0f},
                                               {kWidth - 6.0f * kPad, 40.0f}, {0.5f, 0.5f});
@@ -50,6 +52,7 @@ FineTuningPanel FineTuningPanel::Build(const UiBuilder& ui, GameObject& parent, 
         auto& tuning = sliderObject.AddComponent<TuningSlider>();
         tuning.thisSlider = &slider;
         tuning.label = &label;
+        tuning.rangeLabel = &range;
         tuning.shownCar = shownCar;
         panel.sliders.push_back(&tuning);
     }

@@ -104,6 +104,28 @@ auto& FieldIn(Setting setting, Record& record) {
 }
 }  // namespace
 
+TuningSlider::Range TuningSlider::SpanFor(Setting setting) {
+    constexpr int best = 3;
+    switch (setting) {
+        case Setting::FrontHeight:
+        case Setting::RearHeight: return StageRange(Limits::minHeight, Limits::maxHeight, best);
+        case Setting::FrontOffset:
+        case Setting::RearOffset: return StageRange(Limits::minOffset, Limits::maxOffset, best);
+        case Setting::FrontCamber:
+        case Setting::RearCamber: return StageRange(Limits::minCamber, Limits::maxCamber, best);
+        case Setting::BrakeBias: return {StanceMenuController::MinBrakeBias, StanceMenuController::MaxBrakeBias};
+        case Setting::Boost:
+        case Setting::BrakePressure: return kPressureRange;
+    }
+    return {};
+}
+
+std::string TuningSlider::RangeText(Setting setting, const Range& range) {
+    const bool stance = setting != Setting::Boost && setting != Setting::BrakePressure && setting != Setting::BrakeBias;
+    if (!stance) return fmt::format("{} TO {}%", range.min, range.max);
+    return fmt::format("OPEN {} TO {}", Signed(range.min), Signed(range.max));
+}
+
 int& TuningSlider::Field(Setting setting, CarData& record) { return FieldIn(setting, record); }
 
 void TuningSlider::CopySettings(const CarData& from, CarData& to) {
@@ -143,9 +165,10 @@ void TuningSlider::Refresh() {
     CarData* record = ShownRecord();
     if (record == nullptr || thisSlider == nullptr) return;
     const Range range = RangeFor(*setting, *record);
+    const Range span = SpanFor(*setting);
     thisSlider->wholeNumbers = true;
-    thisSlider->minValue = static_cast<float>(range.min);
-    thisSlider->maxValue = static_cast<float>(range.max);
+    thisSlider->minValue = static_cast<float>(span.min);
+    thisSlider->maxValue = static_cast<float>(span.max);
     if (*setting == Setting::Boost) {
         maxBoost = record->boostStage > 0 ? 1 : -1;
         // Without a boost stage there is nothing to set: the slider rests at full and takes no hand.
@@ -157,11 +180,12 @@ void TuningSlider::Refresh() {
     prevSliderValue = currSliderValue;
     thisSlider->SetValueWithoutNotify(static_cast<float>(currSliderValue));
     ShowLabel(*setting);
+    if (rangeLabel != nullptr) rangeLabel->text = noBoost ? "" : RangeText(*setting, range);
 }
 
 void TuningSlider::Update() {
     if (thisSlider == nullptr) return;
-    const int value = static_cast<int>(std::trunc(thisSlider->value()));
+    int value = static_cast<int>(std::trunc(thisSlider->value()));
     if (value == prevSliderValue) return;
     prevSliderValue = value;
     const std::optional<Setting> setting = SettingNamed(name);
@@ -170,10 +194,18 @@ void TuningSlider::Update() {
         return;
     }
     if (*setting == Setting::Boost && maxBoost < 0) return;
-    currSliderValue = value;
-    ShowLabel(*setting);
     CarTuningController* car = shownCar ? shownCar() : nullptr;
     if (car == nullptr) return;
+    // Beyond what the suspension stage allows the slider jumps back.
+    const Range range = RangeFor(*setting, car->carData);
+    if (const int held = std::clamp(value, range.min, range.max); held != value) {
+        value = held;
+        prevSliderValue = held;
+        thisSlider->SetValueWithoutNotify(static_cast<float>(held));
+    }
+    if (value == currSliderValue) return;
+    currSliderValue = value;
+    ShowLabel(*setting);
     FieldIn(*setting, car->carData) = value;
     // The car on show follows its working record at once; the garage keeps it only when the panel closes.
     car->UpdateSuspensions();

@@ -20,11 +20,13 @@ struct CarData;
 /// ride height, wheel offset and camber, the brake balance, and the boost and
 /// brake pressures (kept with the car; the car does not use them).
 ///
-/// The slider offers what the car's suspension stage allows (the stance menu's
-/// limits), and every whole step of it goes into the working record of the car
-/// on show, which follows at once; nothing is stored until the panel closes
+/// A stance slider spans what the best suspension allows, as the stance menu's
+/// do, and holds to what the car's suspension stage allows (pulled beyond, it
+/// jumps back); every whole step goes into the working record of the car on
+/// show, which follows at once; nothing is stored until the panel closes
 /// (`StoreSettings`). Its label reads the value as the stance menu shows it:
-/// centimetres and degrees from the stock setting, percent for the rest.
+/// centimetres and degrees from the stock setting, percent for the rest; the
+/// range label says what is open.
 class TuningSlider : public Component {
 public:
     enum class Setting { Boost, FrontHeight, RearHeight, FrontOffset, RearOffset, FrontCamber, RearCamber,
@@ -41,6 +43,7 @@ public:
     /// The car on show, whose working record the slider sets; may give null.
     std::function<CarTuningController*()> shownCar;
     Text* label = nullptr;
+    Text* rangeLabel = nullptr;  ///< what the car may be set to (`RangeText`); may be null
     int maxBoost = -1;  ///< 1 while the car on show has a boost stage, -1 without
     int prevSliderValue = 0;
     int currSliderValue = 0;
@@ -51,8 +54,12 @@ public:
     static std::optional<Setting> SettingNamed(std::string_view name);
     /// "FRONT HEIGHT: -2 cm", "REAR CAMBER: -3°", "BOOST: 80%", "BOOST: NO BOOST" ...
     static std::string LabelFor(Setting setting, int value, bool hasBoost);
-    /// The values the slider offers a car with this record.
+    /// The values a car with this record may be set to.
     static Range RangeFor(Setting setting, const CarData& record);
+    /// The slider's whole span: for the stance, what the best suspension allows.
+    static Range SpanFor(Setting setting);
+    /// What the suspension stage opens ("OPEN -2 TO +2"), or the whole range ("50 TO 100%").
+    static std::string RangeText(Setting setting, const Range& range);
     static int& Field(Setting setting, CarData& record);
     /// The fields the sliders set, from one record onto another.
     static void CopySettings(const CarData& from, CarData& to);

@@ -37,6 +37,7 @@ struct SliderRig : TuningMenuRig {
         auto& tuning = object.AddComponent<TuningSlider>();
         tuning.thisSlider = &object.AddComponent<Slider>();
         tuning.label = &scene.CreateGameObject("Label", &object).AddComponent<Text>();
+        tuning.rangeLabel = &scene.CreateGameObject("Range", &object).AddComponent<Text>();
         tuning.shownCar = [this] { return rig.tuning; };
         object.SetActive(true);
         return tuning;
@@ -75,12 +76,14 @@ TEST(TuningSlider, ASteppedSliderMovesTheCarAndIsStoredWithoutUndoingTheRest) {
     SliderRig t;
     t.Show("S15", 1, 0);
     TuningSlider& rear = t.Slide("REARSUSPENSION");
-    EXPECT_EQ(rear.thisSlider->minValue, -2.0f) << "the street suspension's lowest";
+    EXPECT_EQ(rear.thisSlider->minValue, -6.0f) << "the span of the best suspension, as in the stance menu";
     EXPECT_EQ(rear.thisSlider->maxValue, 2.0f);
     EXPECT_EQ(rear.label->text, "REAR HEIGHT: 0 cm");
+    EXPECT_EQ(rear.rangeLabel->text, "OPEN -2 TO +2") << "the street suspension's";
 
-    rear.thisSlider->SetValue(-9.0f);  // held at the stage's limit
+    rear.thisSlider->SetValue(-9.0f);  // beyond the street suspension: it jumps back to its limit
     t.rig.Frames(1);
+    EXPECT_EQ(rear.thisSlider->value(), -2.0f);
     EXPECT_EQ(rear.label->text, "REAR HEIGHT: -2 cm");
     EXPECT_EQ(t.rig.tuning->carData.rearHeight, -2);
     EXPECT_EQ(t.rig.car->RearLeftWheelCollider->wheelCollider->center, Vector3(0.0f, 0.02f, 0.0f));
