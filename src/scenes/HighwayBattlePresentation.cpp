@@ -101,8 +101,12 @@ void BuildBattleBar(Scene& scene, GameObject& hud, BattleOverlayDisplay& display
         fill.type = ImageType::Filled;
         fill.fillMethod = FillMethod::Horizontal;
         fill.fillOrigin = sign < 0.0f ? 1 : 0;  // both bars drain away from the clock
-        ui.Label("Caption", bar, {0.5f, 0.5f}, {sign * 300.0f, -36.0f}, {460.0f, 40.0f}, caption, 28.0f,
-              true, sign < 0.0f ? TextAlignment::MiddleRight : TextAlignment::MiddleLeft, colour);
+        // Under its bar on a dark pill of its own: it reads over a bright sky or a white barrier alike.
+        GameObject& captionBack = ui.Element("CaptionBack", bar, {0.5f, 0.5f}, {sign * 300.0f, -40.0f}, {150.0f, 40.0f});
+        UiBuilder::Fill(captionBack, Vector4(0.02f, 0.02f, 0.03f, 0.7f), ImageShape::RoundedRectangle).cornerRadius =
+            8.0f;
+        ui.Label("Caption", captionBack, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 40.0f}, caption, 28.0f, true,
+                 TextAlignment::MiddleCenter, colour);
         return fill;
     };
     display.playerFill = &side("PlayerHP", -1.0f, kPlayerColour, "YOU");

@@ -68,7 +68,7 @@ TEST_F(GarageTuningFlows, ResearchPointsBoughtFromTheStanceMenuStayWhenItCloses)
     EXPECT_EQ(nd5["rearHeight"], -2);
 }
 
-TEST_F(GarageTuningFlows, FineTuningSetsOneAxleAndTheBrakesAndKeepsThem) {
+TEST_F(GarageTuningFlows, FineTuningByKeysAndMouseSetsEachAxleAndTheBrakesAndKeepsThem) {
     SR_REQUIRE_GL();
     std::string output;
     ASSERT_EQ(Automate("fine_tune.txt", "1280x720", output), 0) << output;
@@ -76,6 +76,8 @@ TEST_F(GarageTuningFlows, FineTuningSetsOneAxleAndTheBrakesAndKeepsThem) {
     EXPECT_EQ(nd5["rearHeight"], -2);
     EXPECT_EQ(nd5["frontHeight"], 0);
     EXPECT_EQ(nd5["brakeBias"], 80);
+    EXPECT_EQ(nd5["frontCamber"], -3);
+    EXPECT_EQ(nd5["rearCamber"], 0);
     EXPECT_EQ(nd5["tuningPoints"], 100) << "the rest of the record as it was";
 }
 
