@@ -219,8 +219,11 @@ void BuildMarker(Scene& scene, GameObject& hud, BattleOverlayDisplay& display) {
     diamond.transform().SetLocalRotation(glm::angleAxis(0.7853982f, Vector3(0.0f, 0.0f, 1.0f)));
     UiBuilder::Fill(diamond, kRivalColour);
     display.markerRect = marker.GetComponent<RectTransform>();
-    display.markerText = &ui.Label("Distance", marker, {0.5f, 0.0f}, {0.0f, 56.0f}, {180.0f, 40.0f},
-                                "0 m", 30.0f, true, TextAlignment::MiddleCenter, kRivalColour);
+    // On a dark pill: the red figure reads over a red car or a bright road alike.
+    GameObject& back = ui.Element("DistanceBack", marker, {0.5f, 0.0f}, {0.0f, 56.0f}, {136.0f, 38.0f});
+    UiBuilder::Fill(back, Vector4(0.02f, 0.02f, 0.03f, 0.65f), ImageShape::RoundedRectangle).cornerRadius = 8.0f;
+    display.markerText = &ui.Label("Distance", back, {0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 40.0f}, "0 m", 30.0f, true,
+                                   TextAlignment::MiddleCenter, kRivalColour);
 }
 
 // --- touch controls ---

@@ -81,6 +81,15 @@ TEST_F(GarageTuningFlows, FineTuningByKeysAndMouseSetsEachAxleAndTheBrakesAndKee
     EXPECT_EQ(nd5["tuningPoints"], 100) << "the rest of the record as it was";
 }
 
+TEST_F(GarageTuningFlows, ARepaintOutOfReachIsEarnedThroughItsGetCashAndBought) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("prefs set playerCash 1000", &output), 0) << output;
+    ASSERT_EQ(Automate("paint_get_cash.txt", "1280x720", output), 0) << output;
+    EXPECT_EQ(Record("ND5")["bodyPaintType"], "METALLIC");
+    EXPECT_EQ(Prefs()["playerCash"], "2000");
+}
+
 TEST_F(GarageTuningFlows, TheShopPagesAndBuysOnANarrowWindow) {
     SR_REQUIRE_GL();
     std::string output;
