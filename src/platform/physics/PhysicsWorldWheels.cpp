@@ -15,6 +15,17 @@
 
 namespace sr {
 
+namespace {
+
+/// The spin angle brought back within one turn, as fmod does; an angle already within
+/// it is fmod's own answer, so most steps need not call it.
+float WrappedSpin(float angle) {
+    constexpr float kTurn = 2.0f * math::kPi;
+    return std::fabs(angle) < kTurn ? angle : std::fmod(angle, kTurn);
+}
+
+}  // namespace
+
 // --- wheels ------------------------------------------------------------------
 
 void PhysicsWorldImpl::ComputeSprungMasses(PhysicsObject& record) {
@@ -165,7 +176,7 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, 
         wheel.compression_ = 0.0f;
         wheel.grounded_ = false;
         wheel.hit_ = WheelHit{};
-        wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.angularVelocity_ * dt, 2.0f * math::kPi);
+        wheel.spinAngle_ = WrappedSpin(wheel.spinAngle_ + wheel.angularVelocity_ * dt);
         return;
     }
 
@@ -234,7 +245,7 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, 
     wheel.hit_.forwardForce = forwardForce;
     wheel.hit_.sidewaysForce = sidewaysForce;
     wheel.hit_.collider = ground.collider;
-    wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.angularVelocity_ * dt, 2.0f * math::kPi);
+    wheel.spinAngle_ = WrappedSpin(wheel.spinAngle_ + wheel.angularVelocity_ * dt);
 }
 
 }  // namespace sr

@@ -114,24 +114,36 @@ bool SheetRayIndex::Raycast(const btCollisionObject& object, const btVector3& fr
     if (!(rayLow.x() <= rayHigh.x() && rayLow.z() <= rayHigh.z())) return false;
 
     // The candidates: every triangle listed in a cell the ray's box reaches, once, in the tree's order.
-    std::array<std::uint32_t, kMostCandidates> candidates;
-    int count = 0;
     const float spanX = (rayHigh.x() - rayLow.x()) / kCellSize, spanZ = (rayHigh.z() - rayLow.z()) / kCellSize;
     if (spanX > 4.0f || spanZ > 4.0f) return false;
     const int x0 = CellOf(rayLow.x(), minX_, columns_), x1 = CellOf(rayHigh.x(), minX_, columns_);
     const int z0 = CellOf(rayLow.z(), minZ_, rows_), z1 = CellOf(rayHigh.z(), minZ_, rows_);
-    for (int z = z0; z <= z1; ++z) {
-        for (int x = x0; x <= x1; ++x) {
-            const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) +
-                                     static_cast<std::size_t>(x);
-            for (std::uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
-                if (count == kMostCandidates) return false;
-                candidates[static_cast<std::size_t>(count++)] = cellLeaves_[i];
+    auto cellOf = [&](int x, int z) {
+        return static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x);
+    };
+    std::array<std::uint32_t, kMostCandidates> gathered;
+    const std::uint32_t* candidates = gathered.data();
+    std::size_t count = 0;
+    if (x0 == x1 && z0 == z1) {
+        // A wheel's ray, nearly upright, stays in one cell: its list is already ascending and once each.
+        const std::size_t cell = cellOf(x0, z0);
+        candidates = cellLeaves_.data() + cellStart_[cell];
+        count = cellStart_[cell + 1] - cellStart_[cell];
+        if (count > static_cast<std::size_t>(kMostCandidates)) return false;
+    } else {
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                const std::size_t cell = cellOf(x, z);
+                for (std::uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
+                    if (count == static_cast<std::size_t>(kMostCandidates)) return false;
+                    gathered[count++] = cellLeaves_[i];
+                }
             }
         }
+        std::sort(gathered.begin(), gathered.begin() + static_cast<std::ptrdiff_t>(count));
+        count = static_cast<std::size_t>(
+            std::unique(gathered.begin(), gathered.begin() + static_cast<std::ptrdiff_t>(count)) - gathered.begin());
     }
-    std::sort(candidates.begin(), candidates.begin() + count);
-    count = static_cast<int>(std::unique(candidates.begin(), candidates.begin() + count) - candidates.begin());
 
     // Bullet's box tests of its ray walk, then its triangle test, one triangle at a time.
     const btVector3 along = (to - from).normalized();
@@ -142,8 +154,8 @@ bool SheetRayIndex::Raycast(const btCollisionObject& object, const btVector3& fr
     const btScalar lambdaMax = along.dot(to - from);
     SheetHits hits(from, to, result, object);
     hits.m_hitFraction = result.m_closestHitFraction;
-    for (int c = 0; c < count; ++c) {
-        const Leaf& leaf = leaves_[candidates[static_cast<std::size_t>(c)]];
+    for (std::size_t c = 0; c < count; ++c) {
+        const Leaf& leaf = leaves_[candidates[c]];
         if (!TestAabbAgainstAabb2(rayLow, rayHigh, leaf.low, leaf.high)) continue;
         const btVector3 bounds[2] = {leaf.low, leaf.high};
         btScalar enter = 1.0f;

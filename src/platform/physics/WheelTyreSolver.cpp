@@ -24,21 +24,21 @@ float ApplyDamping(float angularVelocity, float dampingRate, float inertia, floa
     return angularVelocity / (1.0f + dt * std::max(dampingRate, 0.0f) / inertia);
 }
 
-}  // namespace
-
-float WheelTyreSolver::ForwardSlip(float angularVelocity, float radius, float forwardSpeed) {
-    return (angularVelocity * radius - forwardSpeed) / std::max(std::fabs(forwardSpeed), kMinSlipSpeed);
-}
-
-float WheelTyreSolver::SidewaysSlip(float forwardSpeed, float sidewaysSpeed) {
-    return std::atan(sidewaysSpeed / std::max(std::fabs(forwardSpeed), kMinSlipSpeed));
-}
-
-float WheelTyreSolver::SolveFriction(float x, float k, float referenceSpeed, float load,
-                                     const WheelFrictionCurve& curve, bool angular) {
+/// WheelTyreSolver::SolveFriction for one of its two slip mappings, chosen once for
+/// the whole solve instead of at every one of its dozen or so curve readings.
+template <bool angular>
+float SolveFrictionOf(float x, float k, float referenceSpeed, float load, const WheelFrictionCurve& shared) {
     if (x <= 0.0f || load <= 0.0f) return 0.0f;
+    // A copy the calls of atan cannot be thought to change, so it is not read again after each.
+    const WheelFrictionCurve curve = shared;
     const float vref = std::max(referenceSpeed, 1e-3f);
-    auto slipOf = [&](float u) { return angular ? std::atan(u / vref) : u / vref; };
+    auto slipOf = [&](float u) {
+        if constexpr (angular) {
+            return std::atan(u / vref);
+        } else {
+            return u / vref;
+        }
+    };
     if (k <= 0.0f) return load * curve.Evaluate(slipOf(x));
 
     auto excess = [&](float f) { return f - load * curve.Evaluate(slipOf(x - k * f)); };
@@ -81,6 +81,22 @@ float WheelTyreSolver::SolveFriction(float x, float k, float referenceSpeed, flo
     return solve(0.0f, excess(0.0f), gripStart, gripExcess);
 }
 
+}  // namespace
+
+float WheelTyreSolver::ForwardSlip(float angularVelocity, float radius, float forwardSpeed) {
+    return (angularVelocity * radius - forwardSpeed) / std::max(std::fabs(forwardSpeed), kMinSlipSpeed);
+}
+
+float WheelTyreSolver::SidewaysSlip(float forwardSpeed, float sidewaysSpeed) {
+    return std::atan(sidewaysSpeed / std::max(std::fabs(forwardSpeed), kMinSlipSpeed));
+}
+
+float WheelTyreSolver::SolveFriction(float x, float k, float referenceSpeed, float load,
+                                     const WheelFrictionCurve& curve, bool angular) {
+    return angular ? SolveFrictionOf<true>(x, k, referenceSpeed, load, curve)
+                   : SolveFrictionOf<false>(x, k, referenceSpeed, load, curve);
+}
+
 WheelTyreSolver::Output WheelTyreSolver::Step(const Input& in) {
     Output out;
     const float inertia = std::max(in.inertia, 1e-4f);
@@ -112,8 +128,8 @@ WheelTyreSolver::Output WheelTyreSolver::Step(const Input& in) {
     auto roll = [&](float turn) {
         const float spinBeforeGround = spinWithMotor - turn * dt * brake / inertia;
         const float slipSpeed = spinBeforeGround * radius - vx;
-        const float force = SignOf(slipSpeed) * SolveFriction(std::fabs(slipSpeed), slipSpeedPerNewton,
-                                                              referenceSpeed, in.load, in.forward, false);
+        const float force = SignOf(slipSpeed) * SolveFrictionOf<false>(std::fabs(slipSpeed), slipSpeedPerNewton,
+                                                                       referenceSpeed, in.load, in.forward);
         return Rolling{force, spinBeforeGround, spinBeforeGround - dt * force * radius / inertia};
     };
 
@@ -130,8 +146,8 @@ WheelTyreSolver::Output WheelTyreSolver::Step(const Input& in) {
         }
         if (!settled) {
             // Held still by the brake: the ground force only acts on the body.
-            const float lockedForce = SignOf(-vx) * SolveFriction(std::fabs(vx), dt * in.inverseMass, referenceSpeed,
-                                                                  in.load, in.forward, false);
+            const float lockedForce = SignOf(-vx) * SolveFrictionOf<false>(std::fabs(vx), dt * in.inverseMass,
+                                                                           referenceSpeed, in.load, in.forward);
             const float holdingTorque = lockedForce * radius - inertia * spinWithMotor / dt;
             if (std::fabs(holdingTorque) <= brake) {
                 locked = true;
@@ -143,8 +159,8 @@ WheelTyreSolver::Output WheelTyreSolver::Step(const Input& in) {
     }
 
     float forwardForce = rolling.force;
-    float sidewaysForce = -SignOf(vy) * SolveFriction(std::fabs(vy), dt * in.inverseMass, referenceSpeed, in.load,
-                                                      in.sideways, true);
+    float sidewaysForce = -SignOf(vy) * SolveFrictionOf<true>(std::fabs(vy), dt * in.inverseMass, referenceSpeed,
+                                                              in.load, in.sideways);
 
     // Friction circle: the two together never exceed the larger peak.
     const float limit = in.load * std::max(in.forward.Peak(), in.sideways.Peak());
