@@ -24,61 +24,154 @@ float ApplyDamping(float angularVelocity, float dampingRate, float inertia, floa
     return angularVelocity / (1.0f + dt * std::max(dampingRate, 0.0f) / inertia);
 }
 
-/// WheelTyreSolver::SolveFriction for one of its two slip mappings, chosen once for
-/// the whole solve instead of at every one of its dozen or so curve readings.
+/// WheelTyreSolver::SolveFriction for one of its two slip mappings (chosen once for the
+/// whole solve, not at each curve reading), taken one reading of the curve at a time, so
+/// that two independent solves can be advanced side by side: the processor then works on
+/// both at once instead of waiting on each division and arc tangent in turn. Each solve
+/// reads the same values in the same order whatever runs beside it.
 template <bool angular>
-float SolveFrictionOf(float x, float k, float referenceSpeed, float load, const WheelFrictionCurve& shared) {
-    if (x <= 0.0f || load <= 0.0f) return 0.0f;
-    // A copy the calls of atan cannot be thought to change, so it is not read again after each.
-    const WheelFrictionCurve curve = shared;
-    const float vref = std::max(referenceSpeed, 1e-3f);
-    auto slipOf = [&](float u) {
+class FrictionSolve {
+public:
+    FrictionSolve(float x, float k, float referenceSpeed, float load, const WheelFrictionCurve& curve)
+        : x_(x), k_(k), load_(load), vref_(std::max(referenceSpeed, 1e-3f)), curve_(curve) {
+        if (x <= 0.0f || load <= 0.0f) {
+            Finish(0.0f);
+            return;
+        }
+        if (k <= 0.0f) {
+            Finish(load * curve_.Evaluate(SlipOf(x)));
+            return;
+        }
+        equalizingForce_ = x / k;
+        // Slip speed left at the curve's peak; forces above the one leaving it grip.
+        const float peakSlip = std::max(curve_.extremumSlip, 1e-4f);
+        float peakSlipSpeed;
         if constexpr (angular) {
-            return std::atan(u / vref);
+            peakSlipSpeed = peakSlip >= kHalfPi ? x : vref_ * std::tan(peakSlip);
         } else {
-            return u / vref;
+            peakSlipSpeed = vref_ * peakSlip;
         }
-    };
-    if (k <= 0.0f) return load * curve.Evaluate(slipOf(x));
+        gripStart_ = std::max(0.0f, (x - peakSlipSpeed) / k);
+        // Even the gripping forces would stop the slip within the step: the force that just stops it.
+        if (gripStart_ >= equalizingForce_) {
+            Finish(equalizingForce_);
+            return;
+        }
+        stage_ = Stage::GripEnd;
+    }
 
-    auto excess = [&](float f) { return f - load * curve.Evaluate(slipOf(x - k * f)); };
-    // Root of `excess` between lo (excess <= 0) and hi (excess > 0): regula falsi
-    // with the Illinois correction, a fixed number of steps at most, so the same
-    // inputs always take the same path.
-    // The excess at both ends comes in with them: the callers have one of the two already.
-    auto solve = [&](float lo, float gLo, float hi, float gHi) {
-        if (gLo >= 0.0f) return lo;
-        int side = 0;
-        for (int i = 0; i < kSolveSteps && hi - lo > kForceTolerance; ++i) {
-            const float mid = std::clamp(lo - gLo * (hi - lo) / (gHi - gLo), lo, hi);
-            const float gMid = excess(mid);
-            if (gMid <= 0.0f) {
-                lo = mid;
-                gLo = gMid;
-                if (side == -1) gHi *= 0.5f;
-                side = -1;
+    bool Active() const { return stage_ != Stage::Done; }
+    /// The friction force, once no longer active.
+    float Force() const { return force_; }
+
+    /// One reading of the curve and what it decides.
+    void Advance() {
+        switch (stage_) {
+        case Stage::GripEnd: {
+            const float gripExcess = Excess(gripStart_);
+            if (gripExcess <= 0.0f) {
+                lo_ = gripStart_;
+                gLo_ = gripExcess;
+                hi_ = equalizingForce_;
+                // The root sits at the grip end itself: nothing to bracket.
+                if (gLo_ >= 0.0f) return Finish(lo_);
+                stage_ = Stage::SlideEnd;
             } else {
-                hi = mid;
-                gHi = gMid;
-                if (side == 1) gLo *= 0.5f;
-                side = 1;
+                // Too much slip for the tyre to catch up within the step: it slides.
+                lo_ = 0.0f;
+                hi_ = gripStart_;
+                gHi_ = gripExcess;
+                stage_ = Stage::StillEnd;
             }
-            if (gMid == 0.0f) break;
+            return;
         }
-        return gHi - gLo != 0.0f ? std::clamp(lo - gLo * (hi - lo) / (gHi - gLo), lo, hi) : 0.5f * (lo + hi);
-    };
+        case Stage::SlideEnd:
+            gHi_ = Excess(hi_);
+            return StartBracket();
+        case Stage::StillEnd:
+            gLo_ = Excess(lo_);
+            if (gLo_ >= 0.0f) return Finish(lo_);
+            return StartBracket();
+        case Stage::Bracket:
+            return Narrow();
+        case Stage::Done:
+            return;
+        }
+    }
 
-    const float equalizingForce = x / k;
-    // Slip speed left at the curve's peak; forces above the one leaving it grip.
-    const float peakSlip = std::max(curve.extremumSlip, 1e-4f);
-    const float peakSlipSpeed = angular ? (peakSlip >= kHalfPi ? x : vref * std::tan(peakSlip)) : vref * peakSlip;
-    const float gripStart = std::max(0.0f, (x - peakSlipSpeed) / k);
-    // Even the gripping forces would stop the slip within the step: the force that just stops it.
-    if (gripStart >= equalizingForce) return equalizingForce;
-    const float gripExcess = excess(gripStart);
-    if (gripExcess <= 0.0f) return solve(gripStart, gripExcess, equalizingForce, excess(equalizingForce));
-    // Too much slip for the tyre to catch up within the step: it slides.
-    return solve(0.0f, excess(0.0f), gripStart, gripExcess);
+private:
+    enum class Stage { GripEnd, SlideEnd, StillEnd, Bracket, Done };
+
+    float SlipOf(float u) const {
+        if constexpr (angular) {
+            return std::atan(u / vref_);
+        } else {
+            return u / vref_;
+        }
+    }
+    float Excess(float f) const { return f - load_ * curve_.Evaluate(SlipOf(x_ - k_ * f)); }
+
+    void Finish(float force) {
+        force_ = force;
+        stage_ = Stage::Done;
+    }
+
+    // Root of `Excess` between lo (excess <= 0) and hi (excess > 0): regula falsi with
+    // the Illinois correction, a fixed number of steps at most, so the same inputs
+    // always take the same path.
+    void StartBracket() {
+        side_ = 0;
+        steps_ = 0;
+        stage_ = Stage::Bracket;
+        if (!(hi_ - lo_ > kForceTolerance)) EndBracket();
+    }
+    void Narrow() {
+        const float mid = std::clamp(lo_ - gLo_ * (hi_ - lo_) / (gHi_ - gLo_), lo_, hi_);
+        const float gMid = Excess(mid);
+        if (gMid <= 0.0f) {
+            lo_ = mid;
+            gLo_ = gMid;
+            if (side_ == -1) gHi_ *= 0.5f;
+            side_ = -1;
+        } else {
+            hi_ = mid;
+            gHi_ = gMid;
+            if (side_ == 1) gLo_ *= 0.5f;
+            side_ = 1;
+        }
+        ++steps_;
+        if (gMid == 0.0f || !(steps_ < kSolveSteps && hi_ - lo_ > kForceTolerance)) EndBracket();
+    }
+    void EndBracket() {
+        Finish(gHi_ - gLo_ != 0.0f ? std::clamp(lo_ - gLo_ * (hi_ - lo_) / (gHi_ - gLo_), lo_, hi_)
+                                   : 0.5f * (lo_ + hi_));
+    }
+
+    float x_, k_, load_, vref_;
+    WheelFrictionCurve curve_;  ///< a copy, which the arc tangent's calls cannot be thought to change
+    float equalizingForce_ = 0.0f, gripStart_ = 0.0f;
+    float lo_ = 0.0f, gLo_ = 0.0f, hi_ = 0.0f, gHi_ = 0.0f;
+    int side_ = 0, steps_ = 0;
+    Stage stage_ = Stage::Done;
+    float force_ = 0.0f;
+};
+
+template <bool angular>
+float SolveFrictionOf(float x, float k, float referenceSpeed, float load, const WheelFrictionCurve& curve) {
+    FrictionSolve<angular> solve(x, k, referenceSpeed, load, curve);
+    while (solve.Active()) solve.Advance();
+    return solve.Force();
+}
+
+/// Two solves advanced side by side until both are done (either may be done already).
+template <bool angularA, bool angularB>
+void SolveTogether(FrictionSolve<angularA>& a, FrictionSolve<angularB>& b) {
+    while (a.Active() && b.Active()) {
+        a.Advance();
+        b.Advance();
+    }
+    while (a.Active()) a.Advance();
+    while (b.Active()) b.Advance();
 }
 
 }  // namespace
@@ -120,6 +213,9 @@ WheelTyreSolver::Output WheelTyreSolver::Step(const Input& in) {
     const float referenceSpeed = std::max(std::fabs(vx), kMinSlipSpeed);
     const float slipSpeedPerNewton = dt * (radius * radius / inertia + in.inverseMass);
 
+    // The sideways force does not hang on the spin: it is solved beside the first forward solve.
+    FrictionSolve<true> sideways(std::fabs(vy), dt * in.inverseMass, referenceSpeed, in.load, in.sideways);
+
     // The wheel turning in direction `turn` (brake torque against it), with the
     // ground force found together with the spin it leaves.
     struct Rolling {
@@ -128,8 +224,9 @@ WheelTyreSolver::Output WheelTyreSolver::Step(const Input& in) {
     auto roll = [&](float turn) {
         const float spinBeforeGround = spinWithMotor - turn * dt * brake / inertia;
         const float slipSpeed = spinBeforeGround * radius - vx;
-        const float force = SignOf(slipSpeed) * SolveFrictionOf<false>(std::fabs(slipSpeed), slipSpeedPerNewton,
-                                                                       referenceSpeed, in.load, in.forward);
+        FrictionSolve<false> solve(std::fabs(slipSpeed), slipSpeedPerNewton, referenceSpeed, in.load, in.forward);
+        SolveTogether(solve, sideways);
+        const float force = SignOf(slipSpeed) * solve.Force();
         return Rolling{force, spinBeforeGround, spinBeforeGround - dt * force * radius / inertia};
     };
 
@@ -146,8 +243,9 @@ WheelTyreSolver::Output WheelTyreSolver::Step(const Input& in) {
         }
         if (!settled) {
             // Held still by the brake: the ground force only acts on the body.
-            const float lockedForce = SignOf(-vx) * SolveFrictionOf<false>(std::fabs(vx), dt * in.inverseMass,
-                                                                           referenceSpeed, in.load, in.forward);
+            FrictionSolve<false> held(std::fabs(vx), dt * in.inverseMass, referenceSpeed, in.load, in.forward);
+            SolveTogether(held, sideways);
+            const float lockedForce = SignOf(-vx) * held.Force();
             const float holdingTorque = lockedForce * radius - inertia * spinWithMotor / dt;
             if (std::fabs(holdingTorque) <= brake) {
                 locked = true;
@@ -157,10 +255,10 @@ WheelTyreSolver::Output WheelTyreSolver::Step(const Input& in) {
             }
         }
     }
+    while (sideways.Active()) sideways.Advance();  // every way above has finished it already
 
     float forwardForce = rolling.force;
-    float sidewaysForce = -SignOf(vy) * SolveFrictionOf<true>(std::fabs(vy), dt * in.inverseMass, referenceSpeed,
-                                                              in.load, in.sideways);
+    float sidewaysForce = -SignOf(vy) * sideways.Force();
 
     // Friction circle: the two together never exceed the larger peak.
     const float limit = in.load * std::max(in.forward.Peak(), in.sideways.Peak());
