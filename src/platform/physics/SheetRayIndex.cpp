@@ -57,21 +57,18 @@ SheetRayIndex::SheetRayIndex(const btBvhTriangleMeshShape& sheet, const std::vec
             const Vector3& v = vertices[indices[3 * static_cast<std::size_t>(triangle) + static_cast<std::size_t>(k)]];
             leaf.corners[k] = btVector3(v.x, v.y, v.z);
         }
-        leaf.low = leaf.corners[0];
-        leaf.high = leaf.corners[0];
-        for (int k = 1; k < 3; ++k) {
-            leaf.low.setMin(leaf.corners[k]);
-            leaf.high.setMax(leaf.corners[k]);
-        }
         leaf.triangleIndex = triangle;
         leaves_.push_back(leaf);
     }
     if (leaves_.empty()) return;
 
-    btVector3 low = leaves_.front().low, high = leaves_.front().high;
+    btVector3 low, high;
+    leaves_.front().Bounds(low, high);
     for (const Leaf& leaf : leaves_) {
-        low.setMin(leaf.low);
-        high.setMax(leaf.high);
+        btVector3 leafLow, leafHigh;
+        leaf.Bounds(leafLow, leafHigh);
+        low.setMin(leafLow);
+        high.setMax(leafHigh);
     }
     minX_ = low.x();
     minZ_ = low.z();
@@ -81,8 +78,10 @@ SheetRayIndex::SheetRayIndex(const btBvhTriangleMeshShape& sheet, const std::vec
     // Two passes: count each cell's triangles, then list them (in the tree's order, so ascending).
     cellStart_.assign(cells + 1, 0);
     auto forEachCell = [&](const Leaf& leaf, auto&& visit) {
-        const int x0 = CellOf(leaf.low.x(), minX_, columns_), x1 = CellOf(leaf.high.x(), minX_, columns_);
-        const int z0 = CellOf(leaf.low.z(), minZ_, rows_), z1 = CellOf(leaf.high.z(), minZ_, rows_);
+        btVector3 leafLow, leafHigh;
+        leaf.Bounds(leafLow, leafHigh);
+        const int x0 = CellOf(leafLow.x(), minX_, columns_), x1 = CellOf(leafHigh.x(), minX_, columns_);
+        const int z0 = CellOf(leafLow.z(), minZ_, rows_), z1 = CellOf(leafHigh.z(), minZ_, rows_);
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x)
                 visit(static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x));
@@ -156,8 +155,9 @@ bool SheetRayIndex::Raycast(const btCollisionObject& object, const btVector3& fr
     hits.m_hitFraction = result.m_closestHitFraction;
     for (std::size_t c = 0; c < count; ++c) {
         const Leaf& leaf = leaves_[candidates[c]];
-        if (!TestAabbAgainstAabb2(rayLow, rayHigh, leaf.low, leaf.high)) continue;
-        const btVector3 bounds[2] = {leaf.low, leaf.high};
+        btVector3 bounds[2];
+        leaf.Bounds(bounds[0], bounds[1]);
+        if (!TestAabbAgainstAabb2(rayLow, rayHigh, bounds[0], bounds[1])) continue;
         btScalar enter = 1.0f;
         if (!btRayAabb2(from, inverse, signs, bounds, enter, 0.0f, lambdaMax)) continue;
         btVector3 corners[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};
