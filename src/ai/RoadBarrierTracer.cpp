@@ -68,19 +68,6 @@ void RoadBarrierTracer::Build(const BuiltRoad& road) {
             (wall == 0 ? leftFaces_ : rightFaces_).push_back(FacesOf(face, begin, end));
         }
     }
-    const int groups = static_cast<int>(leftBoxes_.size());
-    boxPairs_.assign(static_cast<std::size_t>(groups), BoxPair{});
-    for (int g = 0; g < groups; ++g) {
-        BoxPair& pair = boxPairs_[static_cast<std::size_t>(g)];
-        for (int lane = 0; lane < 4; ++lane) {
-            const int group = lane < 2 ? g : WrapStep(g, 1, groups);
-            const Box2& box = (lane % 2 == 0 ? leftBoxes_ : rightBoxes_)[static_cast<std::size_t>(group)];
-            pair.minX[lane] = box.minX;
-            pair.maxX[lane] = box.maxX;
-            pair.minZ[lane] = box.minZ;
-            pair.maxZ[lane] = box.maxZ;
-        }
-    }
 }
 
 RoadBarrierTracer::FaceGroup RoadBarrierTracer::FacesOf(const std::vector<Vector3>& face, int begin, int end) {
@@ -210,36 +197,6 @@ int RoadBarrierTracer::NearestSection(const Vector3& position, int hint) const {
     return k;
 }
 
-std::uint64_t RoadBarrierTracer::BoxesInReach(const Vector3& origin, float invX, float invZ, float reach, int g,
-                                              int step, int span) const {
-    const int groups = static_cast<int>(boxPairs_.size());
-    std::uint64_t bits = 0;
-    const int taken = std::min(span, kGroupsInReachBits);
-    const float ox = origin.x, oz = origin.z;
-    for (int i = 0; i < taken; i += 2) {
-        const int a = g, b = WrapStep(g, step, groups);
-        // The pair starting at the lower of the two groups (round the ring) holds both.
-        const BoxPair& pair = boxPairs_[static_cast<std::size_t>(step > 0 ? a : b)];
-        // The same sums as one box at a time.
-        Lanes t0 = (pair.minX - ox) * invX, t1 = (pair.maxX - ox) * invX;
-        Lanes u0 = (pair.minZ - oz) * invZ, u1 = (pair.maxZ - oz) * invZ;
-        const auto swapT = t0 > t1, swapU = u0 > u1;
-        const Lanes tNear = swapT ? t1 : t0, tFar = swapT ? t0 : t1;
-        const Lanes uNear = swapU ? u1 : u0, uFar = swapU ? u0 : u1;
-        Lanes enter = tNear > uNear ? tNear : uNear;
-        enter = enter > 0.0f ? enter : Lanes{0.0f, 0.0f, 0.0f, 0.0f};
-        Lanes exit = tFar < uFar ? tFar : uFar;
-        exit = exit < reach ? exit : Lanes{reach, reach, reach, reach};
-        const auto meets = ~(enter > exit);
-        const std::uint64_t lower = (meets[0] != 0 ? 1u : 0u) | (meets[1] != 0 ? 2u : 0u);
-        const std::uint64_t upper = (meets[2] != 0 ? 1u : 0u) | (meets[3] != 0 ? 2u : 0u);
-        // Walking up the ring a comes first and is the lower group; walking down, b is.
-        bits |= (step > 0 ? lower | upper << 2 : upper | lower << 2) << (2 * i);
-        g = WrapStep(b, step, groups);
-    }
-    return bits;
-}
-
 bool RoadBarrierTracer::Trace(const Vector3& origin, const Vector3& direction, float maxDistance, int& hint,
                               float& distance, Vector3& point) const {
     const int count = sectionCount();
@@ -263,12 +220,8 @@ bool RoadBarrierTracer::Trace(const Vector3& origin, const Vector3& direction, f
     int g = first - step;
     if (g < 0) g += groups;
     if (g >= groups) g -= groups;
-    // Boxes the ray surely misses even at its full reach are passed over at once; the
-    // rest are tested again as the walk goes, against the nearest hit so far.
-    const std::uint64_t inReach = BoxesInReach(origin, invX, invZ, best, g, step, span);
     for (int i = 0; i < span; ++i, g = WrapStep(g, step, groups)) {
         for (int wall = 0; wall < 2; ++wall) {
-            if (i < kGroupsInReachBits && ((inReach >> (2 * i + wall)) & 1u) == 0) continue;
             const Box2& box = (wall == 0 ? leftBoxes_ : rightBoxes_)[static_cast<std::size_t>(g)];
             float t0 = (box.minX - origin.x) * invX, t1 = (box.maxX - origin.x) * invX;
             float u0 = (box.minZ - origin.z) * invZ, u1 = (box.maxZ - origin.z) * invZ;

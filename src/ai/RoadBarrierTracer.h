@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -79,19 +78,6 @@ private:
     std::vector<Vector3> middles_;  ///< halfway between the walls, per cross-section
     std::vector<Box2> leftBoxes_;  ///< per group of sections
     std::vector<Box2> rightBoxes_;
-    /// The boxes of two groups side by side, so a ray meets four at once: lanes
-    /// 0 and 1 the left and right wall of group g, lanes 2 and 3 those of the next group round the ring.
-    struct BoxPair {
-        Lanes minX, maxX, minZ, maxZ;
-    };
-    std::vector<BoxPair> boxPairs_;  ///< per group g
-    /// Groups of a walk that `BoxesInReach` answers for; a longer walk's later groups
-    /// are only tested one at a time.
-    static constexpr int kGroupsInReachBits = 32;
-    /// Two bits per group of the walk from group `g` (left wall, right wall): clear where the
-    /// ray's stretch [0, reach] surely misses that wall's box, taken four boxes at a time.
-    std::uint64_t BoxesInReach(const Vector3& origin, float invX, float invZ, float reach, int g, int step,
-                               int span) const;
     std::vector<Strip2> leftStrips_;  ///< per group of sections, like the boxes
     std::vector<Strip2> rightStrips_;
     std::vector<FaceGroup> leftFaces_;  ///< per group of sections, like the boxes
