@@ -76,6 +76,9 @@ void GameplayEventsDisplay::Update() {
 void GameplayEventsDisplay::SetHealthLeftText(int health) { healthLeftText = std::to_string(health); }
 
 void GameplayEventsDisplay::SetDistanceDrivenText(int meters) {
+    if (meters == distanceShownMeters_ && displayMetric == distanceShownMetric_ && !distanceDrivenText.empty()) return;
+    distanceShownMeters_ = meters;
+    distanceShownMetric_ = displayMetric;
     const float value = static_cast<float>(meters) / (displayMetric ? kMetresPerKilometre : kMetresPerMile);
     distanceDrivenText = fmt::format("{:.1f} {}", value, displayMetric ? "km" : "mi");
 }

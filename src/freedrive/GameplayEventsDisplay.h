@@ -44,6 +44,11 @@ private:
     /// Shows the newest line just written and starts its display time.
     void PushFormatted();
     void FirePushMessage() { ++pushMessageTriggers; }
+
+    // What `distanceDrivenText` was last written from: it is set every frame, and written
+    // again only when the distance in whole metres or the unit changed.
+    int distanceShownMeters_ = -1;
+    bool distanceShownMetric_ = true;
 };
 
 }  // namespace sr

@@ -218,6 +218,9 @@ TEST(GameplayEventsDisplayTest, MessagesMoveUpAfterTheirTime) {
     display.displayMetric = true;
     display.SetDistanceDrivenText(1560);
     EXPECT_EQ(display.distanceDrivenText, "1.6 km");
+    display.displayMetric = false;  // the same distance in the other unit
+    display.SetDistanceDrivenText(1560);
+    EXPECT_EQ(display.distanceDrivenText, "1.0 mi");
 }
 
 }  // namespace
