@@ -45,9 +45,12 @@ private:
     void PushFormatted();
     void FirePushMessage() { ++pushMessageTriggers; }
 
-    // What `distanceDrivenText` was last written from: it is set every frame, and written
-    // again only when the distance in whole metres or the unit changed.
-    int distanceShownMeters_ = -1;
+    /// A distance as `SetDistanceDrivenText` shows it.
+    static std::string DistanceText(int meters, bool metric);
+
+    // `distanceDrivenText` reads as shown for every distance in [start, end) metres in this unit.
+    int distanceRunStart_ = 0;
+    int distanceRunEnd_ = 0;
     bool distanceShownMetric_ = true;
 };
 
