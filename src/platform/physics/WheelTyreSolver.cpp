@@ -131,17 +131,16 @@ private:
     void Narrow() {
         const float mid = std::clamp(lo_ - gLo_ * (hi_ - lo_) / (gHi_ - gLo_), lo_, hi_);
         const float gMid = Excess(mid);
-        if (gMid <= 0.0f) {
-            lo_ = mid;
-            gLo_ = gMid;
-            if (side_ == -1) gHi_ *= 0.5f;
-            side_ = -1;
-        } else {
-            hi_ = mid;
-            gHi_ = gMid;
-            if (side_ == 1) gLo_ *= 0.5f;
-            side_ = 1;
-        }
+        // Which end moves is a coin toss to the branch predictor: chosen by selects instead,
+        // the same values either way (the end kept twice is halved, Illinois' correction).
+        const bool below = gMid <= 0.0f;
+        const float keptHi = side_ == -1 ? 0.5f * gHi_ : gHi_;
+        const float keptLo = side_ == 1 ? 0.5f * gLo_ : gLo_;
+        lo_ = below ? mid : lo_;
+        hi_ = below ? hi_ : mid;
+        gLo_ = below ? gMid : keptLo;
+        gHi_ = below ? keptHi : gMid;
+        side_ = below ? -1 : 1;
         ++steps_;
         if (gMid == 0.0f || !(steps_ < kSolveSteps && hi_ - lo_ > kForceTolerance)) EndBracket();
     }
