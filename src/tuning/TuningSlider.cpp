@@ -22,6 +22,7 @@ namespace {
 using Limits = SuspensionTuningLimits;
 using Setting = TuningSlider::Setting;
 constexpr const char* kWrongName = "Wrong TuninSliderName";
+constexpr int kLastSuspensionStage = 3;
 
 struct Named {
     std::string_view name;
@@ -69,21 +70,26 @@ std::string TuningSlider::LabelFor(Setting setting, int value, bool hasBoost) {
     return {};
 }
 
-TuningSlider::Range TuningSlider::RangeFor(Setting setting, const CarData& record) {
-    const int stage = record.suspensionStage;
+TuningSlider::Range TuningSlider::RangeAt(Setting setting, int suspensionStage) {
     switch (setting) {
         case Setting::FrontHeight:
-        case Setting::RearHeight: return StageRange(Limits::minHeight, Limits::maxHeight, stage);
+        case Setting::RearHeight: return StageRange(Limits::minHeight, Limits::maxHeight, suspensionStage);
         case Setting::FrontOffset:
-        case Setting::RearOffset: return StageRange(Limits::minOffset, Limits::maxOffset, stage);
+        case Setting::RearOffset: return StageRange(Limits::minOffset, Limits::maxOffset, suspensionStage);
         case Setting::FrontCamber:
-        case Setting::RearCamber: return StageRange(Limits::minCamber, Limits::maxCamber, stage);
+        case Setting::RearCamber: return StageRange(Limits::minCamber, Limits::maxCamber, suspensionStage);
         case Setting::BrakeBias: return {StanceMenuController::MinBrakeBias, StanceMenuController::MaxBrakeBias};
         case Setting::Boost:
         case Setting::BrakePressure: return kPressureRange;
     }
     return {};
 }
+
+TuningSlider::Range TuningSlider::RangeFor(Setting setting, const CarData& record) {
+    return RangeAt(setting, record.suspensionStage);
+}
+
+TuningSlider::Range TuningSlider::SpanFor(Setting setting) { return RangeAt(setting, kLastSuspensionStage); }
 
 namespace {
 /// The record's field of a setting, writable through a writable record.
@@ -103,22 +109,6 @@ auto& FieldIn(Setting setting, Record& record) {
     return record.brakeBias;
 }
 }  // namespace
-
-TuningSlider::Range TuningSlider::SpanFor(Setting setting) {
-    constexpr int best = 3;
-    switch (setting) {
-        case Setting::FrontHeight:
-        case Setting::RearHeight: return StageRange(Limits::minHeight, Limits::maxHeight, best);
-        case Setting::FrontOffset:
-        case Setting::RearOffset: return StageRange(Limits::minOffset, Limits::maxOffset, best);
-        case Setting::FrontCamber:
-        case Setting::RearCamber: return StageRange(Limits::minCamber, Limits::maxCamber, best);
-        case Setting::BrakeBias: return {StanceMenuController::MinBrakeBias, StanceMenuController::MaxBrakeBias};
-        case Setting::Boost:
-        case Setting::BrakePressure: return kPressureRange;
-    }
-    return {};
-}
 
 std::string TuningSlider::RangeText(Setting setting, const Range& range) {
     const bool stance = setting != Setting::Boost && setting != Setting::BrakePressure && setting != Setting::BrakeBias;

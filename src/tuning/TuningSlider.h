@@ -54,6 +54,8 @@ public:
     static std::optional<Setting> SettingNamed(std::string_view name);
     /// "FRONT HEIGHT: -2 cm", "REAR CAMBER: -3°", "BOOST: 80%", "BOOST: NO BOOST" ...
     static std::string LabelFor(Setting setting, int value, bool hasBoost);
+    /// The values a car at that suspension stage may be set to.
+    static Range RangeAt(Setting setting, int suspensionStage);
     /// The values a car with this record may be set to.
     static Range RangeFor(Setting setting, const CarData& record);
     /// The slider's whole span: for the stance, what the best suspension allows.
