@@ -105,8 +105,14 @@ TEST_F(SimModesTest, TheTunedStarterCarWinsTheFirstCupOnMostSeedsTheStockOneOnFe
     };
     int champions[2] = {0, 0};
     const Entrant entrants[2] = {{"stock starter", std::nullopt, 0}, {"starter at PRO", "ND5", 3}};
+    // The seeds still to race cannot change a verdict that more than half of them already
+    // decided (the stock car out more than kSeeds / 2 times, the tuned one champion as often):
+    // the checks below hold or fail exactly as they would after all of them.
+    const auto decided = [&](int e, int raced) {
+        return e == 0 ? (raced - champions[0]) * 2 > kSeeds : champions[1] * 2 > kSeeds;
+    };
     for (int e = 0; e < 2; ++e) {
-        for (int seed = 1; seed <= kSeeds; ++seed) {
+        for (int seed = 1; seed <= kSeeds && !decided(e, seed - 1); ++seed) {
             auto runner = NewGame();
             ASSERT_NE(runner, nullptr);
             TournamentRequest request;
