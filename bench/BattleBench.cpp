@@ -39,6 +39,15 @@ sr::BattleRequest EqualCars() {
     return options;
 }
 
+/// What the physics world left out over one battle, read as it ends.
+struct PhysicsShortcuts : sr::BattleObserver {
+    void OnEnd(sr::RunningBattle& battle) override {
+        if (sr::PhysicsWorld* world = sr::PhysicsWorld::Find(battle.engine()))
+            sheetTestsLeftOut += world->impl().sheetTestsLeftOut;
+    }
+    std::uint64_t sheetTestsLeftOut = 0;
+};
+
 /// A battle between equal cars that no car can lose on hit points, so it runs the whole clock (105 s).
 void BM_WholeBattleOnTheClock(benchmark::State& state) {
     std::string error;
@@ -59,11 +68,12 @@ void BM_WholeBattleOnTheClock(benchmark::State& state) {
     }
     double simulated = 0.0, wall = 0.0;
     std::uint64_t seed = 1;
+    PhysicsShortcuts shortcuts;
     for (auto _ : state) {
         options.seed = seed++;
         sr::SimBattleResult result;
         const auto start = std::chrono::steady_clock::now();
-        if (!sr::RunSimBattle(*runner, options, result, error)) {
+        if (!sr::RunSimBattle(*runner, options, result, error, &shortcuts)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -72,6 +82,9 @@ void BM_WholeBattleOnTheClock(benchmark::State& state) {
     }
     state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["x_real_time"] = wall > 0.0 ? simulated / wall : 0.0;
+    // Body-against-wall tests left out, a physics step (50 a simulated second).
+    state.counters["walls_left_out"] =
+        simulated > 0.0 ? static_cast<double>(shortcuts.sheetTestsLeftOut) / (simulated * 50.0) : 0.0;
     sr::Log::SetMinimumLevel(sr::LogLevel::Info);
 }
 BENCHMARK(BM_WholeBattleOnTheClock)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -112,7 +125,7 @@ void BM_PathControllerStep(benchmark::State& state) {
     MeasureTwentySecondsIn(state, [&state](sr::RunningBattle& battle) {
         sr::AStarPathController& path = *battle.session().botPathController;
         for (auto _ : state) path.FixedUpdate();
-        state.counters["candidates"] = path.candidatesInRange;
+        state.counters["weighed"] = path.candidatesWeighed;
         state.counters["probed"] = path.candidatesProbed;
     });
 }

@@ -399,13 +399,12 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         isInFrontAndInRadius.assign(static_cast<std::size_t>(2 * count),
                                     0);  // once, if measured before the road
     }
-    if (candidates_.size() < static_cast<std::size_t>(2 * count))
-        candidates_.resize(static_cast<std::size_t>(2 * count));  // once: the list is filled in place
 
     const Vector3 forward = frame.forward();
     const Vector3 up = frame.up();
     const float roadLength = glm::length(currentRoadDirection);
     const Vector3 road = roadLength > 0.0f ? currentRoadDirection / roadLength : Vector3(0.0f);
+    const float roadScale = glm::length(road);  // 1, or 0 without a road direction
     // A blocked corridor reaches a point of its centre line no farther along than the
     // waypoint plus the distance of the farthest ray origin from the centre: the bound
     // that needs no root, before the corridor's own (`CorridorReach`).
@@ -424,57 +423,28 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
     filter.cosLimitSquared = cosLimit * cosLimit;
     filter.forwardSquared = glm::dot(forward, forward);
     const float forwardLength = std::sqrt(filter.forwardSquared);
-    // Where the last plan's choice stands in this plan's waypoints, if it is one of them.
-    int leader = -1, leaderSlot = -1;
-    if (leaderBlock_ >= 0 && leaderBlock_ == blocks.currentIndex) leader = leaderPoint_;
-    if (leaderBlock_ >= 0 && leaderBlock_ == blocks.nextIndex) leader = count + leaderPoint_;
-    int candidateCount = 0;
-    for (int block = 0; block < 2; ++block) {
-        const Vector3* points = block == 0 ? blocks.currentPoints : blocks.nextPoints;
-        const PointGroup* groups = block == 0 ? blocks.currentGroups : blocks.nextGroups;
-        for (int begin = 0; begin < count; begin += kPointsPerGroup) {
-            const int run = std::min(kPointsPerGroup, count - begin);
-            const int first = block * count + begin;
-            if (groups != nullptr) {
-                // A group wholly behind the car or wholly out of range flags none of its points.
-                const PointGroup& group = groups[begin / kPointsPerGroup];
-                const Vector3 offset = group.centre - frame.position;
-                const float reach = forwardFilterDistance + group.radius;
-                if (glm::dot(offset, forward) + group.radius * forwardLength < 0.0f ||
-                    glm::dot(offset, offset) > reach * reach) {
-                    std::fill_n(isInFrontAndInRadius.begin() + first, run, 0);
-                    continue;
-                }
-            }
-            PointTests tests;
-            ClassifyPoints(points + begin, run, filter, tests);
-            for (int k = 0; k < run; ++k) {
-                const int n = first + k;
-                const std::int32_t code = tests.codes[k];
-                const bool flagged = (code & kInFrontAndInRadius) != 0;
-                isInFrontAndInRadius[static_cast<std::size_t>(n)] = flagged ? 1 : 0;
-                bool inCone = (code & kClearlyInCone) != 0;
-                if (flagged && (code & (kClearlyInCone | kClearlyOutOfCone)) == 0)
-                    inCone = AngleToPoint(points[begin + k], frame) < kCandidateHalfAngle;
-                candidates_[static_cast<std::size_t>(candidateCount)] = {tests.progress[k], n};
-                if (n == leader && flagged && inCone) leaderSlot = candidateCount;
-                candidateCount += (flagged && inCone) ? 1 : 0;
-            }
-        }
-    }
-    // Weighed from the back: a block's waypoints run from its start outwards, so the far
-    // ones, with the best bounds, come first and a good best is known early; after that
-    // any candidate whose best possible progress is below the best found is passed over.
-    // The choice is the same in any order: ties go to the earlier waypoint.
+
+    auto pointAt = [&](int n) -> const Vector3& {
+        return n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
+    };
+    // Whether a flagged waypoint lies within the cone either side of the nose: the
+    // squared cosines decide it, the exact angle only near the cone's edge.
+    auto inCone = [&](std::int32_t code, const Vector3& point) {
+        if ((code & kClearlyInCone) != 0) return true;
+        if ((code & kClearlyOutOfCone) != 0) return false;
+        return AngleToPoint(point, frame) < kCandidateHalfAngle;
+    };
     float best = 0.0f;
     int bestIndex = -1;
     Vector3 bestPoint(0.0f), hitPoint;
-    candidatesInRange = candidateCount;
+    candidatesWeighed = 0;
     candidatesProbed = 0;
-    auto weigh = [&](const Candidate& c) {
-        if (c.progress + cornerReach + kBoundSlack < best) return;
-        const int n = c.index;
-        const Vector3& p = n < count ? blocks.currentPoints[n] : blocks.nextPoints[n - count];
+    // Candidates are weighed by the best road progress they can still reach: the
+    // waypoint's own plus the reach of the farthest ray origin, then the corridor's bound.
+    auto weigh = [&](float pointProgress, int n) {
+        if (pointProgress + cornerReach + kBoundSlack < best) return;
+        ++candidatesWeighed;
+        const Vector3& p = pointAt(n);
         // The blocks overlap: a waypoint of the next block that the current one holds too
         // is a candidate there as well, with the same corridor, and wins any tie there.
         if (n >= count && HoldsPoint(blocks.currentStart, blocks.currentPoints, count, p)) return;
@@ -490,18 +460,72 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         const Vector3 reached =
             corridor == CorridorResult::Blocked ? CorridorPointAbreast(hitPoint, direction, frame) : p;
         const float progress = RoadProgress(reached, frame);
-        // Waypoints are weighed in their own order: on equal progress the earlier one wins.
+        // On equal progress the earlier waypoint wins, so the order of weighing never matters.
         if (progress > best || (progress == best && bestIndex >= 0 && n < bestIndex)) {
             best = progress;
             bestIndex = n;
             bestPoint = reached;
         }
     };
+
     // The last plan's choice first: from one plan to the next it is mostly still the best
-    // or near it, and every candidate that cannot beat it is then passed over unprobed.
-    if (leaderSlot >= 0) weigh(candidates_[static_cast<std::size_t>(leaderSlot)]);
-    for (int k = candidateCount - 1; k >= 0; --k) {
-        if (k != leaderSlot) weigh(candidates_[static_cast<std::size_t>(k)]);
+    // or near it, and every group of waypoints that cannot beat it is then passed over.
+    int leader = -1;
+    if (leaderBlock_ >= 0 && leaderPoint_ < count && leaderBlock_ == blocks.currentIndex) leader = leaderPoint_;
+    if (leaderBlock_ >= 0 && leaderPoint_ < count && leaderBlock_ == blocks.nextIndex) leader = count + leaderPoint_;
+    if (leader >= 0) {
+        PointTests tests;
+        ClassifyPoints(&pointAt(leader), 1, filter, tests);
+        if ((tests.codes[0] & kInFrontAndInRadius) != 0 && inCone(tests.codes[0], pointAt(leader)))
+            weigh(tests.progress[0], leader);
+    }
+
+    // Then from the back: a block's waypoints run from its start outwards, so the far
+    // ones, with the best bounds, come first and a good best is known early.
+    const int groupCount = (count + kPointsPerGroup - 1) / kPointsPerGroup;
+    for (int block = 1; block >= 0; --block) {
+        const Vector3* points = block == 0 ? blocks.currentPoints : blocks.nextPoints;
+        const PointGroup* groups = block == 0 ? blocks.currentGroups : blocks.nextGroups;
+        for (int g = groupCount - 1; g >= 0; --g) {
+            const int begin = g * kPointsPerGroup;
+            const int run = std::min(kPointsPerGroup, count - begin);
+            const int first = block * count + begin;
+            const auto flags = isInFrontAndInRadius.begin() + first;
+            bool mayWin = true;  // some waypoint of the group may still beat the best
+            if (groups != nullptr) {
+                const PointGroup& group = groups[g];
+                const Vector3 offset = group.centre - frame.position;
+                const float ahead = glm::dot(offset, forward);
+                const float spread = group.radius * forwardLength;
+                const float distanceSquared = glm::dot(offset, offset);
+                const float outer = forwardFilterDistance + group.radius;
+                // A group wholly behind the car or wholly out of range flags none of its points.
+                if (ahead + spread < 0.0f || distanceSquared > outer * outer) {
+                    std::fill_n(flags, run, 0);
+                    continue;
+                }
+                const float inner = forwardFilterDistance - group.radius;
+                const bool allFlagged = ahead - spread > 0.0f && inner > 0.0f && distanceSquared < inner * inner;
+                const float mostProgress =
+                    std::fabs(glm::dot(group.centre - frame.start, road)) + group.radius * roadScale;
+                mayWin = !(mostProgress + cornerReach + kBoundSlack < best);
+                // Wholly ahead and in range, and too short to win: every point flagged, none weighed.
+                if (!mayWin && allFlagged) {
+                    std::fill_n(flags, run, 1);
+                    continue;
+                }
+            }
+            PointTests tests;
+            ClassifyPoints(points + begin, run, filter, tests);
+            for (int k = run - 1; k >= 0; --k) {
+                const std::int32_t code = tests.codes[k];
+                const bool flagged = (code & kInFrontAndInRadius) != 0;
+                flags[k] = flagged ? 1 : 0;
+                const int n = first + k;
+                if (flagged && mayWin && n != leader && inCone(code, points[begin + k]))
+                    weigh(tests.progress[k], n);
+            }
+        }
     }
     if (bestIndex < 0) return;
     targetPositionVector = bestPoint;

@@ -74,7 +74,8 @@ public:
         const Vector3* nextPoints = nullptr;     ///< `pointCount` lane waypoints of the next block
         int pointCount = 0;
         /// Optional: the blocks' waypoints in groups (`GroupPoints`), so the candidate filter
-        /// passes over a group wholly behind the car or out of range at once.
+        /// passes over a group wholly behind the car or out of range at once, and the target
+        /// search over a group too short along the road to beat the best found so far.
         const PointGroup* currentGroups = nullptr;
         const PointGroup* nextGroups = nullptr;
         /// Optional: the blocks' indices on the road, by which a plan finds the last plan's choice.
@@ -227,9 +228,9 @@ public:
 
     /// The last step's feed (read by tests and readouts).
     CarFeed lastFeed;
-    /// Readouts of the last target choice: waypoints that passed the filters, and those whose corridor was
-    /// probed.
-    int candidatesInRange = 0;
+    /// Readouts of the last target choice: waypoints that passed the filters and could still beat the best
+    /// found so far by their own progress, and those whose corridor was probed.
+    int candidatesWeighed = 0;
     int candidatesProbed = 0;
 
 private:
@@ -274,12 +275,6 @@ private:
     std::vector<PointGroup> groups_;
     int groupsPerBlock_ = 0;
 
-    /// A waypoint that passed the filters, with its road progress.
-    struct Candidate {
-        float progress;
-        int index;
-    };
-    std::vector<Candidate> candidates_;  ///< working list, sized once and filled in place
     static constexpr int kRightFlank = 1;
     static constexpr int kLeftFlank = 2;
     int flanksTaken_ = 0;                ///< the last flank probes' sides

@@ -33,6 +33,23 @@ public:
         const Rigidbody* body = nullptr;
     };
 
+    /// Four floats side by side (the compiler's vector type: one instruction
+    /// works on all four lanes), and four bit sets.
+    using Lanes = float __attribute__((vector_size(16)));
+    using LaneBits = std::uint32_t __attribute__((vector_size(16)));
+    /// Boxes four to a row, lane by lane, so that a ray is tested against four at
+    /// once: first the bounding spheres, then, for a row with a box in reach, the
+    /// slabs of all four boxes.
+    struct Row {
+        Lanes x{}, y{}, z{};              ///< centre
+        Lanes radius{};                   ///< bounding sphere
+        LaneBits layerBit{};              ///< 0 in an unused lane: nothing meets it
+        Lanes qx{}, qy{}, qz{}, qw{};     ///< world to box frame (`Box::inverseRotation`)
+        Lanes hx{}, hy{}, hz{};           ///< half extents
+        std::uint32_t index[4] = {};      ///< into `boxes()`
+    };
+    using Rows = std::vector<Row>;
+
     /// The layers the snapshot answers for on its own.
     static constexpr std::uint32_t kLayers =
         PhysicsLayers::Mask({PhysicsLayers::kTraffic, PhysicsLayers::kCars, PhysicsLayers::kSeeThroughCarVisuals});
@@ -49,11 +66,10 @@ public:
     /// does not hit that box.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
                  const Rigidbody* ignore, float& distance, const Box*& hitBox) const;
-    /// The same over only the boxes listed in `subset` (indices into `boxes()`, in
-    /// ascending order), e.g. those `Gather` found near a car.
+    /// The same over only the boxes in `subset` (in ascending order of their index),
+    /// e.g. those `Gather` found near a car.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
-                 const Rigidbody* ignore, const std::vector<std::uint32_t>& subset, float& distance,
-                 const Box*& hitBox) const;
+                 const Rigidbody* ignore, const Rows& subset, float& distance, const Box*& hitBox) const;
 
     /// First box on `layerMask` (never one of `ignore`'s) that a sphere of `radius` swept
     /// from `origin` along `direction` (unit) meets within `maxDistance`, as the distance
@@ -62,32 +78,42 @@ public:
     /// radius at a corner). A box the sphere overlaps at the start is not reported.
     /// `subset` as for `Raycast`, or null for every box.
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                    std::uint32_t layerMask, const Rigidbody* ignore, const std::vector<std::uint32_t>* subset,
-                    float& distance, const Box*& hitBox) const;
+                    std::uint32_t layerMask, const Rigidbody* ignore, const Rows* subset, float& distance,
+                    const Box*& hitBox) const;
 
     /// Lists (in `out`, ascending) every box that may touch the sphere around `centre`,
     /// never one of `ignore`'s: a ray that stays inside the sphere can hit no other.
     void Gather(const Vector3& centre, float radius, const Rigidbody* ignore,
                 std::vector<std::uint32_t>& out) const;
+    /// The boxes listed in `subset` (indices into `boxes()`) as they stand now, four to a
+    /// row, for `Raycast` and `SphereCast`; allocates nothing once `out` has a row per four boxes.
+    void RowsOf(const std::vector<std::uint32_t>& subset, Rows& out) const;
 
     const std::vector<Box>& boxes() const { return boxes_; }
+    /// Every box, in `boxes()`'s order.
+    const Rows& rows() const { return rows_; }
+    /// Counts the refreshes: rows made from an earlier one are out of date.
+    std::uint64_t refreshCount() const { return refreshCount_; }
 
     TrafficSpawner* traffic = nullptr;
 
 private:
     void CollectTraffic();
-    /// Ray against one box: the distance of entry when nearer than `best`.
-    /// `grow` m is added to every half extent (a swept sphere's radius).
-    static bool HitBox(const Box& box, const Vector3& origin, const Vector3& direction, float best,
-                       float& enter, float grow = 0.0f);
-    /// Makes `box` the hit when the ray meets it (on the mask, not `ignore`'s) nearer than `best`.
-    static void KeepNearer(const Box& box, const Vector3& origin, const Vector3& direction,
-                           std::uint32_t layerMask, const Rigidbody* ignore, float& best, const Box*& hitBox,
-                           float grow = 0.0f);
+    /// The nearest box of `rows` on `layerMask` (never `ignore`'s) that the ray enters
+    /// nearer than `best`: a ray starting inside a box does not hit that box, and
+    /// `grow` m is added to every half extent (a swept sphere's radius). Each row's
+    /// four boxes are tested side by side; of those a ray enters equally near, the
+    /// first in the rows' order is the hit.
+    void KeepNearest(const Rows& rows, const Vector3& origin, const Vector3& direction,
+                     std::uint32_t layerMask, const Rigidbody* ignore, float grow, float& best,
+                     const Box*& hitBox) const;
+    static void Append(Rows& rows, std::size_t& lanes, const Box& box, std::uint32_t index);
 
     std::vector<const BoxCollider*> carColliders_;
     std::vector<const BoxCollider*> colliders_;  ///< the cars' and the traffic's, in a fixed order
     std::vector<Box> boxes_;
+    Rows rows_;  ///< `boxes_` four to a row
+    std::uint64_t refreshCount_ = 0;
     std::size_t trafficCarsSeen_ = 0;
 };
 

@@ -49,7 +49,7 @@ bool PhysicsObstacleProbe::Raycast(const Vector3& origin, const Vector3& directi
                                                          focusRadius_ * focusRadius_ &&
                              glm::dot(end - focusCentre_, end - focusCentre_) <= focusRadius_ * focusRadius_;
         const bool hitBox =
-            focused ? boxes_->Raycast(origin, unit, reach, layerMask & kBoxLayers, ownBody_, nearBoxes_, distance, box)
+            focused ? boxes_->Raycast(origin, unit, reach, layerMask & kBoxLayers, ownBody_, NearRows(), distance, box)
                     : boxes_->Raycast(origin, unit, reach, layerMask & kBoxLayers, ownBody_, distance, box);
         if (hitBox) {
             hit.point = origin + unit * distance;
@@ -78,9 +78,20 @@ void PhysicsObstacleProbe::Focus(const Vector3& centre, float radius) {
     if (boxes_ == nullptr) return;
     // Room for every box once, so later steps never allocate.
     if (nearBoxes_.capacity() < boxes_->boxes().size()) nearBoxes_.reserve(boxes_->boxes().size());
+    if (nearRows_.capacity() < boxes_->rows().size()) nearRows_.reserve(boxes_->rows().size());
     boxes_->Gather(centre, radius, ownBody_, nearBoxes_);
+    boxes_->RowsOf(nearBoxes_, nearRows_);
+    nearRowsRefresh_ = boxes_->refreshCount();
     focusCentre_ = centre;
     focusRadius_ = radius;
+}
+
+const ObstacleBoxSnapshot::Rows& PhysicsObstacleProbe::NearRows() const {
+    if (nearRowsRefresh_ != boxes_->refreshCount()) {
+        boxes_->RowsOf(nearBoxes_, nearRows_);
+        nearRowsRefresh_ = boxes_->refreshCount();
+    }
+    return nearRows_;
 }
 
 bool PhysicsObstacleProbe::AnyWithin(const Vector3& centre, float radius, std::uint32_t layerMask) const {
@@ -127,7 +138,7 @@ bool PhysicsObstacleProbe::SphereCast(const Vector3& origin, float radius, const
                              glm::dot(end - focusCentre_, end - focusCentre_) <= inside * inside;
         float distance = 0.0f;
         const ObstacleBoxSnapshot::Box* box = nullptr;
-        if (boxes_->SphereCast(origin, radius, unit, reach, boxMask, ownBody_, focused ? &nearBoxes_ : nullptr,
+        if (boxes_->SphereCast(origin, radius, unit, reach, boxMask, ownBody_, focused ? &NearRows() : nullptr,
                                distance, box)) {
             hit.point = origin + unit * (distance + radius);  // the front of the sphere as it meets the box
             hit.distance = distance;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ai/IObstacleProbe.h"
+#include "ai/ObstacleBoxSnapshot.h"
 
 namespace sr {
 
-class ObstacleBoxSnapshot;
 class PhysicsWorld;
 class RoadBarrierTracer;
 class Rigidbody;
@@ -46,7 +46,13 @@ private:
     mutable int roadHint_ = -1;  ///< nearest road point of the last barrier trace
     Vector3 focusCentre_{0.0f};
     float focusRadius_ = -1.0f;  ///< below zero: no focus, every box is tested
-    std::vector<std::uint32_t> nearBoxes_;
+    /// The focus's boxes as they stand at the snapshot's latest refresh (the focus
+    /// itself may be from an earlier step).
+    const ObstacleBoxSnapshot::Rows& NearRows() const;
+
+    std::vector<std::uint32_t> nearBoxes_;  ///< noted by the last focus
+    mutable ObstacleBoxSnapshot::Rows nearRows_;
+    mutable std::uint64_t nearRowsRefresh_ = 0;  ///< the snapshot's refresh they were read at
 };
 
 }  // namespace sr

@@ -23,24 +23,6 @@ int WrapStep(int index, int step, int count) {
     return next < 0 ? next + count : (next >= count ? next - count : next);
 }
 
-/// Ray (origin, direction) against the vertical face from a to b (road-height
-/// points) between heights foot and top above them; updates `best` when nearer.
-bool HitFace(const Vector3& origin, const Vector3& direction, const Vector3& a, const Vector3& b, float foot,
-             float top, float& best) {
-    const float ex = b.x - a.x, ez = b.z - a.z;
-    const float den = Cross2(direction.x, direction.z, ex, ez);
-    if (std::fabs(den) < 1e-9f) return false;  // running along the face
-    const float ax = a.x - origin.x, az = a.z - origin.z;
-    const float t = Cross2(ax, az, ex, ez) / den;
-    if (t < 0.0f || t >= best) return false;
-    const float s = Cross2(ax, az, direction.x, direction.z) / den;
-    if (s < 0.0f || s > 1.0f) return false;
-    const float base = a.y + (b.y - a.y) * s;
-    const float y = origin.y + direction.y * t;
-    if (y < base + foot || y > base + top) return false;  // under the footing or over the top
-    best = t;
-    return true;
-}
 }  // namespace
 
 void RoadBarrierTracer::Build(const BuiltRoad& road) {
@@ -54,10 +36,12 @@ void RoadBarrierTracer::Build(const BuiltRoad& road) {
     top_ = p.barrierHeight;
     left_.clear();
     right_.clear();
+    middles_.clear();
     // The same cross-sections as the collision mesh.
     for (int i = 0; i < path.pointCount(); i += stride_) {
         left_.push_back(path.positions()[i] - path.rights()[i] * inner);
         right_.push_back(path.positions()[i] + path.rights()[i] * inner);
+        middles_.push_back(0.5f * (left_.back() + right_.back()));
     }
     // Boxes on the ground plane around each group of faces (each face ends at the next section).
     const int count = sectionCount();
@@ -65,6 +49,8 @@ void RoadBarrierTracer::Build(const BuiltRoad& road) {
     rightBoxes_.clear();
     leftStrips_.clear();
     rightStrips_.clear();
+    leftFaces_.clear();
+    rightFaces_.clear();
     for (int begin = 0; begin < count; begin += kSectionsPerGroup) {
         const int end = std::min(begin + kSectionsPerGroup, count);
         for (int wall = 0; wall < 2; ++wall) {
@@ -79,8 +65,58 @@ void RoadBarrierTracer::Build(const BuiltRoad& road) {
             }
             (wall == 0 ? leftBoxes_ : rightBoxes_).push_back(box);
             (wall == 0 ? leftStrips_ : rightStrips_).push_back(StripAround(face, begin, end));
+            (wall == 0 ? leftFaces_ : rightFaces_).push_back(FacesOf(face, begin, end));
         }
     }
+}
+
+RoadBarrierTracer::FaceGroup RoadBarrierTracer::FacesOf(const std::vector<Vector3>& face, int begin, int end) {
+    const int count = static_cast<int>(face.size());
+    FaceGroup faces;
+    for (int k = begin; k < end; ++k) {
+        const Vector3& a = face[static_cast<std::size_t>(k)];
+        const Vector3& b = face[static_cast<std::size_t>(k + 1 < count ? k + 1 : 0)];
+        const int half = (k - begin) / 4, lane = (k - begin) % 4;
+        faces.ax[half][lane] = a.x;
+        faces.ay[half][lane] = a.y;
+        faces.az[half][lane] = a.z;
+        faces.ex[half][lane] = b.x - a.x;
+        faces.ez[half][lane] = b.z - a.z;
+        faces.rise[half][lane] = b.y - a.y;
+    }
+    return faces;
+}
+
+bool RoadBarrierTracer::CrossFaces(const FaceGroup& faces, const Vector3& origin, const Vector3& direction,
+                                   float& best) const {
+    // Each lane: where the ray crosses the face's line (t along the ray, s along the
+    // face), kept when on the face, ahead, nearer than `best` and between the face's
+    // footing and its top. A ray running along a face never crosses it.
+    const float ox = origin.x, oy = origin.y, oz = origin.z;
+    const float dx = direction.x, dy = direction.y, dz = direction.z;
+    const float reach = best, foot = foot_, top = top_;
+    bool found = false;
+    for (int h = 0; h < kHalves; ++h) {
+        const Lanes ex = faces.ex[h], ez = faces.ez[h];
+        const Lanes den = dx * ez - dz * ex;               // Cross2(direction, e)
+        const auto parallel = (den < 1e-9f) & (den > -1e-9f);  // |den| < 1e-9
+        const Lanes divisor = parallel ? Lanes{1.0f, 1.0f, 1.0f, 1.0f} : den;
+        const Lanes ax = faces.ax[h] - ox, az = faces.az[h] - oz;
+        const Lanes t = (ax * ez - az * ex) / divisor;  // Cross2(a - origin, e) / den
+        const Lanes s = (ax * dz - az * dx) / divisor;  // Cross2(a - origin, direction) / den
+        const Lanes base = faces.ay[h] + faces.rise[h] * s;
+        const Lanes y = oy + dy * t;
+        const auto misses = parallel | (t < 0.0f) | (t >= reach) | (s < 0.0f) | (s > 1.0f) | (y < base + foot) |
+                            (y > base + top);
+        // The nearest crossing is the same whichever order the faces are taken in.
+        for (int l = 0; l < 4; ++l) {
+            if (misses[l] == 0 && t[l] < best) {
+                best = t[l];
+                found = true;
+            }
+        }
+    }
+    return found;
 }
 
 RoadBarrierTracer::Strip2 RoadBarrierTracer::StripAround(const std::vector<Vector3>& face, int begin,
@@ -131,7 +167,7 @@ int RoadBarrierTracer::NearestSection(const Vector3& position, int hint) const {
     }
     // Walk from the last answer: a car moves a fraction of a section per step.
     auto d2 = [&](int k) {
-        const Vector3 mid = 0.5f * (left_[k] + right_[k]);
+        const Vector3& mid = middles_[static_cast<std::size_t>(k)];
         const float dx = mid.x - position.x, dz = mid.z - position.z;
         return dx * dx + dz * dz;
     };
@@ -197,13 +233,8 @@ bool RoadBarrierTracer::Trace(const Vector3& origin, const Vector3& direction, f
             if (!MayCross((wall == 0 ? leftStrips_ : rightStrips_)[static_cast<std::size_t>(g)], origin,
                           direction, best))
                 continue;
-            const std::vector<Vector3>& face = wall == 0 ? left_ : right_;
-            const int begin = g * kSectionsPerGroup;
-            const int end = std::min(begin + kSectionsPerGroup, count);
-            for (int k = begin; k < end; ++k) {
-                const int next = k + 1 < count ? k + 1 : 0;
-                found |= HitFace(origin, direction, face[k], face[next], foot_, top_, best);
-            }
+            found |= CrossFaces((wall == 0 ? leftFaces_ : rightFaces_)[static_cast<std::size_t>(g)], origin,
+                                direction, best);
         }
     }
     if (!found) return false;

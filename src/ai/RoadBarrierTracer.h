@@ -46,6 +46,21 @@ private:
         float halfWidth;   ///< farthest point off the chord, plus a little
         float start, end;  ///< the points' extent along the chord, plus a little
     };
+    /// Four floats side by side (the compiler's vector type: one instruction works on all four lanes).
+    using Lanes = float __attribute__((vector_size(16)));
+    static constexpr int kHalves = kSectionsPerGroup / 4;
+    /// The faces of a group of sections of one wall, lane by lane in halves of four,
+    /// each from its section's point a to the next section's b; a lane past the
+    /// ring's last face has no length, and no ray crosses it.
+    struct FaceGroup {
+        Lanes ax[kHalves]{}, ay[kHalves]{}, az[kHalves]{};  ///< a
+        Lanes ex[kHalves]{}, ez[kHalves]{};                 ///< b - a on the ground plane
+        Lanes rise[kHalves]{};                              ///< b.y - a.y
+    };
+    static FaceGroup FacesOf(const std::vector<Vector3>& face, int begin, int end);
+    /// The nearest crossing nearer than `best` of the ray with a group's faces, all
+    /// lanes at once (the same sums as one face at a time, so the same answer); true when found.
+    bool CrossFaces(const FaceGroup& faces, const Vector3& origin, const Vector3& direction, float& best) const;
     static Strip2 StripAround(const std::vector<Vector3>& face, int begin, int end);
     /// False only when the ray's stretch [0, reach] surely misses the strip.
     static bool MayCross(const Strip2& strip, const Vector3& origin, const Vector3& direction, float reach);
@@ -60,10 +75,13 @@ private:
     float top_ = 0.0f;             ///< m, top of the faces
     std::vector<Vector3> left_;    ///< inner face of the left wall at road height, per cross-section
     std::vector<Vector3> right_;   ///< inner face of the right wall
+    std::vector<Vector3> middles_;  ///< halfway between the walls, per cross-section
     std::vector<Box2> leftBoxes_;  ///< per group of sections
     std::vector<Box2> rightBoxes_;
     std::vector<Strip2> leftStrips_;  ///< per group of sections, like the boxes
     std::vector<Strip2> rightStrips_;
+    std::vector<FaceGroup> leftFaces_;  ///< per group of sections, like the boxes
+    std::vector<FaceGroup> rightFaces_;
 };
 
 }  // namespace sr

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "ai/ObstacleBoxSnapshot.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/ResponseList.h"
@@ -56,8 +60,19 @@ public:
 
 private:
     /// One side's three rays: `sideDirection` is the car's right (+1) or left (−1).
+    /// `nearby` holds the snapshot's boxes the rays may reach, or is null (the world answers).
     SideRays CastSide(const Vector3& sideDirection, const Vector3& frontCorner, const Vector3& rearCorner,
-                      float frontCornerLocalX, float centreLocalX, float playerSpeed) const;
+                      float frontCornerLocalX, float centreLocalX, float playerSpeed,
+                      const ObstacleBoxSnapshot::Rows* nearby) const;
+    /// The snapshot's boxes the six side rays of this step may reach (in `nearbyRows_`),
+    /// or null when the rays must ask the physics world.
+    const ObstacleBoxSnapshot::Rows* GatherNearby(const Vector3& right, const Vector3& frontLeft,
+                                                   const Vector3& rearLeft, const Vector3& frontRight,
+                                                   const Vector3& rearRight, float frontLeftX, float frontRightX,
+                                                   float centreX);
+
+    std::vector<std::uint32_t> nearby_;     ///< scratch: the boxes within reach of this step's rays
+    ObstacleBoxSnapshot::Rows nearbyRows_;  ///< scratch: the same four to a row
 };
 
 }  // namespace sr

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,6 +22,52 @@ namespace sr {
 namespace {
 
 constexpr LayerMask kBarriers = PhysicsLayers::Mask(PhysicsLayers::kBarriers);
+
+/// A ray against one box of the snapshot the plain way, one box and one axis at a
+/// time: the entry distance when the ray enters it nearer than `best` from outside.
+bool PlainHitBox(const ObstacleBoxSnapshot::Box& box, const Vector3& origin, const Vector3& direction,
+                 float best, float grow, float& enter) {
+    const Vector3 toBox = box.centre - origin;
+    const float along = glm::dot(toBox, direction);
+    const float bound = box.boundingRadius + grow * 1.7320508f;
+    if (along + bound < 0.0f || along - bound > best) return false;
+    if (glm::dot(toBox, toBox) - along * along > bound * bound) return false;
+    const Vector3 half = box.halfExtents + Vector3(grow);
+    const Vector3 o = box.inverseRotation * (-toBox);
+    const Vector3 d = box.inverseRotation * direction;
+    if (std::fabs(o.x) <= half.x && std::fabs(o.y) <= half.y && std::fabs(o.z) <= half.z) return false;
+    enter = 0.0f;
+    float exit = best;
+    for (int a = 0; a < 3; ++a) {
+        if (std::fabs(d[a]) < 1e-9f) {
+            if (std::fabs(o[a]) > half[a]) return false;
+            continue;
+        }
+        float t0 = (-half[a] - o[a]) / d[a];
+        float t1 = (half[a] - o[a]) / d[a];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    return enter < best;
+}
+
+/// The nearest box on `mask` the plain way: every box in turn, the first of equally near ones.
+const ObstacleBoxSnapshot::Box* PlainNearest(const ObstacleBoxSnapshot& snapshot, const Vector3& origin,
+                                             const Vector3& direction, float length, LayerMask mask,
+                                             const Rigidbody* ignore, float grow, float& distance) {
+    const ObstacleBoxSnapshot::Box* nearest = nullptr;
+    distance = length;
+    for (const ObstacleBoxSnapshot::Box& box : snapshot.boxes()) {
+        float enter = 0.0f;
+        if ((box.layerBit & mask) == 0 || (ignore != nullptr && box.body == ignore)) continue;
+        if (!PlainHitBox(box, origin, direction, distance, grow, enter)) continue;
+        distance = enter;
+        nearest = &box;
+    }
+    return nearest;
+}
 
 /// The shortcuts the path controllers probe with must see what the physics world sees.
 class ObstacleProbeTest : public ::testing::TestWithParam<const char*> {
@@ -130,6 +177,50 @@ TEST_P(ObstacleProbeTest, BoxRaysAgreeWithThePhysicsWorld) {
     EXPECT_LE(disagreements, 8) << disagreements << " disagreements";  // grazed edges and corners
 }
 
+TEST_P(ObstacleProbeTest, BoxRaysAndSweepsGiveThePlainAnswersToTheLastBit) {
+    // Four boxes at a time must find the very box and distance that one at a time finds,
+    // rays and grown boxes (sweeps) alike, from a car's own box (passed over) or not,
+    // over every box or only those gathered near the ray.
+    Random random(17);
+    ObstacleBoxSnapshot& snapshot = AddCarsOfTraffic(random, 300);
+    snapshot.Refresh();  // the cars' bodies are theirs once the frame has run
+    ASSERT_NE(snapshot.boxes().front().body, nullptr);
+    const LayerMask mask = PhysicsLayers::Mask({PhysicsLayers::kTraffic, PhysicsLayers::kCars});
+    std::vector<std::uint32_t> nearby;
+    ObstacleBoxSnapshot::Rows near;
+    int hits = 0;
+    for (int i = 0; i < 4000; ++i) {
+        Vector3 origin, direction;
+        float length = 0.0f;
+        RandomRay(random, origin, direction, length);
+        const ObstacleBoxSnapshot::Box& own = snapshot.boxes()[static_cast<std::size_t>(i) % snapshot.boxes().size()];
+        const Rigidbody* ignore = i % 3 == 0 ? nullptr : own.body;
+        if (ignore != nullptr) origin = own.centre;
+        const float grow = i % 2 == 0 ? 0.0f : random.Range(0.2f, 1.5f);
+        const bool gathered = i % 5 < 2;
+        snapshot.Gather(origin, length + grow * 1.7320508f, ignore, nearby);
+        snapshot.RowsOf(nearby, near);
+        float plainDistance = 0.0f, distance = 0.0f;
+        const ObstacleBoxSnapshot::Box* plain =
+            PlainNearest(snapshot, origin, direction, length, mask, ignore, grow, plainDistance);
+        const ObstacleBoxSnapshot::Box* box = nullptr;
+        bool hit = false;
+        if (grow > 0.0f) {
+            hit = snapshot.SphereCast(origin, grow, direction, length, mask, ignore, gathered ? &near : nullptr,
+                                      distance, box);
+        } else {
+            hit = gathered ? snapshot.Raycast(origin, direction, length, mask, ignore, near, distance, box)
+                           : snapshot.Raycast(origin, direction, length, mask, ignore, distance, box);
+        }
+        ASSERT_EQ(hit, plain != nullptr) << "ray " << i;
+        if (!hit) continue;
+        ++hits;
+        EXPECT_EQ(box, plain) << "ray " << i;
+        EXPECT_EQ(distance, plainDistance) << "ray " << i;
+    }
+    EXPECT_GT(hits, 200);  // the sample does meet the boxes
+}
+
 TEST_P(ObstacleProbeTest, TheProbeCombinesBarriersBoxesAndTheWorld) {
     // With no boxes on the road, the combined probe sees the barriers as the mesh does.
     ObstacleBoxSnapshot& snapshot =
@@ -167,6 +258,16 @@ TEST_P(ObstacleProbeTest, AFocusedProbeAnswersEveryRayAsAnUnfocusedOne) {
         RandomRay(random, origin, direction, length);
         // About half of these rays stay inside the sphere.
         focused.Focus(origin + direction * random.Range(-20.0f, 20.0f), random.Range(10.0f, 200.0f));
+        if (i % 2 == 1) {
+            // The focus may be a step old: the cars have moved since it was noted (and back).
+            const float way = i % 4 == 1 ? 1.0f : -1.0f;
+            for (BoxCollider* car : engine.scenes().activeScene().FindObjectsOfType<BoxCollider>()) {
+                Transform& t = car->transform();
+                t.SetPositionAndRotation(t.position() + t.forward() * (0.8f * way),
+                                         t.rotation() * math::Euler(0.0f, 2.0f * way, 0.0f));
+            }
+            snapshot.Refresh();
+        }
         IObstacleProbe::Hit a, b;
         const bool hitA = focused.Raycast(origin, direction, length, mask, a);
         const bool hitB = unfocused.Raycast(origin, direction, length, mask, b);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Routine.h"
 
@@ -67,6 +69,19 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
+    /// The per-step and per-frame hooks a component type has its own body for.
+    /// The scene walks only the components that have one (and those still
+    /// waiting for `Start`), instead of calling empty hooks on every component.
+    enum Hook : std::uint8_t {
+        kFixedUpdateHook = 1u << 0,
+        kUpdateHook = 1u << 1,
+        kLateUpdateHook = 1u << 2,
+        kEveryHook = kFixedUpdateHook | kUpdateHook | kLateUpdateHook,
+    };
+    /// The hooks `T` (or a base between it and `Component`) overrides.
+    template <typename T>
+    static constexpr std::uint8_t HooksOf();
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -78,7 +93,19 @@ private:
     bool active_ = false;  ///< OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
     bool finalized_ = false;  ///< OnDisable/OnDestroy of its destruction delivered
+    std::uint8_t hooks_ = kEveryHook;  ///< see `HooksOf`
 };
+
+template <typename T>
+constexpr std::uint8_t Component::HooksOf() {
+    // A hook a type does not override names Component's own member, of Component's member type.
+    using Plain = void (Component::*)();
+    std::uint8_t hooks = 0;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) hooks |= kFixedUpdateHook;
+    if (!std::is_same_v<decltype(&T::Update), Plain>) hooks |= kUpdateHook;
+    if (!std::is_same_v<decltype(&T::LateUpdate), Plain>) hooks |= kLateUpdateHook;
+    return hooks;
+}
 
 }  // namespace sr
 

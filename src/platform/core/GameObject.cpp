@@ -15,8 +15,9 @@ void GameObject::SetLayerRecursively(int layer) {
     for (Transform* child : transform_.children()) child->gameObject().SetLayerRecursively(layer);
 }
 
-Component& GameObject::AttachComponent(std::unique_ptr<Component> owned) {
+Component& GameObject::AttachComponent(std::unique_ptr<Component> owned, std::uint8_t hooks) {
     Component& component = *owned;
+    component.hooks_ = hooks;
     component.gameObject_ = this;
     components_.push_back(std::move(owned));
     scene_->Register(component);

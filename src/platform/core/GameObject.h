@@ -77,7 +77,7 @@ private:
     friend class Scene;
     friend class Component;
 
-    Component& AttachComponent(std::unique_ptr<Component> component);
+    Component& AttachComponent(std::unique_ptr<Component> component, std::uint8_t hooks);
     void RefreshHierarchyActivation();
     void ApplyActivation(bool nowActive);
     void MarkDestroyed();
@@ -96,7 +96,7 @@ private:
 template <typename T, typename... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from sr::Component");
-    return static_cast<T&>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    return static_cast<T&>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...), Component::HooksOf<T>()));
 }
 
 template <typename T>

@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/core/Engine.h"
 
@@ -31,7 +32,13 @@ std::vector<GameObject*> Scene::RootObjects() const {
     return roots;
 }
 
-void Scene::Register(Component& component) { components_.push_back(&component); }
+void Scene::Register(Component& component) {
+    components_.push_back(&component);
+    if (!component.started_) starting_.push_back(&component);
+    if (!component.started_ || (component.hooks_ & Component::kFixedUpdateHook) != 0) fixedUpdaters_.push_back(&component);
+    if (!component.started_ || (component.hooks_ & Component::kUpdateHook) != 0) updaters_.push_back(&component);
+    if ((component.hooks_ & Component::kLateUpdateHook) != 0) lateUpdaters_.push_back(&component);
+}
 
 bool Scene::Runnable(Component& c) {
     if (!c.active_ || c.destroyed_) return false;
@@ -42,33 +49,39 @@ bool Scene::Runnable(Component& c) {
     return c.active_ && !c.destroyed_;
 }
 
+template <typename Run>
+void Scene::Walk(std::vector<Component*>& walk, std::uint8_t hook, Run run) {
+    const std::size_t n = walk.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = walk[i];
+        if (c == nullptr) continue;
+        if (Runnable(*c) && (c->hooks_ & hook) != 0) run(*c);
+        if (c->started_ && (c->hooks_ & hook) == 0) continue;
+        walk[kept++] = c;
+    }
+    // Keep what was added during the walk, after the kept ones.
+    walk.erase(walk.begin() + static_cast<std::ptrdiff_t>(kept), walk.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
 void Scene::RunPendingStarts() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) Runnable(*components_[i]);
+    Walk(starting_, 0, [](Component&) {});
 }
 
 void Scene::RunFixedUpdate() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component& c = *components_[i];
-        if (Runnable(c)) c.FixedUpdate();
-    }
+    Walk(fixedUpdaters_, Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component& c = *components_[i];
-        if (Runnable(c)) c.Update();
-    }
+    Walk(updaters_, Component::kUpdateHook, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-    const std::size_t n = components_.size();
+    const std::size_t n = lateUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component& c = *components_[i];
+        Component* c = lateUpdaters_[i];
         // Only components that have had their first Update get LateUpdate.
-        if (c.started_ && c.active_ && !c.destroyed_) c.LateUpdate();
+        if (c != nullptr && c->started_ && c->active_ && !c->destroyed_) c->LateUpdate();
     }
 }
 
@@ -94,6 +107,9 @@ void Scene::ProcessDestroyed() {
         if (!delivered) break;
     }
     std::erase_if(components_, [](const Component* c) { return c->destroyed_; });
+    for (std::vector<Component*>* walk : {&starting_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+        std::erase_if(*walk, [](const Component* c) { return c == nullptr || c->destroyed_; });
+    }
     for (auto& o : objects_) {
         if (o->destroyed_) {
             Transform* parent = o->transform().parent();
@@ -133,7 +149,11 @@ void Scene::MoveObjectTo(GameObject& root, Scene& target) {
         object->scene_ = &target;
         for (auto& c : object->components_) {
             std::erase(components_, c.get());
-            target.components_.push_back(c.get());
+            // A walk of this scene may be under way: leave a gap rather than shift it.
+            for (std::vector<Component*>* walk : {&starting_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+                std::replace(walk->begin(), walk->end(), c.get(), static_cast<Component*>(nullptr));
+            }
+            target.Register(*c);
         }
     }
 }

@@ -65,6 +65,12 @@ private:
     void Register(Component& component);
     /// Delivers Start the first time; false when the component should not run.
     static bool Runnable(Component& component);
+    /// Walks `walk` (a subsequence of `components_`) in order: delivers Start to each
+    /// active component not started yet, and calls `run` on the active ones whose type
+    /// has `hook`. Drops the ones that are started and lack the hook: they never need
+    /// that walk again. Components added during the walk wait for the next one.
+    template <typename Run>
+    static void Walk(std::vector<Component*>& walk, std::uint8_t hook, Run run);
     void MoveObjectTo(GameObject& root, Scene& target);
     void MarkPendingDestroy() { destroyPending_ = true; }
 
@@ -72,6 +78,13 @@ private:
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  ///< update order: the order they were added
+    // What each hook's walk visits, in update order: the components with that hook, and
+    // every component not started yet (Start comes with the first walk that reaches
+    // it, as if every component were walked). Null: moved to another scene.
+    std::vector<Component*> starting_;       ///< not started yet (dropped lazily)
+    std::vector<Component*> fixedUpdaters_;  ///< with FixedUpdate, or not started yet
+    std::vector<Component*> updaters_;       ///< with Update, or not started yet
+    std::vector<Component*> lateUpdaters_;   ///< with LateUpdate (never run before Start)
     bool destroyPending_ = false;
 };
 

@@ -160,8 +160,9 @@ bool PhysicsBroadphase::FindPairsWithResting() {
     return true;
 }
 
-void PhysicsBroadphase::WalkRestingTree(btDbvtProxy* moving) {
-    const btDbvtVolume& box = moving->leaf->volume;
+template <typename Visit>
+void PhysicsBroadphase::ForEachRestingBoxMeeting(const btDbvtVolume& box, Visit&& visit) {
+    if (m_sets[1].m_root == nullptr) return;
     stack_.clear();
     stack_.push_back(m_sets[1].m_root);
     while (!stack_.empty()) {
@@ -172,10 +173,16 @@ void PhysicsBroadphase::WalkRestingTree(btDbvtProxy* moving) {
             stack_.push_back(node->childs[0]);
             stack_.push_back(node->childs[1]);
         } else {
-            ++met_;
-            Consider(moving, ProxyOf(node));
+            visit(ProxyOf(node));
         }
     }
+}
+
+void PhysicsBroadphase::WalkRestingTree(btDbvtProxy* moving) {
+    ForEachRestingBoxMeeting(moving->leaf->volume, [this, moving](btDbvtProxy* resting) {
+        ++met_;
+        Consider(moving, resting);
+    });
 }
 
 void PhysicsBroadphase::Consider(btDbvtProxy* moving, btDbvtProxy* resting) {
@@ -190,22 +197,11 @@ void PhysicsBroadphase::Consider(btDbvtProxy* moving, btDbvtProxy* resting) {
 }
 
 int PhysicsBroadphase::CountSkippedMeetings(const btDbvtProxy* moving) {
-    if (m_sets[1].m_root == nullptr) return 0;
-    const btDbvtVolume& box = moving->leaf->volume;
     int count = 0;
-    stack_.clear();
-    stack_.push_back(m_sets[1].m_root);
-    while (!stack_.empty()) {
-        const btDbvtNode* node = stack_.back();
-        stack_.pop_back();
-        if (!Intersect(node->volume, box)) continue;
-        if (node->isinternal()) {
-            stack_.push_back(node->childs[0]);
-            stack_.push_back(node->childs[1]);
-        } else if (IsStaticPiece(ProxyOf(node)->m_clientObject)) {
-            ++count;  // the bodies and triggers at rest were counted already
-        }
-    }
+    ForEachRestingBoxMeeting(moving->leaf->volume, [&count](const btDbvtProxy* resting) {
+        // The bodies and triggers at rest were counted already.
+        if (IsStaticPiece(resting->m_clientObject)) ++count;
+    });
     return count;
 }
 

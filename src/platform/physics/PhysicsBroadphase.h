@@ -56,6 +56,9 @@ private:
     /// Pairs of moving against resting boxes; false (nothing changed) when a tree is too
     /// deep to order the new pairs, and the plain walk has to do it.
     bool FindPairsWithResting();
+    /// Calls `visit` with every box of the resting tree that meets `box`, in the tree's order.
+    template <typename Visit>
+    void ForEachRestingBoxMeeting(const btDbvtVolume& box, Visit&& visit);
     void WalkRestingTree(btDbvtProxy* moving);
     void Consider(btDbvtProxy* moving, btDbvtProxy* resting);
     /// Boxes of the resting pieces that the narrowed search skipped and that meet `moving`.

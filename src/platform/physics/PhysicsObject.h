@@ -43,6 +43,9 @@ struct PhysicsObject {
     btTransform localFrame = btTransform::getIdentity();
 
     int layer = 0;  ///< layer the broadphase entry was made with
+    /// The object whose layer that was (see `PhysicsWorldImpl::LayerSourceOf`), as the entry
+    /// was made: the step compares its layer with `layer` alone. Null: layer 0.
+    const GameObject* layerSource = nullptr;
     bool inWorld = false;
     bool dynamic = false;          ///< Body and not kinematic
     Vector3 syncedPosition{0.0f};  ///< transform pose when last pushed or written

@@ -437,7 +437,9 @@ void PhysicsWorldImpl::PushTransforms(float dt) {
         PhysicsObject& record = *owned;
         if (record.removed || !record.inWorld) continue;
         // A layer change takes effect now: enter the broadphase again under the new layer.
-        if (LayerOf(record) != record.layer) {
+        // (Whatever changes which object gives the layer enters the broadphase again itself.)
+        const int layer = record.layerSource != nullptr ? record.layerSource->layer() : 0;
+        if (layer != record.layer && LayerOf(record) != record.layer) {
             RemoveFromWorld(record);
             AddToWorld(record);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -20,6 +21,21 @@ bool IsMoving(const PhysicsObject& o) {
 }
 
 int ValidLayerOr0(int layer) { return layer >= 0 && layer < PhysicsLayers::kCount ? layer : 0; }
+
+/// m beyond the body's box that a triangle must stay clear by for the body's test against
+/// its sheet to be left out: well past the margins Bullet adds to the box it searches the
+/// sheet with (the sheet's own margin is added on top).
+constexpr float kSheetClearance = 0.5f;
+
+/// m by which every part's box must reach into the sheet's box: Bullet drops a part's test
+/// (and makes it anew, in another order, later) once the part's box leaves the sheet's.
+constexpr float kSheetBoxOverlap = 0.1f;
+
+/// A static collider that makes contacts as a bare triangle sheet (no solid behind it).
+bool IsBareSheet(const PhysicsObject& o) {
+    return o.kind == PhysicsObject::Kind::StaticCollider && o.collider != nullptr && o.object != nullptr &&
+           PhysicsWorldImpl::MakesContacts(o.object.get()) && o.object->getCollisionShape()->isConcave();
+}
 
 }  // namespace
 
@@ -48,7 +64,7 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroad
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner)
     : owner(owner),
-      dispatcher(&configuration),
+      dispatcher(&configuration, *this),
       world(&dispatcher, &broadphase, &solver, &configuration),
       pairFilter(matrix) {
     matrix.fill(PhysicsLayers::kAllLayers);
@@ -93,7 +109,67 @@ void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatche
         }
         return;
     }
+    PhysicsWorldImpl& impl = static_cast<Dispatcher&>(dispatcher).impl;
+    if (impl.leaveOutFarSheets && info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE &&
+        impl.SheetOutOfReach(pair)) {
+        ++impl.sheetTestsLeftOut;
+        return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool PhysicsWorldImpl::SheetOutOfReach(const btBroadphasePair& pair) {
+    // The pair's tests are made on its first step: only after that can a step be left out
+    // without making them later, in another order.
+    if (pair.m_algorithm == nullptr) return false;
+    const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const PhysicsObject* a = ObjectOf(object0);
+    const PhysicsObject* b = ObjectOf(object1);
+    if (a == nullptr || b == nullptr) return false;
+    if (IsBareSheet(*a)) std::swap(a, b);
+    if (!IsDynamic(*a) || !IsBareSheet(*b) || a->object == nullptr) return false;
+    const btCollisionObject& body = *a->object;
+    const btCollisionObject& sheet = *b->object;
+
+    // One test a convex part of the body, each with its one manifold, none holding a contact.
+    const btCollisionShape* shape = body.getCollisionShape();
+    const auto* compound = shape->isCompound() ? static_cast<const btCompoundShape*>(shape) : nullptr;
+    const int parts = compound != nullptr ? compound->getNumChildShapes() : 1;
+    if (compound == nullptr && !shape->isConvex()) return false;
+    pairManifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(pairManifolds);
+    if (pairManifolds.size() != parts) return false;
+    for (int i = 0; i < pairManifolds.size(); ++i) {
+        if (pairManifolds[i]->getNumContacts() > 0) return false;
+    }
+
+    const btTransform& bodyPose = body.getWorldTransform();
+    const btTransform& sheetPose = sheet.getWorldTransform();
+    btVector3 sheetLo, sheetHi;
+    sheet.getCollisionShape()->getAabb(sheetPose, sheetLo, sheetHi);
+    const btVector3 overlap(kSheetBoxOverlap, kSheetBoxOverlap, kSheetBoxOverlap);
+    sheetLo += overlap;
+    sheetHi -= overlap;
+    for (int i = 0; compound != nullptr && i < parts; ++i) {
+        const btCollisionShape* part = compound->getChildShape(i);
+        if (!part->isConvex()) return false;
+        btVector3 lo, hi;
+        part->getAabb(bodyPose * compound->getChildTransform(i), lo, hi);
+        if (!TestAabbAgainstAabb2(lo, hi, sheetLo, sheetHi)) return false;
+    }
+    if (compound == nullptr) {
+        btVector3 lo, hi;
+        shape->getAabb(bodyPose, lo, hi);
+        if (!TestAabbAgainstAabb2(lo, hi, sheetLo, sheetHi)) return false;
+    }
+
+    // The body's box in the sheet's frame, grown well past what Bullet searches the sheet with.
+    btVector3 lo, hi;
+    shape->getAabb(sheetPose.inverse() * bodyPose, lo, hi);
+    const float reach = kSheetClearance + sheet.getCollisionShape()->getMargin();
+    const btVector3 grow(reach, reach, reach);
+    return !b->collider->QueryBoxMayMeet(FromBt(lo - grow), FromBt(hi + grow));
 }
 
 PhysicsObject* PhysicsWorldImpl::ObjectOf(const btCollisionObject* object) {
@@ -129,22 +205,24 @@ void PhysicsWorldImpl::DestroyObject(PhysicsObject* object) {
     }
 }
 
-int PhysicsWorldImpl::LayerOf(const PhysicsObject& object) const {
-    int layer = 0;
+const GameObject* PhysicsWorldImpl::LayerSourceOf(const PhysicsObject& object) {
     if (object.kind == PhysicsObject::Kind::Body) {
         // A body collides as the layer of its first collider (the car's colliders
         // carry the car's layer even when its root object does not).
-        layer = !object.members.empty() ? object.members.front()->gameObject().layer()
-                                        : object.gameObject->layer();
-    } else if (object.collider != nullptr) {
-        layer = object.collider->gameObject().layer();
+        return !object.members.empty() ? &object.members.front()->gameObject() : object.gameObject;
     }
-    return ValidLayerOr0(layer);
+    return object.collider != nullptr ? &object.collider->gameObject() : nullptr;
+}
+
+int PhysicsWorldImpl::LayerOf(const PhysicsObject& object) const {
+    const GameObject* source = LayerSourceOf(object);
+    return ValidLayerOr0(source != nullptr ? source->layer() : 0);
 }
 
 void PhysicsWorldImpl::AddToWorld(PhysicsObject& object) {
     if (object.inWorld || object.object == nullptr) return;
     object.layer = LayerOf(object);
+    object.layerSource = LayerSourceOf(object);
     const int group = static_cast<int>(PhysicsLayers::Mask(object.layer));
     if (btRigidBody* body = object.rigidBody()) {
         // Settings first: Bullet files a body as static or moving when it is added.

@@ -38,10 +38,17 @@ struct PhysicsWorldImpl {
     explicit PhysicsWorldImpl(PhysicsWorld& owner);
     ~PhysicsWorldImpl();
 
+    /// Bullet's dispatcher, knowing the world it dispatches for (its pair callback is static).
+    struct Dispatcher : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* configuration, PhysicsWorldImpl& impl)
+            : btCollisionDispatcher(configuration), impl(impl) {}
+        PhysicsWorldImpl& impl;
+    };
+
     PhysicsWorld& owner;
     std::array<LayerMask, PhysicsLayers::kCount> matrix{};
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
+    Dispatcher dispatcher;
     PhysicsBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PhysicsDynamicsWorld world;
@@ -81,7 +88,14 @@ struct PhysicsWorldImpl {
     std::vector<btBroadphaseProxy*> nearbyProxies;      ///< scratch of a group raycast
     std::vector<PhysicsWorld::GroupRay> wheelRays;       ///< scratch: one body's wheel rays
     std::vector<RaycastHit> wheelHits;
+    btManifoldArray pairManifolds;  ///< scratch: the contact manifolds of one pair
     bool delivering = false;
+
+    /// Whether a body's pair with a bare sheet of triangles (a track's walls) is left out
+    /// of a step while no triangle is near the body (see `SheetOutOfReach`); off only to
+    /// compare with Bullet's full test.
+    bool leaveOutFarSheets = true;
+    std::uint64_t sheetTestsLeftOut = 0;  ///< pairs so left out, over the world's life
 
     // --- structure ---
     void SyncStructure();
@@ -99,6 +113,8 @@ struct PhysicsWorldImpl {
     bool NeedsShape(const Collider& collider) const;
     void BuildShape(Collider& collider);
     int LayerOf(const PhysicsObject& object) const;
+    /// The object whose layer `object` collides as (null: layer 0).
+    static const GameObject* LayerSourceOf(const PhysicsObject& object);
 
     // --- step ---
     void PushTransforms(float dt);
@@ -115,6 +131,11 @@ struct PhysicsWorldImpl {
     /// Bullet's pair dispatch, leaving out a body clear of the road against the road's pieces.
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
+    /// Whether Bullet's test of a dynamic body against a bare sheet of triangles would change
+    /// nothing this step: the pair's tests are all made (one a part of the body's shape) and
+    /// hold no contact, every part's box still meets the sheet's box (so none is dropped),
+    /// and no triangle stands near the body's box, so none would be tested.
+    bool SheetOutOfReach(const btBroadphasePair& pair);
     void PullTransforms();
     void CollectContacts();
     void DeliverEvents();

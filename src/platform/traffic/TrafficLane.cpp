@@ -17,12 +17,26 @@ TrafficLane::TrafficLane(int index, float lateralOffset, float speedKmh, std::ve
     spacing_ = waypoints_.empty() ? 0.0f : length_ / static_cast<float>(waypoints_.size());
 }
 
-float TrafficLane::Wrap(float laneDistance) const {
-    if (length_ <= 0.0f) return 0.0f;
-    float d = std::fmod(laneDistance, length_);
-    if (d < 0.0f) d += length_;
-    return d >= length_ ? 0.0f : d;
+namespace {
+
+/// Where a lane distance falls between two waypoints: `i` and `j` = i + 1 (0 after the last), `t` in [0, 1).
+struct Between {
+    int i = 0;
+    int j = 0;
+    float t = 0.0f;
+};
+
+Between Locate(const TrafficLane& lane, float laneDistance) {
+    const int n = static_cast<int>(lane.waypoints().size());
+    const float u = lane.Wrap(laneDistance) / lane.spacing();
+    Between b;
+    b.i = static_cast<int>(u) % n;
+    b.j = (b.i + 1) % n;
+    b.t = u - std::floor(u);
+    return b;
 }
+
+}  // namespace
 
 void TrafficLane::Sample(float laneDistance, Vector3& position, Vector3& forward) const {
     if (waypoints_.empty()) {
@@ -30,25 +44,39 @@ void TrafficLane::Sample(float laneDistance, Vector3& position, Vector3& forward
         forward = math::kForward;
         return;
     }
-    const int n = static_cast<int>(waypoints_.size());
-    const float u = Wrap(laneDistance) / spacing_;
-    const int i = static_cast<int>(u) % n;
-    const int j = (i + 1) % n;
-    const float t = u - std::floor(u);
-    position = waypoints_[i].position + (waypoints_[j].position - waypoints_[i].position) * t;
-    forward = math::Normalized(waypoints_[i].forward + (waypoints_[j].forward - waypoints_[i].forward) * t);
+    const Between b = Locate(*this, laneDistance);
+    const TrafficWaypoint& a = waypoints_[b.i];
+    const TrafficWaypoint& c = waypoints_[b.j];
+    position = a.position + (c.position - a.position) * b.t;
+    forward = math::Normalized(a.forward + (c.forward - a.forward) * b.t);
+}
+
+void TrafficLane::Sample(float laneDistance, Vector3& position, Vector3& forward, float& pathDistance) const {
+    if (waypoints_.empty()) {
+        position = Vector3(0.0f);
+        forward = math::kForward;
+        pathDistance = 0.0f;
+        return;
+    }
+    const Between b = Locate(*this, laneDistance);
+    const TrafficWaypoint& a = waypoints_[b.i];
+    const TrafficWaypoint& c = waypoints_[b.j];
+    position = a.position + (c.position - a.position) * b.t;
+    forward = math::Normalized(a.forward + (c.forward - a.forward) * b.t);
+    pathDistance = PathDistanceBetween(b.i, b.j, b.t);
 }
 
 float TrafficLane::PathDistanceAt(float laneDistance) const {
     if (waypoints_.empty()) return 0.0f;
-    const int n = static_cast<int>(waypoints_.size());
-    const float u = Wrap(laneDistance) / spacing_;
-    const int i = static_cast<int>(u) % n;
-    const int j = (i + 1) % n;
+    const Between b = Locate(*this, laneDistance);
+    return PathDistanceBetween(b.i, b.j, b.t);
+}
+
+float TrafficLane::PathDistanceBetween(int i, int j, float t) const {
     const float a = waypoints_[i].pathDistance;
     float b = waypoints_[j].pathDistance;
     if (j == 0) b = pathLength_ + waypoints_[0].pathDistance;  // across the seam of the ring
-    const float d = a + (b - a) * (u - std::floor(u));
+    const float d = a + (b - a) * t;
     return d >= pathLength_ ? d - pathLength_ : d;
 }
 

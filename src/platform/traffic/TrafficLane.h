@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/MathTypes.h"
+#include "platform/traffic/RingDistance.h"
 #include "platform/traffic/TrafficWaypoint.h"
 
 namespace sr {
@@ -26,18 +27,23 @@ public:
     const std::vector<TrafficWaypoint>& waypoints() const { return waypoints_; }
 
     /// Lane distance wrapped into [0, length).
-    float Wrap(float laneDistance) const;
+    float Wrap(float laneDistance) const { return WrapRingDistance(laneDistance, length_); }
     /// Distance ahead from `from` to `to` along the lane, in [0, length).
     float DistanceAhead(float from, float to) const { return Wrap(to - from); }
 
     /// Position and unit forward at a lane distance (linear between waypoints).
     void Sample(float laneDistance, Vector3& position, Vector3& forward) const;
+    /// Both of the above at once: position, unit forward and centre-line distance.
+    void Sample(float laneDistance, Vector3& position, Vector3& forward, float& pathDistance) const;
     /// Centre-line distance of a lane distance.
     float PathDistanceAt(float laneDistance) const;
     /// Lane distance at a centre-line distance (inverse of `PathDistanceAt`).
     float LaneDistanceAt(float pathDistance) const;
 
 private:
+    /// Centre-line distance at `t` of the way from waypoint `i` to the next one, `j`.
+    float PathDistanceBetween(int i, int j, float t) const;
+
     int index_ = 0;
     float lateralOffset_ = 0.0f;
     float speedKmh_ = 0.0f;

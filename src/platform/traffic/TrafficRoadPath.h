@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/MathTypes.h"
+#include "platform/traffic/RingDistance.h"
 
 namespace sr {
 
@@ -31,13 +32,15 @@ public:
     float spacing() const { return spacing_; }
 
     /// Distance wrapped into [0, length).
-    float Wrap(float distance) const;
+    float Wrap(float distance) const { return WrapRingDistance(distance, length_); }
     /// Signed along-road offset from `from` to `to`, in (-length/2, length/2].
     float SignedDelta(float from, float to) const;
 
     /// Centre point, unit forward and unit right at a distance (linear between points).
     void Sample(float distance, Vector3& position, Vector3& forward, Vector3& right) const;
     Vector3 PositionAt(float distance) const;
+    /// The unit forward of `Sample` alone.
+    Vector3 ForwardAt(float distance) const;
     /// A point `lateral` metres to the right of the centre line at `distance`.
     Vector3 PointAt(float distance, float lateral) const;
 
@@ -48,7 +51,13 @@ public:
     Projection Project(const Vector3& position, int& hintIndex) const;
 
 private:
+    /// The points a distance lies between (`j` after `i`) and how far along, in [0, 1).
+    void Locate(float distance, int& i, int& j, float& t) const;
+    /// The nearest centre point (the lowest index among equally near ones), as a scan
+    /// of every point finds it, but looking only at the grid cells around `position`.
     int NearestByScan(const Vector3& position) const;
+    int NearestByScanOfAll(const Vector3& position) const;
+    void BuildGrid();
     Projection ProjectNear(const Vector3& position, int index) const;
 
     std::vector<Vector3> positions_;
@@ -56,6 +65,14 @@ private:
     std::vector<Vector3> rights_;
     float length_ = 0.0f;
     float spacing_ = 0.0f;
+    // The centre points filed by ground-plane cell (x, z): the points of cell c are
+    // cellPoints_[cellStarts_[c] .. cellStarts_[c + 1]), in ascending order.
+    float cellSize_ = 0.0f;   ///< m
+    Vector2 gridOrigin_{0.0f};  ///< (x, z) of cell (0, 0)'s low corner
+    int gridWidth_ = 0;       ///< cells along x
+    int gridDepth_ = 0;       ///< cells along z
+    std::vector<int> cellStarts_;
+    std::vector<int> cellPoints_;
 };
 
 }  // namespace sr

@@ -26,17 +26,35 @@ TrafficSimulation::TrafficSimulation(const TrafficSceneData& lanes, const Traffi
 }
 
 void TrafficSimulation::RebuildLeaders() {
-    order_.clear();
+    // Last step's order, less the cars taken off the road, plus the ones placed since:
+    // cars seldom change places along a lane, so putting it in order again is little work.
+    std::erase_if(order_, [this](int i) {
+        const Car& car = cars_[static_cast<std::size_t>(i)];
+        const bool stays = car.active && car.onLane;
+        if (!stays) inOrder_[static_cast<std::size_t>(i)] = 0;
+        return !stays;
+    });
     for (std::size_t i = 0; i < cars_.size(); ++i) {
-        if (cars_[i].active && cars_[i].onLane) order_.push_back(static_cast<int>(i));
+        if (cars_[i].active && cars_[i].onLane && inOrder_[i] == 0) {
+            inOrder_[i] = 1;
+            order_.push_back(static_cast<int>(i));
+        }
     }
-    std::sort(order_.begin(), order_.end(), [this](int a, int b) {
+    // By lane, then lane distance; on the same spot the lower index is the one in front (as in
+    // LeaderOf). No two cars compare equal, so any sort gives this one order.
+    auto before = [this](int a, int b) {
         const Car& ca = cars_[static_cast<std::size_t>(a)];
         const Car& cb = cars_[static_cast<std::size_t>(b)];
         if (ca.lane != cb.lane) return ca.lane < cb.lane;
         if (ca.laneDistance != cb.laneDistance) return ca.laneDistance < cb.laneDistance;
-        return a > b;  // on the same spot the lower index is the one in front (as in LeaderOf)
-    });
+        return a > b;
+    };
+    for (std::size_t k = 1; k < order_.size(); ++k) {
+        const int car = order_[k];
+        std::size_t m = k;
+        for (; m > 0 && before(car, order_[m - 1]); --m) order_[m] = order_[m - 1];
+        order_[m] = car;
+    }
     std::fill(leaders_.begin(), leaders_.end(), -1);
     // Within a lane each car's leader is the next one along; the last one's is the first (the ring).
     for (std::size_t k = 0; k < order_.size();) {
@@ -67,7 +85,9 @@ bool TrafficSimulation::AddObstacle(const Obstacle& obstacle) {
 void TrafficSimulation::Start(float focusDistance, float startDistance, int count, Random& random) {
     count = std::max(count, 0);
     cars_.assign(static_cast<std::size_t>(count), Car{});
+    order_.clear();
     order_.reserve(cars_.size());
+    inOrder_.assign(cars_.size(), 0);
     leaders_.assign(cars_.size(), -1);
     targetCount_ = count;
     focus_ = road_.Wrap(focusDistance);
@@ -94,6 +114,7 @@ void TrafficSimulation::SetTargetCount(int count, Random& random) {
     if (static_cast<std::size_t>(count) > cars_.size()) {
         cars_.resize(static_cast<std::size_t>(count));
         order_.reserve(cars_.size());
+        inOrder_.resize(cars_.size(), 0);
         leaders_.resize(cars_.size(), -1);
     }
     int active = activeCount();
@@ -312,9 +333,7 @@ void TrafficSimulation::Place(Car& car, int lane, float laneDistance, Random& ra
 }
 
 void TrafficSimulation::UpdatePose(Car& car) const {
-    const TrafficLane& lane = lanes_.lane(car.lane);
-    lane.Sample(car.laneDistance, car.position, car.forward);
-    car.pathDistance = lane.PathDistanceAt(car.laneDistance);
+    lanes_.lane(car.lane).Sample(car.laneDistance, car.position, car.forward, car.pathDistance);
 }
 
 }  // namespace sr

@@ -135,7 +135,8 @@ private:
     Settings settings_;
     std::vector<Car> cars_;
     std::vector<Obstacle> obstacles_;
-    std::vector<int> order_;    ///< scratch: placed cars by lane and lane distance
+    std::vector<int> order_;    ///< placed cars by lane and lane distance, as of the last step's start
+    std::vector<std::uint8_t> inOrder_;  ///< per car, 1 while it is listed in `order_`
     std::vector<int> leaders_;  ///< per car, the car ahead in its lane at the start of the step (-1: none)
     ITrafficSpawnCheck* spawnCheck_ = nullptr;
     int targetCount_ = 0;

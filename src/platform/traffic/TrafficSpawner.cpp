@@ -123,9 +123,8 @@ void TrafficSpawner::ReportObstacles() {
     auto report = [&](const Vector3& position, const Vector3& velocity, int& hint, float halfLength, float halfWidth) {
         const auto p = roadPath->Project(position, hint);
         if (std::fabs(p.lateral) > roadReach) return;  // off the road: in nobody's way
-        Vector3 centre, forward, right;
-        roadPath->Sample(p.distance, centre, forward, right);
-        simulation_->AddObstacle({p.distance, p.lateral, glm::dot(velocity, forward), halfLength, halfWidth});
+        simulation_->AddObstacle(
+            {p.distance, p.lateral, glm::dot(velocity, roadPath->ForwardAt(p.distance)), halfLength, halfWidth});
     };
     for (int i = 0; i < trackedCount_; ++i) {
         TrackedBody& t = tracked_[static_cast<std::size_t>(i)];

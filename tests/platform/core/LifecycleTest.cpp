@@ -156,5 +156,57 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(log[2], "late.Start");
 }
 
+// A component with only a Start: the scene's walks skip its other hooks, yet its
+// Start still comes where a walk over every component would reach it.
+class StartOnly : public Component {
+public:
+    StartOnly(std::vector<std::string>& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+    void Start() override { log_.push_back(tag_ + ".Start"); }
+
+private:
+    std::vector<std::string>& log_;
+    std::string tag_;
+};
+
+// Wakes another object in its first physics step.
+class Waker : public Component {
+public:
+    Waker(std::vector<std::string>& log, GameObject& sleeper) : log_(log), sleeper_(sleeper) {}
+    void FixedUpdate() override {
+        log_.push_back("waker.FixedUpdate");
+        sleeper_.SetActive(true);
+    }
+
+private:
+    std::vector<std::string>& log_;
+    GameObject& sleeper_;
+};
+
+// Its Update comes from a base class between it and Component.
+class InheritsUpdate : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+
+TEST_F(LifecycleTest, OnlyTheHooksATypeHasRunAndStartsKeepTheirPlace) {
+    EXPECT_EQ(Component::HooksOf<StartOnly>(), 0);
+    EXPECT_EQ(Component::HooksOf<Waker>(), Component::kFixedUpdateHook);
+    EXPECT_EQ(Component::HooksOf<InheritsUpdate>(), Component::kEveryHook);
+
+    GameObject& sleeper = scene().CreateGameObject("sleeper");
+    sleeper.SetActive(false);
+    scene().CreateGameObject("first").AddComponent<StartOnly>(log, "first");
+    scene().CreateGameObject("waker").AddComponent<Waker>(log, sleeper);
+    sleeper.AddComponent<StartOnly>(log, "sleeper");
+    scene().CreateGameObject("heir").AddComponent<InheritsUpdate>(log, "heir");
+    log.clear();
+    engine.RunFrames(2);
+    // The sleeper wakes during the first step's walk and starts later in that same walk.
+    EXPECT_EQ(log, (std::vector<std::string>{"first.Start", "heir.Start", "waker.FixedUpdate", "sleeper.Start",
+                                             "heir.FixedUpdate", "heir.Update", "heir.LateUpdate",
+                                             "waker.FixedUpdate", "heir.FixedUpdate", "heir.Update",
+                                             "heir.LateUpdate"}));
+}
+
 }  // namespace
 }  // namespace sr

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "PhysicsTestScene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace sr {
@@ -209,6 +212,71 @@ TEST(CollisionMatrixTest, ChangingAnObjectsLayerTakesEffectAtTheNextStep) {
     box.gameObject().SetLayer(L::kTraffic);
     s.Step(50);
     EXPECT_LT(box.transform().position().y, -1.0f);
+}
+
+/// A two-box body (a car's body and cabin) that runs along a wall of bare triangles, turns
+/// into it, scrapes along it and is pulled away again; every step's pose and velocity.
+std::vector<std::array<float, 10>> RunAlongAWall(bool leaveOutFarSheets, std::uint64_t& leftOut, int& touches) {
+    PhysicsTestScene s;
+    s.world.impl().leaveOutFarSheets = leaveOutFarSheets;
+    // The walls, one sheet as a track's are: 1.2 m high on both sides of a road 8 m wide, in
+    // 10 m panels from z = -20 to z = 300.
+    std::vector<Vector3> vertices;
+    std::vector<std::uint32_t> indices;
+    for (const float x : {-4.0f, 4.0f}) {
+        const auto first = static_cast<std::uint32_t>(vertices.size());
+        for (int i = 0; i <= 32; ++i) {
+            const float z = -20.0f + 10.0f * static_cast<float>(i);
+            vertices.push_back({x, -0.5f, z});
+            vertices.push_back({x, 0.7f, z});
+        }
+        for (std::uint32_t i = 0; i < 32; ++i) {
+            const std::uint32_t a = first + 2 * i;
+            indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+        }
+    }
+    s.Object("Wall", Vector3(0.0f), L::kBarriers).AddComponent<MeshCollider>().SetMesh(vertices, indices);
+
+    GameObject& car = s.Object("Car", {0, 0, 0}, L::kCars);
+    s.Object("Body", {0, 0, 0}, L::kCars, &car).AddComponent<BoxCollider>().SetSize({1.8f, 0.6f, 4.2f});
+    s.Object("Cabin", {0, 0.55f, -0.3f}, L::kCars, &car).AddComponent<BoxCollider>().SetSize({1.5f, 0.5f, 2.0f});
+    auto& body = car.AddComponent<Rigidbody>();
+    body.SetMass(1200.0f);
+    body.SetUseGravity(false);
+    auto& log = car.AddComponent<Recorder>();
+
+    std::vector<std::array<float, 10>> poses;
+    auto record = [&] {
+        const Vector3 p = car.transform().position(), v = body.velocity();
+        const Quaternion q = car.transform().rotation();
+        poses.push_back({p.x, p.y, p.z, q.w, q.x, q.y, q.z, v.x, v.y, v.z});
+    };
+    body.SetVelocity({0, 0, 25});
+    for (int i = 0; i < 30; ++i, record()) s.Step();
+    body.SetVelocity({4, 0, 25});  // into the wall at a slant
+    for (int i = 0; i < 60; ++i, record()) s.Step();
+    body.SetVelocity({-6, 0, 20});  // and away again
+    body.SetAngularVelocity(Vector3(0.0f));
+    for (int i = 0; i < 60; ++i, record()) s.Step();
+    leftOut = s.world.impl().sheetTestsLeftOut;
+    touches = log.Count("enter");
+    return poses;
+}
+
+TEST(WallTestLeftOutTest, ABodyFarFromAWallMovesExactlyAsWhenEveryStepTestsIt) {
+    std::uint64_t leftOut = 0, leftOutByFullTest = 0;
+    int touches = 0, touchesByFullTest = 0;
+    const auto poses = RunAlongAWall(true, leftOut, touches);
+    const auto fullTest = RunAlongAWall(false, leftOutByFullTest, touchesByFullTest);
+    EXPECT_GT(leftOut, 60u);  // the steps far from the wall, before and after the scrape
+    EXPECT_EQ(leftOutByFullTest, 0u);
+    EXPECT_GE(touches, 1);  // the body did meet the wall
+    EXPECT_EQ(touches, touchesByFullTest);
+    ASSERT_EQ(poses.size(), fullTest.size());
+    for (std::size_t step = 0; step < poses.size(); ++step) {
+        ASSERT_EQ(poses[step], fullTest[step]) << "step " << step;
+    }
+    EXPECT_LT(poses.back()[0], 3.0f);  // back off the wall
 }
 
 }  // namespace
