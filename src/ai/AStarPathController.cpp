@@ -177,6 +177,7 @@ void AStarPathController::FixedUpdate() {
         probe_ =
             std::make_unique<PhysicsObstacleProbe>(*world, carController->rigid, roadBarriers, obstacleBoxes);
         GroupRoadPoints(*nav);
+        PrepareWaypointMemory(nav->allPathBlockStarts, nav->allWaypointsPositions, nav->blockPointCount);
     }
     const CarFrame frame = ReadFrame();
     const float dt = engine().time().fixedDeltaTime();
@@ -228,6 +229,47 @@ void AStarPathController::GroupRoadPoints(const SceneNavigationPointsController&
         const std::vector<PointGroup> groups = GroupPoints(block.data(), nav.blockPointCount);
         groups_.insert(groups_.end(), groups.begin(), groups.end());
     }
+}
+
+void AStarPathController::PrepareWaypointMemory(const std::vector<Vector3>& blockStarts,
+                                                const std::vector<std::vector<Vector3>>& blockPoints,
+                                                int pointCount) {
+    memory_.clear();
+    memoryBlocks_ = 0;
+    memoryPointCount_ = 0;
+    const int blockCount = static_cast<int>(blockPoints.size());
+    const auto full = [&](const std::vector<Vector3>& block) {
+        return static_cast<int>(block.size()) == pointCount;
+    };
+    if (pointCount <= 0 || static_cast<int>(blockStarts.size()) != blockCount ||
+        !std::all_of(blockPoints.begin(), blockPoints.end(), full))
+        return;
+    memory_.resize(static_cast<std::size_t>(blockCount) * static_cast<std::size_t>(pointCount));
+    for (int b = 0; b < blockCount; ++b) {
+        const int before = (b + blockCount - 1) % blockCount;
+        const std::vector<Vector3>& previous = blockPoints[static_cast<std::size_t>(before)];
+        const Vector3& previousStart = blockStarts[static_cast<std::size_t>(before)];
+        // Beyond the farthest waypoint of the block before (with the search's tolerance), none is held.
+        float farthest = 0.0f;
+        for (const Vector3& q : previous) farthest = std::max(farthest, glm::dot(q - previousStart, q - previousStart));
+        for (int k = 0; k < pointCount; ++k) {
+            const Vector3& point = blockPoints[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)];
+            const float key = glm::dot(point - previousStart, point - previousStart);
+            memory_[static_cast<std::size_t>(b * pointCount + k)].heldByPreviousBlock =
+                key - key * kSameDistanceTolerance <= farthest &&
+                HoldsPoint(previousStart, previous.data(), pointCount, point);
+        }
+    }
+    memoryBlocks_ = blockCount;
+    memoryPointCount_ = pointCount;
+}
+
+AStarPathController::WaypointMemory* AStarPathController::MemoryOf(const BlockPair& blocks, int n) {
+    const int count = blocks.pointCount;
+    if (count != memoryPointCount_ || memoryBlocks_ == 0) return nullptr;
+    const int block = n < count ? blocks.currentIndex : blocks.nextIndex;
+    if (block < 0 || block >= memoryBlocks_) return nullptr;
+    return &memory_[static_cast<std::size_t>(block * count + (n < count ? n : n - count))];
 }
 
 bool AStarPathController::PlansThisStep(const CarFrame& frame, const IObstacleProbe& probe) const {
@@ -318,8 +360,9 @@ bool AStarPathController::NearbyObstacles(const Vector3& direction, float raycas
     bool found = false;
     float best = 0.0f;
     IObstacleProbe::Hit hit;
+    // After a hit, the next ray only needs to reach that far: a hit beyond it changes nothing.
     auto cast = [&](const Vector3& origin) {
-        if (!probe.Raycast(origin, direction, raycastDistance, mask, hit)) return;
+        if (!probe.Raycast(origin, direction, found ? best : raycastDistance, mask, hit)) return;
         if (!found || hit.distance < best) {
             hitPoint = hit.point;
             best = hit.distance;
@@ -434,6 +477,11 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         if ((code & kClearlyOutOfCone) != 0) return false;
         return AngleToPoint(point, frame) < kCandidateHalfAngle;
     };
+    const float recallMargin = 2.0f * cornerReach + kBoundSlack;
+    // The next block follows the current one on the road: the memory knows which of its
+    // waypoints the current block holds too.
+    const bool consecutive = memoryBlocks_ > 0 && blocks.currentIndex >= 0 &&
+                             blocks.nextIndex == (blocks.currentIndex + 1) % memoryBlocks_;
     float best = 0.0f;
     int bestIndex = -1;
     Vector3 bestPoint(0.0f), hitPoint;
@@ -445,9 +493,21 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         if (pointProgress + cornerReach + kBoundSlack < best) return;
         ++candidatesWeighed;
         const Vector3& p = pointAt(n);
+        WaypointMemory* memory = MemoryOf(blocks, n);
         // The blocks overlap: a waypoint of the next block that the current one holds too
         // is a candidate there as well, with the same corridor, and wins any tie there.
-        if (n >= count && HoldsPoint(blocks.currentStart, blocks.currentPoints, count, p)) return;
+        if (n >= count && (memory != nullptr && consecutive
+                               ? memory->heldByPreviousBlock
+                               : HoldsPoint(blocks.currentStart, blocks.currentPoints, count, p)))
+            return;
+        // A corridor found blocked short of the best a plan or two ago mostly still is: passed
+        // over unless it could win now. What blocked it has to move off its corridor for the
+        // recall to be wrong; new obstacles can only move where it ends by the reach of the
+        // rear corners either way.
+        if (memory != nullptr && memory->blockedPlan >= 0 &&
+            plans_ - memory->blockedPlan <= blockedCorridorRecallPlans &&
+            RoadProgress(memory->blockedAt, frame) + recallMargin < best)
+            return;
         const Vector3 v = p - frame.start;
         const float length = glm::length(v);
         const Vector3 direction = UnitOrZero(v);
@@ -455,7 +515,16 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
         if (reach.Bound(length) < best) return;
         ++candidatesProbed;
         // A blocked corridor still counts up to where it is blocked.
-        const CorridorResult corridor = ProbeCorridor(direction, length, frame, probe, best, reach, hitPoint);
+        float hitDistance = 0.0f;
+        const CorridorResult corridor =
+            ProbeCorridor(direction, length, frame, probe, best, reach, hitPoint, hitDistance);
+        if (memory != nullptr) {
+            // Where it ends, or (ruled out early) the farthest it could end.
+            memory->blockedPlan = corridor == CorridorResult::Clear ? -1 : plans_;
+            memory->blockedAt = corridor == CorridorResult::Blocked
+                                    ? CorridorPointAbreast(hitPoint, direction, frame)
+                                    : frame.start + direction * std::max(reach.ahead + hitDistance, reach.behind);
+        }
         if (corridor == CorridorResult::CannotWin) return;
         const Vector3 reached =
             corridor == CorridorResult::Blocked ? CorridorPointAbreast(hitPoint, direction, frame) : p;
@@ -527,6 +596,7 @@ void AStarPathController::ChooseTarget(const CarFrame& frame, const BlockPair& b
             }
         }
     }
+    ++plans_;
     if (bestIndex < 0) return;
     targetPositionVector = bestPoint;
     leaderBlock_ = bestIndex < count ? blocks.currentIndex : blocks.nextIndex;
@@ -540,7 +610,7 @@ Vector3 AStarPathController::CorridorPointAbreast(const Vector3& hitPoint, const
 
 AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
     const Vector3& direction, float raycastDistance, const CarFrame& frame, const IObstacleProbe& probe,
-    float best, const CorridorReach& corridorReach, Vector3& hitPoint) const {
+    float best, const CorridorReach& corridorReach, Vector3& hitPoint, float& hitDistance) const {
     // The same three rays as NearbyObstacles, in the same order, with two shortcuts that
     // never change a choice: a ray after a hit only needs to reach as far as that hit,
     // and once the nearest hit so far rules out beating `best`, the rest are not cast.
@@ -558,14 +628,20 @@ AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
     for (int k = 0; k < 3 && movers != 0; ++k) {
         moverHit[k] = probe.Raycast(*origins[k], direction, moverReach, movers, moverHits[k]);
         if (!moverHit[k]) continue;
-        if (cannotWin(moverHits[k].distance)) return CorridorResult::CannotWin;
+        if (cannotWin(moverHits[k].distance)) {
+            hitDistance = moverHits[k].distance;
+            return CorridorResult::CannotWin;
+        }
         moverReach = moverHits[k].distance;
     }
     bool found = false;
     float nearest = raycastDistance;
     IObstacleProbe::Hit wallHit;
     for (int k = 0; k < 3; ++k) {
-        if (found && cannotWin(nearest)) return CorridorResult::CannotWin;
+        if (found && cannotWin(nearest)) {
+            hitDistance = nearest;
+            return CorridorResult::CannotWin;
+        }
         // A car hit at or beyond the nearest hit so far cannot change the answer.
         const bool carAhead = moverHit[k] && (!found || moverHits[k].distance < nearest);
         const IObstacleProbe::Hit* hit = carAhead ? &moverHits[k] : nullptr;
@@ -576,6 +652,7 @@ AStarPathController::CorridorResult AStarPathController::ProbeCorridor(
         nearest = hit->distance;
         found = true;
     }
+    hitDistance = nearest;
     return found ? CorridorResult::Blocked : CorridorResult::Clear;
 }
 

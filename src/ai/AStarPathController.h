@@ -88,6 +88,13 @@ public:
     static bool HoldsPoint(const Vector3& blockStart, const Vector3* points, int count, const Vector3& point);
     /// The spheres around each `kPointsPerGroup` consecutive points of `count` waypoints.
     static std::vector<PointGroup> GroupPoints(const Vector3* points, int count);
+    /// Makes room for what the target search keeps of each waypoint of the road from one
+    /// plan to the next (`blockPoints[b]`: the `pointCount` waypoints of block b, which
+    /// starts at `blockStarts[b]`): whether the block before holds it too, and where its
+    /// corridor was last found blocked. Plans whose `BlockPair` names its blocks by index
+    /// then use it. A road with a short block keeps nothing.
+    void PrepareWaypointMemory(const std::vector<Vector3>& blockStarts,
+                               const std::vector<std::vector<Vector3>>& blockPoints, int pointCount);
 
     /// What the car controller tells the controller about its drivetrain.
     struct CarSignals {
@@ -225,6 +232,11 @@ public:
     float crowdedRadius = 15.0f;
     /// m the flank probes reach out from the rear corners (and back at 45 degrees, 1.4 times as far).
     float flankProbeLength = 1.5f;
+    /// Plans for which a waypoint's blocked corridor is taken as it was found rather than
+    /// probed again, while it stays short of the best: the traffic that blocks it moves
+    /// little in that time, and the target chosen is always one probed in this plan.
+    /// 0 probes every corridor that may win, every plan.
+    int blockedCorridorRecallPlans = 0;
 
     /// The last step's feed (read by tests and readouts).
     CarFeed lastFeed;
@@ -250,12 +262,17 @@ private:
     };
     /// The corridor check of the target choice: as `NearbyObstacles`, but it may stop
     /// early once the waypoint cannot reach more than `best` metres along the road.
+    /// `hitDistance` is the distance (from its ray's origin) of the hit that blocked it, or
+    /// that ruled it out.
     CorridorResult ProbeCorridor(const Vector3& direction, float raycastDistance, const CarFrame& frame,
                                  const IObstacleProbe& probe, float best, const CorridorReach& reach,
-                                 Vector3& hitPoint) const;
+                                 Vector3& hitPoint, float& hitDistance) const;
     void ApplyFeed(const CarFeed& feed);
     /// Fills `groups_` from the road's blocks (left empty when a block is short).
     void GroupRoadPoints(const SceneNavigationPointsController& nav);
+    /// The memory of waypoint `n` of a plan's blocks (as in the candidate flags), or null.
+    struct WaypointMemory;
+    WaypointMemory* MemoryOf(const BlockPair& blocks, int n);
     std::uint32_t CorridorMask() const;
     std::uint32_t TrafficMask() const;
     /// Share 0..1 of the brake-helper speed range reached.
@@ -278,6 +295,16 @@ private:
     static constexpr int kRightFlank = 1;
     static constexpr int kLeftFlank = 2;
     int flanksTaken_ = 0;                ///< the last flank probes' sides
+    /// What the target search keeps of one waypoint of the road from plan to plan.
+    struct WaypointMemory {
+        Vector3 blockedAt{0.0f};           ///< the point of its corridor's centre line abreast of what blocked it
+        int blockedPlan = -1;              ///< `plans_` when last found blocked; -1 when then clear
+        bool heldByPreviousBlock = false;  ///< the block before holds this waypoint too
+    };
+    std::vector<WaypointMemory> memory_;  ///< every waypoint of every block, block after block
+    int memoryBlocks_ = 0;                ///< blocks in `memory_`
+    int memoryPointCount_ = 0;            ///< waypoints a block in `memory_`
+    int plans_ = 0;                       ///< target choices made so far
     int stepsSincePlan_ = -1;            ///< -1 until the first plan
     int leaderBlock_ = -1;               ///< road block of the last target choice's waypoint (-1: none)
     int leaderPoint_ = -1;               ///< and its index in that block

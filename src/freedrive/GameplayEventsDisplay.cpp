@@ -3,6 +3,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include <iterator>
+#include <limits>
 #include <utility>
 
 #include "platform/core/Engine.h"
@@ -75,9 +76,39 @@ void GameplayEventsDisplay::Update() {
 
 void GameplayEventsDisplay::SetHealthLeftText(int health) { healthLeftText = std::to_string(health); }
 
+std::string GameplayEventsDisplay::DistanceText(int meters, bool metric) {
+    const float value = static_cast<float>(meters) / (metric ? kMetresPerKilometre : kMetresPerMile);
+    return fmt::format("{:.1f} {}", value, metric ? "km" : "mi");
+}
+
 void GameplayEventsDisplay::SetDistanceDrivenText(int meters) {
-    const float value = static_cast<float>(meters) / (displayMetric ? kMetresPerKilometre : kMetresPerMile);
-    distanceDrivenText = fmt::format("{:.1f} {}", value, displayMetric ? "km" : "mi");
+    // It is set every frame, but the text reads the same for a hundred metres or so and
+    // never falls as the distance grows: within the run of metres known to read as
+    // shown, it stands.
+    if (displayMetric == distanceShownMetric_ && meters >= distanceRunStart_ && meters < distanceRunEnd_ &&
+        !distanceDrivenText.empty()) {
+        return;
+    }
+    distanceDrivenText = DistanceText(meters, displayMetric);
+    distanceShownMetric_ = displayMetric;
+    distanceRunStart_ = meters;
+    distanceRunEnd_ = meters + 1;
+    // The first metre beyond that reads otherwise: by doubling, then by halving.
+    constexpr int kLongestRun = 4096;
+    if (meters > std::numeric_limits<int>::max() - 2 * kLongestRun) return;
+    auto readsTheSame = [&](int m) { return DistanceText(m, displayMetric) == distanceDrivenText; };
+    int same = meters, step = 1;
+    for (; step <= kLongestRun && readsTheSame(meters + step); step *= 2) same = meters + step;
+    if (step > kLongestRun) {
+        distanceRunEnd_ = same + 1;
+        return;
+    }
+    int differs = meters + step;
+    while (differs - same > 1) {
+        const int middle = same + (differs - same) / 2;
+        (readsTheSame(middle) ? same : differs) = middle;
+    }
+    distanceRunEnd_ = differs;
 }
 
 void GameplayEventsDisplay::SetTotalPointsText(int points) { pointsText = std::to_string(points); }

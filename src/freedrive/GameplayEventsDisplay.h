@@ -44,6 +44,14 @@ private:
     /// Shows the newest line just written and starts its display time.
     void PushFormatted();
     void FirePushMessage() { ++pushMessageTriggers; }
+
+    /// A distance as `SetDistanceDrivenText` shows it.
+    static std::string DistanceText(int meters, bool metric);
+
+    // `distanceDrivenText` reads as shown for every distance in [start, end) metres in this unit.
+    int distanceRunStart_ = 0;
+    int distanceRunEnd_ = 0;
+    bool distanceShownMetric_ = true;
 };
 
 }  // namespace sr

@@ -222,7 +222,7 @@ void PreRaceScene::Build(Scene& scene, GameAssets& assets, std::size_t trackInde
     switcher.tournamentManager = &assets.tournamentManager;
     RoadScenery::Build(scene, road);
     // The road holds the parked cars up.
-    scene.CreateGameObject("Road").AddComponent<TrafficRoad>(road).CreateColliders();
+    scene.CreateGameObject("Road").AddComponent<TrafficRoad>(TrafficRoad::Shared{road}).CreateColliders();
 
     GameObject& meetupWorld = scene.CreateGameObject("MeetupWorldObjects");
     GameObject& tournamentWorld = scene.CreateGameObject("TournamentWorldObjects");

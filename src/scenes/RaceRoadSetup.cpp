@@ -14,7 +14,7 @@ namespace sr {
 RaceRoadSetup RaceRoadSetup::Build(Scene& scene, const BuiltRoad& road, const Inputs& inputs) {
     RaceRoadSetup out;
     // The road: collision meshes, navigation points for self-driving cars and the battle's gap, traffic.
-    out.road = &scene.CreateGameObject("Road").AddComponent<TrafficRoad>(road);
+    out.road = &scene.CreateGameObject("Road").AddComponent<TrafficRoad>(TrafficRoad::Shared{road});
     out.road->CreateColliders();
     out.barriers = &out.road->gameObject().AddComponent<RoadBarrierTracer>();
     out.barriers->Build(out.road->road());

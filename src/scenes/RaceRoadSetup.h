@@ -39,7 +39,8 @@ struct RaceRoadSetup {
         bool freeRide = false;  ///< free-drive traffic rather than a battle's
     };
 
-    /// Builds them into `scene` (whose engine has its physics world).
+    /// Builds them into `scene` (whose engine has its physics world). The scene shares
+    /// `road` (a track's road in the game's assets): it must outlive the scene.
     static RaceRoadSetup Build(Scene& scene, const BuiltRoad& road, const Inputs& inputs);
 };
 

@@ -345,6 +345,62 @@ TEST_F(PathControllerTest, TargetChoiceMatchesThePlainSearchInBusyTraffic) {
     }
 }
 
+/// The test road's blocks for the waypoint memory.
+void RememberRoad(AStarPathController& path, const StraightRoad& road) {
+    std::vector<Vector3> starts;
+    for (std::size_t b = 0; b < road.blocks.size(); ++b) starts.emplace_back(0.0f, 0.0f, 150.0f * b);
+    path.PrepareWaypointMemory(starts, road.blocks, StraightRoad::kPointsPerBlock);
+}
+
+TEST_F(PathControllerTest, RecalledCorridorsChangeNoChoiceWhileWhatBlockedThemStays) {
+    // Every blocked corridor is recalled, whatever its age: a second plan from the same
+    // place, in the same traffic or with more cars, chooses as the plain search does.
+    path.blockedCorridorRecallPlans = 1000;
+    Random random(5);
+    for (int scene = 0; scene < 300; ++scene) {
+        RememberRoad(path, road);  // nothing recalled from the scene before
+        world.boxes.clear();
+        const float carZ = random.Range(0.0f, 20.0f);
+        auto addCars = [&](int cars) {
+            for (int i = 0; i < cars; ++i) {
+                world.AddCar(kLanes[static_cast<std::size_t>(random.Range(0, 3))],
+                             carZ + random.Range(15.0f, 170.0f), 20.0f);
+            }
+        };
+        addCars(random.Range(1, 10));
+        const Frame car = CarAt(random.Range(-4.0f, 4.0f), carZ, random.Range(-30.0f, 30.0f));
+        path.hasPreviousPoint = false;  // no hysteresis: the choice itself is compared
+        path.PlanStep(car, road.Pair(0), world);
+        addCars(random.Range(0, 4));
+        const Vector3 expected = ReferenceTarget(path, car, road.Pair(0), world, path.targetPositionVector);
+        path.hasPreviousPoint = false;
+        path.PlanStep(car, road.Pair(0), world);
+        ASSERT_EQ(path.targetPositionVector, expected) << "scene " << scene;
+    }
+}
+
+TEST_F(PathControllerTest, TrafficLeavingACorridorIsSeenOnceItsRecallRunsOut) {
+    RememberRoad(path, road);
+    path.blockedCorridorRecallPlans = 2;
+    // The own lane blocked near, the others farther on.
+    world.AddCar(0.0f, 40.0f);
+    world.AddCar(-kLaneWidth, 110.0f);
+    world.AddCar(kLaneWidth, 110.0f);
+    const Frame car = CarAt(0.0f, 10.0f);
+    auto plan = [&] {
+        path.hasPreviousPoint = false;
+        path.PlanStep(car, road.Pair(0), world);
+        return path.targetPositionVector;
+    };
+    const Vector3 first = plan();
+    world.boxes.erase(world.boxes.begin());  // the near car leaves the lane
+    const Vector3 open = ReferenceTarget(path, car, road.Pair(0), world, first);
+    ASSERT_GT(open.z, first.z + 20.0f) << "the open lane reaches farther";
+    EXPECT_EQ(plan(), first) << "recalled as blocked, one plan on";
+    EXPECT_EQ(plan(), first) << "and two";
+    EXPECT_EQ(plan(), open) << "probed again";
+}
+
 /// A block's waypoints are searched by their distance from its start.
 struct HoldsPointCase {
     const char* name;

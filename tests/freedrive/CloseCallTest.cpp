@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
+
+#include <spdlog/fmt/fmt.h>
 
 #include "freedrive/CloseCallComboManager.h"
 #include "freedrive/CloseCallController.h"
@@ -218,6 +221,30 @@ TEST(GameplayEventsDisplayTest, MessagesMoveUpAfterTheirTime) {
     display.displayMetric = true;
     display.SetDistanceDrivenText(1560);
     EXPECT_EQ(display.distanceDrivenText, "1.6 km");
+    display.displayMetric = false;  // the same distance in the other unit
+    display.SetDistanceDrivenText(1560);
+    EXPECT_EQ(display.distanceDrivenText, "1.0 mi");
+}
+
+// The text is only formatted again when it would read otherwise: whatever order the
+// distances come in, it always reads the distance last given.
+TEST(GameplayEventsDisplayTest, DistanceTextAlwaysReadsTheLastDistance) {
+    Engine engine(EngineOptions{.seed = 1});
+    auto& display = engine.scenes().activeScene().CreateGameObject("Events").AddComponent<GameplayEventsDisplay>();
+    const auto reads = [](int meters, bool metric) {
+        return fmt::format("{:.1f} {}", static_cast<float>(meters) / (metric ? 1000.0f : 1609.34f),
+                           metric ? "km" : "mi");
+    };
+    std::vector<std::pair<int, bool>> distances;
+    for (int m = 0; m <= 12000; m += 7) distances.emplace_back(m, true);  // driving on
+    for (int m = 12000; m >= 11000; m -= 13) distances.emplace_back(m, true);  // and back
+    for (int m : {1049, 1050, 1051, 149, 150, 151, 9950, 9949, 0, 100000}) distances.emplace_back(m, true);
+    for (int m = 0; m <= 8000; m += 11) distances.emplace_back(m, false);
+    for (const auto& [m, metric] : distances) {
+        display.displayMetric = metric;
+        display.SetDistanceDrivenText(m);
+        ASSERT_EQ(display.distanceDrivenText, reads(m, metric)) << m << (metric ? " m" : " m in miles");
+    }
 }
 
 }  // namespace

@@ -6,11 +6,15 @@ void MainThreadQueue::Post(std::function<void()> work) {
     if (!work) return;
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(work));
+    posted_.store(true, std::memory_order_release);
 }
 
 std::size_t MainThreadQueue::Drain() {
+    // Work posted after this look waits for the next frame's drain, as it would behind the lock.
+    if (!posted_.load(std::memory_order_acquire)) return 0;
     {
         std::lock_guard lock(mutex_);
+        posted_.store(false, std::memory_order_relaxed);
         if (queue_.empty()) return 0;
         running_.swap(queue_);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -21,6 +22,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
     std::vector<std::function<void()>> running_;
+    /// Set while `queue_` holds work: an idle frame's drain looks at it instead of locking.
+    std::atomic<bool> posted_{false};
 };
 
 }  // namespace sr

@@ -5,8 +5,6 @@
 
 namespace sr::math {
 
-float Clamp(float value, float min, float max) { return std::min(std::max(value, min), max); }
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
 float InverseLerp(float a, float b, float value) {
@@ -69,7 +67,7 @@ Vector3 EulerAngles(const Quaternion& q) {
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     Vector3 f = Normalized(forward);
-    if (Magnitude(f) == 0.0f) return Quaternion(1, 0, 0, 0);
+    if (glm::dot(f, f) == 0.0f) return Quaternion(1, 0, 0, 0);  // as its magnitude is, without the root
     Vector3 r = glm::cross(up, f);
     if (glm::dot(r, r) < 1e-12f) r = glm::cross(std::fabs(f.y) < 0.9f ? kUp : kRight, f);
     r = glm::normalize(r);
@@ -95,13 +93,6 @@ Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
     const float sq = glm::dot(planeNormal, planeNormal);
     if (sq < 1e-15f) return v;
     return v - planeNormal * (glm::dot(v, planeNormal) / sq);
-}
-
-float Magnitude(const Vector3& v) { return std::sqrt(glm::dot(v, v)); }
-
-Vector3 Normalized(const Vector3& v) {
-    const float m = Magnitude(v);
-    return m > 1e-12f ? v / m : Vector3(0.0f);
 }
 
 }  // namespace sr::math

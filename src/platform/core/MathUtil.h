@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/MathTypes.h"
 
 namespace sr::math {
@@ -12,8 +15,9 @@ inline const Vector3 kUp{0.0f, 1.0f, 0.0f};
 inline const Vector3 kForward{0.0f, 0.0f, 1.0f};
 inline const Vector3 kRight{1.0f, 0.0f, 0.0f};
 
-float Clamp(float value, float min, float max);
-float Clamp01(float value);
+// The small ones are inline: they run in nearly every loop of a physics step.
+inline float Clamp(float value, float min, float max) { return std::min(std::max(value, min), max); }
+inline float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t);  ///< t clamped to [0, 1]
 float InverseLerp(float a, float b, float value);  ///< 0 when a == b
 float MoveTowards(float current, float target, float maxDelta);
@@ -36,7 +40,11 @@ float Angle(const Vector3& from, const Vector3& to);
 /// Angle from `from` to `to` in degrees, positive when turning clockwise about `axis`.
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
-float Magnitude(const Vector3& v);
-Vector3 Normalized(const Vector3& v);  ///< zero vector stays zero
+inline float Magnitude(const Vector3& v) { return std::sqrt(glm::dot(v, v)); }
+/// Zero vector stays zero.
+inline Vector3 Normalized(const Vector3& v) {
+    const float m = Magnitude(v);
+    return m > 1e-12f ? v / m : Vector3(0.0f);
+}
 
 }  // namespace sr::math

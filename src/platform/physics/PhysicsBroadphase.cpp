@@ -66,6 +66,13 @@ void PhysicsBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
+void PhysicsBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                                btDispatcher* dispatcher) {
+    m_prediction = IsKinematicBody(proxy->m_clientObject) ? kinematicLead : 0.0f;
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    m_prediction = 0.0f;
+}
+
 void PhysicsBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     if (!m_deferedcollide) {
         // Pairs are searched box by box as they move: nothing is left for the step.
@@ -241,6 +248,11 @@ bool PhysicsBroadphase::RefusedByStaticPieces(const btDbvtProxy* proxy) {
 bool PhysicsBroadphase::IsStaticPiece(const void* clientObject) {
     const PhysicsObject* record = PhysicsWorldImpl::ObjectOf(static_cast<const btCollisionObject*>(clientObject));
     return record != nullptr && record->kind == PhysicsObject::Kind::StaticCollider;
+}
+
+bool PhysicsBroadphase::IsKinematicBody(const void* clientObject) {
+    const PhysicsObject* record = PhysicsWorldImpl::ObjectOf(static_cast<const btCollisionObject*>(clientObject));
+    return record != nullptr && record->kind == PhysicsObject::Kind::Body && !record->dynamic;
 }
 
 bool PhysicsBroadphase::PathFromRoot(const btDbvtNode* leaf, std::uint64_t& path, int& depth) {

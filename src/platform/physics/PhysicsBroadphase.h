@@ -26,13 +26,25 @@ namespace sr {
 /// it can change that number. The rest of the step (tree upkeep, boxes at rest for two
 /// steps moving to the resting tree, the search of moving boxes among themselves, the
 /// separation check) follows Bullet's own step.
+///
+/// A kinematic body's box (the traffic, moved every step) is filed in the moving tree with
+/// room ahead in the direction it moves (`kinematicLead`), so it is taken out and put back
+/// only every few steps instead of every step. The room only widens which pairs the table
+/// holds (the narrow phase tests the exact boxes), so contacts stay what they were; the
+/// order in which pairs come and go, and with it the solver's, can differ from Bullet's.
 class PhysicsBroadphase : public btDbvtBroadphase {
 public:
     PhysicsBroadphase();
 
+    /// Room ahead of a moving kinematic body's box, as a share of its half size along each
+    /// axis it moves on (Bullet's prediction). 0 files it as Bullet does.
+    float kinematicLead = 1.0f;
+
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
                                    int collisionFilterGroup, int collisionFilterMask, btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
 
     /// Steps whose search had to walk the whole resting tree for a box that is tried only
@@ -68,6 +80,7 @@ private:
     /// Whether every pair of the box with a static piece is one the filter refuses.
     static bool RefusedByStaticPieces(const btDbvtProxy* proxy);
     static bool IsStaticPiece(const void* clientObject);
+    static bool IsKinematicBody(const void* clientObject);
     static bool PathFromRoot(const btDbvtNode* leaf, std::uint64_t& path, int& depth);
     /// Whether the walk of tree against tree meets `a` before `b`.
     static bool WalkedBefore(const NewPair& a, const NewPair& b);

@@ -20,14 +20,27 @@ btRigidBody* Rigidbody::SyncedBody() {
     return BulletBody(object_);
 }
 
-bool Rigidbody::DeferredKinematicVelocity(Vector3& linear, Vector3& angular) const {
-    if (object_ == nullptr || !object_->kinematicSaveSkipped || world_ == nullptr) return false;
-    const btRigidBody* b = object_->rigidBody();
-    // The same motion Bullet's bookkeeping takes: from the interpolation pose to the pose.
+const btRigidBody* Rigidbody::KinematicSaveSkipped() const {
+    if (object_ == nullptr || !object_->kinematicSaveSkipped || world_ == nullptr) return nullptr;
+    return object_->rigidBody();
+}
+
+// The same motion Bullet's bookkeeping takes (btTransformUtil::calculateVelocity): from the
+// interpolation pose to the pose, over the step the bookkeeping was left out of.
+bool Rigidbody::DeferredKinematicVelocity(Vector3& linear) const {
+    const btRigidBody* b = KinematicSaveSkipped();
+    if (b == nullptr) return false;
+    const btScalar step = world_->impl().world.kinematicStep();
+    linear = FromBt((b->getWorldTransform().getOrigin() - b->getInterpolationWorldTransform().getOrigin()) / step);
+    return true;
+}
+
+bool Rigidbody::DeferredKinematicAngularVelocity(Vector3& angular) const {
+    const btRigidBody* b = KinematicSaveSkipped();
+    if (b == nullptr) return false;
     btVector3 v, w;
     btTransformUtil::calculateVelocity(b->getInterpolationWorldTransform(), b->getWorldTransform(),
                                        world_->impl().world.kinematicStep(), v, w);
-    linear = FromBt(v);
     angular = FromBt(w);
     return true;
 }
@@ -140,8 +153,8 @@ void Rigidbody::WakeUp() {
 }
 
 Vector3 Rigidbody::velocity() const {
-    Vector3 linear, angular;
-    if (DeferredKinematicVelocity(linear, angular)) return linear;
+    Vector3 linear;
+    if (DeferredKinematicVelocity(linear)) return linear;
     if (btRigidBody* b = BulletBody(object_)) return FromBt(b->getLinearVelocity());
     return velocity_;
 }
@@ -156,8 +169,8 @@ void Rigidbody::SetVelocity(const Vector3& velocity) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    Vector3 linear, angular;
-    if (DeferredKinematicVelocity(linear, angular)) return angular;
+    Vector3 angular;
+    if (DeferredKinematicAngularVelocity(angular)) return angular;
     if (btRigidBody* b = BulletBody(object_)) return FromBt(b->getAngularVelocity());
     return angularVelocity_;
 }
@@ -228,7 +241,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
     Vector3 linear, angular;
-    if (DeferredKinematicVelocity(linear, angular)) {
+    if (DeferredKinematicVelocity(linear) && DeferredKinematicAngularVelocity(angular)) {
         const btRigidBody* b = object_->rigidBody();
         return FromBt(ToBt(linear) + ToBt(angular).cross(ToBt(worldPoint) - b->getCenterOfMassPosition()));
     }

@@ -153,9 +153,13 @@ private:
     friend struct PhysicsWorldImpl;
 
     btRigidBody* SyncedBody();
-    /// The velocities of a kinematic body whose bookkeeping the last step left out;
-    /// false when Bullet's own are current.
-    bool DeferredKinematicVelocity(Vector3& linear, Vector3& angular) const;
+    /// The velocities of a kinematic body whose bookkeeping the last step left out, each
+    /// as Bullet's bookkeeping works it out; false when Bullet's own are current. The
+    /// linear one alone is far cheaper than both (no rotation between the poses).
+    bool DeferredKinematicVelocity(Vector3& linear) const;
+    bool DeferredKinematicAngularVelocity(Vector3& angular) const;
+    /// The body whose kinematic bookkeeping the last step left out; null otherwise.
+    const btRigidBody* KinematicSaveSkipped() const;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

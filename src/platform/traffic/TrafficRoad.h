@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/traffic/BuiltRoad.h"
 
@@ -10,7 +12,15 @@ namespace sr {
 /// traffic package's road, `sceneData()` its lanes).
 class TrafficRoad : public Component {
 public:
-    explicit TrafficRoad(BuiltRoad road) : road_(std::move(road)) {}
+    /// A road kept by someone else for longer than the scene lives (a track's road
+    /// in the game's assets, which every scene racing it shares): it is not copied.
+    struct Shared {
+        const BuiltRoad& road;
+    };
+
+    /// Keeps its own copy of `road`.
+    explicit TrafficRoad(BuiltRoad road) : owned_(std::make_unique<BuiltRoad>(std::move(road))), road_(*owned_) {}
+    explicit TrafficRoad(Shared shared) : road_(shared.road) {}
 
     const BuiltRoad& road() const { return road_; }
     const TrafficRoadPath& roadPath() const { return road_.roadPath; }
@@ -20,7 +30,8 @@ public:
     GameObject& CreateColliders();
 
 private:
-    BuiltRoad road_;
+    std::unique_ptr<const BuiltRoad> owned_;  ///< null when the road is shared
+    const BuiltRoad& road_;
 };
 
 }  // namespace sr

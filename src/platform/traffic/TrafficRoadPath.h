@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/MathTypes.h"
+#include "platform/core/NearestPointGrid.h"
 #include "platform/traffic/RingDistance.h"
 
 namespace sr {
@@ -53,11 +54,6 @@ public:
 private:
     /// The points a distance lies between (`j` after `i`) and how far along, in [0, 1).
     void Locate(float distance, int& i, int& j, float& t) const;
-    /// The nearest centre point (the lowest index among equally near ones), as a scan
-    /// of every point finds it, but looking only at the grid cells around `position`.
-    int NearestByScan(const Vector3& position) const;
-    int NearestByScanOfAll(const Vector3& position) const;
-    void BuildGrid();
     Projection ProjectNear(const Vector3& position, int index) const;
 
     std::vector<Vector3> positions_;
@@ -65,14 +61,7 @@ private:
     std::vector<Vector3> rights_;
     float length_ = 0.0f;
     float spacing_ = 0.0f;
-    // The centre points filed by ground-plane cell (x, z): the points of cell c are
-    // cellPoints_[cellStarts_[c] .. cellStarts_[c + 1]), in ascending order.
-    float cellSize_ = 0.0f;   ///< m
-    Vector2 gridOrigin_{0.0f};  ///< (x, z) of cell (0, 0)'s low corner
-    int gridWidth_ = 0;       ///< cells along x
-    int gridDepth_ = 0;       ///< cells along z
-    std::vector<int> cellStarts_;
-    std::vector<int> cellPoints_;
+    NearestPointGrid grid_;  ///< finds the nearest centre point without a scan of them all
 };
 
 }  // namespace sr

@@ -131,6 +131,7 @@ protected:
 };
 
 TEST_F(BroadphasePair, KeepsBulletsPairTableInTheSameOrderStepByStep) {
+    ours.kinematicLead = 0.0f;  // Bullet files every box tight
     std::mt19937 random(7);
     int stepsWithSeveralNewPairs = 0;
     for (int step = 0; step < 1500; ++step) {
@@ -152,6 +153,33 @@ TEST_F(BroadphasePair, KeepsBulletsPairTableInTheSameOrderStepByStep) {
     // step (their order), and steps that needed the full count of boxes met.
     EXPECT_GT(stepsWithSeveralNewPairs, 0);
     EXPECT_GT(ours.fullWalks(), 0);
+}
+
+TEST_F(BroadphasePair, TrafficBoxesFiledWithRoomAheadKeepEveryPairWithACar) {
+    int moves = 0, refiled = 0, meetings = 0;
+    std::vector<btDbvtAabbMm> filed(boxes.size());
+    for (int step = 0; step < 1500; ++step) {
+        Step(step);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const Box& box = *boxes[i];
+            if (box.record.kind != PhysicsObject::Kind::Body || box.record.dynamic) continue;
+            const btDbvtAabbMm& volume = static_cast<btDbvtProxy*>(box.ours)->leaf->volume;
+            ++moves;
+            if (step > 0 && (volume.Mins() != filed[i].Mins() || volume.Maxs() != filed[i].Maxs())) ++refiled;
+            filed[i] = volume;
+            for (const auto& racer : boxes) {
+                if (!racer->record.dynamic || racer->ours == nullptr) continue;
+                if (!TestAabbAgainstAabb2(box.ours->m_aabbMin, box.ours->m_aabbMax, racer->ours->m_aabbMin,
+                                          racer->ours->m_aabbMax))
+                    continue;
+                ++meetings;
+                ASSERT_NE(ours.getOverlappingPairCache()->findPair(box.ours, racer->ours), nullptr)
+                    << "traffic " << i << " at step " << step;
+            }
+        }
+    }
+    EXPECT_GT(meetings, 50);  // the racers did weave through the traffic
+    EXPECT_LT(refiled, moves / 3);
 }
 
 }  // namespace
