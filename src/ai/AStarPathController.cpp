@@ -693,7 +693,7 @@ void AStarPathController::ProbeBrake(const CarFrame& frame, const IObstacleProbe
     for (int i = 0; i < wayCount; ++i) {
         if (!probe.SphereCast(frame.start, radius, ways[i], length, TrafficMask(), hit)) continue;
         if (hit.distance >= targetDistance) continue;
-        targetSpeed = hit.hasBody ? glm::length(hit.bodyVelocity) * kKmhPerMs : 0.0f;
+        targetSpeed = hit.hasBody ? glm::length(hit.BodyVelocity()) * kKmhPerMs : 0.0f;
         targetDistance = hit.distance;
     }
 }

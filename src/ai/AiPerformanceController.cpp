@@ -36,6 +36,7 @@ void AiPerformanceController::Initialize(VDK_CarControllerV3& player, VDK_CarCon
     }
     angerMult = prBalance * prBalance * prBalance;
     opponentPowerToWeight = PowerToWeight(opponent);
+    playerPowerToWeight = PowerToWeight(player);
     opponentCar->ExternalSpeedMult = 1.0f;
     opponentLeadBalance = 0.0f;
     initialized = true;
@@ -68,6 +69,23 @@ void AiPerformanceController::Update() {
     botAiController->brakingMult = balance.brakingMult;
     botAiController->externalSpeedLimit = balance.externalSpeedLimit;
     botAiController->performanceMult = balance.performanceMult;
+    BalanceSelfDrivingPlayer();
+}
+
+void AiPerformanceController::BalanceSelfDrivingPlayer() {
+    // A player at the wheel has switched the path controller off; then the car is theirs alone.
+    if (playerAiController == nullptr || !playerAiController->enabled()) return;
+    // Mirrored: the bot leads when the player's car lies behind the bot's nose.
+    const bool botLeads = AiPerformanceBalance::IsPlayerLeading(
+        opponentCar->transform().position(), opponentCar->transform().forward(), playerCar->transform().position());
+    const AiPerformanceBalance balance = AiPerformanceBalance::Compute(
+        *BotAiConfig, botLeads, distanceToOpponent, opponentCar->speed, playerPowerToWeight);
+    playerAiController->ignoreTraffic = balance.ignoreTraffic;
+    playerCar->SteeringDragMax = balance.steeringDragMax;
+    playerCar->SteeringDragMult = balance.steeringDragMult;
+    playerAiController->brakingMult = balance.brakingMult;
+    playerAiController->externalSpeedLimit = balance.externalSpeedLimit;
+    playerAiController->performanceMult = balance.performanceMult;
 }
 
 }  // namespace sr

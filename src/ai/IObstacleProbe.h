@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/MathTypes.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace sr {
 
@@ -15,7 +16,12 @@ public:
         Vector3 point{0.0f};         ///< where the ray (or the swept sphere's surface) touched
         float distance = 0.0f;       ///< m from the cast's origin along its direction
         bool hasBody = false;        ///< the collider belongs to a rigid body
-        Vector3 bodyVelocity{0.0f};  ///< m/s, that body's velocity
+        const Rigidbody* body = nullptr;  ///< that body, where the answer comes from real bodies
+        Vector3 bodyVelocity{0.0f};       ///< m/s, the velocity of a body that has no `body` to ask
+
+        /// m/s, the velocity of the body hit (zero for a static collider). Asked for
+        /// only where wanted: a moving kinematic body works its velocity out on each ask.
+        Vector3 BodyVelocity() const { return body != nullptr ? body->velocity() : bodyVelocity; }
     };
 
     virtual ~IObstacleProbe() = default;

@@ -17,7 +17,8 @@ void Fill(const RaycastHit& from, IObstacleProbe::Hit& hit) {
     hit.point = from.point;
     hit.distance = from.distance;
     hit.hasBody = from.rigidbody != nullptr;
-    hit.bodyVelocity = from.rigidbody != nullptr ? from.rigidbody->velocity() : Vector3(0.0f);
+    hit.body = from.rigidbody;
+    hit.bodyVelocity = Vector3(0.0f);
 }
 }  // namespace
 
@@ -55,7 +56,8 @@ bool PhysicsObstacleProbe::Raycast(const Vector3& origin, const Vector3& directi
             hit.point = origin + unit * distance;
             hit.distance = distance;
             hit.hasBody = box->body != nullptr;
-            hit.bodyVelocity = box->body != nullptr ? box->body->velocity() : Vector3(0.0f);
+            hit.body = box->body;
+            hit.bodyVelocity = Vector3(0.0f);
             reach = distance;
             found = true;
         }
@@ -67,6 +69,7 @@ bool PhysicsObstacleProbe::Raycast(const Vector3& origin, const Vector3& directi
             hit.point = point;
             hit.distance = distance;
             hit.hasBody = false;
+            hit.body = nullptr;
             hit.bodyVelocity = Vector3(0.0f);
             found = true;
         }
@@ -143,7 +146,8 @@ bool PhysicsObstacleProbe::SphereCast(const Vector3& origin, float radius, const
             hit.point = origin + unit * (distance + radius);  // the front of the sphere as it meets the box
             hit.distance = distance;
             hit.hasBody = box->body != nullptr;
-            hit.bodyVelocity = box->body != nullptr ? box->body->velocity() : Vector3(0.0f);
+            hit.body = box->body;
+            hit.bodyVelocity = Vector3(0.0f);
             found = true;
         }
     }

@@ -85,12 +85,6 @@ void SceneNavigationPointsController::InitializePathBlockStarts() {
         if (DistanceSquared(raised, allPathBlockStarts.back()) >= blockSizeSquared)
             allPathBlockStarts.push_back(raised);
     }
-    FileBlockStarts();
-}
-
-void SceneNavigationPointsController::FileBlockStarts() {
-    // Starts lie about a block apart: a cell of that size holds one or two.
-    blockStartGrid_.Build(allPathBlockStarts, blockSize);
 }
 
 int SceneNavigationPointsController::InitializePointBlocks() {
@@ -185,14 +179,20 @@ void SceneNavigationPointsController::LoadAuthored(const BuiltRoad::NavigationBl
     allPathBlockStarts = blocks.blockStarts;
     allWaypointsPositions = blocks.blockWaypoints;
     blockPointCount = blocks.blockPointCount;
-    FileBlockStarts();
 }
 
 int SceneNavigationPointsController::FindCurrentPointBlockIndex(const Vector3& position) const {
     const int count = blockCount();
     if (count == 0) return -1;
-    // On equal distances the lower index is the nearest.
-    const int nearest = blockStartGrid_.Nearest(allPathBlockStarts, position);
+    int nearest = 0;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (int i = 0; i < count; ++i) {
+        const float d = DistanceSquared(allPathBlockStarts[i], position);
+        if (d < nearestDistance) {  // strict: on equal distances the lower index stays
+            nearestDistance = d;
+            nearest = i;
+        }
+    }
     // Only the sign of the projection matters, so the direction need not be
     // normalized; coinciding starts give zero and keep the block.
     const Vector3& start = allPathBlockStarts[nearest];

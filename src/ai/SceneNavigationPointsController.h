@@ -4,7 +4,6 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
-#include "platform/core/NearestPointGrid.h"
 #include "platform/traffic/BuiltRoad.h"
 
 namespace sr {
@@ -35,9 +34,7 @@ public:
     std::vector<Vector3> allPathPositions;  ///< the road's centre path, in driving order
     std::vector<std::vector<Vector3>>
         allWaypointsPositions;                ///< per block, its lane waypoints, nearest first
-    /// Start point of each block, set by `InitializePathBlockStarts` or `LoadAuthored`
-    /// (which file them for `FindCurrentPointBlockIndex`; starts set otherwise are scanned).
-    std::vector<Vector3> allPathBlockStarts;
+    std::vector<Vector3> allPathBlockStarts;  ///< start point of each block
 
     int blockPointCount = 150;   ///< waypoints kept per block
     float blockSize = 150.0f;    ///< m, spacing of block starts along the path
@@ -81,10 +78,6 @@ public:
 
 private:
     int NextBlock(int index) const { return (index + 1) % blockCount(); }
-    /// Files the block starts for the nearest-start search.
-    void FileBlockStarts();
-
-    NearestPointGrid blockStartGrid_;  ///< the block starts by ground cell
 };
 
 }  // namespace sr

@@ -12,7 +12,9 @@ class Text;
 struct PerformanceRatingColorList;
 
 /// Shows a rating: its class letter, the number, and the class colour behind
-/// the letter. The texts and the colour are what the labels and the badge show.
+/// the letter. The texts and the colour are what the labels and the badge show;
+/// the letter is white on the darker class colours and near black on the light
+/// ones, so it reads on every badge.
 class PerformanceRatingDisplayController : public Component {
 public:
     const PerformanceRatingColorList* performanceRatingColorList = nullptr;
@@ -22,6 +24,12 @@ public:
     Image* performanceRankBgImage = nullptr;
 
     void UpdatePerformanceRating(int performanceRating);
+
+    /// The letter's colour on a badge of colour `badge`: white where white stands out at 3:1 or
+    /// more (the least for large bold text), near black on the lighter badges.
+    static Color LetterColourOn(const Color& badge);
+    /// The contrast ratio of two colours, 1 (none) to 21 (black on white).
+    static float ContrastRatio(const Color& a, const Color& b);
 
     const std::string& performanceRank() const { return performanceRank_; }    ///< class letter
     const std::string& performanceIndex() const { return performanceIndex_; }  ///< rating, decimal

@@ -37,6 +37,7 @@ class GarageMenuSwitcher : public Component {
 public:
     static constexpr const char* kUpgradesMenu = "Upgrades";
     static constexpr const char* kStanceMenu = "Stance";
+    static constexpr const char* kFineTuneMenu = "FineTune";
     static constexpr const char* kShopMenu = "Shop";
     static constexpr const char* kCarListMenu = "CarList";
     static constexpr const char* kPaintMenu = "Paint";

@@ -125,9 +125,19 @@ void Visuals::Open(bool body) {
 }
 
 void Visuals::OnEnable() {
-    if (!initializeOnEnable || !listenToToggles) return;
-    initializeOnEnable = false;
-    UpdateColor(currCol);
+    if (!listenToToggles) return;
+    if (initializeOnEnable) {
+        initializeOnEnable = false;
+        UpdateColor(currCol);
+        return;
+    }
+    // Shown again over the cash offers it opened: the balance may now pay for the look on show.
+    Say("");
+    if (const int price = CurrentPrice(); price > 0) {
+        ShowPrice(price);
+    } else {
+        HideFaces();
+    }
 }
 
 void Visuals::SwitchMaterial(const std::string& paintType) {
@@ -262,7 +272,9 @@ bool Visuals::BuyRepaint() {
         return false;
     }
     const std::string& f = ChosenFinish();
-    CarData bought = CurrentCarData;
+    // The paint goes onto the garage's record as it is now: only the paint is this menu's.
+    const CarData* live = playerCars->carDatabase().Find(CurrentCarData.carId);
+    CarData bought = live != nullptr ? *live : CurrentCarData;
     if (isBody) {
         bought.bodyColor = currCol;
         bought.bodyPaintType = f;

@@ -89,6 +89,18 @@ std::string WheelsTuningMenu::RimOnShow() const {
     return wheelDatabase->rimNames[static_cast<std::size_t>(std::clamp(currentRimIndex, 0, wheelDatabase->size() - 1))];
 }
 
+CarData WheelsTuningMenu::LiveRecord() const {
+    const CarData* live = playerCars != nullptr ? playerCars->carDatabase().Find(CurrentCarData.carId) : nullptr;
+    return live != nullptr ? *live : CurrentCarData;
+}
+
+void WheelsTuningMenu::OnEnable() {
+    // Shown again over the cash offers it opened: the balance may now pay for the rim on show.
+    if (!listenToToggles) return;
+    Say("");
+    ShowFaces();
+}
+
 void WheelsTuningMenu::Activate() {
     if (!initializeOnEnable) {
         UpdateRims();
@@ -221,7 +233,8 @@ bool WheelsTuningMenu::BuyRims() {
         return false;
     }
     const std::string x = RimOnShow();
-    CarData bought = CurrentCarData;
+    // The rims go onto the garage's record as it is now: only the rims are this menu's.
+    CarData bought = LiveRecord();
     std::vector<std::string> front = boughtFrontRims;
     std::vector<std::string> rear = boughtRearRims;
     if (UpdateFrontAxle()) {
@@ -257,7 +270,7 @@ bool WheelsTuningMenu::BuyRims() {
 bool WheelsTuningMenu::InstallRims() {
     if (offer_ != Offer::Install || playerCars == nullptr) return false;
     const std::string x = RimOnShow();
-    CarData fitted = CurrentCarData;
+    CarData fitted = LiveRecord();
     if (UpdateFrontAxle()) {
         fitted.currentFrontRims = x;
         fitted.frontRimSize = currentRimSize;

@@ -66,6 +66,8 @@ public:
 
     /// The menu's opening: from the stored record, or (back from the cash offers) as it was.
     void Activate();
+    /// Shown again (over the cash offers it opened): the faces follow the balance.
+    void OnEnable() override;
     void SwitchAxle(AxleSelected index);
     void NextRims();
     void PreviousRims();
@@ -93,6 +95,8 @@ public:
 
 private:
     CarData* ShownRecord() const;
+    /// The garage's record of the car as it is now (the menu's copy when it has none).
+    CarData LiveRecord() const;
     void RebuildShown() const;
     /// The menu's own refresh: texts, the preview on the car, the offer and its face.
     void UpdateRims();

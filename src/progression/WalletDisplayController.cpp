@@ -22,6 +22,7 @@ int WalletDisplayController::RollValue(int start, int end, float t) {
 }
 
 void WalletDisplayController::Start() {
+    hasStarted_ = true;
     if (AutoUpdateOnStart) UpdateAmount(true, 0.0f);
 }
 
@@ -31,7 +32,12 @@ void WalletDisplayController::SetWallet(WalletData* wallet) {
     if (isActiveAndEnabled()) Subscribe();
 }
 
-void WalletDisplayController::OnEnable() { Subscribe(); }
+void WalletDisplayController::OnEnable() {
+    Subscribe();
+    // Changes made while it was hidden went unheard (a roll cut short by hiding it, too).
+    if (hasStarted_ && wallet_ != nullptr && shownAmount_ != wallet_->GetCurrentAmount())
+        UpdateAmount(false, ChangeAnimationLength);
+}
 
 void WalletDisplayController::OnDisable() { Unsubscribe(); }
 

@@ -12,7 +12,9 @@ class WalletData;
 
 /// Shows a wallet's balance as a plain decimal number and rolls it from the
 /// old value to the new one after each change (ease-out cubic over unscaled
-/// time, so it also runs while the game is paused).
+/// time, so it also runs while the game is paused). While hidden it hears no
+/// change, so a display shown again rolls from what it last showed to the
+/// balance as it is then.
 class WalletDisplayController : public Component {
 public:
     /// Seconds a roll takes after a change notification.
@@ -48,6 +50,7 @@ private:
     WalletData* wallet_ = nullptr;
     Notification<int>::Id subscription_ = 0;
     int shownAmount_ = 0;
+    bool hasStarted_ = false;  ///< `Start` ran: a later activation catches up with the balance
     std::string labelText_;
 };
 

@@ -45,6 +45,7 @@
 #include "ui/CarSpecDisplay.h"
 #include "ui/TopBarFit.h"
 #include "ui/UiRowWrap.h"
+#include "ui/UiStepperRowFit.h"
 #include "ui/TopMenuController.h"
 #include "ui/UiFocusNavigator.h"
 #include "ui/UiTheme.h"
@@ -551,15 +552,16 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
 
     // Stepping through the list: under the car, clear of the info panel and of the buy faces.
     constexpr float kStepperX = 552.0f;
-    Button& previous = ui.ThemedButton("PreviousCar", menu, Vector2(0.0f), Vector2(kStepperX, kMargin),
-                                       Vector2(96.0f, 120.0f), "<", ButtonStyle::Secondary, Vector2(0.0f),
-                                       T::kHeadingSize);
+    GameObject& stepper = ui.Element("ShopStepper", menu, Vector2(0.0f), Vector2(kStepperX, kMargin),
+                                     Vector2(432.0f, 120.0f), Vector2(0.0f));
+    Button& previous = ui.ThemedButton("PreviousCar", stepper, Vector2(0.0f), Vector2(0.0f), Vector2(96.0f, 120.0f),
+                                       "<", ButtonStyle::Secondary, Vector2(0.0f), T::kHeadingSize);
     previous.onClick.AddListener([&shop] { shop.previousCarReplacer(); });
-    shop.positionText = &ui.Label("ShopPosition", menu, Vector2(0.0f), Vector2(kStepperX + 216.0f, kMargin + 60.0f),
+    shop.positionText = &ui.Label("ShopPosition", stepper, Vector2(0.0f), Vector2(216.0f, 60.0f),
                                   Vector2(240.0f, 48.0f), "", T::kBodySize, true, TextAlignment::MiddleCenter,
                                   T::kText);
-    Button& next = ui.ThemedButton("NextCar", menu, Vector2(0.0f), Vector2(kStepperX + 336.0f, kMargin),
-                                   Vector2(96.0f, 120.0f), ">", ButtonStyle::Secondary, Vector2(0.0f), T::kHeadingSize);
+    Button& next = ui.ThemedButton("NextCar", stepper, Vector2(0.0f), Vector2(336.0f, 0.0f), Vector2(96.0f, 120.0f),
+                                   ">", ButtonStyle::Secondary, Vector2(0.0f), T::kHeadingSize);
     next.onClick.AddListener([&shop] { shop.nextCarReplacer(); });
 
     Button& canBuy = BuyFace(ui, menu, "BuyForCash", true, false, shop.canBuyText);
@@ -590,6 +592,17 @@ void GarageScene::BuildShop(GarageSceneParts& parts) {
                                                      Vector2(280.0f, 128.0f));
     shop.shopMessage = &ui.Label("ShopMessage", menu, Vector2(1.0f, 0.0f), Vector2(-kMargin, kMargin + 128.0f + 36.0f),
                                  Vector2(720.0f, 44.0f), "", T::kBodySize, true, TextAlignment::MiddleRight, T::kDanger);
+    // On a narrow window the stepper gives way to the faces: to the left margin, then a row of its own.
+    auto& row = menu.AddComponent<UiStepperRowFit>();
+    row.stepper = stepper.GetComponent<RectTransform>();
+    for (GameObject* face : {shop.canBuy, shop.cantBuy, shop.canBuyGems, shop.cantBuyGems, shop.selectCar,
+                             shop.tuneSelectedCar, shop.testDrive})
+        row.rightButtons.push_back(face->GetComponent<RectTransform>());
+    row.message = shop.shopMessage->gameObject().GetComponent<RectTransform>();
+    row.input = parts.options.input;
+    row.preferredX = kStepperX;
+    row.margin = kMargin;
+    row.gap = kGap;
 
     menu.SetActive(false);
     menus.RegisterMenu(GarageMenuSwitcher::kShopMenu, "CAR SHOP", menu, [&shop, &info] {

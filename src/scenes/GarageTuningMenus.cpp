@@ -4,6 +4,7 @@
 #include "garage/Cars.h"
 #include "garage/GarageMenuSwitcher.h"
 #include "scenes/CarListPanel.h"
+#include "scenes/FineTuningPanel.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"
 #include "scenes/RewardedOffersPanel.h"
@@ -13,6 +14,7 @@
 #include "tuning/CarTuningController.h"
 #include "tuning/Parts.h"
 #include "tuning/StanceMenuController.h"
+#include "tuning/TuningSlider.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
@@ -50,6 +52,22 @@ void GarageTuningMenus::Build(GarageSceneParts& parts) {
                        });
 
     PlayerCarList& garage = parts.assets.playerCarList;
+    // Every setting axle by axle, from the stance menu (which stores its own values on leaving first);
+    // closing it stores what the sliders set, and back returns to the stance menu.
+    const FineTuningPanel fine = FineTuningPanel::Build(parts.ui, parts.menuCanvas, parts.options.input, shownCar);
+    menus.RegisterMenu(GarageMenuSwitcher::kFineTuneMenu, "FINE TUNING", *fine.root,
+                       [showCurrentCar, fine] {
+                           showCurrentCar();
+                           fine.Refresh();
+                       },
+                       [&cars, &garage, shownCar] {
+                           const CarTuningController* car = shownCar();
+                           if (car != nullptr && TuningSlider::StoreSettings(car->carData, garage)) cars.updateCar();
+                       });
+    menus.SetBackAction(GarageMenuSwitcher::kFineTuneMenu,
+                        [&menus] { menus.Open(GarageMenuSwitcher::kStanceMenu); });
+    menus.BindButton(*screens.stance.fineTune, GarageMenuSwitcher::kFineTuneMenu);
+
     CarListPanel list = CarListPanel::Build(parts.ui, parts.menuCanvas, parts.assets,
                                             [&cars, &menus, &garage](const std::string& carId) {
                                                 // An owned car becomes the current one; the others are in the shop.

@@ -101,8 +101,12 @@ void BuildBattleBar(Scene& scene, GameObject& hud, BattleOverlayDisplay& display
         fill.type = ImageType::Filled;
         fill.fillMethod = FillMethod::Horizontal;
         fill.fillOrigin = sign < 0.0f ? 1 : 0;  // both bars drain away from the clock
-        ui.Label("Caption", bar, {0.5f, 0.5f}, {sign * 300.0f, -36.0f}, {460.0f, 40.0f}, caption, 28.0f,
-              true, sign < 0.0f ? TextAlignment::MiddleRight : TextAlignment::MiddleLeft, colour);
+        // Under its bar on a dark pill of its own: it reads over a bright sky or a white barrier alike.
+        GameObject& captionBack = ui.Element("CaptionBack", bar, {0.5f, 0.5f}, {sign * 300.0f, -40.0f}, {150.0f, 40.0f});
+        UiBuilder::Fill(captionBack, Vector4(0.02f, 0.02f, 0.03f, 0.7f), ImageShape::RoundedRectangle).cornerRadius =
+            8.0f;
+        ui.Label("Caption", captionBack, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 40.0f}, caption, 28.0f, true,
+                 TextAlignment::MiddleCenter, colour);
         return fill;
     };
     display.playerFill = &side("PlayerHP", -1.0f, kPlayerColour, "YOU");
@@ -215,8 +219,11 @@ void BuildMarker(Scene& scene, GameObject& hud, BattleOverlayDisplay& display) {
     diamond.transform().SetLocalRotation(glm::angleAxis(0.7853982f, Vector3(0.0f, 0.0f, 1.0f)));
     UiBuilder::Fill(diamond, kRivalColour);
     display.markerRect = marker.GetComponent<RectTransform>();
-    display.markerText = &ui.Label("Distance", marker, {0.5f, 0.0f}, {0.0f, 56.0f}, {180.0f, 40.0f},
-                                "0 m", 30.0f, true, TextAlignment::MiddleCenter, kRivalColour);
+    // On a dark pill: the red figure reads over a red car or a bright road alike.
+    GameObject& back = ui.Element("DistanceBack", marker, {0.5f, 0.0f}, {0.0f, 56.0f}, {136.0f, 38.0f});
+    UiBuilder::Fill(back, Vector4(0.02f, 0.02f, 0.03f, 0.65f), ImageShape::RoundedRectangle).cornerRadius = 8.0f;
+    display.markerText = &ui.Label("Distance", back, {0.5f, 0.5f}, {0.0f, 0.0f}, {180.0f, 40.0f}, "0 m", 30.0f, true,
+                                   TextAlignment::MiddleCenter, kRivalColour);
 }
 
 // --- touch controls ---

@@ -16,6 +16,7 @@
 #include "platform/ui/ToggleGroup.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"
+#include "scenes/RewardedOffersPanel.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiFitToScreen.h"
 #include "ui/UiFocusNavigator.h"
@@ -32,7 +33,6 @@ constexpr float kPanelTop = -(T::kTopBarHeight + 2.0f * T::kGrid);
 constexpr float kPanelHeight = 1080.0f - T::kTopBarHeight - 2.0f * T::kGrid - T::kSafeMargin;
 constexpr float kInner = kPanelWidth - 2.0f * kPad;
 constexpr float kAxleRowHeight = 88.0f;  ///< the rims page's axle toggles with the gap under them
-constexpr const char* kWhereCashComesFrom = "Win races to earn cash";
 
 /// Says what the keys do on the colour picker while it holds the focus of the keys or a controller.
 class PickerKeyHint : public Component {
@@ -142,7 +142,8 @@ constexpr std::array<Swatch, 12> kSwatches = {{{"Red", {0.85f, 0.03f, 0.03f, 1.0
                                                {"Graphite", {0.25f, 0.26f, 0.28f, 1.0f}},
                                                {"Black", {0.03f, 0.03f, 0.035f, 1.0f}}}};
 
-Visuals& BuildPaintPanel(GarageSceneParts& parts, const std::function<void()>& showCurrentCar) {
+Visuals& BuildPaintPanel(GarageSceneParts& parts, const std::function<void()>& showCurrentCar,
+                         RewardedOffersPanel& offers) {
     const UiBuilder& ui = parts.ui;
     GameAssets& assets = parts.assets;
     GameObject& root = SidePanel(ui, parts.menuCanvas, "PaintMenu", parts.options.input);
@@ -230,9 +231,8 @@ Visuals& BuildPaintPanel(GarageSceneParts& parts, const std::function<void()>& s
     ui.Label("Note", root, {0.0f, 0.0f}, {kPad, kPad + 56.0f}, {kInner - 360.0f, 64.0f},
              "Try any look on the car:<br>you pay only when you repaint", T::kLabelSize, false,
              TextAlignment::MiddleLeft, T::kLabel);
-    visuals.openCashOffers = [&visuals] {
-        if (visuals.messageText != nullptr) visuals.messageText->text = kWhereCashComesFrom;
-    };
+    // GET CASH? opens the video offers over the menu; back in it the faces follow the new balance.
+    visuals.openCashOffers = [&offers, &root] { offers.Open(&root); };
 
     // Each page shows its own prices and, for the rims, the axles.
     RectTransform& choicesRect = *choices.GetComponent<RectTransform>();
@@ -264,11 +264,15 @@ Visuals& BuildPaintPanel(GarageSceneParts& parts, const std::function<void()>& s
                                  bodyPage.SetIsOnWithoutNotify(true);
                                  showPage(true);
                              },
-                             [&visuals] { visuals.ResetChanges(); });
+                             [&visuals, &offers] {
+                                 offers.Dismiss();
+                                 visuals.ResetChanges();
+                             });
     return visuals;
 }
 
-WheelsTuningMenu& BuildRimsPanel(GarageSceneParts& parts, const std::function<void()>& showCurrentCar) {
+WheelsTuningMenu& BuildRimsPanel(GarageSceneParts& parts, const std::function<void()>& showCurrentCar,
+                                 RewardedOffersPanel& offers) {
     const UiBuilder& ui = parts.ui;
     GameAssets& assets = parts.assets;
     GameObject& root = SidePanel(ui, parts.menuCanvas, "RimsMenu", parts.options.input);
@@ -342,16 +346,17 @@ WheelsTuningMenu& BuildRimsPanel(GarageSceneParts& parts, const std::function<vo
     fitted.note = &ui.Label("FittedNote", root, {1.0f, 0.0f}, {-kPad, kPad + 56.0f}, {340.0f, 56.0f}, "ON THE CAR",
                             T::kBodySize - 2.0f, true, TextAlignment::MiddleRight, T::kLabel)
                        .gameObject();
-    menu.openCashOffers = [&menu] {
-        if (menu.messageText != nullptr) menu.messageText->text = kWhereCashComesFrom;
-    };
+    menu.openCashOffers = [&offers, &root] { offers.Open(&root); };
 
     parts.menus.RegisterMenu(GarageMenuSwitcher::kRimsMenu, "RIMS", root,
                              [showCurrentCar, &menu] {
                                  showCurrentCar();
                                  menu.Activate();
                              },
-                             [&menu] { menu.ResetChanges(); });
+                             [&menu, &offers] {
+                                 offers.Dismiss();
+                                 menu.ResetChanges();
+                             });
     return menu;
 }
 
@@ -363,9 +368,13 @@ PaintAndWheelsPanels PaintAndWheelsPanels::Build(GarageSceneParts& parts) {
     const std::function<void()> showCurrentCar = [&cars] {
         if (cars.GetActiveCarId() != cars.playerCarList->CurrentCarID()) cars.carPlacer(true, {});
     };
+    // One page of video offers serves both menus: it opens over the one whose GET CASH? was pressed.
+    RewardedOffersPanel& offers = RewardedOffersPanel::Build(parts.ui, parts.menuCanvas, parts.assets);
+    offers.navigator = &parts.navigator;
     PaintAndWheelsPanels panels;
-    panels.paint = &BuildPaintPanel(parts, showCurrentCar);
-    panels.rims = &BuildRimsPanel(parts, showCurrentCar);
+    panels.offers = &offers;
+    panels.paint = &BuildPaintPanel(parts, showCurrentCar, offers);
+    panels.rims = &BuildRimsPanel(parts, showCurrentCar, offers);
     return panels;
 }
 

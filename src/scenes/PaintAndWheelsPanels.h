@@ -3,6 +3,7 @@
 namespace sr {
 
 struct GarageSceneParts;
+struct RewardedOffersPanel;
 class Visuals;
 class WheelsTuningMenu;
 
@@ -20,10 +21,12 @@ class WheelsTuningMenu;
 /// "PreviousRim" and "NextRim"; "SmallerTyre" and "BiggerTyre"; the faces
 /// "InstallRims", "BuyRims" and "RimsGetCash".
 ///
+/// Their "GET CASH?" faces open the rewarded-video offers over the menu.
 /// Leaving either menu without buying puts the stored look back on the car.
 struct PaintAndWheelsPanels {
     Visuals* paint = nullptr;
     WheelsTuningMenu* rims = nullptr;
+    RewardedOffersPanel* offers = nullptr;
 
     static PaintAndWheelsPanels Build(GarageSceneParts& parts);
 };

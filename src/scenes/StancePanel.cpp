@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -100,6 +101,12 @@ StancePanel StancePanel::Build(const UiBuilder& ui, GameObject& parent, GameAsse
     GameObject& root = TuningSidePanel::Build(ui, parent, "StanceMenu", false, links.input);
     panel.root = &root;
     panel.message = &TuningSidePanel::HeaderLines(ui, root, assets);
+    // The header's right end leads to the fine tuning; refusals go over the suspension's row instead.
+    panel.fineTune = &ui.ThemedButton("FineTuneButton", root, {1.0f, 1.0f}, {-kPad - 8.0f, -40.0f}, {240.0f, 64.0f},
+                                      "FINE TUNE", ButtonStyle::Secondary, {1.0f, 0.5f}, UiTheme::kLabelSize);
+    RectTransform& message = *panel.message->gameObject().GetComponent<RectTransform>();
+    message.anchoredPosition.y = -(kPanelHeight - kRowHeight - kPad) + 26.0f;
+    message.sizeDelta.x = kPanelWidth - 4 * kPad;
 
     auto& stance = root.AddComponent<StanceMenuController>();
     panel.stance = &stance;

@@ -6,6 +6,7 @@
 
 namespace sr {
 
+class Button;
 class CarTuningController;
 class GameAssets;
 class GameObject;
@@ -16,11 +17,13 @@ class UiBuilder;
 /// The garage's stance panel, a side panel on the left: axle choice ("AxleAll",
 /// "AxleFront", "AxleRear"), the ride height, camber and offset sliders over
 /// their bars ("HeightSlider", "CamberSlider", "OffsetSlider"), the brake
-/// balance ("BrakeBiasSlider") and the suspension part. Built inactive.
+/// balance ("BrakeBiasSlider"), the suspension part and "FineTuneButton", which
+/// leads to every setting axle by axle. Built inactive.
 struct StancePanel {
     GameObject* root = nullptr;
     StanceMenuController* stance = nullptr;
     Text* message = nullptr;
+    Button* fineTune = nullptr;  ///< opens the fine-tuning panel once bound
 
     /// `shownCar` gives the car on show, which follows the sliders.
     static StancePanel Build(const UiBuilder& ui, GameObject& parent, GameAssets& assets,

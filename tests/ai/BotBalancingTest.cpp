@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "ai/AStarPathController.h"
 #include "ai/AiPerformanceBalance.h"
+#include "ai/AiPerformanceController.h"
 #include "ai/BotAiConfigManager.h"
+#include "car/CarSpecs.h"
+#include "platform/core/Engine.h"
+#include "tuning/CarTuningController.h"
+#include "vehicle/VDK_CarControllerV3.h"
 
 namespace sr {
 namespace {
@@ -93,6 +101,84 @@ TEST(BotBalancing, PlayerExactlyLevelDoesNotLead) {
     EXPECT_TRUE(AiPerformanceBalance::IsPlayerLeading(player, forward, {0.0f, 0.0f, -1.0f}));
     EXPECT_FALSE(AiPerformanceBalance::IsPlayerLeading(player, forward, {0.0f, 0.0f, 1.0f}));
 }
+
+/// One balanced car of the battle: its own rule as the balancing writes it.
+struct CarRule {
+    float brakingMult, steeringDragMult, steeringDragMax;
+};
+
+struct MirrorCase {
+    const char* name;
+    float playerZ, botZ, botX;  ///< m along and across the road; both cars face +Z
+    bool playerSelfDrives;      ///< false: the player has the wheel (its path controller is off)
+    CarRule player, bot;
+};
+
+// While the player's car drives itself it is balanced as a bot of equal skill, from its own side
+// (its own lead, its own power-to-weight); a player at the wheel is never touched.
+class SelfDrivingPlayerBalance : public ::testing::TestWithParam<MirrorCase> {
+protected:
+    struct Car {
+        VDK_CarControllerV3* controller;
+        AStarPathController* path;
+    };
+    Car MakeCar(const char* name, float z, float x, int peakPower, int weight) {
+        GameObject& object = engine.scenes().activeScene().CreateGameObject(name);
+        object.transform().SetPosition({x, 0.0f, z});
+        Car car{&object.AddComponent<VDK_CarControllerV3>(), &object.AddComponent<AStarPathController>()};
+        if (peakPower > 0) {
+            CarTuningController& tuning = object.AddComponent<CarTuningController>();
+            tuning.setupState.emplace(specs, 0);
+            tuning.setupState->PeakPower = peakPower;
+            tuning.setupState->Weight = weight;
+            car.controller->tuningController = &tuning;
+        }
+        return car;
+    }
+    Engine engine;
+    BotAiConfigManager config;
+    CarSpecs specs;  ///< a blank model; the car's power and weight are set on its state
+};
+
+TEST_P(SelfDrivingPlayerBalance, TheStandInGetsTheBotsRuleFromItsOwnSide) {
+    const MirrorCase& c = GetParam();
+    const Car player = MakeCar("Player", c.playerZ, 0.0f, 600, 1200);  // 0.5 hp/kg: the drag's cap three times
+    const Car bot = MakeCar("Bot", c.botZ, c.botX, 0, 0);              // not known: the cap as it stands
+    AiPerformanceController& balancing =
+        engine.scenes().activeScene().CreateGameObject("Balancing").AddComponent<AiPerformanceController>();
+    balancing.BotAiConfig = &config;
+    balancing.Initialize(*player.controller, *bot.controller, *player.path, *bot.path, 280.0f, 280.0f);
+    if (!c.playerSelfDrives) player.path->SetEnabled(false);
+    balancing.dynamicAiPerformance = true;
+    balancing.Update();
+
+    const auto expect = [](const Car& car, const CarRule& rule, const std::string& who) {
+        EXPECT_FLOAT_EQ(car.path->brakingMult, rule.brakingMult) << who;
+        EXPECT_NEAR(car.controller->SteeringDragMult, rule.steeringDragMult, 1e-4f) << who;
+        EXPECT_FLOAT_EQ(car.controller->SteeringDragMax, rule.steeringDragMax) << who;
+    };
+    expect(bot, c.bot, "bot");
+    expect(player, c.player, "player");
+    if (c.playerSelfDrives) {
+        EXPECT_FALSE(player.path->ignoreTraffic);
+        EXPECT_LE(player.path->performanceMult, 0.0f);  // its speed plan stays uncapped, as the bot's
+    }
+}
+
+// The player's path controller's own gain before any balancing, and a car's drag before it.
+constexpr float kOwnBraking = 5.0f;
+constexpr float kNoDrag = 0.0f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Battle, SelfDrivingPlayerBalance,
+    ::testing::Values(
+        MirrorCase{"StandInLeadsBy30m", 30.0f, 0.0f, 0.0f, true, {1.5f, 50.0f, 4.5f}, {0.5f, 0.0f, 1.5f}},
+        MirrorCase{"StandInLeadsBy15m", 15.0f, 0.0f, 0.0f, true, {1.5f, 25.0f, 4.5f}, {0.5f, 0.0f, 1.5f}},
+        MirrorCase{"BotLeadsBy30m", 0.0f, 30.0f, 0.0f, true, {0.5f, 0.0f, 4.5f}, {1.5f, 50.0f, 1.5f}},
+        MirrorCase{"SideBySide", 0.0f, 0.0f, 3.5f, true, {0.5f, 0.0f, 4.5f}, {0.5f, 0.0f, 1.5f}},
+        MirrorCase{"PlayerAtTheWheelLeads", 30.0f, 0.0f, 0.0f, false, {kOwnBraking, kNoDrag, kNoDrag},
+                   {0.5f, 0.0f, 1.5f}}),
+    [](const ::testing::TestParamInfo<MirrorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sr

@@ -83,6 +83,7 @@ private:
             hit.point = glm::clamp(centreAt, box.centre - box.halfExtents, box.centre + box.halfExtents);
             hit.distance = tNear;
             hit.hasBody = box.hasBody;
+            hit.body = nullptr;
             hit.bodyVelocity = box.velocity;
         }
         return found;

@@ -145,9 +145,9 @@ TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
         "scene MiddayHighway_Battle\n"
         "race auto\n"
         "expect-text \"You win!\"\n"
-        "expect-text \"Score 2765\"\n"
+        "expect-text \"Score 3524\"\n"
         "expect-text \"+600 CR\"          # rival rating 174 against 217: a sixth of the F class's 1000\n"
-        "expect-text \"+3 RP\"            # 344 experience: three points, 44 kept toward the next\n"
+        "expect-text \"+3 RP\"            # 357 experience: three points, 57 kept toward the next\n"
         "expect-text \"3 NEW RESEARCH POINTS!\"\n"
         "expect-text \"1 Win!\"\n"
         "click \"GARAGE\"\n"
@@ -171,7 +171,7 @@ TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
     PrefStore store(PrefStore::FileIn(folder / "data"));
     EXPECT_EQ(store.GetInt("MeetupRivalIndex", -1), 0);
     const std::string car = store.GetString("carData-ND5");
-    for (const char* field : {"\"tuningPoints\":103,", "\"tuningExperience\":44,", "\"battlesCount\":1,",
+    for (const char* field : {"\"tuningPoints\":103,", "\"tuningExperience\":57,", "\"battlesCount\":1,",
                               "\"battleWinsCount\":1"}) {
         EXPECT_NE(car.find(field), std::string::npos) << field << " in " << car;
     }

@@ -68,6 +68,35 @@ TEST_F(GarageTuningFlows, ResearchPointsBoughtFromTheStanceMenuStayWhenItCloses)
     EXPECT_EQ(nd5["rearHeight"], -2);
 }
 
+TEST_F(GarageTuningFlows, FineTuningByKeysAndMouseSetsEachAxleAndTheBrakesAndKeepsThem) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Automate("fine_tune.txt", "1280x720", output), 0) << output;
+    const nlohmann::json nd5 = Record("ND5");
+    EXPECT_EQ(nd5["rearHeight"], -2);
+    EXPECT_EQ(nd5["frontHeight"], 0);
+    EXPECT_EQ(nd5["brakeBias"], 80);
+    EXPECT_EQ(nd5["frontCamber"], -3);
+    EXPECT_EQ(nd5["rearCamber"], 0);
+    EXPECT_EQ(nd5["tuningPoints"], 100) << "the rest of the record as it was";
+}
+
+TEST_F(GarageTuningFlows, ARepaintOutOfReachIsEarnedThroughItsGetCashAndBought) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Run("prefs set playerCash 1000", &output), 0) << output;
+    ASSERT_EQ(Automate("paint_get_cash.txt", "1280x720", output), 0) << output;
+    EXPECT_EQ(Record("ND5")["bodyPaintType"], "METALLIC");
+    EXPECT_EQ(Prefs()["playerCash"], "2000");
+}
+
+TEST_F(GarageTuningFlows, TheShopPagesAndBuysOnANarrowWindow) {
+    SR_REQUIRE_GL();
+    std::string output;
+    ASSERT_EQ(Automate("shop_narrow.txt", "640x800", output), 0) << output;
+    EXPECT_EQ(Prefs()["CurrentCarID"], "AE86");
+}
+
 // From a new save: buy the cheapest cash car, its engine's and suspension's next
 // stages, lower it; the store then differs from the new game's in exactly these.
 TEST_F(GarageTuningFlows, AFirstCarTunedChangesExactlyItsPurchasesInTheStore) {

@@ -69,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             {},
             R"({"track":"Midday Highway","seed":1,"player_car":"ND5","player_pr":217,"opponent_car":"AE86",)"
-            R"("opponent_pr":170,"result":"win","ended_by":"opponent_hp","time_left_s":76.76,"player_hp":1000.0,)"
-            R"("opponent_hp":-0.0,"distance_m":1033.1,"player_score":3374,"close_calls":2,"player_collisions":0,)"
-            R"("bot_collisions":0,"simulated_s":28.26})"},
+            R"("opponent_pr":170,"result":"win","ended_by":"opponent_hp","time_left_s":78.46,"player_hp":1000.0,)"
+            R"("opponent_hp":-0.8,"distance_m":984.5,"player_score":3268,"close_calls":2,"player_collisions":0,)"
+            R"("bot_collisions":0,"simulated_s":26.56})"},
         // --seed 42 sim battle --track "Canyon Ring" --json
         GoldenCase{
             "CanyonRingSeed42",
@@ -79,24 +79,24 @@ INSTANTIATE_TEST_SUITE_P(
             42,
             {},
             R"({"track":"Canyon Ring","seed":42,"player_car":"ND5","player_pr":217,"opponent_car":"ND5",)"
-            R"("opponent_pr":174,"result":"win","ended_by":"opponent_hp","time_left_s":82.24,"player_hp":1000.0,)"
-            R"("opponent_hp":-0.4,"distance_m":917.6,"player_score":2752,"close_calls":0,"player_collisions":0,)"
-            R"("bot_collisions":0,"simulated_s":22.78})"},
+            R"("opponent_pr":174,"result":"win","ended_by":"opponent_hp","time_left_s":75.08,"player_hp":1000.0,)"
+            R"("opponent_hp":-0.9,"distance_m":1167.7,"player_score":3681,"close_calls":1,"player_collisions":0,)"
+            R"("bot_collisions":0,"simulated_s":29.94})"},
         // --seed 5 sim battle --track "Canyon Ring" --rival 4 --json
         GoldenCase{
             "CanyonRingStrongestRival", "Canyon Ring", 5, Rival(4),
             R"({"track":"Canyon Ring","seed":5,"player_car":"ND5","player_pr":217,"opponent_car":"ND",)"
-            R"("opponent_pr":244,"result":"win","ended_by":"opponent_hp","time_left_s":56.57,"player_hp":375.3,)"
-            R"("opponent_hp":-1.4,"distance_m":2260.0,"player_score":7399,"close_calls":3,"player_collisions":0,)"
-            R"("bot_collisions":0,"simulated_s":48.46})"},
+            R"("opponent_pr":244,"result":"lose","ended_by":"player_hp","time_left_s":62.03,"player_hp":-1.1,)"
+            R"("opponent_hp":876.7,"distance_m":1926.8,"player_score":6488,"close_calls":4,"player_collisions":0,)"
+            R"("bot_collisions":0,"simulated_s":43.00})"},
         // --seed 5 sim battle --track "Harbor Night Run" --player-car M1 --player-stage 0
         //   --opponent-car GT500 --opponent-stage 2 --json
         GoldenCase{
             "HarborNightRunOutclassed", "Harbor Night Run", 5, Cars("M1", 0, "GT500", 2),
             R"({"track":"Harbor Night Run","seed":5,"player_car":"M1","player_pr":297,"opponent_car":"GT500",)"
-            R"("opponent_pr":759,"result":"lose","ended_by":"player_hp","time_left_s":84.36,"player_hp":-0.8,)"
-            R"("opponent_hp":1000.0,"distance_m":707.8,"player_score":2273,"close_calls":1,"player_collisions":0,)"
-            R"("bot_collisions":0,"simulated_s":20.66})"}),
+            R"("opponent_pr":759,"result":"lose","ended_by":"player_hp","time_left_s":82.88,"player_hp":-0.9,)"
+            R"("opponent_hp":1000.0,"distance_m":867.9,"player_score":2755,"close_calls":1,"player_collisions":0,)"
+            R"("bot_collisions":0,"simulated_s":22.14})"}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/BattleRunner.h"
@@ -92,43 +95,88 @@ TEST_F(SimModesTest, ACupTakesItsBetRacesUntilTheRunEndsAndPaysOnlyTheChampion) 
     }
 }
 
-// The first cup's balance: the starter car with every part at PRO wins the Light Cup on most
-// seeds, the starter as a new game has it on fewer than half. The cup's rating range sets this
-// (the FINAL is drawn from the entrant's own rating up, or from just below the range's top for an
-// entrant above it), so a change to the range or the catalogue that upsets it shows here.
-TEST_F(SimModesTest, TheTunedStarterCarWinsTheFirstCupOnMostSeedsTheStockOneOnFewerThanHalf) {
-    constexpr int kSeeds = 20;
-    struct Entrant {
-        const char* name;
-        std::optional<std::string> car;  ///< none: the new game's starter car as stored
-        int stage;
+/// A car entering a cup: none for the car as the new game has it (the starter, 217).
+struct CupEntrant {
+    std::optional<std::string> car;
+    int stage = 0;
+};
+
+struct CupBalanceCase {
+    const char* name;
+    const char* cupId;    ///< the cup the entrants' class leads them to
+    CupEntrant meant;     ///< a car the cup is meant for, fully upgraded
+    CupEntrant low;       ///< a car at the bottom of the cup's classes
+    int meantAtLeast;     ///< champion on at least this many of the seeds
+    int lowAtMost;        ///< and the low car on at most this many
+};
+
+constexpr int kCupSeeds = 20;
+
+/// Champion runs of `entrant` over seeds 1..kCupSeeds, each on a new game's save (as the command
+/// line runs them), four at a time; `failures` gets what went wrong.
+int CupChampions(const CupEntrant& entrant, const std::string& cupId, std::vector<std::string>& failures) {
+    std::atomic<int> next{1}, champions{0};
+    std::mutex failuresLock;
+    const auto fail = [&](std::string why) {
+        std::lock_guard lock(failuresLock);
+        failures.push_back(std::move(why));
     };
-    int champions[2] = {0, 0};
-    const Entrant entrants[2] = {{"stock starter", std::nullopt, 0}, {"starter at PRO", "ND5", 3}};
-    // The seeds still to race cannot change a verdict that more than half of them already
-    // decided (the stock car out more than kSeeds / 2 times, the tuned one champion as often):
-    // the checks below hold or fail exactly as they would after all of them.
-    const auto decided = [&](int e, int raced) {
-        return e == 0 ? (raced - champions[0]) * 2 > kSeeds : champions[1] * 2 > kSeeds;
-    };
-    for (int e = 0; e < 2; ++e) {
-        for (int seed = 1; seed <= kSeeds && !decided(e, seed - 1); ++seed) {
-            auto runner = NewGame();
-            ASSERT_NE(runner, nullptr);
+    const auto race = [&] {
+        for (int seed = next++; seed <= kCupSeeds; seed = next++) {
+            std::string error;
+            auto runner = BattleRunner::Create(HeadlessOptions{}, error);
             TournamentRequest request;
             request.seed = static_cast<std::uint64_t>(seed);
-            request.playerCar = entrants[e].car;
-            request.playerStage = entrants[e].stage;
+            request.playerCar = entrant.car;
+            request.playerStage = entrant.stage;
             TournamentOutcome outcome;
-            std::string error;
-            ASSERT_TRUE(runner->RunTournament(request, outcome, error)) << entrants[e].name << ": " << error;
-            ASSERT_EQ(outcome.cupId, "LightCup") << entrants[e].name;
-            champions[e] += outcome.champion ? 1 : 0;
+            if (runner == nullptr || !runner->RunTournament(request, outcome, error)) {
+                fail("seed " + std::to_string(seed) + ": " + error);
+            } else if (outcome.cupId != cupId) {
+                fail("seed " + std::to_string(seed) + " entered " + outcome.cupId);
+            } else if (outcome.champion) {
+                ++champions;
+            }
         }
-    }
-    EXPECT_LT(champions[0] * 2, kSeeds) << "the stock starter won " << champions[0] << " of " << kSeeds;
-    EXPECT_GT(champions[1] * 2, kSeeds) << "the starter at PRO won " << champions[1] << " of " << kSeeds;
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < 4; ++t) helpers.emplace_back(race);
+    race();
+    for (std::thread& helper : helpers) helper.join();
+    return champions;
 }
+
+class CupBalance : public ::testing::TestWithParam<CupBalanceCase> {
+protected:
+    void SetUp() override { Log::SetMinimumLevel(LogLevel::Warning); }
+    void TearDown() override { Log::SetMinimumLevel(LogLevel::Info); }
+};
+
+// Each cup's rating range sets how strong its opponents are against the cars that enter it (the
+// FINAL is drawn from the entrant's own rating up, or from just below the range's top for an
+// entrant above it): a car the cup is meant for, fully upgraded, becomes champion on a good share
+// of seeds, a car at the bottom of the cup's classes seldom. A change to a range, the catalogue or
+// the battles that upsets this shows here.
+TEST_P(CupBalance, ACarTheCupIsMeantForWinsItOftenACarAtTheBottomSeldom) {
+    const CupBalanceCase& c = GetParam();
+    std::vector<std::string> failures;
+    const int meant = CupChampions(c.meant, c.cupId, failures);
+    const int low = CupChampions(c.low, c.cupId, failures);
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    EXPECT_GE(meant, c.meantAtLeast) << "the car the cup is meant for won " << meant << " of " << kCupSeeds;
+    EXPECT_LE(low, c.lowAtMost) << "the car at the bottom won " << low << " of " << kCupSeeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedCups, CupBalance,
+    ::testing::Values(
+        // The starter at PRO (280) wins the first cup on most seeds, as the new game has it (217) on fewer than half.
+        CupBalanceCase{"LightCup", "LightCup", {"ND5", 3}, {std::nullopt, 0}, 11, 9},
+        // A fully upgraded class B car (551) against a stock class C car (429).
+        CupBalanceCase{"SemiProCup", "SemiProCup", {"EVOX", 3}, {"E92", 0}, 7, 6},
+        // A fully upgraded class R car (881) against the first car of class S (710, every part at PRO).
+        CupBalanceCase{"ProLeague", "ProLeague", {"GT500", 3}, {"E92", 3}, 7, 6}),
+    [](const ::testing::TestParamInfo<CupBalanceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SimModesTest, BadArgumentsExitWithUsageNamingTheArgument) {
     const std::vector<std::vector<std::string>> bad = {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "car/CarCatalogue.h"
+#include "car/CarCatalogueLoader.h"
 #include "car/CarList.h"
 #include "car/PerformanceRatingColorList.h"
 #include "car/PerformanceRatingDisplayController.h"
@@ -8,7 +10,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
+#include "platform/resources/ResourceLoader.h"
 #include "platform/store/TempFolder.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "vehicle/CarDataController.h"
 #include "vehicle/VDK_CarControllerV3.h"
 
@@ -59,6 +64,31 @@ TEST_F(CarComponents, RatingDisplayShowsLetterNumberAndClassColour) {
     EXPECT_EQ(display.performanceRank(), "C");
     EXPECT_EQ(display.performanceIndex(), "433");
     EXPECT_EQ(display.performanceRankBg(), colors.PerformanceLevelColors[3]);
+}
+
+// The class letter reads on every shipped badge colour: white on the darker ones, near black on
+// the light grey, green, teal, orange and yellow, where white fell to about 2.5:1.
+TEST_F(CarComponents, TheClassLetterStandsOutOnEveryShippedBadge) {
+    EXPECT_NEAR(PerformanceRatingDisplayController::ContrastRatio({0, 0, 0, 1}, {1, 1, 1, 1}), 21.0f, 0.01f);
+    EXPECT_NEAR(PerformanceRatingDisplayController::ContrastRatio({0.4f, 0.5f, 0.6f, 1}, {0.4f, 0.5f, 0.6f, 1}), 1.0f,
+                1e-5f);
+    CarCatalogue shipped;
+    ResourceLoader resources;
+    std::string error;
+    ASSERT_TRUE(CarCatalogueLoader::Load(resources, shipped, error)) << error;
+    GameObject& object = engine.scenes().activeScene().CreateGameObject("rating");
+    auto& display = object.AddComponent<PerformanceRatingDisplayController>();
+    display.performanceRatingColorList = &shipped.ratingColors;
+    display.performanceRankText = &engine.scenes().activeScene().CreateGameObject("letter", &object).AddComponent<Text>();
+    display.performanceRankBgImage = &object.AddComponent<Image>();
+    for (int classIndex = 0; classIndex < 9; ++classIndex) {
+        display.UpdatePerformanceRating(100 + 100 * classIndex);
+        SCOPED_TRACE(display.performanceRank());
+        const Vector4& letter = display.performanceRankText->color;
+        EXPECT_GE(PerformanceRatingDisplayController::ContrastRatio({letter.x, letter.y, letter.z, 1.0f},
+                                                                    display.performanceRankBg()),
+                  3.0f);
+    }
 }
 
 TEST_F(CarComponents, InjectorShowsTheCurrentCarWhenActivated) {

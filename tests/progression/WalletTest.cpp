@@ -149,6 +149,20 @@ TEST_F(CashDisplay, AnInactiveDisplayShowsTheBalanceWhenItStarts) {
     EXPECT_EQ(display.CurrentCashAmount(), 600);
 }
 
+TEST_F(CashDisplay, ADisplayShownAgainCatchesUpWithWhatChangedWhileHidden) {
+    PlayerCreditsDisplayController& display = MakeDisplay(true);
+    engine.RunFrames(1);
+    cash.Add(500);
+    engine.RunFrames(2);  // hidden in the middle of its roll
+    display.gameObject().SetActive(false);
+    cash.Spend(200);  // unheard while hidden
+    engine.RunFrames(3);
+    display.gameObject().SetActive(true);
+    engine.RunFrames(12);
+    EXPECT_EQ(display.CurrentCashAmount(), 400);
+    EXPECT_EQ(display.LabelText(), "400");
+}
+
 TEST_F(CashDisplay, ASecondChangeRestartsFromTheShownNumber) {
     PlayerCreditsDisplayController& display = MakeDisplay(true);
     engine.RunFrames(1);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/CashForVideo.h"
 #include "app/BootedGame.h"
 #include "app/OffscreenGarage.h"
 #include "car/CarDataJson.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
 #include "scenes/CarVisuals.h"
 #include "scenes/GameAssets.h"
 #include "tuning/CarTuningController.h"
@@ -299,6 +301,75 @@ TEST_F(PaintAndWheels, RimsShortOfCashAreRefusedAndNothingIsStored) {
     // Leaving puts the fitted rims back on the car.
     menus->Close();
     EXPECT_NE(PartOn(*ShownCar().wheelsTuningController, 3, "JSF"), nullptr);
+}
+
+// ------------------------------------------------------------------ both menus
+
+// GET CASH? opens the video offers over the menu; cash earned there turns the face to the
+// purchase once the menu shows again.
+TEST_F(PaintAndWheels, GetCashOpensTheOffersAndTheFaceFollowsTheCashOnReturn) {
+    for (const bool paintMenu : {true, false}) {
+        SCOPED_TRACE(paintMenu ? "paint" : "rims");
+        game().playerCredits.Spend(Cash() - 100);
+        GameObject* cantBuy = nullptr;
+        GameObject* buy = nullptr;
+        if (paintMenu) {
+            OpenPaint(true);
+            paint->SwitchMaterial("CHROME");
+            paint->UpdateColor(kBlue);
+            cantBuy = paint->CantBuyButton;
+            buy = paint->BuyButton;
+        } else {
+            menus->Open(GarageMenuSwitcher::kRimsMenu);
+            rims->NextRims();
+            cantBuy = rims->CantBuyButton;
+            buy = rims->BuyButton;
+        }
+        ASSERT_TRUE(Shown(cantBuy));
+        cantBuy->GetComponent<Button>()->onClick.Invoke();
+        // The page on show: the one whose cash offer is active.
+        const CashForVideo* offer = garage->scene().FindObjectOfType<CashForVideo>();
+        ASSERT_NE(offer, nullptr) << "the offers show over the menu";
+        GameObject* offers = &offer->transform().parent()->gameObject();
+        GameObject* menu = garage->scene().Find(paintMenu ? "PaintMenu" : "RimsMenu");
+        EXPECT_FALSE(menu->activeSelf());
+        game().playerCredits.Add(20000);  // a watched video and a race, say
+        offers->transform().Find("OffersDone")->gameObject().GetComponent<Button>()->onClick.Invoke();
+        EXPECT_TRUE(menu->activeSelf());
+        EXPECT_TRUE(Shown(buy)) << "affordable now";
+        EXPECT_FALSE(Shown(cantBuy));
+        menus->Close();
+    }
+}
+
+// A purchase writes only what its menu sets onto the garage's record as it is then, so whatever
+// else changed while the menu was open (research points bought, say) stays.
+TEST_F(PaintAndWheels, APurchaseKeepsWhatChangedInTheRecordWhileTheMenuWasOpen) {
+    for (const bool paintMenu : {true, false}) {
+        SCOPED_TRACE(paintMenu ? "paint" : "rims");
+        if (paintMenu) {
+            OpenPaint(true);
+            paint->SwitchMaterial("MATTE");
+            paint->UpdateColor(kBlue);
+        } else {
+            menus->Open(GarageMenuSwitcher::kRimsMenu);
+            rims->NextRims();
+        }
+        CarData changed = *game().playerCarList.carDatabase().Find("ND5");
+        changed.tuningPoints += 30;
+        changed.tuningExperience = 42;
+        game().playerCarList.PushNewCarState(changed);
+        ASSERT_TRUE(paintMenu ? paint->BuyRepaint() : rims->BuyRims());
+        const CarData stored = Stored();
+        EXPECT_EQ(stored.tuningPoints, changed.tuningPoints);
+        EXPECT_EQ(stored.tuningExperience, 42);
+        if (paintMenu) {
+            EXPECT_EQ(stored.bodyPaintType, "MATTE");
+        } else {
+            EXPECT_EQ(stored.currentFrontRims, rims->RimOnShow());
+        }
+        menus->Close();
+    }
 }
 
 // ------------------------------------------------------------------ brakes

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/common.hpp>
 
@@ -67,6 +68,55 @@ bool IndexedRaycast(const btCollisionObject& object, const btVector3& from, cons
         return false;
     const SheetRayIndex* index = record->collider->QueryRayIndex();
     return index != nullptr && index->Raycast(object, from, to, callback);
+}
+
+/// The ends of one ray of a group, in the world.
+struct GroupSegment {
+    btVector3 from, to;
+};
+
+/// Rays in a group whose static shapes are left out together (a car has four wheels);
+/// a larger group leaves them out ray by ray.
+constexpr std::size_t kMostGroupRays = 8;
+
+/// False when no segment of `segments` can meet the static collider's shape (by the same
+/// column test as StaticShapeMayMeet, on the box round them all in the shape's frame),
+/// so that no ray of them would test it; true otherwise, and for no segments.
+bool StaticShapeMayMeetAny(const btCollisionObject& object, std::span<const GroupSegment> segments) {
+    if (segments.empty()) return true;
+    const PhysicsObject* record = PhysicsWorldImpl::ObjectOf(&object);
+    if (record == nullptr || record->kind != PhysicsObject::Kind::StaticCollider || record->collider == nullptr)
+        return true;
+    const btTransform toShape = object.getWorldTransform().inverse();
+    Vector3 lo(0.0f), hi(0.0f);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const Vector3 a = FromBt(toShape * segments[i].from), b = FromBt(toShape * segments[i].to);
+        lo = i == 0 ? glm::min(a, b) : glm::min(lo, glm::min(a, b));
+        hi = i == 0 ? glm::max(a, b) : glm::max(hi, glm::max(a, b));
+    }
+    return record->collider->QueryBoxMayMeet(lo, hi);
+}
+
+/// The objects of the broadphase in the box [lo, hi] that a ray of `mask` may see, in
+/// the broadphase's order, less the static shapes none of `segments` comes near.
+void GatherGroupCandidates(PhysicsWorldImpl& impl, const btVector3& lo, const btVector3& hi, LayerMask mask,
+                           const Rigidbody* ignore, std::span<const GroupSegment> segments,
+                           std::vector<btBroadphaseProxy*>& out) {
+    out.clear();
+    struct Collect : btBroadphaseAabbCallback {
+        explicit Collect(std::vector<btBroadphaseProxy*>& out) : out(out) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            out.push_back(const_cast<btBroadphaseProxy*>(proxy));
+            return true;
+        }
+        std::vector<btBroadphaseProxy*>& out;
+    } collect(out);
+    impl.broadphase.aabbTest(lo, hi, collect);
+    auto unseen = [&](const btBroadphaseProxy* proxy) {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return !QueryMaySee(object, mask, ignore) || !StaticShapeMayMeetAny(*object, segments);
+    };
+    out.erase(std::remove_if(out.begin(), out.end(), unseen), out.end());
 }
 
 /// Bullet names the part of a shape it hit: a compound's child index (part -1), or a
@@ -340,25 +390,31 @@ void PhysicsWorld::RaycastGroup(std::span<const GroupRay> rays, std::span<Raycas
     const std::size_t count = std::min(rays.size(), hits.size());
     if (count == 0) return;
     SyncIfNeeded();
-    // The box around every ray, and the objects the broadphase has near it.
+    // Each ray's ends as the world's ray test takes them; a ray without length tests nothing.
+    std::array<GroupSegment, kMostGroupRays> segments;
+    std::size_t segmentCount = 0;
+    // Only for a small group of rays that are all numbers: the box round them must hold each.
+    bool testTogether = count <= kMostGroupRays;
     btVector3 lo(kFarDistance, kFarDistance, kFarDistance), hi = -lo;
     for (std::size_t i = 0; i < count; ++i) {
         const GroupRay& ray = rays[i];
-        const Vector3 end = ray.origin + SafeDirection(ray.direction) * ReachOf(ray.maxDistance);
+        const Vector3 unit = SafeDirection(ray.direction);
+        const float reach = ReachOf(ray.maxDistance);
+        const Vector3 end = ray.origin + unit * reach;
+        // The box around every ray, and the objects the broadphase has near it.
         lo.setMin(ToBt(glm::min(ray.origin, end)));
         hi.setMax(ToBt(glm::max(ray.origin, end)));
+        if (unit == Vector3(0.0f) || !(reach > 0.0f) || !testTogether) continue;
+        testTogether = std::isfinite(ray.origin.x) && std::isfinite(ray.origin.y) && std::isfinite(ray.origin.z) &&
+                    std::isfinite(end.x) && std::isfinite(end.y) && std::isfinite(end.z);
+        segments[segmentCount++] = {ToBt(ray.origin), ToBt(end)};
     }
+    // The static shapes are left out for every ray at once when none of them comes near:
+    // each ray would leave them out on its own (see StaticShapeMayMeet).
+    const std::span<const GroupSegment> together(segments.data(), testTogether ? segmentCount : 0);
     std::vector<btBroadphaseProxy*>& nearby = impl_->nearbyProxies;
-    nearby.clear();
-    struct Collect : btBroadphaseAabbCallback {
-        explicit Collect(std::vector<btBroadphaseProxy*>& out) : out(out) {}
-        bool process(const btBroadphaseProxy* proxy) override {
-            out.push_back(const_cast<btBroadphaseProxy*>(proxy));
-            return true;
-        }
-        std::vector<btBroadphaseProxy*>& out;
-    } collect(nearby);
-    impl_->broadphase.aabbTest(lo, hi, collect);
+    LayerMask gathered = 0;
+    bool anyGathered = false;
 
     for (std::size_t i = 0; i < count; ++i) {
         const GroupRay& ray = rays[i];
@@ -367,6 +423,13 @@ void PhysicsWorld::RaycastGroup(std::span<const GroupRay> rays, std::span<Raycas
         const Vector3 unit = SafeDirection(ray.direction);
         const float reach = ReachOf(ray.maxDistance);
         if (unit == Vector3(0.0f) || !(reach > 0.0f)) continue;
+        // The objects near the group that a ray of this mask may see, gathered again only
+        // when a ray's mask differs from the one before (the wheels of a car share theirs).
+        if (!anyGathered || ray.layerMask != gathered) {
+            GatherGroupCandidates(*impl_, lo, hi, ray.layerMask, ignore, together, nearby);
+            gathered = ray.layerMask;
+            anyGathered = true;
+        }
         const btVector3 from = ToBt(ray.origin);
         const btVector3 to = ToBt(ray.origin + unit * reach);
         // The same slab test the broadphase's own ray walk makes, then each object as
@@ -381,13 +444,14 @@ void PhysicsWorld::RaycastGroup(std::span<const GroupRay> rays, std::span<Raycas
         ClosestRay callback(*impl_, ray.layerMask, ignore);
         for (btBroadphaseProxy* proxy : nearby) {
             if (callback.m_closestHitFraction == 0.0f) break;
-            if (!callback.needsCollision(proxy)) continue;
             const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
             btScalar enter = 1.0f;
             if (!btRayAabb2(from, inverse, signs, bounds, enter, 0.0f, lambdaMax)) continue;
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (!StaticShapeMayMeet(*object, from, to)) continue;
+            // A sheet with a ray index answers a ray that meets nothing of it as quickly as
+            // the column test would; the others are spared their tree walk by that test.
             if (IndexedRaycast(*object, from, to, callback)) continue;
+            if (!StaticShapeMayMeet(*object, from, to)) continue;
             btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
                                             object->getWorldTransform(), callback);
         }

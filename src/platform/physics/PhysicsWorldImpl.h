@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -15,6 +16,7 @@
 #include "platform/physics/PhysicsObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/WheelTyreSolver.h"
 
 namespace sr {
 
@@ -112,8 +114,16 @@ struct PhysicsWorldImpl {
     /// The suspension ray of a wheel: from the top of the fully compressed wheel to the
     /// bottom of the fully extended one, along -up of its body (`up`, world).
     PhysicsWorld::GroupRay GroundRayOf(WheelCollider& wheel, const Vector3& up) const;
-    void UpdateWheel(WheelCollider& wheel, PhysicsObject& bodyObject, float dt, const Vector3& bodyVelocity,
-                     const Vector3& up, const RaycastHit& ground);
+    /// One wheel's step in three parts, so that the tyres of a body's wheels are solved
+    /// side by side (see PhysicsWorldWheels.cpp): the suspension and the tyre's inputs
+    /// from the ground ray, the tyre's sub-steps, and the forces and the wheel's state.
+    struct WheelStep;
+    void BeginWheel(WheelCollider& wheel, PhysicsObject& bodyObject, float dt, const Vector3& bodyVelocity,
+                    const Vector3& up, const RaycastHit& ground, WheelStep& step, WheelTyreSolver::Input& in);
+    static void SolveTyres(std::span<WheelStep> steps, std::span<WheelTyreSolver::Input> inputs,
+                           std::span<WheelTyreSolver::Output> outputs);
+    void EndWheel(WheelCollider& wheel, PhysicsObject& bodyObject, float dt, const Vector3& up,
+                  const RaycastHit& ground, const WheelStep& step, const WheelTyreSolver::Output& out);
     void ComputeSprungMasses(PhysicsObject& bodyObject);
     /// Whether a body whose wheels have just been updated stands clear of the road (see
     /// `PhysicsObject::clearOfRoad`).

@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -14,6 +15,17 @@
 #include "platform/physics/WheelTyreSolver.h"
 
 namespace sr {
+
+namespace {
+
+/// The spin angle brought back within one turn, as fmod does; an angle already within
+/// it is fmod's own answer, so most steps need not call it.
+float WrappedSpin(float angle) {
+    constexpr float kTurn = 2.0f * math::kPi;
+    return std::fabs(angle) < kTurn ? angle : std::fmod(angle, kTurn);
+}
+
+}  // namespace
 
 // --- wheels ------------------------------------------------------------------
 
@@ -64,7 +76,19 @@ void PhysicsWorldImpl::ComputeSprungMasses(PhysicsObject& record) {
     }
 }
 
+/// What one wheel's step carries from its ground ray to the forces it leaves: the
+/// suspension's answer and the frame of the contact, and the tyre's sub-steps.
+struct PhysicsWorldImpl::WheelStep {
+    bool touching = false;
+    int substeps = 1;
+    float compression = 0.0f;
+    float load = 0.0f;
+    Vector3 contact{0.0f}, comWorld{0.0f}, normal{0.0f}, forwardDir{0.0f}, sidewaysDir{0.0f};
+    float forwardImpulse = 0.0f, sidewaysImpulse = 0.0f;  ///< summed over the sub-steps (N s)
+};
+
 void PhysicsWorldImpl::UpdateWheels(float dt) {
+    constexpr std::size_t kMost = WheelTyreSolver::kMostTogether;
     for (auto& owned : objects) {
         PhysicsObject& record = *owned;
         if (record.removed || record.kind != PhysicsObject::Kind::Body || record.wheels.empty()) continue;
@@ -79,8 +103,36 @@ void PhysicsWorldImpl::UpdateWheels(float dt) {
         for (WheelCollider* wheel : record.wheels) wheelRays.push_back(GroundRayOf(*wheel, up));
         wheelHits.resize(wheelRays.size());
         owner.RaycastGroup(wheelRays, wheelHits, record.body);
-        for (std::size_t i = 0; i < record.wheels.size(); ++i)
-            UpdateWheel(*record.wheels[i], record, dt, velocity, up, wheelHits[i]);
+
+        // The tyres of all the wheels are solved side by side, and only then do their forces
+        // go on the body, in the wheels' order as ever: a force only adds to the body's sum,
+        // which no wheel reads. Not so for wheels standing on another body (its speed under
+        // them is read, and each pushes it back), nor for wheels sub-stepped differently:
+        // those are stepped one whole wheel after another.
+        const std::size_t count = record.wheels.size();
+        std::array<WheelStep, kMost> steps;
+        std::array<WheelTyreSolver::Input, kMost> inputs;
+        std::array<WheelTyreSolver::Output, kMost> outputs;
+        bool together = count <= kMost;
+        for (std::size_t i = 0; i < count && together; ++i) together = wheelHits[i].rigidbody == nullptr;
+        const std::size_t group = together ? count : 1;
+        for (std::size_t first = 0; first < count; first += group) {
+            const std::size_t n = std::min(group, count - first);
+            for (std::size_t i = 0; i < n; ++i)
+                BeginWheel(*record.wheels[first + i], record, dt, velocity, up, wheelHits[first + i], steps[i],
+                           inputs[i]);
+            bool sameSubsteps = true;
+            for (std::size_t i = 1; i < n; ++i) sameSubsteps = sameSubsteps && steps[i].substeps == steps[0].substeps;
+            if (sameSubsteps) {
+                SolveTyres(std::span(steps).first(n), std::span(inputs).first(n), std::span(outputs).first(n));
+            } else {
+                for (std::size_t i = 0; i < n; ++i)
+                    SolveTyres(std::span(steps).subspan(i, 1), std::span(inputs).subspan(i, 1),
+                               std::span(outputs).subspan(i, 1));
+            }
+            for (std::size_t i = 0; i < n; ++i)
+                EndWheel(*record.wheels[first + i], record, dt, up, wheelHits[first + i], steps[i], outputs[i]);
+        }
         record.clearOfRoad = StandsClearOfRoad(record, dt);
     }
 }
@@ -128,20 +180,22 @@ PhysicsWorld::GroupRay PhysicsWorldImpl::GroundRayOf(WheelCollider& wheel, const
     return ray;
 }
 
-void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, float dt,
-                                   const Vector3& bodyVelocity, const Vector3& up, const RaycastHit& ground) {
+void PhysicsWorldImpl::BeginWheel(WheelCollider& wheel, PhysicsObject& record, float dt, const Vector3& bodyVelocity,
+                                  const Vector3& up, const RaycastHit& ground, WheelStep& step,
+                                  WheelTyreSolver::Input& in) {
     Rigidbody& body = *record.body;
     btRigidBody* rigid = record.rigidBody();
     const Transform& wheelTransform = wheel.transform();
     const float radius = std::max(wheel.radius, 1e-3f);
     const float travel = std::max(wheel.suspensionDistance, 0.0f);
-    const bool touching = ground.collider != nullptr;
+    step = WheelStep{};
+    step.touching = ground.collider != nullptr;
 
     const Quaternion steer = wheelTransform.rotation() * math::AngleAxis(wheel.steerAngle, math::kUp);
     const Vector3 heading = steer * math::kForward;
     const float inertia = std::max(0.5f * wheel.mass * radius * radius, 1e-4f);
 
-    WheelTyreSolver::Input in;
+    in = WheelTyreSolver::Input{};
     in.radius = radius;
     in.inertia = inertia;
     in.motorTorque = wheel.motorTorque;
@@ -152,29 +206,21 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, 
     in.angularVelocity = wheel.angularVelocity_;
 
     const float speed = glm::length(bodyVelocity);
-    const int substeps =
+    step.substeps =
         std::clamp(speed < wheel.substepSpeedThreshold_ ? wheel.substepsBelow_ : wheel.substepsAbove_, 1, 32);
-    const float subDt = dt / static_cast<float>(substeps);
-    in.dt = subDt;
-
-    if (!touching) {
+    in.dt = dt / static_cast<float>(step.substeps);
+    if (!step.touching) {
         in.grounded = false;
         in.load = 0.0f;
-        for (int i = 0; i < substeps; ++i) in.angularVelocity = WheelTyreSolver::Step(in).angularVelocity;
-        wheel.angularVelocity_ = in.angularVelocity;
-        wheel.compression_ = 0.0f;
-        wheel.grounded_ = false;
-        wheel.hit_ = WheelHit{};
-        wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.angularVelocity_ * dt, 2.0f * math::kPi);
         return;
     }
 
     const float extension = std::clamp(ground.distance - 2.0f * radius, 0.0f, travel);
-    const float compression = travel - extension;
-    const Vector3 contact = ground.point;
-    const Vector3 comWorld = FromBt(rigid->getCenterOfMassPosition());
-    Vector3 contactVelocity = FromBt(rigid->getVelocityInLocalPoint(ToBt(contact - comWorld)));
-    if (ground.rigidbody != nullptr) contactVelocity -= ground.rigidbody->GetPointVelocity(contact);
+    step.compression = travel - extension;
+    step.contact = ground.point;
+    step.comWorld = FromBt(rigid->getCenterOfMassPosition());
+    Vector3 contactVelocity = FromBt(rigid->getVelocityInLocalPoint(ToBt(step.contact - step.comWorld)));
+    if (ground.rigidbody != nullptr) contactVelocity -= ground.rigidbody->GetPointVelocity(step.contact);
 
     // How fast the ray shortens: motion towards the ground plane, seen along the
     // suspension axis (sliding along a flat road with a tilted body is not compression).
@@ -183,58 +229,81 @@ void PhysicsWorldImpl::UpdateWheel(WheelCollider& wheel, PhysicsObject& record, 
     const float gravity = body.useGravity_ ? glm::length(owner.gravity()) : 0.0f;
     const SuspensionSpring& spring = wheel.suspensionSpring;
     float load = wheel.sprungMass_ * gravity +
-                 spring.spring * (compression - spring.targetPosition * travel) +
+                 spring.spring * (step.compression - spring.targetPosition * travel) +
                  spring.damper * compressionSpeed;
-    load = std::max(load, 0.0f);
+    step.load = std::max(load, 0.0f);
 
-    const Vector3 normal = ground.normal;
+    step.normal = ground.normal;
+    const Vector3& normal = step.normal;
     Vector3 forwardDir = heading - normal * glm::dot(normal, heading);
-    forwardDir = glm::length(forwardDir) > 1e-6f ? glm::normalize(forwardDir) : heading;
-    const Vector3 sidewaysDir = glm::cross(normal, forwardDir);
+    step.forwardDir = glm::length(forwardDir) > 1e-6f ? glm::normalize(forwardDir) : heading;
+    step.sidewaysDir = glm::cross(normal, step.forwardDir);
 
     in.grounded = true;
-    in.load = load;
-    in.forwardSpeed = glm::dot(contactVelocity, forwardDir);
-    in.sidewaysSpeed = glm::dot(contactVelocity, sidewaysDir);
+    in.load = step.load;
+    in.forwardSpeed = glm::dot(contactVelocity, step.forwardDir);
+    in.sidewaysSpeed = glm::dot(contactVelocity, step.sidewaysDir);
     in.inverseMass = body.isKinematic_ ? 0.0f : 1.0f / std::max(wheel.sprungMass_, 0.05f * body.mass_);
+}
 
-    float forwardImpulse = 0.0f;
-    float sidewaysImpulse = 0.0f;
-    WheelTyreSolver::Output out;
-    for (int i = 0; i < substeps; ++i) {
-        out = WheelTyreSolver::Step(in);
-        forwardImpulse += out.forwardForce * subDt;
-        sidewaysImpulse += out.sidewaysForce * subDt;
-        in.angularVelocity = out.angularVelocity;
-        in.forwardSpeed = out.forwardSpeed;
-        in.sidewaysSpeed = out.sidewaysSpeed;
+void PhysicsWorldImpl::SolveTyres(std::span<WheelStep> steps, std::span<WheelTyreSolver::Input> inputs,
+                                  std::span<WheelTyreSolver::Output> outputs) {
+    // Every wheel given has the same number of sub-steps; each carries its spin and its
+    // contact speeds from one sub-step into the next.
+    for (int sub = 0; sub < steps.front().substeps; ++sub) {
+        WheelTyreSolver::StepTogether(inputs, outputs);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            WheelStep& step = steps[i];
+            WheelTyreSolver::Input& in = inputs[i];
+            const WheelTyreSolver::Output& out = outputs[i];
+            in.angularVelocity = out.angularVelocity;
+            if (!step.touching) continue;
+            step.forwardImpulse += out.forwardForce * in.dt;
+            step.sidewaysImpulse += out.sidewaysForce * in.dt;
+            in.forwardSpeed = out.forwardSpeed;
+            in.sidewaysSpeed = out.sidewaysSpeed;
+        }
     }
-    const float forwardForce = forwardImpulse / dt;
-    const float sidewaysForce = sidewaysImpulse / dt;
+}
+
+void PhysicsWorldImpl::EndWheel(WheelCollider& wheel, PhysicsObject& record, float dt, const Vector3& up,
+                                const RaycastHit& ground, const WheelStep& step, const WheelTyreSolver::Output& out) {
+    if (!step.touching) {
+        wheel.angularVelocity_ = out.angularVelocity;
+        wheel.compression_ = 0.0f;
+        wheel.grounded_ = false;
+        wheel.hit_ = WheelHit{};
+        wheel.spinAngle_ = WrappedSpin(wheel.spinAngle_ + wheel.angularVelocity_ * dt);
+        return;
+    }
+    Rigidbody& body = *record.body;
+    btRigidBody* rigid = record.rigidBody();
+    const float forwardForce = step.forwardImpulse / dt;
+    const float sidewaysForce = step.sidewaysImpulse / dt;
 
     if (!body.isKinematic_) {
-        const Vector3 force = up * load + forwardDir * forwardForce + sidewaysDir * sidewaysForce;
-        const Vector3 at = contact + up * wheel.forceAppPointDistance;
-        rigid->applyForce(ToBt(force), ToBt(at - comWorld));
+        const Vector3 force = up * step.load + step.forwardDir * forwardForce + step.sidewaysDir * sidewaysForce;
+        const Vector3 at = step.contact + up * wheel.forceAppPointDistance;
+        rigid->applyForce(ToBt(force), ToBt(at - step.comWorld));
         if (ground.rigidbody != nullptr && !ground.rigidbody->isKinematic()) {
-            ground.rigidbody->AddForceAtPosition(-force, contact);
+            ground.rigidbody->AddForceAtPosition(-force, step.contact);
         }
     }
 
     wheel.angularVelocity_ = out.angularVelocity;
-    wheel.compression_ = compression;
+    wheel.compression_ = step.compression;
     wheel.grounded_ = true;
-    wheel.hit_.point = contact;
-    wheel.hit_.normal = normal;
-    wheel.hit_.forwardDir = forwardDir;
-    wheel.hit_.sidewaysDir = sidewaysDir;
-    wheel.hit_.force = load;
+    wheel.hit_.point = step.contact;
+    wheel.hit_.normal = step.normal;
+    wheel.hit_.forwardDir = step.forwardDir;
+    wheel.hit_.sidewaysDir = step.sidewaysDir;
+    wheel.hit_.force = step.load;
     wheel.hit_.forwardSlip = out.forwardSlip;
     wheel.hit_.sidewaysSlip = out.sidewaysSlip;
     wheel.hit_.forwardForce = forwardForce;
     wheel.hit_.sidewaysForce = sidewaysForce;
     wheel.hit_.collider = ground.collider;
-    wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + wheel.angularVelocity_ * dt, 2.0f * math::kPi);
+    wheel.spinAngle_ = WrappedSpin(wheel.spinAngle_ + wheel.angularVelocity_ * dt);
 }
 
 }  // namespace sr

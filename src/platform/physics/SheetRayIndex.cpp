@@ -57,21 +57,18 @@ SheetRayIndex::SheetRayIndex(const btBvhTriangleMeshShape& sheet, const std::vec
             const Vector3& v = vertices[indices[3 * static_cast<std::size_t>(triangle) + static_cast<std::size_t>(k)]];
             leaf.corners[k] = btVector3(v.x, v.y, v.z);
         }
-        leaf.low = leaf.corners[0];
-        leaf.high = leaf.corners[0];
-        for (int k = 1; k < 3; ++k) {
-            leaf.low.setMin(leaf.corners[k]);
-            leaf.high.setMax(leaf.corners[k]);
-        }
         leaf.triangleIndex = triangle;
         leaves_.push_back(leaf);
     }
     if (leaves_.empty()) return;
 
-    btVector3 low = leaves_.front().low, high = leaves_.front().high;
+    btVector3 low, high;
+    leaves_.front().Bounds(low, high);
     for (const Leaf& leaf : leaves_) {
-        low.setMin(leaf.low);
-        high.setMax(leaf.high);
+        btVector3 leafLow, leafHigh;
+        leaf.Bounds(leafLow, leafHigh);
+        low.setMin(leafLow);
+        high.setMax(leafHigh);
     }
     minX_ = low.x();
     minZ_ = low.z();
@@ -81,8 +78,10 @@ SheetRayIndex::SheetRayIndex(const btBvhTriangleMeshShape& sheet, const std::vec
     // Two passes: count each cell's triangles, then list them (in the tree's order, so ascending).
     cellStart_.assign(cells + 1, 0);
     auto forEachCell = [&](const Leaf& leaf, auto&& visit) {
-        const int x0 = CellOf(leaf.low.x(), minX_, columns_), x1 = CellOf(leaf.high.x(), minX_, columns_);
-        const int z0 = CellOf(leaf.low.z(), minZ_, rows_), z1 = CellOf(leaf.high.z(), minZ_, rows_);
+        btVector3 leafLow, leafHigh;
+        leaf.Bounds(leafLow, leafHigh);
+        const int x0 = CellOf(leafLow.x(), minX_, columns_), x1 = CellOf(leafHigh.x(), minX_, columns_);
+        const int z0 = CellOf(leafLow.z(), minZ_, rows_), z1 = CellOf(leafHigh.z(), minZ_, rows_);
         for (int z = z0; z <= z1; ++z) {
             for (int x = x0; x <= x1; ++x)
                 visit(static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x));
@@ -114,24 +113,36 @@ bool SheetRayIndex::Raycast(const btCollisionObject& object, const btVector3& fr
     if (!(rayLow.x() <= rayHigh.x() && rayLow.z() <= rayHigh.z())) return false;
 
     // The candidates: every triangle listed in a cell the ray's box reaches, once, in the tree's order.
-    std::array<std::uint32_t, kMostCandidates> candidates;
-    int count = 0;
     const float spanX = (rayHigh.x() - rayLow.x()) / kCellSize, spanZ = (rayHigh.z() - rayLow.z()) / kCellSize;
     if (spanX > 4.0f || spanZ > 4.0f) return false;
     const int x0 = CellOf(rayLow.x(), minX_, columns_), x1 = CellOf(rayHigh.x(), minX_, columns_);
     const int z0 = CellOf(rayLow.z(), minZ_, rows_), z1 = CellOf(rayHigh.z(), minZ_, rows_);
-    for (int z = z0; z <= z1; ++z) {
-        for (int x = x0; x <= x1; ++x) {
-            const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) +
-                                     static_cast<std::size_t>(x);
-            for (std::uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
-                if (count == kMostCandidates) return false;
-                candidates[static_cast<std::size_t>(count++)] = cellLeaves_[i];
+    auto cellOf = [&](int x, int z) {
+        return static_cast<std::size_t>(z) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x);
+    };
+    std::array<std::uint32_t, kMostCandidates> gathered;
+    const std::uint32_t* candidates = gathered.data();
+    std::size_t count = 0;
+    if (x0 == x1 && z0 == z1) {
+        // A wheel's ray, nearly upright, stays in one cell: its list is already ascending and once each.
+        const std::size_t cell = cellOf(x0, z0);
+        candidates = cellLeaves_.data() + cellStart_[cell];
+        count = cellStart_[cell + 1] - cellStart_[cell];
+        if (count > static_cast<std::size_t>(kMostCandidates)) return false;
+    } else {
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                const std::size_t cell = cellOf(x, z);
+                for (std::uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
+                    if (count == static_cast<std::size_t>(kMostCandidates)) return false;
+                    gathered[count++] = cellLeaves_[i];
+                }
             }
         }
+        std::sort(gathered.begin(), gathered.begin() + static_cast<std::ptrdiff_t>(count));
+        count = static_cast<std::size_t>(
+            std::unique(gathered.begin(), gathered.begin() + static_cast<std::ptrdiff_t>(count)) - gathered.begin());
     }
-    std::sort(candidates.begin(), candidates.begin() + count);
-    count = static_cast<int>(std::unique(candidates.begin(), candidates.begin() + count) - candidates.begin());
 
     // Bullet's box tests of its ray walk, then its triangle test, one triangle at a time.
     const btVector3 along = (to - from).normalized();
@@ -142,10 +153,11 @@ bool SheetRayIndex::Raycast(const btCollisionObject& object, const btVector3& fr
     const btScalar lambdaMax = along.dot(to - from);
     SheetHits hits(from, to, result, object);
     hits.m_hitFraction = result.m_closestHitFraction;
-    for (int c = 0; c < count; ++c) {
-        const Leaf& leaf = leaves_[candidates[static_cast<std::size_t>(c)]];
-        if (!TestAabbAgainstAabb2(rayLow, rayHigh, leaf.low, leaf.high)) continue;
-        const btVector3 bounds[2] = {leaf.low, leaf.high};
+    for (std::size_t c = 0; c < count; ++c) {
+        const Leaf& leaf = leaves_[candidates[c]];
+        btVector3 bounds[2];
+        leaf.Bounds(bounds[0], bounds[1]);
+        if (!TestAabbAgainstAabb2(rayLow, rayHigh, bounds[0], bounds[1])) continue;
         btScalar enter = 1.0f;
         if (!btRayAabb2(from, inverse, signs, bounds, enter, 0.0f, lambdaMax)) continue;
         btVector3 corners[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};

@@ -43,10 +43,20 @@ public:
                  btCollisionWorld::RayResultCallback& result) const;
 
 private:
+    /// One triangle, in a cache line: its box is worked out where it is needed, which
+    /// costs less than reading it from memory a wheel's ray at a time.
     struct Leaf {
         btVector3 corners[3];
-        btVector3 low, high;  ///< the tree's box of the triangle: its corners' least and greatest
         int triangleIndex = 0;
+        /// The box of the triangle, as the tree has it: its corners' least and greatest.
+        void Bounds(btVector3& low, btVector3& high) const {
+            low = corners[0];
+            high = corners[0];
+            for (int k = 1; k < 3; ++k) {
+                low.setMin(corners[k]);
+                high.setMax(corners[k]);
+            }
+        }
     };
 
     int CellOf(float value, float origin, int count) const;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace sr {
 
 /// Grip of a tyre as a function of slip: the friction force is
@@ -20,8 +23,24 @@ struct WheelFrictionCurve {
     float asymptoteValue = 0.5f; ///< grip when sliding
     float stiffness = 1.0f;      ///< multiplies the curve
 
-    /// Grip (force / load) at a slip; the sign of `slip` is ignored.
-    float Evaluate(float slip) const;
+    /// Grip (force / load) at a slip; the sign of `slip` is ignored. Here, where the
+    /// tyre solve can inline it: it is read several times a wheel every physics step.
+    float Evaluate(float slip) const {
+        const float s = std::fabs(slip);
+        const float peakSlip = std::max(extremumSlip, 1e-4f);
+        float grip;
+        if (s <= peakSlip) {
+            // Quadratic rise with zero slope at the peak, so the peak is the extremum.
+            const float t = s / peakSlip;
+            grip = extremumValue * t * (2.0f - t);
+        } else if (s < asymptoteSlip) {
+            const float u = (s - peakSlip) / (asymptoteSlip - peakSlip);
+            grip = extremumValue + (asymptoteValue - extremumValue) * u * u * (3.0f - 2.0f * u);
+        } else {
+            grip = asymptoteValue;
+        }
+        return grip * stiffness;
+    }
     /// Largest value the curve reaches, stiffness included.
     float Peak() const;
 

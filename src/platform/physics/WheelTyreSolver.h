@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
+
 #include "platform/physics/WheelFrictionCurve.h"
 
 namespace sr {
@@ -39,6 +42,12 @@ public:
     };
 
     static Output Step(const Input& in);
+    /// `Step` of every input, out[i] for in[i], exactly as each alone would give it, but
+    /// worked out side by side (a car's wheels): the processor overlaps their slow
+    /// divisions and arc tangents instead of waiting on each in turn.
+    static void StepTogether(std::span<const Input> in, std::span<Output> out);
+    /// Inputs stepped side by side at most; more are taken in turns of this many.
+    static constexpr std::size_t kMostTogether = 8;
 
     static float ForwardSlip(float angularVelocity, float radius, float forwardSpeed);
     static float SidewaysSlip(float forwardSpeed, float sidewaysSpeed);

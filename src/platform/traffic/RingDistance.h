@@ -18,4 +18,12 @@ inline float WrapRingDistance(float distance, float length) {
     return d >= length ? 0.0f : d;
 }
 
+/// `index % count` for a count above 0, without the division for an index already in
+/// [0, count) or one past it, as ring indices nearly always are.
+inline int WrapRingIndex(int index, int count) {
+    if (index >= 0 && index < count) return index;
+    if (index == count) return 0;
+    return index % count;
+}
+
 }  // namespace sr

@@ -30,8 +30,8 @@ Between Locate(const TrafficLane& lane, float laneDistance) {
     const int n = static_cast<int>(lane.waypoints().size());
     const float u = lane.Wrap(laneDistance) / lane.spacing();
     Between b;
-    b.i = static_cast<int>(u) % n;
-    b.j = (b.i + 1) % n;
+    b.i = WrapRingIndex(static_cast<int>(u), n);
+    b.j = WrapRingIndex(b.i + 1, n);
     b.t = u - std::floor(u);
     return b;
 }

@@ -60,8 +60,8 @@ Vector3 TrafficRoadPath::ForwardAt(float distance) const {
 void TrafficRoadPath::Locate(float distance, int& i, int& j, float& t) const {
     const float u = Wrap(distance) / spacing_;
     const int n = pointCount();
-    i = static_cast<int>(u) % n;
-    j = (i + 1) % n;
+    i = WrapRingIndex(static_cast<int>(u), n);
+    j = WrapRingIndex(i + 1, n);
     t = u - std::floor(u);
 }
 
@@ -99,8 +99,8 @@ TrafficRoadPath::Projection TrafficRoadPath::Project(const Vector3& position, in
         float best = DistanceSquared(positions_[index], position);
         int steps = 0;
         for (; steps < kMaxWalk; ++steps) {
-            const int ahead = (index + 1) % n;
-            const int behind = (index + n - 1) % n;
+            const int ahead = WrapRingIndex(index + 1, n);
+            const int behind = index == 0 ? n - 1 : index - 1;
             const float dAhead = DistanceSquared(positions_[ahead], position);
             const float dBehind = DistanceSquared(positions_[behind], position);
             if (dAhead < best && dAhead <= dBehind) {

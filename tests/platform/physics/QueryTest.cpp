@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -128,11 +130,21 @@ TEST(QueryMeshes, ARayGroupMeetsMovedAndScaledMeshesAsItsOwnRaycastsDo) {
             rays.push_back({{x, 1.5f, z}, {0.3f, -1, 0.2f}, 3.0f, L::kAllLayers});
         }
     }
+    // All the rays in one group, then four at a time as a car's wheels cast them (a group
+    // that small leaves out together the meshes none of its rays comes near).
     std::vector<RaycastHit> hits(rays.size());
     s.world.RaycastGroup(rays, hits, nullptr);
+    std::vector<RaycastHit> byFour(rays.size());
+    for (std::size_t first = 0; first < rays.size(); first += 4) {
+        const std::size_t n = std::min<std::size_t>(4, rays.size() - first);
+        s.world.RaycastGroup(std::span(rays).subspan(first, n), std::span(byFour).subspan(first, n), nullptr);
+    }
     int onWall = 0;
     for (std::size_t i = 0; i < rays.size(); ++i) {
         SCOPED_TRACE(i);
+        EXPECT_EQ(byFour[i].collider, hits[i].collider);
+        EXPECT_EQ(byFour[i].distance, hits[i].distance);
+        EXPECT_EQ(byFour[i].normal, hits[i].normal);
         RaycastHit alone;
         const bool found = s.world.Raycast(rays[i].origin, rays[i].direction, alone, rays[i].maxDistance,
                                            rays[i].layerMask, nullptr);

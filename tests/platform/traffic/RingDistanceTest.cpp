@@ -65,5 +65,13 @@ const WrapCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Distances, RingDistanceTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
 
+TEST(RingIndexTest, MatchesTheRemainder) {
+    for (int count : {1, 2, 7, 1200}) {
+        for (int index : {-2 * count - 3, -count, -1, 0, 1, count / 2, count - 1, count, count + 1, 3 * count + 2}) {
+            EXPECT_EQ(WrapRingIndex(index, count), index % count) << index << " of " << count;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sr

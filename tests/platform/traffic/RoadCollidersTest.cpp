@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -108,8 +110,12 @@ TEST_P(RoadWheelRays, TheWheelsGroupRayAnswersAsBulletsRayTest) {
                 rays.push_back({centre + right * (across + wobble) + Vector3(0, 0.7f, 0), tilt, 1.1f,
                                 PhysicsLayers::kAllLayers});
         }
+        // Four at a time, as a car's wheels cast them.
         hits.assign(rays.size(), RaycastHit{});
-        physics.RaycastGroup(rays, hits, nullptr);
+        for (std::size_t first = 0; first < rays.size(); first += 4) {
+            const std::size_t n = std::min<std::size_t>(4, rays.size() - first);
+            physics.RaycastGroup(std::span(rays).subspan(first, n), std::span(hits).subspan(first, n), nullptr);
+        }
         for (std::size_t i = 0; i < rays.size(); ++i) {
             RaycastHit alone;
             const bool found =
