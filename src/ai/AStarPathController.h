@@ -236,7 +236,7 @@ public:
     /// probed again, while it stays short of the best: the traffic that blocks it moves
     /// little in that time, and the target chosen is always one probed in this plan.
     /// 0 probes every corridor that may win, every plan.
-    int blockedCorridorRecallPlans = 0;
+    int blockedCorridorRecallPlans = 2;
 
     /// The last step's feed (read by tests and readouts).
     CarFeed lastFeed;

@@ -145,7 +145,7 @@ TEST_F(AutomateCommandTest, AWonBattleChangesTheSaveByWhatItsResultsShow) {
         "scene MiddayHighway_Battle\n"
         "race auto\n"
         "expect-text \"You win!\"\n"
-        "expect-text \"Score 3524\"\n"
+        "expect-text \"Score 3532\"\n"
         "expect-text \"+600 CR\"          # rival rating 174 against 217: a sixth of the F class's 1000\n"
         "expect-text \"+3 RP\"            # 357 experience: three points, 57 kept toward the next\n"
         "expect-text \"3 NEW RESEARCH POINTS!\"\n"

@@ -69,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             {},
             R"({"track":"Midday Highway","seed":1,"player_car":"ND5","player_pr":217,"opponent_car":"AE86",)"
-            R"("opponent_pr":170,"result":"win","ended_by":"opponent_hp","time_left_s":78.46,"player_hp":1000.0,)"
-            R"("opponent_hp":-0.8,"distance_m":984.5,"player_score":3268,"close_calls":2,"player_collisions":0,)"
-            R"("bot_collisions":0,"simulated_s":26.56})"},
+            R"("opponent_pr":170,"result":"win","ended_by":"opponent_hp","time_left_s":76.50,"player_hp":1000.0,)"
+            R"("opponent_hp":-0.7,"distance_m":1060.8,"player_score":3487,"close_calls":2,"player_collisions":0,)"
+            R"("bot_collisions":0,"simulated_s":28.52})"},
         // --seed 42 sim battle --track "Canyon Ring" --json
         GoldenCase{
             "CanyonRingSeed42",
@@ -79,24 +79,24 @@ INSTANTIATE_TEST_SUITE_P(
             42,
             {},
             R"({"track":"Canyon Ring","seed":42,"player_car":"ND5","player_pr":217,"opponent_car":"ND5",)"
-            R"("opponent_pr":174,"result":"win","ended_by":"opponent_hp","time_left_s":75.08,"player_hp":1000.0,)"
-            R"("opponent_hp":-0.9,"distance_m":1167.7,"player_score":3681,"close_calls":1,"player_collisions":0,)"
-            R"("bot_collisions":0,"simulated_s":29.94})"},
+            R"("opponent_pr":174,"result":"win","ended_by":"opponent_hp","time_left_s":75.80,"player_hp":1000.0,)"
+            R"("opponent_hp":-1.1,"distance_m":1131.6,"player_score":3394,"close_calls":0,"player_collisions":0,)"
+            R"("bot_collisions":0,"simulated_s":29.22})"},
         // --seed 5 sim battle --track "Canyon Ring" --rival 4 --json
         GoldenCase{
             "CanyonRingStrongestRival", "Canyon Ring", 5, Rival(4),
             R"({"track":"Canyon Ring","seed":5,"player_car":"ND5","player_pr":217,"opponent_car":"ND",)"
-            R"("opponent_pr":244,"result":"lose","ended_by":"player_hp","time_left_s":62.03,"player_hp":-1.1,)"
-            R"("opponent_hp":876.7,"distance_m":1926.8,"player_score":6488,"close_calls":4,"player_collisions":0,)"
-            R"("bot_collisions":0,"simulated_s":43.00})"},
+            R"("opponent_pr":244,"result":"win","ended_by":"opponent_hp","time_left_s":55.19,"player_hp":791.8,)"
+            R"("opponent_hp":-0.3,"distance_m":2367.0,"player_score":8248,"close_calls":6,"player_collisions":0,)"
+            R"("bot_collisions":0,"simulated_s":49.84})"},
         // --seed 5 sim battle --track "Harbor Night Run" --player-car M1 --player-stage 0
         //   --opponent-car GT500 --opponent-stage 2 --json
         GoldenCase{
             "HarborNightRunOutclassed", "Harbor Night Run", 5, Cars("M1", 0, "GT500", 2),
             R"({"track":"Harbor Night Run","seed":5,"player_car":"M1","player_pr":297,"opponent_car":"GT500",)"
-            R"("opponent_pr":759,"result":"lose","ended_by":"player_hp","time_left_s":82.88,"player_hp":-0.9,)"
-            R"("opponent_hp":1000.0,"distance_m":867.9,"player_score":2755,"close_calls":1,"player_collisions":0,)"
-            R"("bot_collisions":0,"simulated_s":22.14})"}),
+            R"("opponent_pr":759,"result":"lose","ended_by":"player_hp","time_left_s":83.14,"player_hp":-0.3,)"
+            R"("opponent_hp":1000.0,"distance_m":843.6,"player_score":2530,"close_calls":0,"player_collisions":0,)"
+            R"("bot_collisions":0,"simulated_s":21.88})"}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
