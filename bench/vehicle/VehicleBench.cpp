@@ -126,7 +126,7 @@ struct BulletCar {
     BulletCar() {
         const CarSpecs& specs = *Catalogue().carList.FindCarSpecs(kCar);
         const CarChassis c = CarResources::ChassisFor(specs);
-        const CarBodyDimensions& b = specs.BodyShape;
+        const CarBodyShape& b = specs.BodyShape;
         world.setGravity(btVector3(0, -9.81f, 0));
         RoadMesh(vertices, indices);
         meshData = std::make_unique<btTriangleIndexVertexArray>(

@@ -12,7 +12,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/render/RenderEnvironment.h"
-#include "scenes/CarBodyShapeOf.h"
 
 namespace sr {
 namespace {
@@ -71,7 +70,7 @@ void BuildCarLineup(Scene& scene, const CarLineupOptions& options) {
         CarModelBuilder::Options paint;
         paint.name = specs.CarId;
         paint.bodyPaint = Material::Paint(PaintFinish::Gloss, kPaints[i % std::size(kPaints)], "BodyPaint");
-        CarModel model = CarModelBuilder::Build(scene, CarBodyShapeOf(specs.BodyShape), paint, &place);
+        CarModel model = CarModelBuilder::Build(scene, specs.BodyShape, paint, &place);
         model.SetLightsOn(options.night);
     }
 

@@ -2,15 +2,12 @@
 
 #include "app/BattleRunner.h"
 #include "app/BootedGame.h"
+#include "app/OffscreenPicture.h"
 #include "app/RunningBattle.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/GraphicsContext.h"
 #include "platform/render/PixelImage.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/UiRenderer.h"
 #include "scenes/GameAssets.h"
 #include "scenes/HighwayBattlePresentation.h"
 
@@ -20,10 +17,7 @@ namespace sr {
 struct OffscreenBattle::Parts {
     Options options;
     std::unique_ptr<BattleRunner> runner;
-    std::unique_ptr<GraphicsContext> context;
-    Renderer renderer;
-    UiRenderer ui;
-    RenderTarget target;
+    OffscreenPicture picture;
     std::unique_ptr<AudioSystem> audio;
     HighwayBattlePresentationOptions shown;
     std::unique_ptr<RunningBattle> battle;
@@ -31,9 +25,6 @@ struct OffscreenBattle::Parts {
     ~Parts() {
         battle.reset();  // meshes while the context is current
         audio.reset();
-        target.Release();
-        ui.Shutdown();
-        renderer.Shutdown();
     }
 };
 
@@ -54,21 +45,12 @@ std::unique_ptr<OffscreenBattle> OffscreenBattle::Create(const Options& options,
         if (usageError != nullptr) *usageError = true;
         return nullptr;
     }
-    if (options.makeContext) {
-        WindowOptions window;
-        window.offscreen = true;
-        window.width = options.width;
-        window.height = options.height;
-        p->context = GraphicsContext::Create(window, error);
-        if (!p->context) {
-            error = "no OpenGL context: " + error;
-            return nullptr;
-        }
-    }
-    if (!p->renderer.Initialize(error) || !p->ui.Initialize(UiFontSettings{}, error) ||
-        !p->target.Create(options.width, options.height, options.samples, error)) {
-        return nullptr;
-    }
+    OffscreenPicture::Options picture;
+    picture.width = options.width;
+    picture.height = options.height;
+    picture.samples = options.samples;
+    picture.makeContext = options.makeContext;
+    if (!p->picture.Create(picture, error)) return nullptr;
     BattleStage stage;
     if (options.input != nullptr) {
         options.input->SetScreenSize(
@@ -107,25 +89,17 @@ void OffscreenBattle::RunUntil(float seconds) {
     while (sceneTime() + 1e-4f < seconds) parts_->battle->Step();
 }
 
-void OffscreenBattle::Draw() {
-    Parts& p = *parts_;
-    if (p.context) p.context->MakeCurrent();
-    Engine& engine = p.battle->engine();
-    const RenderViewport viewport{p.target.framebuffer(), p.options.width, p.options.height};
-    p.renderer.RenderScenes(engine.scenes(), viewport);
-    p.ui.Draw(engine.scenes().activeScene(), &engine.scenes().persistentScene(), viewport,
-              engine.time().unscaledDeltaTime());
-}
+void OffscreenBattle::Draw() { parts_->picture.Draw(parts_->battle->engine()); }
 
 void OffscreenBattle::Capture(PixelImage& image) {
     Draw();
-    parts_->target.ReadPixels(image);
+    parts_->picture.ReadPixels(image);
 }
 
 Engine& OffscreenBattle::engine() { return parts_->battle->engine(); }
 Scene& OffscreenBattle::scene() { return parts_->battle->scene(); }
-Renderer& OffscreenBattle::renderer() { return parts_->renderer; }
-UiRenderer& OffscreenBattle::ui() { return parts_->ui; }
+Renderer& OffscreenBattle::renderer() { return parts_->picture.renderer(); }
+UiRenderer& OffscreenBattle::ui() { return parts_->picture.ui(); }
 RunningBattle& OffscreenBattle::battle() { return *parts_->battle; }
 BattleRunner& OffscreenBattle::runner() { return *parts_->runner; }
 int OffscreenBattle::width() const { return parts_->options.width; }

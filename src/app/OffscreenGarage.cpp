@@ -1,17 +1,14 @@
 #include "app/OffscreenGarage.h"
 
 #include "app/BootedGame.h"
+#include "app/OffscreenPicture.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/GraphicsContext.h"
 #include "platform/render/PixelImage.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/UiEventSystem.h"
 #include "platform/ui/UiInputModule.h"
-#include "platform/ui/UiRenderer.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GarageScene.h"
 
@@ -20,10 +17,7 @@ namespace sr {
 /// In the order they are made; the engine (and with it the scene) goes first on teardown.
 struct OffscreenGarage::Parts {
     Options options;
-    std::unique_ptr<GraphicsContext> context;
-    Renderer renderer;
-    UiRenderer ui;
-    RenderTarget target;
+    OffscreenPicture picture;
     ScriptedInputSource source;
     std::unique_ptr<InputSystem> input;
     UiEventSystem uiEvents;
@@ -37,9 +31,6 @@ struct OffscreenGarage::Parts {
         setup.reset();
         physics.reset();
         engine.reset();
-        target.Release();
-        ui.Shutdown();
-        renderer.Shutdown();
     }
 };
 
@@ -47,19 +38,11 @@ std::unique_ptr<OffscreenGarage> OffscreenGarage::Create(const Options& options,
     auto p = std::make_unique<Parts>();
     p->options = options;
     if (options.draw) {
-        WindowOptions window;
-        window.offscreen = true;
-        window.width = options.width;
-        window.height = options.height;
-        p->context = GraphicsContext::Create(window, error);
-        if (!p->context) {
-            error = "no OpenGL context: " + error;
-            return nullptr;
-        }
-        if (!p->renderer.Initialize(error) || !p->ui.Initialize(UiFontSettings{}, error) ||
-            !p->target.Create(options.width, options.height, options.samples, error)) {
-            return nullptr;
-        }
+        OffscreenPicture::Options picture;
+        picture.width = options.width;
+        picture.height = options.height;
+        picture.samples = options.samples;
+        if (!p->picture.Create(picture, error)) return nullptr;
     }
     EngineOptions engineOptions;
     engineOptions.seed = options.seed;
@@ -82,7 +65,7 @@ std::unique_ptr<OffscreenGarage> OffscreenGarage::Create(const Options& options,
     p->setup = BootedGame::Boot(*p->engine, boot, error);
     if (!p->setup) return nullptr;
     // The car list's pictures are drawn with the garage's renderer.
-    if (p->context) p->setup->game().renderer = &p->renderer;
+    if (p->picture.hasContext()) p->setup->game().renderer = &p->picture.renderer();
     return std::unique_ptr<OffscreenGarage>(new OffscreenGarage(std::move(p)));
 }
 
@@ -96,16 +79,12 @@ void OffscreenGarage::RunFor(float seconds) {
 
 bool OffscreenGarage::Capture(PixelImage& image, std::string& error) {
     Parts& p = *parts_;
-    if (!p.context) {
+    if (!p.picture.hasContext()) {
         error = "the garage runs without drawing";
         return false;
     }
-    p.context->MakeCurrent();
-    const RenderViewport viewport{p.target.framebuffer(), p.options.width, p.options.height};
-    p.renderer.RenderScenes(p.engine->scenes(), viewport);
-    p.ui.Draw(p.engine->scenes().activeScene(), &p.engine->scenes().persistentScene(), viewport,
-              p.engine->time().unscaledDeltaTime());
-    p.target.ReadPixels(image);
+    p.picture.Draw(*p.engine);
+    p.picture.ReadPixels(image);
     return true;
 }
 

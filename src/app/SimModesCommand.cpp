@@ -164,57 +164,64 @@ std::string TournamentOutcomeText(const TournamentOutcome& r) {
     return text;
 }
 
-int RunSimFreeDriveCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
+namespace {
+
+/// What both commands do before racing: reads the mode's options, opens the
+/// headless game and fills the request's track, car, stage and seed, then
+/// hands over to `race(runner, parsed, request)`, whose exit status it returns.
+template <typename Request, typename Race>
+int RunMode(const GlobalOptions& options, const std::vector<std::string>& args, Mode mode, Race&& race) {
     ModeArgs parsed;
-    if (const std::string complaint = Parse(args, Mode::FreeDrive, parsed); !complaint.empty())
-        return Usage(Mode::FreeDrive, complaint);
+    if (const std::string complaint = Parse(args, mode, parsed); !complaint.empty()) return Usage(mode, complaint);
     QuietLog quiet;
-    FreeDriveRequest request;
+    Request request;
     int status = kExitOk;
-    auto runner = OpenGame(options, Mode::FreeDrive, parsed, request.track, status);
+    auto runner = OpenGame(options, mode, parsed, request.track, status);
     if (!runner) return status;
     request.playerCar = parsed.car;
     request.playerStage = parsed.stage;
-    if (parsed.seconds) request.stopAfter = *parsed.seconds;
     request.seed = options.seed.value_or(kDefaultSeed);
-    std::string error;
-    if (!runner->Validate(request, error)) return Usage(Mode::FreeDrive, parsed.car ? "--car: " + error : error);
-    FreeDriveOutcome outcome;
-    if (!runner->RunFreeDrive(request, outcome, error)) {
-        std::cerr << "streetracer: the free drive could not run: " << error << "\n";
-        return kExitFailure;
-    }
-    std::cout << (parsed.json ? FreeDriveOutcomeJson(outcome) + "\n" : FreeDriveOutcomeText(outcome));
-    return kExitOk;
+    return race(*runner, parsed, request);
+}
+
+}  // namespace
+
+int RunSimFreeDriveCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
+    return RunMode<FreeDriveRequest>(
+        options, args, Mode::FreeDrive, [](BattleRunner& runner, const ModeArgs& parsed, FreeDriveRequest& request) {
+            if (parsed.seconds) request.stopAfter = *parsed.seconds;
+            std::string error;
+            if (!runner.Validate(request, error))
+                return Usage(Mode::FreeDrive, parsed.car ? "--car: " + error : error);
+            FreeDriveOutcome outcome;
+            if (!runner.RunFreeDrive(request, outcome, error)) {
+                std::cerr << "streetracer: the free drive could not run: " << error << "\n";
+                return kExitFailure;
+            }
+            std::cout << (parsed.json ? FreeDriveOutcomeJson(outcome) + "\n" : FreeDriveOutcomeText(outcome));
+            return kExitOk;
+        });
 }
 
 int RunSimTournamentCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
-    ModeArgs parsed;
-    if (const std::string complaint = Parse(args, Mode::Tournament, parsed); !complaint.empty())
-        return Usage(Mode::Tournament, complaint);
-    QuietLog quiet;
-    TournamentRequest request;
-    int status = kExitOk;
-    auto runner = OpenGame(options, Mode::Tournament, parsed, request.track, status);
-    if (!runner) return status;
-    request.playerCar = parsed.car;
-    request.playerStage = parsed.stage;
-    request.cupId = parsed.cup;
-    request.seed = options.seed.value_or(kDefaultSeed);
-    std::string error;
-    bool usageError = false;
-    if (!runner->Validate(request, error, usageError)) {
-        if (usageError) return Usage(Mode::Tournament, error);
-        std::cerr << "streetracer: the cup cannot be entered: " << error << "\n";
-        return kExitFailure;
-    }
-    TournamentOutcome outcome;
-    if (!runner->RunTournament(request, outcome, error)) {
-        std::cerr << "streetracer: the cup could not be raced: " << error << "\n";
-        return kExitFailure;
-    }
-    std::cout << (parsed.json ? TournamentOutcomeJson(outcome) + "\n" : TournamentOutcomeText(outcome));
-    return kExitOk;
+    return RunMode<TournamentRequest>(
+        options, args, Mode::Tournament, [](BattleRunner& runner, const ModeArgs& parsed, TournamentRequest& request) {
+            request.cupId = parsed.cup;
+            std::string error;
+            bool usageError = false;
+            if (!runner.Validate(request, error, usageError)) {
+                if (usageError) return Usage(Mode::Tournament, error);
+                std::cerr << "streetracer: the cup cannot be entered: " << error << "\n";
+                return kExitFailure;
+            }
+            TournamentOutcome outcome;
+            if (!runner.RunTournament(request, outcome, error)) {
+                std::cerr << "streetracer: the cup could not be raced: " << error << "\n";
+                return kExitFailure;
+            }
+            std::cout << (parsed.json ? TournamentOutcomeJson(outcome) + "\n" : TournamentOutcomeText(outcome));
+            return kExitOk;
+        });
 }
 
 }  // namespace sr

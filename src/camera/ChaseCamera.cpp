@@ -167,7 +167,7 @@ void ChaseCamera::FollowThirdPerson(float dt, bool snap) {
 void ChaseCamera::FollowFirstPerson(float dt, bool snap) {
     const CameraModeSettings& s = Settings();
     const Transform& car = target_->transform();
-    const CarBodyDimensions& body = car_->carSpecs->BodyShape;
+    const CarBodyShape& body = car_->carSpecs->BodyShape;
     // On the bonnet at the foot of the windscreen, on the car's centre line.
     const float groundY = -body.wheelRadius;
     const float bonnetY = groundY + body.beltlineHeight - 0.5f * body.hoodDrop;

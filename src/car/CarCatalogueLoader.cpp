@@ -91,17 +91,17 @@ void OptionalStyle(Reader& reader, const OrderedJson& body, const char* key, con
     reader.Fail(Reader::Field(path, key), "'" + text + "' is not one of " + known);
 }
 
-constexpr StyleName<CarHeadLamps> kHeadLampNames[] = {
-    {"slim", CarHeadLamps::Slim}, {"round", CarHeadLamps::Round}, {"popup", CarHeadLamps::PopUp},
-    {"hidden", CarHeadLamps::Hidden}};
-constexpr StyleName<CarTailLamps> kTailLampNames[] = {
-    {"slim", CarTailLamps::Slim}, {"round", CarTailLamps::Round}, {"bar", CarTailLamps::Bar}};
-constexpr StyleName<CarSpoiler> kSpoilerNames[] = {
-    {"none", CarSpoiler::None}, {"lip", CarSpoiler::Lip}, {"ducktail", CarSpoiler::Ducktail},
-    {"wing", CarSpoiler::Wing}};
+constexpr StyleName<HeadLampStyle> kHeadLampNames[] = {
+    {"slim", HeadLampStyle::Slim}, {"round", HeadLampStyle::Round}, {"popup", HeadLampStyle::PopUp},
+    {"hidden", HeadLampStyle::Hidden}};
+constexpr StyleName<TailLampStyle> kTailLampNames[] = {
+    {"slim", TailLampStyle::Slim}, {"round", TailLampStyle::Round}, {"bar", TailLampStyle::Bar}};
+constexpr StyleName<SpoilerStyle> kSpoilerNames[] = {
+    {"none", SpoilerStyle::None}, {"lip", SpoilerStyle::Lip}, {"ducktail", SpoilerStyle::Ducktail},
+    {"wing", SpoilerStyle::Wing}};
 
 /// The details that tell one model from another; each may be left out.
-void ReadBodyLook(Reader& reader, const OrderedJson& body, const std::string& path, CarBodyDimensions& shape) {
+void ReadBodyLook(Reader& reader, const OrderedJson& body, const std::string& path, CarBodyShape& shape) {
     OptionalFloat(reader, body, "noseTaper", path, shape.noseTaper, 0.0f, 0.6f);
     OptionalFloat(reader, body, "tailTaper", path, shape.tailTaper, 0.0f, 0.6f);
     OptionalFloat(reader, body, "noseRounding", path, shape.noseRounding, 0.0f, 0.3f);
@@ -115,7 +115,7 @@ void ReadBodyLook(Reader& reader, const OrderedJson& body, const std::string& pa
 }
 
 void ReadBodyShape(Reader& reader, const OrderedJson& car, const std::string& carPath,
-                   CarBodyDimensions& shape) {
+                   CarBodyShape& shape) {
     const OrderedJson* body = reader.Object(car, "BodyShape", carPath);
     if (body == nullptr) return;
     const std::string path = Reader::Field(carPath, "BodyShape");

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "car/CarBodyDimensions.h"
 #include "car/CarEngineTorquePreset.h"
+#include "platform/render/CarBodyShape.h"
 
 namespace sr {
 
@@ -33,7 +33,7 @@ struct CarSpecs {
     /// so it spins its wheels off the line and corners less hard. Same at every stage.
     int TyreGrip = 100;
 
-    CarBodyDimensions BodyShape;  ///< outer body: the drawn body, the wheels and the collider
+    CarBodyShape BodyShape;  ///< outer body: the drawn body, the wheels and the collider
 
     bool IsPremium() const { return CarType == 1; }
 

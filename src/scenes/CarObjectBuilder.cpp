@@ -83,7 +83,7 @@ CarObjectBuilder::CarObjectBuilder(const CarSpecs& specs, Scene& scene)
       chassis_(CarResources::ChassisFor(specs)),
       levels_(LevelsFor(specs.BodyShape, chassis_)) {}
 
-CarObjectBuilder::BodyLevels CarObjectBuilder::LevelsFor(const CarBodyDimensions& b, const CarChassis& c) {
+CarObjectBuilder::BodyLevels CarObjectBuilder::LevelsFor(const CarBodyShape& b, const CarChassis& c) {
     BodyLevels l;
     l.groundY = -c.wheelRadius;
     l.frontBumperZ = c.frontAxleZ + 0.5f * (b.length - b.wheelbase);
@@ -120,7 +120,7 @@ GameObject& CarObjectBuilder::Build(const Vector3& position, const Quaternion& r
 
 // Body: visual holders for the renderer and the colliders that carry the mass.
 void CarObjectBuilder::BuildBody() {
-    const CarBodyDimensions& b = shape_;
+    const CarBodyShape& b = shape_;
     const BodyLevels& l = levels_;
     GameObject& body = Child(scene_, *root_, "Body");
     Child(scene_, body, "BodyShell", Vector3(0.0f, 0.5f * (l.bodyBottomY + l.beltY), l.bodyCenterZ));

@@ -13,7 +13,7 @@ class GameObject;
 class InteriorSwitcher;
 class Scene;
 class VDK_CarControllerV3;
-struct CarBodyDimensions;
+struct CarBodyShape;
 struct CarSpecs;
 
 /// Builds one car object of the "CARS/" resources, part by part: the body and
@@ -40,7 +40,7 @@ private:
         float beltY = 0.0f;
         float bodyBottomY = 0.0f;
     };
-    static BodyLevels LevelsFor(const CarBodyDimensions& shape, const CarChassis& chassis);
+    static BodyLevels LevelsFor(const CarBodyShape& shape, const CarChassis& chassis);
 
     void BuildBody();
     void BuildWheels();
@@ -54,7 +54,7 @@ private:
     void LoadBaseStage();
 
     const CarSpecs& specs_;
-    const CarBodyDimensions& shape_;
+    const CarBodyShape& shape_;
     Scene& scene_;
     const CarChassis chassis_;
     const BodyLevels levels_;

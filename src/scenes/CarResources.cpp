@@ -6,7 +6,6 @@
 #include "car/CarList.h"
 #include "car/CarSpecs.h"
 #include "platform/core/Log.h"
-#include "scenes/CarBodyShapeOf.h"
 #include "scenes/CarObjectBuilder.h"
 
 namespace sr {
@@ -35,7 +34,7 @@ GameObject* CarResources::Instantiate(std::string_view path, Scene& scene, const
 }
 
 CarChassis CarResources::ChassisFor(const CarSpecs& specs) {
-    const CarBodyDimensions& b = specs.BodyShape;
+    const CarBodyShape& b = specs.BodyShape;
     CarChassis c;
     c.wheelRadius = b.wheelRadius;
     c.wheelMass = 15.0f + 20.0f * b.wheelRadius;
@@ -47,7 +46,7 @@ CarChassis CarResources::ChassisFor(const CarSpecs& specs) {
     c.damper = 1.2f * std::sqrt(c.spring * cornerMass);
     c.frontAxleZ = 0.5f * b.wheelbase;
     c.rearAxleZ = -0.5f * b.wheelbase;
-    c.halfTrack = CarBodyShapeOf(b).WheelCenter(1).x;
+    c.halfTrack = b.WheelCenter(1).x;
     c.centerOfMass = Vector3(0.0f, -b.wheelRadius + kComHeightAboveGround, 0.02f * b.wheelbase);
     c.inertiaBox = Vector3(0.85f * b.width, 0.4f * b.height, 0.7f * b.length);
     // Faster cars carry more wing: enough to keep them planted at their top speed.

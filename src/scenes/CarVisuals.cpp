@@ -17,7 +17,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMeshes.h"
 #include "platform/vehicle/CarWheel.h"
-#include "scenes/CarBodyShapeOf.h"
 #include "scenes/CarBodySway.h"
 #include "scenes/CarBodySwayView.h"
 #include "scenes/CarResources.h"
@@ -68,7 +67,7 @@ void CarVisuals::Dress(const CarSpecs& specs, const CarData& record) {
     }
     dressed_ = true;
     visualsHolder_ = &body->gameObject();
-    const CarBodyShape shape = CarBodyShapeOf(specs.BodyShape);
+    const CarBodyShape& shape = specs.BodyShape;
     Scene& s = scene();
     if (paintMaterials == nullptr) {
         ownPaints_ = std::make_unique<PaintMaterialDatabase>(PaintMaterialDatabase::Authored());

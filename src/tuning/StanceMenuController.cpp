@@ -214,9 +214,8 @@ void StanceMenuController::UpdateSuspension() {
     if (car->carController != nullptr) car->carController->brakeFR = static_cast<float>(d.brakeBias) / 100.0f;
 }
 
-void StanceMenuController::SaveChanges() {
-    if (playerCars == nullptr || !CurrentCarSetupState) return;
-    listenToToggles = false;
+bool StanceMenuController::StoreStance() {
+    if (playerCars == nullptr || !CurrentCarSetupState) return false;
     ClampCopyToStage();
     // Only the stance is this menu's: the rest of the record may have moved on since the
     // menu opened (research points bought on the exchange page), and the garage keeps that.
@@ -227,6 +226,19 @@ void StanceMenuController::SaveChanges() {
     }
     playerCars->PushNewCarState(stored);
     CurrentCarData = stored;
+    return true;
+}
+
+void StanceMenuController::OnDestroy() {
+    // Only the record: the garage's other objects may already be gone, so nothing is told.
+    if (!initializeOnEnable && StoreStance())
+        Log::Infof("Stance of \"{}\" stored as the menu closed with the game", CurrentCarData.carId);
+}
+
+void StanceMenuController::SaveChanges() {
+    if (playerCars == nullptr || !CurrentCarSetupState) return;
+    listenToToggles = false;
+    StoreStance();
     initializeOnEnable = true;
     for (Toggle* toggle : axleToggles) {
         if (toggle != nullptr) toggle->SetIsOnWithoutNotify(false);

@@ -88,8 +88,12 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    /// A menu still open when the game quits (or its scene goes) stores its copy as leaving it would.
+    void OnDestroy() override;
 
 private:
+    /// Puts the copy's stance onto the garage's record and stores it; false when there is none to store.
+    bool StoreStance();
     void InitializeSliders();
     void ShowValues();
     void SetSliders();

@@ -276,21 +276,33 @@ TEST_F(AutomateCommandTest, DrivesFreeFromTheGarageToItsResultsAndBack) {
     EXPECT_NE(record.find("\"freeDriveTotalDamage\":0,"), std::string::npos) << record;
 }
 
-TEST_F(AutomateCommandTest, DragsASliderOfTheStanceMenu) {
+/// How a stance session ends: back to the garage by Escape, or the game quitting with the menu open.
+struct StanceLeaving {
+    const char* name;
+    const char* steps;
+};
+
+class StanceSliderDrag : public AutomateCommandTest, public ::testing::WithParamInterface<StanceLeaving> {};
+
+TEST_P(StanceSliderDrag, IsStoredHoweverTheMenuIsLeft) {
     SR_REQUIRE_GL();
     // At 320x180 the brake balance knob of a new game (65 %) sits at (74, 134) from the top-left corner.
-    const Outcome run = Automate(
-        "click \"STANCE\"\n"
-        "expect-text \"BRAKE BALANCE\"\n"
-        "drag 74 134 10 134            # the knob to the far left of its bar\n"
-        "key Escape                    # back to the garage, the stance kept\n"
-        "expect-text \"GARAGE\"\n");
+    const Outcome run = Automate(std::string("click \"STANCE\"\n"
+                                             "expect-text \"BRAKE BALANCE\"\n"
+                                             "drag 74 134 10 134            # the knob to the far left of its bar\n") +
+                                 GetParam().steps);
     ASSERT_EQ(run.status, 0) << run.output;
     PrefStore store(PrefStore::FileIn(folder / "data"));
     const nlohmann::json car = nlohmann::json::parse(store.GetString("carData-ND5"), nullptr, false);
     ASSERT_TRUE(car.is_object());
     EXPECT_EQ(car.value("brakeBias", -1), 50) << "the slider's least";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaving, StanceSliderDrag,
+    ::testing::Values(StanceLeaving{"ByEscape", "key Escape\nexpect-text \"GARAGE\"\n"},
+                      StanceLeaving{"ByQuittingTheGame", "quit\n"}),
+    [](const ::testing::TestParamInfo<StanceLeaving>& info) { return std::string(info.param.name); });
 
 TEST_F(AutomateCommandTest, TapsWithAFingerInThePhoneProfile) {
     SR_REQUIRE_GL();

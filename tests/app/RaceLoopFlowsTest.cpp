@@ -125,9 +125,10 @@ TEST_F(RaceLoopFlows, TwentyBattlesInARowChangeTheSaveByWhatTheResultsShowed) {
     int wins = 0;
     std::set<std::string> rivalsMet;
     std::set<std::string> opponentMults;
+    // Nothing runs between two rounds: each round starts from the save the last one left.
+    std::map<std::string, std::string> before = Prefs();
     for (int round = 1; round <= 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const std::map<std::string, std::string> before = Prefs();
         ASSERT_EQ(Run("--seed " + std::to_string(round) + " automate " + std::string(SR_SOURCE_DIR) +
                           "/examples/automate/battle_round.txt",
                       output),
@@ -189,6 +190,7 @@ TEST_F(RaceLoopFlows, TwentyBattlesInARowChangeTheSaveByWhatTheResultsShowed) {
         ExpectCounted(before, after, expected, "UserFlow:RaceMenu", 1);  // the track selection
         ExpectCounted(before, after, expected, "race_launch", 1);
         EXPECT_EQ(after, expected) << "nothing else in the save changed";
+        before = after;
     }
     EXPECT_GT(wins, 0);
     EXPECT_LT(wins, 20) << "the rivals grow with the wins";

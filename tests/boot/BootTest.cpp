@@ -2,7 +2,6 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -21,6 +20,7 @@
 #include "scenes/GameAssets.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HighwayBattleAssets.h"
+#include "support/KilledChild.h"
 
 namespace sr {
 namespace {
@@ -351,18 +351,13 @@ TEST_F(Boot, AFirstLaunchOrMigrationKilledHalfwayIsRedoneWholeNextTime) {
             c.before(store);
         }
         // The launch dies late in the save initialization, after most of its writes.
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        const int status = test::RunInChild([&] {
             Log::SetConsoleEnabled(false);
             Launch doomed(caseFolder.Path());
             doomed.assets->bootSaveHooks.initializeCupStates = [] { raise(SIGKILL); };
             doomed.Boot();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        });
+        ASSERT_TRUE(test::DiedOfSigkill(status));
 
         Launch launch(caseFolder.Path());
         ASSERT_TRUE(launch.Boot());

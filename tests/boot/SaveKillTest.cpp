@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <iostream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "car/CarCatalogue.h"
@@ -20,6 +17,7 @@
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
 #include "progression/PlayerCreditsData.h"
+#include "support/KilledChild.h"
 
 namespace sr {
 namespace {
@@ -114,8 +112,8 @@ SessionState ReadState(PrefStore& store, const CarDatabase& cars) {
 constexpr int kReadyMarker = -1;
 
 /// The child: picks the session up where the save stands and plays on,
-/// writing the number of each change it was told is stored into `report`.
-[[noreturn]] void PlaySession(const std::filesystem::path& file, int report) {
+/// reporting the number of each change it was told is stored.
+[[noreturn]] void PlaySession(const std::filesystem::path& file, const test::ReportPipe<int>& report) {
     Log::SetConsoleEnabled(false);
     ResourceLoader resources(ResourceLoader::DefaultRoot(nullptr));
     CarCatalogue catalogue;
@@ -129,8 +127,7 @@ constexpr int kReadyMarker = -1;
     SessionState state = ReadState(store, catalogue.defaultCars);
     // Loading takes most of a slow (sanitised, loaded) machine's time: the kill's
     // clock starts once the session is about to change the save.
-    const int ready = kReadyMarker;
-    if (write(report, &ready, sizeof ready) != sizeof ready) _exit(4);
+    report.Send(kReadyMarker);
     for (int op = state.ops;; ++op) {
         const Change change = ChangeAt(op, state, catalogue.defaultCars);
         PrefStore::WriteGroup group(store);
@@ -147,8 +144,7 @@ constexpr int kReadyMarker = -1;
         store.SetInt(kOpsKey, op + 1);
         if (!group.Commit()) _exit(3);
         state = Apply(state, change);
-        const int done = op + 1;
-        if (write(report, &done, sizeof done) != sizeof done) _exit(4);
+        report.Send(op + 1);
     }
 }
 
@@ -179,27 +175,15 @@ TEST(SaveUnderKills, EveryReportedChangeSurvivesAndNoChangeIsHalfStored) {
     int committedUnreported = 0;
     int killedBeforeAnyReport = 0;
     for (int round = 0; round < kKills; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            PlaySession(file, fds[1]);
-        }
-        close(fds[1]);
-        int marker = 0;
-        ASSERT_EQ(read(fds[0], &marker, sizeof marker), static_cast<ssize_t>(sizeof marker));
-        ASSERT_EQ(marker, kReadyMarker) << "the session did not load";
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the session stopped by itself with status " << WEXITSTATUS(status);
-        int lastReported = -1;
-        int reports = 0;
-        for (int done = 0; read(fds[0], &done, sizeof done) == sizeof done; ++reports) lastReported = done;
-        close(fds[0]);
+        // The kill's clock starts at the child's first report, when it is loaded.
+        const auto child = test::RunAndKill<int>(
+            {1, delayUs(random)}, [&](const test::ReportPipe<int>& pipe) { PlaySession(file, pipe); });
+        ASSERT_FALSE(child.reports.empty());
+        ASSERT_EQ(child.reports.front(), kReadyMarker) << "the session did not load";
+        ASSERT_TRUE(child.forked && WIFSIGNALED(child.status))
+            << "the session stopped by itself with status " << WEXITSTATUS(child.status);
+        const int reports = static_cast<int>(child.reports.size()) - 1;
+        const int lastReported = reports > 0 ? child.reports.back() : -1;
         reportedTotal += reports;
         if (reports == 0) ++killedBeforeAnyReport;
 

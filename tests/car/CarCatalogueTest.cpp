@@ -13,7 +13,6 @@
 #include "platform/resources/ResourceLoader.h"
 #include "platform/store/JsonRecord.h"
 #include "platform/store/TempFolder.h"
-#include "scenes/CarBodyShapeOf.h"
 
 namespace sr {
 namespace {
@@ -82,7 +81,7 @@ TEST_F(ShippedCatalogue, DefaultRecordsAreStockCarsOnStandardRims) {
 
 TEST_F(ShippedCatalogue, EveryBodyShapeBuildsACarOfItsSize) {
     for (const CarSpecs& specs : catalogue.carList.AllCarsSpecs()) {
-        const auto mesh = ProceduralMeshes::CarBody(CarBodyShapeOf(specs.BodyShape));
+        const auto mesh = ProceduralMeshes::CarBody(specs.BodyShape);
         ASSERT_NE(mesh, nullptr) << specs.CarId;
         EXPECT_GT(mesh->triangleCount(), 0u) << specs.CarId;
         for (const Vertex& v : mesh->vertices())

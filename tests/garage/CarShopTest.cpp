@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -20,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "progression/PlayerCreditsData.h"
 #include "progression/PlayerDiamondsData.h"
+#include "support/KilledChild.h"
 
 namespace sr {
 namespace {
@@ -249,31 +247,17 @@ TEST(CarShopDurability, AKilledPurchaseNeverSplitsThePaymentFromTheCar) {
     const int killAfterReports[] = {0, 2, 25};
     int purchases = 0;
     for (const int killAfter : killAfterReports) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        const auto child = test::RunAndKill<int>({killAfter, 0}, [&](const test::ReportPipe<int>& pipe) {
             ShopRig rig(folder.Path(), kCars);
             for (int i = 0; i < kCars; ++i) {
                 const std::string& id = rig.list.carNames[static_cast<std::size_t>(i)];
                 if (rig.garage.IsCarBought(id)) continue;
                 rig.shop->carPlacer(false, id);
-                if (rig.shop->buyCar() && write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+                if (rig.shop->buyCar()) pipe.Send(i);
             }
-            _exit(0);
-        }
-        close(fds[1]);
-        int value = 0;
-        int count = 0;
-        while (count < killAfter && read(fds[0], &value, sizeof value) == sizeof value) ++count;
-        kill(child, SIGKILL);
-        while (read(fds[0], &value, sizeof value) == sizeof value) ++count;
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        purchases += count;
+        });
+        ASSERT_TRUE(child.forked);
+        purchases += static_cast<int>(child.reports.size());
 
         PrefStore store(PrefStore::FileIn(folder.Path()));
         const std::string bought = store.GetString(PlayerCarList::BoughtCarsKey);

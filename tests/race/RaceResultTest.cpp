@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <memory>
 #include <string>
 
@@ -21,6 +17,7 @@
 #include "scenes/GameAssets.h"
 #include "scenes/HighwayBattleAssets.h"
 #include "scenes/RaceAds.h"
+#include "support/KilledChild.h"
 
 namespace sr {
 namespace {
@@ -365,35 +362,17 @@ TEST(RaceResultKill, AKillDuringTheResultsLeavesAllOfTheRaceOrNone) {
         int micros;
     } kills[] = {{0, 0}, {1, 0}, {2, 150}, {4, 400}, {6, 900}, {8, 1600}, {10, 2500}, {14, 4000}, {20, 6000}};
     for (const auto [killAfter, delayMicros] : kills) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        const auto child = test::RunAndKill<Report>({killAfter, delayMicros}, [&](const test::ReportPipe<Report>& pipe) {
             RaceLoopSave save(folder.Path());
             for (;;) {
                 RaceResultController& r = save.NewResults();
                 r.EndRace(true, false, 120);
-                const Report report{save.StoredWinrate().CurrentTotalRacesCount, save.game->store.GetInt("playerCash"),
-                                    save.StoredExperience()};
-                if (write(fds[1], &report, sizeof report) != sizeof report) _exit(1);
+                pipe.Send({save.StoredWinrate().CurrentTotalRacesCount, save.game->store.GetInt("playerCash"),
+                           save.StoredExperience()});
             }
-        }
-        close(fds[1]);
-        Report report{};
-        int count = 0;
-        while (count < killAfter && read(fds[0], &report, sizeof report) == sizeof report) {
-            reports.push_back(report);
-            ++count;
-        }
-        usleep(static_cast<useconds_t>(delayMicros));
-        kill(child, SIGKILL);
-        while (read(fds[0], &report, sizeof report) == sizeof report) reports.push_back(report);
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child died of something else";
+        });
+        reports.insert(reports.end(), child.reports.begin(), child.reports.end());
+        ASSERT_TRUE(child.DiedOfSigkill()) << "the child died of something else";
 
         PrefStore store(PrefStore::FileIn(folder.Path()));
         WinrateDifficultyState winrate;
@@ -479,12 +458,8 @@ TEST(RaceResultKill, AKillDuringTheDoublingLeavesItWholeOrUndone) {
     const int delays[] = {0, 100, 300, 700, 1200, 2000, 3500, 5000};
     int doublingsSeen = 0;
     for (const int delayMicros : delays) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        // Let it play a few races, then kill it a little later each round.
+        const auto child = test::RunAndKill<Report>({6, delayMicros}, [&](const test::ReportPipe<Report>& pipe) {
             RaceLoopSave save(folder.Path());
             for (;;) {
                 RaceResultController& r = save.NewResults();
@@ -495,26 +470,15 @@ TEST(RaceResultKill, AKillDuringTheDoublingLeavesItWholeOrUndone) {
                 const int races = save.StoredWinrate().CurrentTotalRacesCount;
                 const Report raced{races, store.GetInt("playerCash"), save.StoredExperience(),
                                    store.GetInt("playerDiamonds"), false};
-                const Report doubled{races, raced.cash + r.rewardCash, raced.experience + r.rewardXp,
-                                     raced.gems + r.rewardGems, true};
-                if (write(fds[1], &raced, sizeof raced) != sizeof raced) _exit(1);
-                if (write(fds[1], &doubled, sizeof doubled) != sizeof doubled) _exit(1);
+                pipe.Send(raced);
+                pipe.Send({races, raced.cash + r.rewardCash, raced.experience + r.rewardXp, raced.gems + r.rewardGems,
+                           true});
                 r.DoubleReward();
                 r.DoubleReward();
             }
-        }
-        close(fds[1]);
-        Report report{};
-        std::vector<Report> reports;
-        // Let it play a few races, then kill it a little later each round.
-        while (reports.size() < 6 && read(fds[0], &report, sizeof report) == sizeof report) reports.push_back(report);
-        usleep(static_cast<useconds_t>(delayMicros));
-        kill(child, SIGKILL);
-        while (read(fds[0], &report, sizeof report) == sizeof report) reports.push_back(report);
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child died of something else";
+        });
+        const std::vector<Report>& reports = child.reports;
+        ASSERT_TRUE(child.DiedOfSigkill()) << "the child died of something else";
         ASSERT_FALSE(reports.empty());
 
         PrefStore store(PrefStore::FileIn(folder.Path()));

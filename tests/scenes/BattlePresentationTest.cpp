@@ -52,7 +52,7 @@ template <typename Test>
 float ShareOfCarPixels(OffscreenBattle& battle, const PixelImage& image, const VDK_CarControllerV3& car,
                        Test test) {
     const Camera* camera = Renderer::FindMainCamera(battle.scene(), nullptr);
-    const CarBodyDimensions& shape = car.carSpecs->BodyShape;
+    const CarBodyShape& shape = car.carSpecs->BodyShape;
     Vector2 low(1e9f), high(-1e9f);
     for (float x : {-0.5f, 0.5f}) {
         for (float y : {0.0f, 1.0f}) {

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -13,6 +10,7 @@
 #include "platform/store/TempFolder.h"
 #include "progression/PlayerCreditsData.h"
 #include "progression/PlayerDiamondsData.h"
+#include "support/KilledChild.h"
 #include "tournament/TournamentManager.h"
 
 namespace sr {
@@ -260,12 +258,7 @@ TEST_F(TournamentTest, KilledAtAnyPointTheSaveChargesAndPaysEachCupOnce) {
     }
     const int killAfterReports[] = {0, 1, 2, 3, 7, 20, 45};
     for (const int killAfter : killAfterReports) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        const auto child = test::RunAndKill<int>({killAfter, 0}, [&](const test::ReportPipe<int>& pipe) {
             Launch game(File());
             for (int step = 0;; ++step) {
                 if (!game.manager.isTournamentActive()) {
@@ -275,17 +268,10 @@ TEST_F(TournamentTest, KilledAtAnyPointTheSaveChargesAndPaysEachCupOnce) {
                     const bool loseFinal = bets % 3 == 0 && game.manager.currentWinStreak() == 2;
                     game.manager.SettleBattle(!loseFinal, game.cash, game.gems);
                 }
-                if (write(fds[1], &step, sizeof step) != sizeof step) _exit(1);
+                pipe.Send(step);
             }
-        }
-        close(fds[1]);
-        int value = 0;
-        for (int count = 0; count < killAfter && read(fds[0], &value, sizeof value) == sizeof value;) ++count;
-        kill(child, SIGKILL);
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        });
+        ASSERT_TRUE(child.DiedOfSigkill());
 
         Launch game(File());
         const TournamentCupState& state = *game.light().currentState;

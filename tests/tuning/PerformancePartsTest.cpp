@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <map>
 
 #include "car/CarDataJson.h"
+#include "support/KilledChild.h"
 #include "tuning/TuningMenuRig.h"
 #include "tuning/TuningReporter.h"
 
@@ -260,12 +258,7 @@ TEST(PartPurchase, AKillDuringPurchasesNeverSeparatesThePriceFromTheStage) {
     test::TempFolder folder;
     int reports = 0;
     for (const auto [killAfter, delayMicros] : kills) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        const auto child = test::RunAndKill<int>({killAfter, delayMicros}, [&](const test::ReportPipe<int>& pipe) {
             TuningMenuRig t(folder.Path());
             t.shop = testing::TestCatalogue().shop;
             if (!t.store->HasKey(PlayerCreditsData::StoreKey)) NewGameOwningTheShop(t, kStartCash, kStartPoints);
@@ -278,23 +271,13 @@ TEST(PartPurchase, AKillDuringPurchasesNeverSeparatesThePriceFromTheStage) {
                     for (auto& [name, faces] : t.parts) {
                         faces.part->ResearchUpgrade();
                         faces.part->BuyUpgrade();
-                        if (write(fds[1], &stage, sizeof stage) != sizeof stage) _exit(1);
+                        pipe.Send(stage);
                     }
                 }
             }
-            _exit(0);
-        }
-        close(fds[1]);
-        int value = 0;
-        int count = 0;
-        while (count < killAfter && read(fds[0], &value, sizeof value) == sizeof value) ++count;
-        usleep(static_cast<useconds_t>(delayMicros));
-        kill(child, SIGKILL);
-        while (read(fds[0], &value, sizeof value) == sizeof value) ++count;
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        reports += count;
+        });
+        ASSERT_TRUE(child.forked);
+        reports += static_cast<int>(child.reports.size());
 
         TuningMenuRig t(folder.Path());
         t.shop = testing::TestCatalogue().shop;

@@ -255,7 +255,7 @@ TEST(CarLayers, ACarInsideAnotherCarsTriggerTurnsSeeThrough) {
 TEST(CarParts, CameraPivotWheelHeightInteriorAndLights) {
     CarTestRig rig;
     VDK_CarControllerV3& car = rig.Spawn("S15", 0, false);
-    const CarBodyDimensions& shape = rig.Specs("S15").BodyShape;
+    const CarBodyShape& shape = rig.Specs("S15").BodyShape;
     car.InitializeCameraRotationCenter(0.0f);
     ASSERT_NE(car.CameraRotationCenter, nullptr);
     EXPECT_NEAR(car.CameraRotationCenter->localPosition().z, 0.5f * shape.wheelbase, 1e-4f);

@@ -11,15 +11,6 @@ namespace sr {
 
 namespace {
 
-/// Dynamic: a body that forces move. Kinematic bodies and static colliders are not.
-bool IsDynamic(const PhysicsObject& o) { return o.kind == PhysicsObject::Kind::Body && o.dynamic; }
-
-/// Triggers riding on a body move with it; kinematic bodies move by the game.
-bool IsMoving(const PhysicsObject& o) {
-    return o.kind == PhysicsObject::Kind::Body ||
-           (o.kind == PhysicsObject::Kind::Trigger && o.body != nullptr);
-}
-
 int ValidLayerOr0(int layer) { return layer >= 0 && layer < PhysicsLayers::kCount ? layer : 0; }
 
 /// m beyond the body's box that a triangle must stay clear by for the body's test against
@@ -38,27 +29,6 @@ bool IsBareSheet(const PhysicsObject& o) {
 }
 
 }  // namespace
-
-// --- filter ------------------------------------------------------------------
-
-bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
-    const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
-    const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-    const PhysicsObject* a = PhysicsWorldImpl::ObjectOf(object0);
-    const PhysicsObject* b = PhysicsWorldImpl::ObjectOf(object1);
-    if (a == nullptr || b == nullptr || a->removed || b->removed) return false;
-    if (!PhysicsWorldImpl::MakesContacts(object0) || !PhysicsWorldImpl::MakesContacts(object1)) return false;
-    if ((matrix_[static_cast<std::size_t>(a->layer)] & PhysicsLayers::Mask(b->layer)) == 0) return false;
-    if (a->body != nullptr && a->body == b->body) return false;  // a trigger riding on its own body
-    const bool triggerA = PhysicsWorldImpl::IsTriggerKind(*a);
-    const bool triggerB = PhysicsWorldImpl::IsTriggerKind(*b);
-    if (triggerA && triggerB) return false;
-    if (triggerA || triggerB) {
-        // A trigger needs something moving on one side.
-        return IsMoving(*a) || IsMoving(*b);
-    }
-    return IsDynamic(*a) || IsDynamic(*b);
-}
 
 // --- life --------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/Collision.h"
+#include "platform/physics/LayerPairFilter.h"
 #include "platform/physics/PhysicsBroadphase.h"
 #include "platform/physics/PhysicsDynamicsWorld.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -23,17 +24,6 @@ class Collider;
 class PhysicsWorld;
 class Rigidbody;
 class WheelCollider;
-
-/// Decides which broadphase pairs become contact pairs: the collision matrix,
-/// no pairs inside one body, and only pairs where something can react.
-class LayerPairFilter : public btOverlapFilterCallback {
-public:
-    explicit LayerPairFilter(const std::array<LayerMask, PhysicsLayers::kCount>& matrix) : matrix_(matrix) {}
-    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
-
-private:
-    const std::array<LayerMask, PhysicsLayers::kCount>& matrix_;
-};
 
 /// Bullet side of the `PhysicsWorld`. Internal to the physics layer.
 struct PhysicsWorldImpl {
@@ -170,6 +160,8 @@ struct PhysicsWorldImpl {
     static constexpr int kQueriesOnly = 1;
     static constexpr int kContactsOnly = 2;
     static bool IsTriggerKind(const PhysicsObject& o) { return o.kind == PhysicsObject::Kind::Trigger; }
+    /// Dynamic: a body that forces move. Kinematic bodies and static colliders are not.
+    static bool IsDynamic(const PhysicsObject& o) { return o.kind == PhysicsObject::Kind::Body && o.dynamic; }
 };
 
 inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }

@@ -41,7 +41,7 @@ void RenderTarget::Release() {
     width_ = height_ = 0;
 }
 
-bool RenderTarget::Create(int width, int height, int samples, std::string& error) {
+bool RenderTarget::Create(int width, int height, int samples, std::string& error, Depth depth) {
     Release();
     if (width <= 0 || height <= 0) {
         error = "a render target needs a positive size";
@@ -64,11 +64,13 @@ bool RenderTarget::Create(int width, int height, int samples, std::string& error
     } else {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
     }
-    glGenRenderbuffers(1, &depthBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_DEPTH24_STENCIL8, width,
-                                     height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    if (depth == Depth::With) {
+        glGenRenderbuffers(1, &depthBuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_ > 1 ? samples_ : 0, GL_DEPTH24_STENCIL8, width,
+                                         height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    }
     bool ok = Complete(error);
     if (ok && samples_ > 1) {
         glGenFramebuffers(1, &resolveFramebuffer_);

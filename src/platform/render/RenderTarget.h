@@ -18,8 +18,12 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
+    /// Whether the target has a depth (and stencil) buffer: a scene needs one,
+    /// a full-screen pass over a picture does not.
+    enum class Depth { With, Without };
+
     /// (Re)creates the buffers; needs a current GL context. False with the reason in `error`.
-    bool Create(int width, int height, int samples, std::string& error);
+    bool Create(int width, int height, int samples, std::string& error, Depth depth = Depth::With);
     void Release();
 
     int width() const { return width_; }
@@ -44,7 +48,7 @@ private:
     int samples_ = 1;
     std::uint32_t drawFramebuffer_ = 0;
     std::uint32_t colorBuffer_ = 0;  ///< multisampled colour (multisampled targets only)
-    std::uint32_t depthBuffer_ = 0;
+    std::uint32_t depthBuffer_ = 0;  ///< none for a target made without depth
     std::uint32_t resolveFramebuffer_ = 0;  ///< framebuffer of the texture when multisampled
     std::uint32_t colorTexture_ = 0;
 };

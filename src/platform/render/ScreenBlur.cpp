@@ -60,22 +60,6 @@ void main() {
 }
 )";
 
-GLuint MakeTarget(int width, int height, GLuint& framebuffer) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    return texture;
-}
-
 int SmallSide(int side) { return std::max(1, side / ScreenBlur::kDownscale); }
 
 }  // namespace
@@ -107,33 +91,19 @@ void ScreenBlur::Release() {
 }
 
 bool ScreenBlur::EnsureTargets(int width, int height) {
-    if (width == width_ && height == height_ && copyTexture_ != 0) return true;
-    ReleaseTargets();
-    copyTexture_ = MakeTarget(width, height, copyFramebuffer_);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    for (int i = 0; i < 2; ++i) {
-        smallTexture_[i] = MakeTarget(SmallSide(width), SmallSide(height), smallFramebuffer_[i]);
-        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-    if (!complete) {
-        ReleaseTargets();
-        return false;
-    }
-    width_ = width;
-    height_ = height;
-    return true;
+    if (width == copy_.width() && height == copy_.height() && copy_.colorTexture() != 0) return true;
+    std::string error;
+    const bool made = copy_.Create(width, height, 1, error, RenderTarget::Depth::Without) &&
+                      small_[0].Create(SmallSide(width), SmallSide(height), 1, error, RenderTarget::Depth::Without) &&
+                      small_[1].Create(SmallSide(width), SmallSide(height), 1, error, RenderTarget::Depth::Without);
+    if (!made) ReleaseTargets();
+    return made;
 }
 
 void ScreenBlur::ReleaseTargets() {
-    if (copyFramebuffer_ != 0) glDeleteFramebuffers(1, &copyFramebuffer_);
-    if (copyTexture_ != 0) glDeleteTextures(1, &copyTexture_);
-    copyFramebuffer_ = copyTexture_ = 0;
-    for (int i = 0; i < 2; ++i) {
-        if (smallFramebuffer_[i] != 0) glDeleteFramebuffers(1, &smallFramebuffer_[i]);
-        if (smallTexture_[i] != 0) glDeleteTextures(1, &smallTexture_[i]);
-        smallFramebuffer_[i] = smallTexture_[i] = 0;
-    }
-    width_ = height_ = 0;
+    copy_.Release();
+    small_[0].Release();
+    small_[1].Release();
 }
 
 void ScreenBlur::DrawPass(const ShaderProgram& program, std::uint32_t source, std::uint32_t target, int width,
@@ -152,7 +122,7 @@ void ScreenBlur::Apply(std::uint32_t framebuffer, int width, int height, float a
 
     // The frame, resolved when multisampled, into a texture of its own size.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_.framebuffer());
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 
     glDisable(GL_DEPTH_TEST);
@@ -163,16 +133,16 @@ void ScreenBlur::Apply(std::uint32_t framebuffer, int width, int height, float a
     glBindVertexArray(vertexArray_);
     const int smallWidth = SmallSide(width);
     const int smallHeight = SmallSide(height);
-    DrawPass(downsampleProgram_, copyTexture_, smallFramebuffer_[0], smallWidth, smallHeight);
+    DrawPass(downsampleProgram_, copy_.colorTexture(), small_[0].framebuffer(), smallWidth, smallHeight);
     for (int pass = 0; pass < kPasses; ++pass) {
         // Wider taps on the second pair soften it further at no extra cost.
         const float reach = 1.0f + static_cast<float>(pass);
         blurProgram_.Use();
         glUniform2f(blurDirection_, reach, 0.0f);
-        DrawPass(blurProgram_, smallTexture_[0], smallFramebuffer_[1], smallWidth, smallHeight);
+        DrawPass(blurProgram_, small_[0].colorTexture(), small_[1].framebuffer(), smallWidth, smallHeight);
         blurProgram_.Use();
         glUniform2f(blurDirection_, 0.0f, reach);
-        DrawPass(blurProgram_, smallTexture_[1], smallFramebuffer_[0], smallWidth, smallHeight);
+        DrawPass(blurProgram_, small_[1].colorTexture(), small_[0].framebuffer(), smallWidth, smallHeight);
     }
 
     // Back over the frame, mixed in by the amount.
@@ -180,7 +150,7 @@ void ScreenBlur::Apply(std::uint32_t framebuffer, int width, int height, float a
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     compositeProgram_.Use();
     glUniform1f(compositeAmount_, amount);
-    DrawPass(compositeProgram_, smallTexture_[0], framebuffer, width, height);
+    DrawPass(compositeProgram_, small_[0].colorTexture(), framebuffer, width, height);
     glDisable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
 
 namespace sr {
@@ -42,12 +43,8 @@ private:
     int compositeAmount_ = -1;
     std::uint32_t vertexArray_ = 0;
 
-    int width_ = 0;  ///< size of the frame the targets are for, 0 when none
-    int height_ = 0;
-    std::uint32_t copyFramebuffer_ = 0;  ///< the frame, resolved, at full size
-    std::uint32_t copyTexture_ = 0;
-    std::uint32_t smallFramebuffer_[2] = {0, 0};  ///< ping and pong at the small size
-    std::uint32_t smallTexture_[2] = {0, 0};
+    RenderTarget copy_;      ///< the frame, resolved, at full size
+    RenderTarget small_[2];  ///< ping and pong at the small size
 };
 
 }  // namespace sr

@@ -17,6 +17,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/store/PrefStore.h"
 #include "platform/store/TempFolder.h"
+#include "support/KilledChild.h"
 
 namespace sr {
 namespace {
@@ -166,33 +167,17 @@ TEST_F(PrefStoreTest, EveryReturnedWriteSurvivesSigkill) {
     const int killAfterReports[] = {0, 1, 40, 250};
     int firstValue = 0;
     for (const int killAfter : killAfterReports) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        const auto child = test::RunAndKill<int>({killAfter, 0}, [&](const test::ReportPipe<int>& pipe) {
             PrefStore store(StoreFile());
             for (int i = firstValue;; ++i) {
                 store.SetInt("value-" + std::to_string(i), i);
                 if (i % 10 == 0) store.SetString("blob-" + std::to_string(i), blob + std::to_string(i));
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+                pipe.Send(i);
             }
-        }
-        close(fds[1]);
-        int value = 0;
-        int count = 0;
-        while (count < killAfter && read(fds[0], &value, sizeof value) == sizeof value) {
-            reported.push_back(value);
-            ++count;
-        }
-        kill(child, SIGKILL);
-        // Reports already in the pipe were returned writes too.
-        while (read(fds[0], &value, sizeof value) == sizeof value) reported.push_back(value);
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child died of something else";
+        });
+        // Reports still in the pipe at the kill were returned writes too.
+        reported.insert(reported.end(), child.reports.begin(), child.reports.end());
+        ASSERT_TRUE(child.DiedOfSigkill()) << "the child died of something else";
 
         ASSERT_EQ(QueryRaw(StoreFile(), "PRAGMA integrity_check"), "ok") << "after kill at " << killAfter;
         PrefStore store(StoreFile());
@@ -370,12 +355,7 @@ TEST_F(PrefStoreTest, AWriteGroupKilledHalfwayLeavesNoneOfItsWrites) {
     const int killAfterReports[] = {0, 3, 60};
     int reportedGroups = 0;
     for (const int killAfter : killAfterReports) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        const auto child = test::RunAndKill<int>({killAfter, 0}, [&](const test::ReportPipe<int>& pipe) {
             PrefStore store(StoreFile());
             for (int i = store.GetInt("items");; ++i) {
                 {
@@ -384,22 +364,11 @@ TEST_F(PrefStoreTest, AWriteGroupKilledHalfwayLeavesNoneOfItsWrites) {
                     store.SetString("item-" + std::to_string(i), std::string(200, 'i'));
                     store.SetInt("items", i + 1);
                 }
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+                pipe.Send(i);
             }
-        }
-        close(fds[1]);
-        int value = 0;
-        int count = 0;
-        int lastReported = -1;
-        while (count < killAfter && read(fds[0], &value, sizeof value) == sizeof value) {
-            lastReported = value;
-            ++count;
-        }
-        kill(child, SIGKILL);
-        while (read(fds[0], &value, sizeof value) == sizeof value) lastReported = value;
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        });
+        ASSERT_TRUE(child.forked);
+        const int lastReported = child.reports.empty() ? -1 : child.reports.back();
 
         ASSERT_EQ(QueryRaw(StoreFile(), "PRAGMA integrity_check"), "ok");
         PrefStore store(StoreFile());
@@ -408,7 +377,7 @@ TEST_F(PrefStoreTest, AWriteGroupKilledHalfwayLeavesNoneOfItsWrites) {
         EXPECT_EQ(store.GetInt("cash", 1000000), 1000000 - items * 10) << "payment and item disagree";
         EXPECT_TRUE(items == 0 || store.HasKey("item-" + std::to_string(items - 1)));
         EXPECT_FALSE(store.HasKey("item-" + std::to_string(items))) << "an item without its payment";
-        reportedGroups += count;
+        reportedGroups += child.readBeforeKill;
     }
     EXPECT_GE(reportedGroups, 63);
 }

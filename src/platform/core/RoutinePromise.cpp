@@ -1,9 +1,9 @@
-#include "platform/core/Routine.h"
+#include "platform/core/RoutinePromise.h"
 
-#include <cmath>
 #include <exception>
 
 #include "platform/core/Log.h"
+#include "platform/core/Routine.h"
 
 namespace sr {
 
@@ -24,12 +24,5 @@ void RoutinePromise::unhandled_exception() {
         Log::Error("A routine stopped on an unknown exception");
     }
 }
-
-namespace detail {
-std::int64_t SecondsToMicros(float seconds) {
-    if (!(seconds > 0.0f)) return 0;  // negative and NaN waits are one frame
-    return static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1e6));
-}
-}  // namespace detail
 
 }  // namespace sr
