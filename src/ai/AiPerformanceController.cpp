@@ -13,6 +13,18 @@
 namespace sr {
 
 namespace {
+
+// One car's share of the balance: its path controller's traffic and speed plan,
+// its own steering drag.
+void ApplyBalance(const AiPerformanceBalance& balance, AStarPathController& driver, VDK_CarControllerV3& car) {
+    driver.ignoreTraffic = balance.ignoreTraffic;
+    car.SteeringDragMax = balance.steeringDragMax;
+    car.SteeringDragMult = balance.steeringDragMult;
+    driver.brakingMult = balance.brakingMult;
+    driver.externalSpeedLimit = balance.externalSpeedLimit;
+    driver.performanceMult = balance.performanceMult;
+}
+
 /// hp per kg of a car's applied setup, 0 without one.
 float PowerToWeight(const VDK_CarControllerV3& car) {
     const CarTuningController* tuning = car.tuningController;
@@ -63,12 +75,7 @@ void AiPerformanceController::Update() {
     const AiPerformanceBalance balance =
         AiPerformanceBalance::Compute(*BotAiConfig, isPlayerLeading, distanceToOpponent, playerCar->speed,
                                       opponentPowerToWeight);
-    botAiController->ignoreTraffic = balance.ignoreTraffic;
-    opponentCar->SteeringDragMax = balance.steeringDragMax;
-    opponentCar->SteeringDragMult = balance.steeringDragMult;
-    botAiController->brakingMult = balance.brakingMult;
-    botAiController->externalSpeedLimit = balance.externalSpeedLimit;
-    botAiController->performanceMult = balance.performanceMult;
+    ApplyBalance(balance, *botAiController, *opponentCar);
     BalanceSelfDrivingPlayer();
 }
 
@@ -80,12 +87,7 @@ void AiPerformanceController::BalanceSelfDrivingPlayer() {
         opponentCar->transform().position(), opponentCar->transform().forward(), playerCar->transform().position());
     const AiPerformanceBalance balance = AiPerformanceBalance::Compute(
         *BotAiConfig, botLeads, distanceToOpponent, opponentCar->speed, playerPowerToWeight);
-    playerAiController->ignoreTraffic = balance.ignoreTraffic;
-    playerCar->SteeringDragMax = balance.steeringDragMax;
-    playerCar->SteeringDragMult = balance.steeringDragMult;
-    playerAiController->brakingMult = balance.brakingMult;
-    playerAiController->externalSpeedLimit = balance.externalSpeedLimit;
-    playerAiController->performanceMult = balance.performanceMult;
+    ApplyBalance(balance, *playerAiController, *playerCar);
 }
 
 }  // namespace sr
